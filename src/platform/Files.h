@@ -1,0 +1,79 @@
+// Files: the documents, resource, temporary and caches directories, whole-file
+// reads that tell "absent" from "unreadable", and crash-safe writes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class Directory { Documents, Resource, Temporary, Caches };
+
+struct ReadResult {
+    enum class Status { Ok, Absent, Unreadable };
+    Status status = Status::Absent;
+    std::string contents;
+    std::string error;  // why it could not be read, for Unreadable
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// True when `name` can safely stand for one entry inside a directory: not
+// empty, not "." or "..", and without "/", "\\", ".." or NUL.
+bool isSafeFileName(std::string_view name);
+
+ReadResult readWholeFile(const std::filesystem::path& path);
+// Writes to a temporary sibling, fsyncs it, renames it over `path` and fsyncs
+// the directory: after a crash at any point the file holds the old or the new
+// contents. Answers false (with `error` set) when any step fails.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         std::string* error = nullptr);
+// The two halves of writeFileAtomically, for callers that stage several files
+// (and for tests of a crash between them). stageTemporary answers the
+// temporary file's path.
+std::optional<std::filesystem::path> stageTemporary(const std::filesystem::path& path,
+                                                    std::string_view contents, std::string* error = nullptr);
+bool commitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                     std::string* error = nullptr);
+// Answers only; never creates or deletes anything.
+bool fileExists(const std::filesystem::path& path);
+
+struct DirectoryLayout {
+    std::filesystem::path documents;
+    std::filesystem::path resource;
+    std::filesystem::path temporary;
+    std::filesystem::path caches;
+};
+
+class Files {
+public:
+    // Creates the writable directories when missing.
+    explicit Files(DirectoryLayout layout);
+
+    // The layout for a data directory: documents in it, caches and temporary
+    // files beside the documents, resources from the built assets.
+    static DirectoryLayout layoutFor(const std::filesystem::path& dataDir,
+                                     const std::filesystem::path& resourceDir);
+    // $XDG_DATA_HOME/pondvault, or ~/.local/share/pondvault.
+    static std::filesystem::path defaultDataDir();
+    // The built assets folder: $PONDVAULT_ASSETS, else beside the executable,
+    // else the build tree's generated folder.
+    static std::filesystem::path defaultResourceDir();
+
+    const std::filesystem::path& directory(Directory which) const;
+    // Path of `relative` inside a directory (like system.pathForFile).
+    std::filesystem::path pathFor(std::string_view relative, Directory which = Directory::Documents) const;
+
+    ReadResult read(std::string_view relative, Directory which = Directory::Documents) const;
+    bool write(std::string_view relative, std::string_view contents, Directory which = Directory::Documents,
+               std::string* error = nullptr) const;
+    bool exists(std::string_view relative, Directory which = Directory::Documents) const;
+    bool remove(std::string_view relative, Directory which = Directory::Documents) const;
+
+private:
+    DirectoryLayout layout_;
+};
+
+}  // namespace platform

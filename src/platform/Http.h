@@ -1,0 +1,81 @@
+// Http: requests through libcurl on a worker thread; every answer is handed
+// back to the event thread through Runtime::post, so callbacks run in a later
+// frame and never concurrently with game code.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class Runtime;
+
+struct HttpRequest {
+    std::string method = "GET";  // GET, POST, PUT, DELETE, HEAD
+    std::string url;
+    std::map<std::string, std::string> headers;
+    std::string body;
+    double timeoutSeconds = 30;
+    // When set, the body is written (atomically) to this file instead of
+    // being kept in the response.
+    std::optional<std::filesystem::path> downloadTo;
+};
+
+struct HttpResponse {
+    bool isError = false;       // network failure, time-out or bad request
+    bool timedOut = false;
+    std::string error;          // curl's message when isError
+    long status = 0;            // HTTP status code
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+    std::optional<std::filesystem::path> file;   // the downloaded file
+};
+
+using HttpRequestId = std::uint64_t;
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+class HttpClient {
+public:
+    explicit HttpClient(Runtime& runtime);
+    ~HttpClient();  // cancels what is pending; joins the worker
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpRequestId request(HttpRequest request, HttpCallback callback);
+    // A cancelled request's callback never runs.
+    void cancel(HttpRequestId id);
+    size_t pendingCount() const;
+
+private:
+    struct Job {
+        HttpRequestId id;
+        HttpRequest request;
+        HttpCallback callback;
+    };
+
+    void workerLoop();
+    HttpResponse perform(const HttpRequest& request);
+
+    Runtime& runtime_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::vector<HttpRequestId> cancelled_;
+    std::atomic<size_t> pending_{0};
+    bool stopping_ = false;
+    HttpRequestId nextId_ = 1;
+    std::shared_ptr<std::atomic<bool>> alive_;
+    std::thread worker_;
+};
+
+}  // namespace platform

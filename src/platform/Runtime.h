@@ -1,0 +1,130 @@
+// Runtime: the event loop. One frame = input, due timers, "enterFrame",
+// physics step, render. Everything runs on the thread that calls runFrame();
+// other threads hand work to it through post().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/Timers.h"
+
+namespace platform {
+
+enum class ClockMode { Real, Virtual };
+
+// Phases of a frame that other facilities hook into, in the order they run.
+enum class FramePhase { Input, Physics, Render };
+
+struct FrameInfo {
+    double timeMs;        // time stamp of this frame on the runtime clock
+    double deltaMs;       // time since the previous frame
+    std::uint64_t index;  // 0 for the first frame
+};
+
+using FrameHook = std::function<void(const FrameInfo&)>;
+using EnterFrameListener = std::function<void(const FrameInfo&)>;
+
+// Names of the system events, dispatched as "system" with {"type": name}.
+namespace system_event {
+inline constexpr std::string_view kStart = "applicationStart";
+inline constexpr std::string_view kSuspend = "applicationSuspend";
+inline constexpr std::string_view kResume = "applicationResume";
+inline constexpr std::string_view kExit = "applicationExit";
+inline constexpr std::string_view kOpen = "applicationOpen";
+}  // namespace system_event
+
+class Runtime {
+public:
+    static constexpr double kFramesPerSecond = 60.0;
+    static constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+
+    explicit Runtime(ClockMode mode = ClockMode::Virtual);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // --- time ---
+    const Clock& clock() const { return *clock_; }
+    bool isVirtual() const { return virtualClock_ != nullptr; }
+    // The virtual clock, for tests that set the wall clock; null when real.
+    VirtualClock* virtualClock() { return virtualClock_; }
+    double nowMs() const { return clock_->nowMs(); }
+    double wallSeconds() const { return clock_->wallSeconds(); }
+    std::uint64_t frameCount() const { return frameIndex_; }
+
+    // --- frames ---
+    // Runs one frame at the clock's current time.
+    void runFrame();
+    // Virtual clock only: runs every frame due in the next `ms`, at exact
+    // multiples of 1000/60 ms since launch.
+    void advance(double ms);
+    // Virtual clock only: runs `count` frames.
+    void advanceFrames(int count);
+
+    ListenerId addEnterFrameListener(EnterFrameListener listener);
+    bool removeEnterFrameListener(ListenerId id);
+    ListenerId addFrameHook(FramePhase phase, FrameHook hook);
+    bool removeFrameHook(ListenerId id);
+
+    // --- timers (delays in ms on the runtime clock) ---
+    TimerId performWithDelay(double delayMs, TimerCallback callback, int iterations = 1);
+    bool cancelTimer(TimerId id) { return timers_.cancel(id); }
+    std::optional<double> pauseTimer(TimerId id) { return timers_.pause(id, nowMs()); }
+    std::optional<double> resumeTimer(TimerId id) { return timers_.resume(id, nowMs()); }
+    Timers& timers() { return timers_; }
+
+    // --- runtime events ---
+    EventDispatcher& events() { return events_; }
+    // Dispatches "system" with {"type": type} plus the fields of `extra`.
+    void dispatchSystemEvent(std::string_view type, const nlohmann::json* extra = nullptr);
+    void dispatchSystemEvent(std::string_view type, const nlohmann::json& extra) {
+        dispatchSystemEvent(type, &extra);
+    }
+
+    // --- cross-thread hand-off ---
+    // Thread-safe: `task` runs on the event thread at the start of a later frame.
+    void post(std::function<void()> task);
+
+    // --- exit ---
+    void requestExit() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
+
+private:
+    struct Hook {
+        ListenerId id;
+        FramePhase phase;
+        FrameHook hook;
+        bool removed = false;
+    };
+
+    void runPosted();
+    void runHooks(FramePhase phase, const FrameInfo& info);
+    void runEnterFrame(const FrameInfo& info);
+    void compactHooks();
+
+    std::unique_ptr<Clock> clock_;
+    VirtualClock* virtualClock_ = nullptr;
+    Timers timers_;
+    EventDispatcher events_;
+    std::vector<Hook> hooks_;
+    std::vector<Hook> enterFrame_;
+    int hookDepth_ = 0;
+    bool hooksDirty_ = false;
+    ListenerId nextHookId_ = 1;
+    std::uint64_t frameIndex_ = 0;
+    double lastFrameMs_ = 0;
+    bool exitRequested_ = false;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;
+};
+
+}  // namespace platform

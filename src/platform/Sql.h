@@ -1,0 +1,108 @@
+// Sql: SQLite databases. Values from data are always bound parameters; errors
+// come back as values carrying SQLite's message, never as a crash.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+struct SqlNull {
+    bool operator==(const SqlNull&) const = default;
+};
+using SqlBlob = std::vector<std::uint8_t>;
+using SqlValue = std::variant<SqlNull, std::int64_t, double, std::string, SqlBlob>;
+
+struct SqlError {
+    int code = 0;         // SQLite result code
+    std::string message;  // sqlite3_errmsg text
+};
+
+struct SqlStatus {
+    bool ok = true;
+    SqlError error;
+    explicit operator bool() const { return ok; }
+};
+
+struct SqlRow {
+    std::shared_ptr<const std::vector<std::string>> columns;
+    std::vector<SqlValue> values;
+
+    // The value of a named column, or nothing when there is no such column.
+    const SqlValue* get(std::string_view column) const;
+};
+
+struct SqlRows {
+    SqlStatus status;
+    std::vector<SqlRow> rows;
+};
+
+struct SqlOpenOptions {
+    bool create = true;
+    bool writeAheadLog = true;  // WAL with synchronous NORMAL
+    int busyTimeoutMs = 2000;
+};
+
+class SqlStatement;
+
+class SqlDatabase {
+public:
+    // Opens (or creates) a database file; ":memory:" works too.
+    static std::unique_ptr<SqlDatabase> open(const std::filesystem::path& path, SqlError* error = nullptr,
+                                             SqlOpenOptions options = {});
+    ~SqlDatabase();
+    SqlDatabase(const SqlDatabase&) = delete;
+    SqlDatabase& operator=(const SqlDatabase&) = delete;
+
+    // Runs SQL text of the program's own (no values from data in it).
+    SqlStatus exec(std::string_view sql);
+    // Prepares once, binds `params` to ?1..?n, runs and collects every row.
+    SqlRows query(std::string_view sql, const std::vector<SqlValue>& params = {});
+    std::unique_ptr<SqlStatement> prepare(std::string_view sql, SqlError* error = nullptr);
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() { return db_; }
+
+private:
+    explicit SqlDatabase(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, reused across runs: bind, step through rows, reset.
+class SqlStatement {
+public:
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    // Binds ?1..?n (resets the statement first).
+    SqlStatus bind(const std::vector<SqlValue>& params);
+    SqlStatus bind(int index, const SqlValue& value);  // 1-based
+    // Runs to completion and answers every row; leaves the statement reset.
+    SqlRows run();
+    // Row-by-row: answers true while a row is available.
+    bool step(SqlStatus* status = nullptr);
+    SqlValue column(int index) const;
+    int columnCount() const;
+    std::string columnName(int index) const;
+    void reset();
+
+private:
+    friend class SqlDatabase;
+    SqlStatement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
+    sqlite3* db_;
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// Url: escaping and parsing of URLs (scheme, host, port, path, query).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Percent-encodes everything but unreserved characters (A-Z a-z 0-9 - _ . ~).
+std::string urlEscape(std::string_view text);
+// Decodes %XX and '+' (as a space); malformed escapes are kept as they are.
+std::string urlUnescape(std::string_view text);
+
+struct Url {
+    std::string scheme;  // lower case, without "://"
+    std::string host;
+    int port = 0;        // 0 when absent
+    std::string path;    // begins with "/" when present
+    std::string query;   // without "?"
+    std::string fragment;
+    // The query as decoded key/value pairs (later duplicates win).
+    std::map<std::string, std::string> queryValues() const;
+};
+
+std::optional<Url> parseUrl(std::string_view text);
+// "a=1&b=x%20y" from pairs, escaping keys and values.
+std::string buildQuery(const std::map<std::string, std::string>& values);
+
+}  // namespace platform

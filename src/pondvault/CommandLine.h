@@ -1,0 +1,28 @@
+// CommandLine: the options of the pondvault executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pv {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;  // headless: run this many frames, then exit
+    std::string screenshot;      // PNG of the last frame
+    std::string dataDir;         // documents directory
+    bool simulator = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+}  // namespace pv

@@ -1,0 +1,79 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/TempDir.h"
+
+using platform::ReadResult;
+
+TEST(Files, AbsentAndUnreadableAreDifferentAnswers) {
+    testsupport::TempDir dir;
+    EXPECT_EQ(platform::readWholeFile(dir / "missing.json").status, ReadResult::Status::Absent);
+    std::filesystem::create_directory(dir / "adir");
+    EXPECT_EQ(platform::readWholeFile(dir / "adir").status, ReadResult::Status::Unreadable);
+}
+
+TEST(Files, AtomicWriteReplacesContents) {
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "old", &error)) << error;
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "new", &error)) << error;
+    EXPECT_EQ(platform::readWholeFile(dir / "save.json").contents, "new");
+    // No temporary files are left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Files, CrashBetweenWriteAndRenameLeavesTheOldFile) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "old"));
+    auto temporary = platform::stageTemporary(dir / "save.json", "half-done new contents");
+    ASSERT_TRUE(temporary.has_value());
+    // The process "dies" here: no commit.
+    EXPECT_EQ(platform::readWholeFile(dir / "save.json").contents, "old");
+    EXPECT_TRUE(platform::commitTemporary(*temporary, dir / "save.json"));
+    EXPECT_EQ(platform::readWholeFile(dir / "save.json").contents, "half-done new contents");
+}
+
+TEST(Files, FailedWriteAnswersFalse) {
+    testsupport::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(platform::writeFileAtomically(dir / "no" / "such" / "dir.json", "x", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Files, ExistenceTestNeverDeletes) {
+    testsupport::TempDir dir;
+    {
+        std::ofstream(dir / "locked.json") << "data";
+    }
+    std::filesystem::permissions(dir / "locked.json", std::filesystem::perms::none);
+    EXPECT_TRUE(platform::fileExists(dir / "locked.json"));
+    EXPECT_TRUE(platform::fileExists(dir / "locked.json"));
+    std::filesystem::permissions(dir / "locked.json", std::filesystem::perms::owner_all);
+}
+
+TEST(Files, NameGuard) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {{"tables.db", true}, {"VLSettingsFile.json", true}, {"", false}, {".", false},
+                          {"..", false},       {"a/b", false},          {"a\\b", false}, {"x..y", false},
+                          {"/etc/passwd", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::isSafeFileName(c.name), c.safe) << c.name;
+    }
+    EXPECT_FALSE(platform::isSafeFileName(std::string_view("a\0b", 3)));
+}
+
+TEST(Files, DirectoriesOfALayout) {
+    testsupport::TempDir dir;
+    platform::Files files(platform::Files::layoutFor(dir / "data", dir / "res"));
+    EXPECT_TRUE(files.write("a.txt", "hello"));
+    EXPECT_EQ(files.read("a.txt").contents, "hello");
+    EXPECT_TRUE(files.exists("a.txt"));
+    EXPECT_FALSE(files.write("b.txt", "x", platform::Directory::Resource));
+    EXPECT_EQ(files.pathFor("a.txt"), dir / "data" / "a.txt");
+}

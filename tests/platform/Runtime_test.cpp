@@ -1,0 +1,67 @@
+#include "platform/Runtime.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+using platform::Runtime;
+
+TEST(Runtime, VirtualFramesHaveExactTimeStamps) {
+    Runtime runtime;
+    std::vector<double> stamps;
+    runtime.addEnterFrameListener([&](const platform::FrameInfo& frame) { stamps.push_back(frame.timeMs); });
+    runtime.advance(1000);
+    ASSERT_EQ(stamps.size(), 61u);  // frames at 0, 16.67, ..., 1000
+    EXPECT_DOUBLE_EQ(stamps[3], 50.0);
+    EXPECT_DOUBLE_EQ(stamps.back(), 1000.0);
+    EXPECT_DOUBLE_EQ(runtime.nowMs(), 1000.0);
+}
+
+TEST(Runtime, FramePhasesRunInOrder) {
+    Runtime runtime;
+    std::vector<std::string> order;
+    runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) { order.push_back("render"); });
+    runtime.addFrameHook(platform::FramePhase::Physics, [&](const platform::FrameInfo&) { order.push_back("physics"); });
+    runtime.addFrameHook(platform::FramePhase::Input, [&](const platform::FrameInfo&) { order.push_back("input"); });
+    runtime.addEnterFrameListener([&](const platform::FrameInfo&) { order.push_back("enterFrame"); });
+    runtime.performWithDelay(0, [&](const platform::TimerEvent&) { order.push_back("timer"); });
+    runtime.advanceFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "enterFrame", "physics", "render"}));
+}
+
+TEST(Runtime, EnterFrameListenerMayRemoveItselfAndAddOthers) {
+    Runtime runtime;
+    int first = 0, second = 0;
+    platform::ListenerId self = 0;
+    self = runtime.addEnterFrameListener([&](const platform::FrameInfo&) {
+        ++first;
+        runtime.removeEnterFrameListener(self);
+        runtime.addEnterFrameListener([&](const platform::FrameInfo&) { ++second; });
+    });
+    runtime.advanceFrames(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);  // joined from the next frame on
+}
+
+TEST(Runtime, PostedWorkRunsOnTheNextFrame) {
+    Runtime runtime;
+    int ran = 0;
+    runtime.post([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Runtime, SystemEventsCarryTheirType) {
+    Runtime runtime;
+    std::string seen, url;
+    runtime.events().addListener("system", [&](const platform::Event& event) {
+        seen = event.data["type"];
+        url = event.data.value("url", "");
+    });
+    runtime.dispatchSystemEvent(platform::system_event::kOpen, nlohmann::json{{"url", "pondvault://x"}});
+    EXPECT_EQ(seen, "applicationOpen");
+    EXPECT_EQ(url, "pondvault://x");
+}
