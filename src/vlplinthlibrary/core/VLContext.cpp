@@ -1,0 +1,1 @@
+#include "vlplinthlibrary/core/VLContext.h"
