@@ -114,6 +114,7 @@ void VLPausableTimer::pauseAllTimers() {
         if (!timer || timer->shouldRemove()) {
             registry_.erase(registry_.begin() + static_cast<std::ptrdiff_t>(i - 1));
         } else {
+            if (!timer->isPaused()) heldWhilePaused_.push_back(timer);
             timer->pause();
         }
     }
@@ -128,6 +129,7 @@ void VLPausableTimer::resumeAllTimers() {
             timer->resume();
         }
     }
+    heldWhilePaused_.clear();
 }
 
 void VLPausableTimer::cancelAllTimers() {
@@ -136,6 +138,7 @@ void VLPausableTimer::cancelAllTimers() {
     for (auto it = timers.rbegin(); it != timers.rend(); ++it) {
         if (auto timer = it->lock()) timer->cancel();
     }
+    heldWhilePaused_.clear();
 }
 
 std::size_t VLPausableTimer::liveCount() const {

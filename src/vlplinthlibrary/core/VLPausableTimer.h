@@ -111,6 +111,7 @@ public:
     // `count` 1 by default, 0 forever. The timer runs from now.
     TimerHandle newTimer(double duration, TimerCallback callback, int count = 1, PausableTimerParams params = {});
 
+    // Pauses every running timer and keeps it alive until resumeAllTimers.
     void pauseAllTimers();
     void resumeAllTimers();
     void cancelAllTimers();
@@ -127,6 +128,9 @@ private:
     platform::Runtime& runtime_;
     std::shared_ptr<double> speed_;
     std::vector<std::weak_ptr<PausableTimer>> registry_;
+    // Timers paused by pauseAllTimers are kept until resumeAllTimers, so
+    // fire-and-forget timers survive a pause of everything.
+    std::vector<TimerHandle> heldWhilePaused_;
     std::size_t compactAt_ = 64;
 };
 

@@ -144,6 +144,7 @@ TEST_F(VLPausableTimer, SpeedScalesPlatformTime) {
 TEST_F(VLPausableTimer, PauseAllAndResumeAllSkipFinishedTimers) {
     TimerHandle a = timers.performWithDelay(500, recordTime());
     TimerHandle b = timers.performWithDelay(100, recordTime());
+    timers.performWithDelay(600, recordTime());  // nobody holds this one
     runtime.advance(200);  // b completed
     pausable.pauseAllTimers();
     EXPECT_TRUE(a->isPaused());
@@ -151,8 +152,8 @@ TEST_F(VLPausableTimer, PauseAllAndResumeAllSkipFinishedTimers) {
     runtime.advance(1000);
     EXPECT_EQ(firedAt.size(), 1u);
     pausable.resumeAllTimers();
-    runtime.advance(400);
-    EXPECT_EQ(firedAt.size(), 2u);
+    runtime.advance(500);
+    EXPECT_EQ(firedAt.size(), 3u);
     EXPECT_EQ(pausable.liveCount(), 0u);
 }
 
