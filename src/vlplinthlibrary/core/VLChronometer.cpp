@@ -62,9 +62,11 @@ void VLChronometer::tickEvent() {
     update();
 }
 
+// Time spent stopped does not count: the first tick adds only the time since the start.
 void VLChronometer::start() {
     stop();
     stopped_ = false;
+    referenceTime_ = nowSeconds();
     timers_.startTimer(kTimerId, params_.tick, [this](const TimerFiring&) { tickEvent(); }, 0);
 }
 

@@ -121,3 +121,15 @@ TEST_F(VLChronometer, SetTimeClampsAndIncrementsAddToElapsedTime) {
     EXPECT_EQ(chronometer->elapsedTime(), 0.0);
     EXPECT_EQ(chronometer->tickCount(), 0);
 }
+
+TEST_F(VLChronometer, TimeSpentStoppedIsNotCounted) {
+    auto chronometer = Chronometer::create(context, {.tick = 100});
+    runtime.advance(5000);  // created, never started
+    chronometer->start();
+    runtime.advance(150);
+    chronometer->stop();
+    runtime.advance(5000);
+    chronometer->start();
+    runtime.advance(100);
+    EXPECT_NEAR(chronometer->time(), 0.2, 2 * kFrameSeconds);
+}
