@@ -78,9 +78,9 @@ private:
 
 struct WebPopupOptions {
     // A local file relative to this directory, or, when unset, a web address.
-    std::optional<Directory> baseDirectory;
+    std::optional<Directory> baseDirectory{};
     bool hasBackground = true;
-    UrlRequestListener urlRequest;
+    UrlRequestListener urlRequest{};
 };
 
 struct WebPopupState {
@@ -92,7 +92,7 @@ struct NativeUiParams {
     NativeMode mode = NativeMode::Desktop;
     // Desktop and Headless: how web addresses are opened (default: the
     // desktop's opener). Scripted mode records and answers scriptedOpenAnswer.
-    UrlOpener opener;
+    UrlOpener opener{};
     bool scriptedOpenAnswer = true;
 };
 

@@ -275,7 +275,7 @@ void Store::purchase(const std::string& productId) {
     if (params_.mode == NativeMode::Scripted) {
         PurchaseOutcome outcome = script_.empty() ? PurchaseOutcome::buy() : script_.front();
         if (!script_.empty()) script_.pop_front();
-        post([this, productId, outcome] { settle(productId, outcome); });
+        settle(productId, outcome);  // the transaction itself arrives later
         return;
     }
     askToBuy(productId);
