@@ -31,6 +31,33 @@ bool usesDecimalComma(const std::string& locale) {
     return std::any_of(std::begin(languages), std::end(languages), [&](const char* l) { return language == l; });
 }
 
+// The entry with the types the store relies on, or null when it lacks them.
+nlohmann::json validCatalogueEntry(const nlohmann::json& entry) {
+    if (!entry.is_object()) return nullptr;
+    auto text = [&entry](const char* key) {
+        auto found = entry.find(key);
+        return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    const std::string id = text("productIdentifier");
+    if (id.empty()) return nullptr;
+    nlohmann::json prices = nlohmann::json::object();
+    if (auto found = entry.find("prices"); found != entry.end() && found->is_object()) {
+        for (auto price = found->begin(); price != found->end(); ++price) {
+            if (!price->is_object() || !price->contains("price") || !(*price)["price"].is_number() ||
+                !price->contains("currency") || !(*price)["currency"].is_string())
+                return nullptr;
+            prices[price.key()] = {{"price", (*price)["price"]}, {"currency", (*price)["currency"]}};
+        }
+    }
+    auto consumable = entry.find("consumable");
+    if (consumable != entry.end() && !consumable->is_boolean()) return nullptr;
+    return {{"productIdentifier", id},
+            {"title", text("title").empty() ? id : text("title")},
+            {"description", text("description")},
+            {"consumable", consumable != entry.end() && consumable->get<bool>()},
+            {"prices", std::move(prices)}};
+}
+
 }  // namespace
 
 const char* storeName(TargetStore kind) {
@@ -68,8 +95,15 @@ void Store::loadCatalogue() {
                             (decoded.value ? std::string() : ": " + decoded.error);
     } else {
         for (const auto& entry : (*decoded.value)["products"]) {
-            if (entry.is_object() && entry.contains("productIdentifier") && entry["productIdentifier"].is_string())
-                catalogue_[entry["productIdentifier"].get<std::string>()] = entry;
+            nlohmann::json product = validCatalogueEntry(entry);
+            if (product.is_null()) {
+                std::fprintf(stderr, "WARNING : store catalogue: skipped a malformed product %s\n",
+                             encodeJson(entry).substr(0, 120).c_str());
+                continue;
+            }
+            const std::string id = product["productIdentifier"];
+            if (!catalogue_.contains(id)) catalogueOrder_.push_back(id);
+            catalogue_[id] = std::move(product);
         }
         return;
     }
@@ -279,6 +313,11 @@ void Store::purchase(const std::string& productId) {
         return;
     }
     askToBuy(productId);
+}
+
+void Store::purchaseSubscription(const std::string& productId) {
+    calls_.push_back({"purchaseSubscription", {{"productId", productId}}});
+    purchase(productId);
 }
 
 void Store::askToBuy(const std::string& productId) {

@@ -90,6 +90,8 @@ public:
     void init(StoreTransactionListener listener);
     void loadProducts(const std::vector<std::string>& productIds, StoreProductsListener listener);
     void purchase(const std::string& productId);
+    // Subscriptions are sold and kept like non-consumables here.
+    void purchaseSubscription(const std::string& productId);
     // Reports every purchase the player still owns as "restored".
     void restore();
     // Uses up a purchased consumable so that it can be bought again; answers
@@ -100,6 +102,9 @@ public:
 
     // Products the player owns now (non-consumables, consumables not consumed).
     std::vector<std::string> ownedProducts() const;
+    // Every store id of the catalogue, in catalogue order.
+    std::vector<std::string> catalogueIds() const { return catalogueOrder_; }
+    bool isConsumable(const std::string& productId) const;
     // The catalogue's record of a product in this store's form, or null.
     nlohmann::json productRecord(const std::string& productId) const;
     // Problems met with the catalogue or the purchase record, in words.
@@ -124,7 +129,6 @@ private:
     void loadRecord();
     bool saveRecord();
     const nlohmann::json* catalogueEntry(const std::string& productId) const;
-    bool isConsumable(const std::string& productId) const;
     bool owns(const std::string& productId) const;
     Purchase* findPurchase(const std::string& transactionId);
     void askToBuy(const std::string& productId);
@@ -143,6 +147,7 @@ private:
     StoreParams params_;
     RecordFile record_;
     nlohmann::json catalogue_;  // store id -> catalogue entry
+    std::vector<std::string> catalogueOrder_;
     std::string catalogueProblem_;
     std::vector<Purchase> purchases_;
     std::uint64_t nextTransaction_ = 1;

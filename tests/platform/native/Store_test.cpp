@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/native/Alerts.h"
+#include "platform/native/AmazonIapPlugin.h"
+#include "platform/native/WindowsPhoneStoreSide.h"
 #include "platform/native/NativeTestSupport.h"
 
 using platform::NativeMode;
@@ -249,4 +251,60 @@ TEST(Store, AMissingCatalogueIsReportedAndPurchasesAreRefused) {
     store.purchase(kRemoveAds);
     runtime.advanceFrames(1);
     EXPECT_EQ(seen.states(), (std::vector<std::string>{"failed"}));
+}
+
+TEST(Store, TheAmazonPluginAnswersWithStatusRecords) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Amazon, NativeMode::Scripted));
+    platform::AmazonIapPlugin plugin(store);
+    EXPECT_EQ(plugin.name(), "VLNAmazonIAP");
+    std::vector<nlohmann::json> answers;
+    nlohmann::json items;
+    plugin.init([&](const nlohmann::json& answer) { answers.push_back(answer); });
+    plugin.loadItems({kRemoveAds}, [&](const nlohmann::json& list) { items = list; });
+    store.scriptPurchase(PurchaseOutcome::cancel());
+    plugin.purchase(kRemoveAds);
+    plugin.purchase(kRemoveAds);
+    plugin.purchase("no.such.sku");
+    runtime.advanceFrames(1);
+    plugin.restore();
+    runtime.advanceFrames(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["productIdentifier"], kRemoveAds);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0]["status"], "FAILED");
+    EXPECT_EQ(answers[1]["status"], "SUCCESSFUL");
+    EXPECT_EQ(answers[1]["prodId"], kRemoveAds);
+    EXPECT_FALSE(answers[1]["purchaseToken"].get<std::string>().empty());
+    EXPECT_EQ(answers[2]["status"], "INVALID_SKU");
+    EXPECT_EQ(answers[3]["status"], "SUCCESSFUL") << "a restored purchase";
+}
+
+TEST(Store, TheWindowsPhoneNativeSideAnswersTheBridgesEvents) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Microsoft, NativeMode::Scripted));
+    platform::WindowsPhoneStoreSide side(runtime, store);
+    nativetest::EventLog transactions(runtime, "WP8IAP-transactionEvent");
+    nativetest::EventLog products(runtime, "WP8IAP-loadedProductsEvent");
+    auto& events = runtime.events();
+    EXPECT_EQ(events.dispatch("WP8IAP-callInitStore"), true);
+    events.dispatch("WP8IAP-callLoadOnlineProducts");
+    events.dispatch("WP8IAP-callPurchaseProduct", {{"productId", kCoins1}});
+    runtime.advanceFrames(1);
+    ASSERT_EQ(products.events.size(), 1u);
+    EXPECT_EQ(products.events[0]["products"].size(), 18u) << "the bridge sends no ids: the whole catalogue";
+    ASSERT_EQ(transactions.events.size(), 1u);
+    EXPECT_EQ(transactions.events[0]["transaction"],
+              (nlohmann::json{{"state", "purchased"}, {"productIdentifier", kCoins1}, {"errorString", ""}, {"isError", false}}));
+
+    events.dispatch("WP8IAP-callFinishTransaction", {{"productId", kCoins1}});
+    runtime.advanceFrames(1);
+    ASSERT_EQ(transactions.events.size(), 2u);
+    EXPECT_EQ(transactions.events[1]["transaction"]["state"], "consumed") << "a finished consumable is used up";
+    events.dispatch("WP8IAP-callRestorePurchases");
+    runtime.advanceFrames(1);
+    EXPECT_EQ(transactions.events.size(), 2u) << "nothing left to restore";
+    EXPECT_TRUE(store.ownedProducts().empty());
 }
