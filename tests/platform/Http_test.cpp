@@ -440,6 +440,32 @@ TEST_F(Http, CancelledRequestNeverCallsBack) {
     EXPECT_EQ(client.pendingCount(), 0u);
 }
 
+// Notes the thread its last copy dies on.
+struct ReleaseProbe {
+    ReleaseProbe(std::atomic<bool>* released, std::thread::id* releasedOn)
+        : released(released), releasedOn(releasedOn) {}
+    ReleaseProbe(const ReleaseProbe&) = delete;
+    std::atomic<bool>* released;
+    std::thread::id* releasedOn;
+    ~ReleaseProbe() {
+        *releasedOn = std::this_thread::get_id();
+        *released = true;
+    }
+};
+
+TEST_F(Http, CancelledCallbackIsReleasedOnTheEventThread) {
+    std::atomic<bool> released{false};
+    std::thread::id releasedOn;
+    {
+        auto probe = std::make_shared<ReleaseProbe>(&released, &releasedOn);
+        auto id = client.request(make("GET", server.url("/slow")), [probe](const HttpResponse&) {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // in flight now
+        client.cancel(id);
+    }
+    ASSERT_TRUE(runFramesUntil([&] { return released.load(); }));
+    EXPECT_EQ(releasedOn, std::this_thread::get_id());
+}
+
 TEST_F(Http, CancelAfterTheTransferStillSuppressesTheCallback) {
     bool called = false;
     auto id = client.request(make("GET", server.url("/hello")), [&](const HttpResponse&) { called = true; });
