@@ -1,6 +1,7 @@
 // NativeServices: builds the native substitutes of one run.
 #include "platform/native/NativeServices.h"
 
+#include "platform/Plugins.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/AmazonIapPlugin.h"
 #include "platform/native/GameNetwork.h"
@@ -46,5 +47,9 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
 }
 
 NativeServices::~NativeServices() = default;
+
+void NativeServices::registerPlugins(PluginRegistry& registry) const {
+    if (amazon_) registry.registerInstance(AmazonIapPlugin::kName, amazon_);
+}
 
 }  // namespace platform

@@ -19,6 +19,7 @@ class Files;
 class GameNetwork;
 class LocalNotifications;
 class NativeUi;
+class PluginRegistry;
 class Push;
 class Runtime;
 class Store;
@@ -49,6 +50,8 @@ public:
     // The "VLNAmazonIAP" plug-in for an amazon build (to register with the
     // plug-in registry), null otherwise.
     std::shared_ptr<AmazonIapPlugin> amazonPlugin() const { return amazon_; }
+    // Registers the plug-ins this build has (the Amazon store's, on amazon).
+    void registerPlugins(PluginRegistry& registry) const;
 
 private:
     std::unique_ptr<Alerts> alerts_;

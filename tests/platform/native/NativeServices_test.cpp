@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Plugins.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/AmazonIapPlugin.h"
 #include "platform/native/NativeTestSupport.h"
@@ -16,7 +17,11 @@ TEST(NativeServices, AHeadlessRunBuysThroughItsOwnAlertsAndHasNoPopups) {
     platform::Runtime runtime;
     nativetest::Sandbox sandbox;
     NativeServices native(runtime, sandbox.files, {NativeMode::Headless, TargetStore::Amazon, "en_US", 1});
-    ASSERT_TRUE(native.amazonPlugin());
+    platform::PluginRegistry registry;
+    native.registerPlugins(registry);
+    auto amazon = registry.load<platform::AmazonIapPlugin>("VLNAmazonIAP");
+    ASSERT_TRUE(amazon);
+    EXPECT_EQ(amazon, native.amazonPlugin());
     EXPECT_FALSE(native.ui().canShowPopup("rateApp"));
     std::vector<nlohmann::json> answers;
     native.amazonPlugin()->init([&](const nlohmann::json& answer) { answers.push_back(answer); });
@@ -26,4 +31,14 @@ TEST(NativeServices, AHeadlessRunBuysThroughItsOwnAlertsAndHasNoPopups) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]["status"], "SUCCESSFUL");
     EXPECT_EQ(native.store().ownedProducts().size(), 1u);
+}
+
+TEST(NativeServices, OtherStoresHaveNoAmazonPlugin) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    NativeServices native(runtime, sandbox.files, {NativeMode::Scripted, TargetStore::Google, "en_US", 1});
+    platform::PluginRegistry registry;
+    native.registerPlugins(registry);
+    EXPECT_FALSE(registry.has("VLNAmazonIAP"));
+    EXPECT_STREQ(native.store().name(), "google");
 }

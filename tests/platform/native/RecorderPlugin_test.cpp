@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/Plugins.h"
 #include "platform/Runtime.h"
 
 using platform::RecorderPlugin;
@@ -55,8 +56,9 @@ TEST(PluginFake, RecordsEveryCallAndAnswersWhatWasScripted) {
 TEST(PluginFake, ScriptedCallbacksFireOnALaterFrameOrWhenTheTestSays) {
     platform::Runtime runtime;
     auto fake = std::make_shared<FakeAdNetwork>("VLNChartboost", &runtime);
-    std::shared_ptr<platform::Plugin> loaded = fake;  // what the registry hands out
-    auto network = std::dynamic_pointer_cast<AdNetworkPlugin>(loaded);
+    platform::PluginRegistry registry;
+    registry.registerInstance(fake->name(), fake);
+    auto network = registry.load<AdNetworkPlugin>("VLNChartboost");
     ASSERT_TRUE(network);
 
     std::vector<nlohmann::json> events;
