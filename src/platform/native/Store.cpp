@@ -172,6 +172,10 @@ void Store::deliver(nlohmann::json transaction) {
 void Store::init(StoreTransactionListener listener) {
     calls_.push_back({"init", {{"storeName", name()}}});
     listener_ = std::move(listener);
+    // Once per run: a second init (after a refused purchase) must not hand
+    // the same unfinished purchase out twice.
+    if (redelivered_) return;
+    redelivered_ = true;
     for (const Purchase& purchase : purchases_) {
         if (!purchase.finished && !purchase.consumed)
             deliver(transaction(transaction_state::kPurchased, purchase.productId, purchase.transactionId));

@@ -86,7 +86,7 @@ public:
     // The store can purchase and restore: its catalogue and record are usable.
     bool canMakePurchases() const;
     // Keeps the listener of every later transaction; purchases never finished
-    // in an earlier run are delivered to it again as "purchased".
+    // in an earlier run are delivered again as "purchased" (at the first init).
     void init(StoreTransactionListener listener);
     void loadProducts(const std::vector<std::string>& productIds, StoreProductsListener listener);
     void purchase(const std::string& productId);
@@ -152,6 +152,7 @@ private:
     std::vector<Purchase> purchases_;
     std::uint64_t nextTransaction_ = 1;
     StoreTransactionListener listener_;
+    bool redelivered_ = false;
     std::deque<PurchaseOutcome> script_;
     std::optional<bool> scriptedCanPurchase_;
     std::vector<NativeCall> calls_;

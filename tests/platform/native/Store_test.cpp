@@ -202,7 +202,8 @@ TEST(Store, APurchaseNeverFinishedIsDeliveredAgainAtTheNextStart) {
     }
     Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Apple, NativeMode::Scripted));
     Transactions seen;
-    store.init(seen.listener(&store));
+    store.init(seen.listener());
+    store.init(seen.listener());  // initialised again before the game finished it
     runtime.advanceFrames(1);
     ASSERT_EQ(seen.states(), (std::vector<std::string>{"purchased"}));
     EXPECT_EQ(seen.list[0]["transactionIdentifier"], transactionId);
