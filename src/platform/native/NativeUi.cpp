@@ -127,9 +127,9 @@ void NativeUi::setActivityIndicator(bool visible) {
 
 void NativeUi::setBuiltinActivityIndicator(bool visible) { activityIndicator_ = visible; }
 
-ActivityIndicatorFunction NativeUi::activityIndicatorFunction() const {
+ActivityIndicatorFunction NativeUi::activityIndicatorFunction() {
     if (installedIndicator_) return installedIndicator_;
-    return [this](bool visible) { const_cast<NativeUi*>(this)->setBuiltinActivityIndicator(visible); };
+    return [this](bool visible) { setBuiltinActivityIndicator(visible); };
 }
 
 void NativeUi::replaceActivityIndicatorFunction(ActivityIndicatorFunction function) {

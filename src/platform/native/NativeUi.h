@@ -108,7 +108,7 @@ public:
     void setActivityIndicator(bool visible);
     // The platform's own indicator, whatever is installed.
     void setBuiltinActivityIndicator(bool visible);
-    ActivityIndicatorFunction activityIndicatorFunction() const;
+    ActivityIndicatorFunction activityIndicatorFunction();
     // Installs a replacement (the library's); an empty function restores the built-in one.
     void replaceActivityIndicatorFunction(ActivityIndicatorFunction function);
     bool activityIndicatorVisible() const { return activityIndicator_; }
