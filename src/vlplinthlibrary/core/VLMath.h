@@ -118,7 +118,7 @@ template <class... Args>
 BitField bitMask(Args... args) {
     BitField bits = 0;
     BitField bit = 1;
-    auto add = [&](auto value) {
+    [[maybe_unused]] auto add = [&](auto value) {
         if constexpr (std::is_same_v<decltype(value), bool>) {
             if (value) bits |= bit;
         }
