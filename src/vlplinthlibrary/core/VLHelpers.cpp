@@ -33,6 +33,90 @@ std::string injectiveToString(const json& value) {
     return value.dump();
 }
 
+// --- printTable ---
+
+namespace {
+
+class TablePrinter {
+public:
+    explicit TablePrinter(const PrintTableOptions& options) : options_(options) {
+        unit_ = options.customIndent ? *options.customIndent
+                                     : std::string(static_cast<std::size_t>(std::max(options.indentSize, 0)), ' ');
+    }
+
+    std::vector<std::string> print(const json& value) {
+        if (value.is_object() || value.is_array()) {
+            add(unit_ + form(value) + " {");
+            add("\n");
+            walk(value, 1, unit_ + unit_);
+            add(unit_ + "}");
+        } else {
+            add(unit_ + form(value));
+        }
+        return pieces_;
+    }
+
+private:
+    static std::string form(const json& value) {
+        if (value.is_object() || value.is_array()) return fmt::format("table: {}", static_cast<const void*>(&value));
+        return injectiveToString(value);
+    }
+    static std::string keyText(const json& key) { return key.is_string() ? key.get<std::string>() : key.dump(); }
+
+    void add(std::string piece) { pieces_.push_back(std::move(piece)); }
+
+    void walk(const json& table, int depth, const std::string& indent) {
+        if (options_.maxDepth && depth > *options_.maxDepth) {
+            add(indent + "(max depth limit reached)");
+            add("\n");
+            return;
+        }
+        if (options_.dontPrintNonChildren) return;
+        if (table.is_object()) {
+            for (auto it = table.begin(); it != table.end(); ++it) entry(json(it.key()), *it, depth, indent);
+        } else {
+            for (std::size_t i = 0; i < table.size(); ++i) entry(json(i + 1), table[i], depth, indent);
+        }
+    }
+
+    void entry(const json& key, const json& value, int depth, const std::string& indent) {
+        std::string head = indent + "[" + form(key) + "] = ";
+        if (options_.skipKeys.count(keyText(key)) > 0) {
+            add(head + "(skipped),");
+        } else if ((value.is_object() || value.is_array()) && options_.skipValues.count(&value) > 0) {
+            add(head + form(value) + " { (skipped) },");
+        } else if (value.is_object() || value.is_array()) {
+            add(head + form(value) + " {");
+            add("\n");
+            walk(value, depth + 1, indent + unit_);
+            add(indent + "},");
+        } else {
+            add(head + form(value) + ",");
+        }
+        add("\n");
+    }
+
+    const PrintTableOptions& options_;
+    std::string unit_;
+    std::vector<std::string> pieces_;
+};
+
+constexpr std::size_t kPiecesPerMessage = 7000;
+
+}  // namespace
+
+std::vector<std::string> printTable(const json& value, const PrintTableOptions& options, const Printer& printer) {
+    std::vector<std::string> pieces = TablePrinter(options).print(value);
+    std::vector<std::string> messages;
+    for (std::size_t start = 0; start < pieces.size(); start += kPiecesPerMessage) {
+        std::string message = start == 0 ? "printTable call :\n" : "printTable call (cont.) :\n";
+        for (std::size_t i = start; i < std::min(pieces.size(), start + kPiecesPerMessage); ++i) message += pieces[i];
+        printLine(printer, message);
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
 // --- keys ---
 
 json VLKeyGenerator::newKey(const json& key, const json& group) {

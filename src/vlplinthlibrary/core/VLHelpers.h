@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,21 @@ auto bind(F&& f, Bound&&... bound) {
 
 // A text in double quotes (nothing escaped); any other value as json text.
 std::string injectiveToString(const nlohmann::json& value);
+
+// The structure of a record, printed to the console for debugging: one
+// message "printTable call :" then one "printTable call (cont.) :" for each
+// further 7000 pieces. Records show as "table: <address>". Answers the
+// messages it printed.
+struct PrintTableOptions {
+    std::optional<int> maxDepth;                 // deepest level printed; no limit when empty
+    std::set<std::string> skipKeys;              // keys by their text ("name", or "3" for an index)
+    std::set<const nlohmann::json*> skipValues;  // nested records to leave out
+    int indentSize = 4;                          // blanks per indent unit; negative counts as 0
+    std::optional<std::string> customIndent;     // used as the indent unit instead of blanks
+    bool dontPrintNonChildren = false;           // leave out the ordinary entries
+};
+std::vector<std::string> printTable(const nlohmann::json& value, const PrintTableOptions& options = {},
+                                    const Printer& printer = {});
 
 // Keys that are readable in debug builds and small numbers in release
 // builds. The mode is fixed when the generator is made.

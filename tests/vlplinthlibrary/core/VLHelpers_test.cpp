@@ -2,6 +2,7 @@
 // relative module paths, scroll hand-off and spreading along an axis.
 #include "vlplinthlibrary/core/VLHelpers.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -186,4 +187,43 @@ TEST(VLHelpers, DistributeAlongAxisSharesTheFreeSpace) {
     auto packed = distributeAlongAxis({{10}, 100, 0, 0});
     EXPECT_EQ(packed, std::vector<double>{0});
     EXPECT_TRUE(distributeAlongAxis({{}, 100}).empty());
+}
+
+TEST(VLHelpers, PrintTableShowsTheStructureWithLimitsAndSkips) {
+    json record = {{"name", "frog"}, {"list", json::array({1, true})}, {"hidden", 5}, {"inner", {{"x", 1}}}};
+    std::vector<std::string> printed;
+    auto printer = [&](const std::string& message) { printed.push_back(message); };
+
+    PrintTableOptions options;
+    options.indentSize = 2;
+    options.skipKeys = {"hidden"};
+    options.skipValues = {&record["inner"]};
+    auto messages = printTable(record, options, printer);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(printed, messages);
+    std::string text = messages[0];
+    auto address = [](const json& value) { return fmt::format("table: {}", static_cast<const void*>(&value)); };
+    std::string expected = "printTable call :\n  " + address(record) + " {\n" +
+                           "    [\"hidden\"] = (skipped),\n" +
+                           "    [\"inner\"] = " + address(record["inner"]) + " { (skipped) },\n" +
+                           "    [\"list\"] = " + address(record["list"]) + " {\n" +
+                           "      [1] = 1,\n      [2] = true,\n    },\n" +
+                           "    [\"name\"] = \"frog\",\n  }";
+    EXPECT_EQ(text, expected);
+
+    PrintTableOptions shallow;
+    shallow.maxDepth = 0;
+    shallow.customIndent = "\t";
+    auto limited = printTable(record, shallow, printer);
+    EXPECT_EQ(limited[0], "printTable call :\n\t" + address(record) + " {\n\t\t(max depth limit reached)\n\t}");
+
+    EXPECT_EQ(printTable("plain", {}, printer)[0], "printTable call :\n    \"plain\"");
+}
+
+TEST(VLHelpers, PrintTableSplitsLongOutputIntoChunks) {
+    json big = json::array();
+    for (int i = 0; i < 4000; ++i) big.push_back(i);  // two pieces per entry
+    auto messages = printTable(big, {}, [](const std::string&) {});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("printTable call (cont.) :\n", 0), 0u);
 }
