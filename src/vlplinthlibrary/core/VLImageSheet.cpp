@@ -183,6 +183,16 @@ double fillProportion(double w, double h, double wIn, double hIn) {
     return wIn / w >= hIn / h ? h / hIn : w / wIn;
 }
 
+BackgroundPlacement backgroundPlacement(double screenWidth, double screenHeight, double centerX, double centerY,
+                                        double bgWidth, double bgHeight) {
+    double scale = fillProportion(screenWidth, screenHeight, bgWidth, bgHeight);
+    return {bgWidth * scale, bgHeight * scale, centerX, centerY};
+}
+
+double backgroundScale(double screenWidth, double screenHeight, const SheetFrame& frame) {
+    return fillProportion(screenWidth, screenHeight, frame.untrimmedWidth(), frame.untrimmedHeight());
+}
+
 TrimmedSize::TrimmedSize(const SheetFrame& frame, bool plain, Printer printer)
     : ownWidth_(frame.width),
       ownHeight_(frame.height),

@@ -99,6 +99,18 @@ std::vector<int> frameIndexesFromImageSheetByFormat(const SheetInfo& info, std::
 double fitProportion(double w, double h, double wIn, double hIn);
 double fillProportion(double w, double h, double wIn, double hIn);
 
+// Where a full-screen background image made from a file of bgWidth x
+// bgHeight goes: scaled by fillProportion to cover the visible screen and
+// centred on the screen's centre.
+struct BackgroundPlacement {
+    double width = 0, height = 0;
+    double x = 0, y = 0;
+};
+BackgroundPlacement backgroundPlacement(double screenWidth, double screenHeight, double centerX, double centerY,
+                                        double bgWidth, double bgHeight);
+// The uniform scale of a background made from a sheet frame (its untrimmed size).
+double backgroundScale(double screenWidth, double screenHeight, const SheetFrame& frame);
+
 // --- trimmed images ---
 
 // The sizes a trimmed image answers: width and height are the untrimmed

@@ -123,6 +123,13 @@ TEST(VLImageSheet, ProportionsOfBackgrounds) {
     EXPECT_NEAR(fitProportion(480, 320, 512, 384), 0.833333333, 1e-6);
     EXPECT_EQ(fillProportion(100, 50, 100, 50), 1);
     EXPECT_EQ(fitProportion(100, 50, 100, 50), 1);
+
+    auto placement = backgroundPlacement(480, 320, 240, 160, 512, 384);
+    EXPECT_DOUBLE_EQ(placement.width, 480);
+    EXPECT_DOUBLE_EQ(placement.height, 360);
+    EXPECT_EQ(placement.x, 240);
+    SheetFrame trimmed{0, 0, 100, 100, 0, 0, 512, 384};
+    EXPECT_DOUBLE_EQ(backgroundScale(480, 320, trimmed), 0.9375) << "a trimmed frame scales by its untrimmed size";
 }
 
 TEST(VLImageSheet, FrameIndexesByNameAndFormat) {
