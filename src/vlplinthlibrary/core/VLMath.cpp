@@ -111,27 +111,20 @@ Point drawPointOnElipsis(double a, double b, double angleStart, double angleVar,
             a * std::cos(t) * std::sin(fi) + b * std::sin(t) * std::cos(fi)};
 }
 
+double uniformDraw(platform::Random& random) { return random.next(); }
+
 std::optional<std::size_t> drawIndexFromWeights(const std::vector<double>& weights, platform::Random& random) {
-    double total = 0;
-    for (double weight : weights) total += std::max(weight, 0.0);
-    double draw = total * random.next();
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        double weight = std::max(weights[i], 0.0);
-        if (weight > 0 && draw <= weight) return i;
-        draw -= weight;
-    }
-    return std::nullopt;
+    return drawIndexFromWeights(weights, [](double weight) { return weight; }, random.next());
 }
 
 std::optional<nlohmann::json> drawNumberFromDistribution(const nlohmann::json& distribution, platform::Random& random) {
     if (!distribution.is_array()) return std::nullopt;
-    std::vector<double> weights;
-    weights.reserve(distribution.size());
-    for (const auto& entry : distribution) {
-        auto freq = entry.is_object() ? entry.find("freq") : entry.end();
-        weights.push_back(entry.is_object() && freq != entry.end() && freq->is_number() ? freq->get<double>() : 0.0);
-    }
-    auto index = drawIndexFromWeights(weights, random);
+    auto weightOf = [](const nlohmann::json& entry) {
+        if (!entry.is_object()) return 0.0;
+        auto freq = entry.find("freq");
+        return freq != entry.end() && freq->is_number() ? freq->get<double>() : 0.0;
+    };
+    auto index = drawIndexFromWeights(distribution, weightOf, random.next());
     if (!index) return std::nullopt;
     const auto& entry = distribution[*index];
     auto number = entry.find("number");

@@ -4,7 +4,9 @@
 // vectors are radians.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <optional>
@@ -73,17 +75,31 @@ struct WeightedEntry {
 };
 
 // Index (0-based) of the entry chosen with probability weight / total
-// weight; nothing when no entry can be chosen (no entries, all weights 0).
-// Negative weights count as 0.
+// weight, walking the entries in order: a draw on the upper end of an
+// entry's share goes to that entry. Nothing when no entry can be chosen (no
+// entries, all weights 0); negative weights count as 0. Allocates nothing.
+template <class Weights, class WeightOf>
+std::optional<std::size_t> drawIndexFromWeights(const Weights& entries, WeightOf&& weightOf, double uniformDraw) {
+    double total = 0;
+    for (const auto& entry : entries) total += std::max(static_cast<double>(weightOf(entry)), 0.0);
+    double draw = total * uniformDraw;
+    std::size_t index = 0;
+    for (const auto& entry : entries) {
+        double weight = std::max(static_cast<double>(weightOf(entry)), 0.0);
+        if (weight > 0 && draw <= weight) return index;
+        draw -= weight;
+        ++index;
+    }
+    return std::nullopt;
+}
 std::optional<std::size_t> drawIndexFromWeights(const std::vector<double>& weights, platform::Random& random);
+double uniformDraw(platform::Random& random);
 
 template <class T>
 std::optional<T> drawNumberFromDistribution(const std::vector<WeightedEntry<T>>& distribution,
                                             platform::Random& random) {
-    std::vector<double> weights;
-    weights.reserve(distribution.size());
-    for (const auto& entry : distribution) weights.push_back(entry.freq);
-    auto index = drawIndexFromWeights(weights, random);
+    auto index = drawIndexFromWeights(
+        distribution, [](const WeightedEntry<T>& entry) { return entry.freq; }, uniformDraw(random));
     if (!index) return std::nullopt;
     return distribution[*index].number;
 }

@@ -99,6 +99,15 @@ TEST(VLMath, WeightedDrawsFollowTheWeightsWithASeededSource) {
     EXPECT_EQ(drawNumberFromDistribution(json::array(), random), std::nullopt);
 }
 
+TEST(VLMath, WeightedDrawsOnTheUpperEndOfAShareGoToThatEntry) {
+    std::vector<double> weights = {1, 0, 1};
+    auto identity = [](double weight) { return weight; };
+    EXPECT_EQ(drawIndexFromWeights(weights, identity, 0.5), 0u);   // draw 1 of total 2
+    EXPECT_EQ(drawIndexFromWeights(weights, identity, 0.51), 2u);
+    EXPECT_EQ(drawIndexFromWeights(weights, identity, 0.0), 0u);
+    EXPECT_EQ(drawIndexFromWeights(std::vector<double>{0, 2}, identity, 0.0), 1u) << "weight 0 is never chosen";
+}
+
 TEST(VLMath, NormalDrawsStayNearTheMiddle) {
     platform::Random random(9);
     double sum = 0;
