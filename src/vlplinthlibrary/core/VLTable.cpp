@@ -41,6 +41,21 @@ json* lookup(json& table, const json& key) {
     return const_cast<json*>(lookup(static_cast<const json&>(table), key));
 }
 
+// Stores `value` under `key`: replaces what is there (a null included) or
+// adds the key; a missing array index extends the array.
+void store(json& table, const json& key, const json& value) {
+    if (table.is_object()) {
+        table[key.get<std::string>()] = value;
+        return;
+    }
+    auto index = key.get<std::size_t>();
+    if (index <= table.size()) {
+        table[index - 1] = value;
+    } else {
+        table.push_back(value);  // entries arrive in index order
+    }
+}
+
 // Calls fn(key, value) for every present entry: text keys for objects,
 // 1-based index numbers for arrays.
 template <class Fn>
@@ -100,13 +115,8 @@ json& VLTable::merge(json& target, const json& source) {
         json* current = lookup(target, key);
         if (isPresent(current) && bothRecords(*current, value)) {
             merge(*current, value);
-        } else if (current != nullptr) {
-            *current = value;
-        } else if (target.is_object()) {
-            target[key.get<std::string>()] = value;
         } else {
-            // Array entries arrive in index order, so a missing one extends the array.
-            target.push_back(value);
+            store(target, key, value);
         }
     });
     return target;
@@ -119,13 +129,7 @@ json& VLTable::insertDefaultKeys(json& main, const json& defaults, bool overwrit
     forEachEntry(defaults, [&](const json& key, const json& value) {
         json* current = lookup(main, key);
         if (!isPresent(current)) {
-            if (current != nullptr) {
-                *current = value;
-            } else if (main.is_object()) {
-                main[key.get<std::string>()] = value;
-            } else {
-                main.push_back(value);
-            }
+            store(main, key, value);
         } else if (bothRecords(*current, value)) {
             insertDefaultKeys(*current, value, overwrite);
         } else if (overwrite) {

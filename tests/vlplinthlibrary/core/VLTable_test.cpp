@@ -27,6 +27,8 @@ TEST(VLTable, InsertDefaultKeysFillsOnlyMissingKeysUnlessOverwriting) {
         {{{"c", 5}}, {{"c", json::array({1})}}, false, {{"c", 5}}},
         {{{"keep", "me"}}, json(), false, {{"keep", "me"}}},
         {json::array({1}), json::array({9, 2}), false, json::array({1, 2})},
+        {json::array({nullptr, 2}), json::array({1, 5}), false, json::array({1, 2})},
+        {{{"gap", nullptr}}, {{"gap", 0}}, false, {{"gap", 0}}},
     };
     for (const auto& c : cases) {
         json main = c.main;
@@ -54,6 +56,10 @@ TEST(VLTable, MergeIsDeepAndLetsFalseOverwrite) {
     EXPECT_EQ(&result, &target);
     EXPECT_EQ(&target["a"], inner);
     EXPECT_EQ(target, (json{{"a", {{"x", 1}, {"y", 2}}}, {"b", {{"z", 1}}}, {"only", true}, {"flag", false}}));
+
+    json array = json::array({nullptr, json::array({1})});
+    VLTable::merge(array, json::array({7, json::array({nullptr, 2}), 9}));
+    EXPECT_EQ(array, json::array({7, json::array({1, 2}), 9}));
 }
 
 TEST(VLTable, CopiesAreIndependentOfTheirSource) {
