@@ -17,82 +17,26 @@ namespace vl {
 
 using json = nlohmann::json;
 
-namespace {
-
-[[noreturn]] void malformed(const std::string& problem) { throw Error("VLUtil : SheetInfo - " + problem); }
-
-double requiredNumber(const json& record, const char* key, std::size_t frameNumber) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number()) {
-        malformed("frame " + std::to_string(frameNumber) + " has no number '" + key + "'");
-    }
-    return it->get<double>();
-}
-
-std::optional<double> optionalNumber(const json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number()) return std::nullopt;
-    return it->get<double>();
-}
-
-SheetFrame parseFrame(const json& record, std::size_t frameNumber) {
-    if (!record.is_object()) malformed("frame " + std::to_string(frameNumber) + " is not a record");
-    SheetFrame frame;
-    frame.x = requiredNumber(record, "x", frameNumber);
-    frame.y = requiredNumber(record, "y", frameNumber);
-    frame.width = requiredNumber(record, "width", frameNumber);
-    frame.height = requiredNumber(record, "height", frameNumber);
-    frame.sourceX = optionalNumber(record, "sourceX");
-    frame.sourceY = optionalNumber(record, "sourceY");
-    frame.sourceWidth = optionalNumber(record, "sourceWidth");
-    frame.sourceHeight = optionalNumber(record, "sourceHeight");
-    return frame;
-}
-
-}  // namespace
-
 std::shared_ptr<SheetInfo> SheetInfo::fromJson(const json& description) {
-    if (!description.is_object()) malformed("the description is not a record");
-    auto sheetIt = description.find("sheet");
-    if (sheetIt == description.end() || !sheetIt->is_object()) malformed("no 'sheet' record");
-    auto framesIt = sheetIt->find("frames");
-    if (framesIt == sheetIt->end() || !framesIt->is_array()) malformed("no 'frames' array");
-
-    SheetRecord sheet;
-    for (std::size_t i = 0; i < framesIt->size(); ++i) sheet.frames.push_back(parseFrame((*framesIt)[i], i + 1));
-    sheet.sheetContentWidth = optionalNumber(*sheetIt, "sheetContentWidth").value_or(0);
-    sheet.sheetContentHeight = optionalNumber(*sheetIt, "sheetContentHeight").value_or(0);
-
-    std::map<std::string, int> frameIndex;
-    auto indexIt = description.find("frameIndex");
-    if (indexIt != description.end()) {
-        if (!indexIt->is_object()) malformed("'frameIndex' is not a record");
-        for (auto it = indexIt->begin(); it != indexIt->end(); ++it) {
+    std::string error;
+    auto sheet = platform::SheetInfo::fromJson(description, &error);
+    if (!sheet) throw Error("VLUtil : SheetInfo - " + error);
+    auto index = description.find("frameIndex");
+    if (index != description.end()) {
+        if (!index->is_object()) throw Error("VLUtil : SheetInfo - 'frameIndex' is not a record");
+        for (auto it = index->begin(); it != index->end(); ++it) {
             if (!it->is_number_integer() && !it->is_number_unsigned()) {
-                malformed("the index of frame '" + it.key() + "' is not a whole number");
+                throw Error("VLUtil : SheetInfo - the index of frame '" + it.key() + "' is not a whole number");
             }
-            frameIndex[it.key()] = it->get<int>();
         }
     }
-    return create(std::move(sheet), std::move(frameIndex));
+    return create(std::move(*sheet));
 }
 
-std::shared_ptr<SheetInfo> SheetInfo::create(SheetRecord sheet, std::map<std::string, int> frameIndex) {
+std::shared_ptr<SheetInfo> SheetInfo::create(platform::SheetInfo sheet) {
     auto info = std::make_shared<SheetInfo>();
     info->sheet_ = std::move(sheet);
-    info->frameIndex_ = std::move(frameIndex);
     return info;
-}
-
-std::optional<int> SheetInfo::getFrameIndex(std::string_view name) const {
-    auto it = frameIndex_.find(std::string(name));
-    if (it == frameIndex_.end()) return std::nullopt;
-    return it->second;
-}
-
-const SheetFrame* SheetInfo::frame(int index) const {
-    if (index < 1 || static_cast<std::size_t>(index) > sheet_.frames.size()) return nullptr;
-    return &sheet_.frames[static_cast<std::size_t>(index) - 1];
 }
 
 const SheetFrame* SheetInfo::frame(std::string_view name) const {
@@ -135,7 +79,7 @@ std::pair<double, double> imageFromImageSheetSize(const SheetInfo& info, std::st
     if (frame == nullptr) {
         throw Error("VLUtil : imageFromImageSheetSize - unknown frame '" + std::string(frameName) + "'");
     }
-    return {frame->untrimmedWidth(), frame->untrimmedHeight()};
+    return {untrimmedWidth(*frame), untrimmedHeight(*frame)};
 }
 
 std::vector<int> frameIndexesFromImageSheetByName(const SheetInfo& info, const std::vector<std::string>& names) {
@@ -190,7 +134,7 @@ BackgroundPlacement backgroundPlacement(double screenWidth, double screenHeight,
 }
 
 double backgroundScale(double screenWidth, double screenHeight, const SheetFrame& frame) {
-    return fillProportion(screenWidth, screenHeight, frame.untrimmedWidth(), frame.untrimmedHeight());
+    return fillProportion(screenWidth, screenHeight, untrimmedWidth(frame), untrimmedHeight(frame));
 }
 
 TrimmedSize::TrimmedSize(const SheetFrame& frame, bool plain, Printer printer)

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/display/ImageSheet.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLTable.h"
@@ -28,41 +29,31 @@ class Files;
 
 namespace vl {
 
-// One frame's rectangle in the sheet image and, for a frame whose empty
-// border was cut away when the sheet was packed, where the kept rectangle
-// lies in the untrimmed picture and that picture's size.
-struct SheetFrame {
-    double x = 0, y = 0, width = 0, height = 0;
-    std::optional<double> sourceX, sourceY, sourceWidth, sourceHeight;
+// A frame of a sheet (the platform's record): its rectangle in the sheet
+// image and, for a frame whose empty border was cut away when the sheet was
+// packed, where the kept rectangle lies in the untrimmed picture
+// (sourceX, sourceY) and that picture's size (sourceWidth, sourceHeight).
+using SheetFrame = platform::SheetFrame;
+inline double untrimmedWidth(const SheetFrame& frame) { return frame.sourceWidth.value_or(frame.width); }
+inline double untrimmedHeight(const SheetFrame& frame) { return frame.sourceHeight.value_or(frame.height); }
 
-    bool trimmed() const { return sourceWidth.has_value() || sourceHeight.has_value(); }
-    double untrimmedWidth() const { return sourceWidth.value_or(width); }
-    double untrimmedHeight() const { return sourceHeight.value_or(height); }
-};
-
-struct SheetRecord {
-    std::vector<SheetFrame> frames;
-    double sheetContentWidth = 0;
-    double sheetContentHeight = 0;
-};
-
+// The description beside a sheet's art, shared by everything built from it.
 class SheetInfo {
 public:
     // From {"sheet": {"frames": [...], "sheetContentWidth", "sheetContentHeight"},
     // "frameIndex": {"name": index}}; throws vl::Error naming what is wrong.
     static std::shared_ptr<SheetInfo> fromJson(const nlohmann::json& description);
-    static std::shared_ptr<SheetInfo> create(SheetRecord sheet, std::map<std::string, int> frameIndex);
+    static std::shared_ptr<SheetInfo> create(platform::SheetInfo sheet);
 
-    const SheetRecord& getSheet() const { return sheet_; }
-    const std::map<std::string, int>& frameIndex() const { return frameIndex_; }
-    std::optional<int> getFrameIndex(std::string_view name) const;
+    // The record the platform makes the image sheet from.
+    const platform::SheetInfo& getSheet() const { return sheet_; }
+    std::optional<int> getFrameIndex(std::string_view name) const { return sheet_.indexOf(name); }
     // The frame at a 1-based index, or null when there is none.
-    const SheetFrame* frame(int index) const;
+    const SheetFrame* frame(int index) const { return sheet_.frame(index); }
     const SheetFrame* frame(std::string_view name) const;
 
 private:
-    SheetRecord sheet_;
-    std::map<std::string, int> frameIndex_;
+    platform::SheetInfo sheet_;
 };
 
 // Finds descriptions by module path; the module loader supplies one, the
@@ -121,6 +112,7 @@ double backgroundScale(double screenWidth, double screenHeight, const SheetFrame
 class TrimmedSize {
 public:
     TrimmedSize(const SheetFrame& frame, bool plain = false, Printer printer = {});
+    TrimmedSize() : TrimmedSize(SheetFrame{}) {}
     double width() const { return trimmed_ && sourceWidth_ ? *sourceWidth_ : ownWidth_; }
     double height() const { return trimmed_ && sourceHeight_ ? *sourceHeight_ : ownHeight_; }
     double trimWidth() const { return ownWidth_; }
@@ -168,7 +160,7 @@ ContentBounds trimmedContentBounds(const TrimmedPlacement& placement);
 template <class Sheet>
 class ImageSheetCache {
 public:
-    using Maker = std::function<std::shared_ptr<Sheet>(const std::string& imagePath, const SheetRecord& sheet)>;
+    using Maker = std::function<std::shared_ptr<Sheet>(const std::string& imagePath, const platform::SheetInfo& sheet)>;
 
     explicit ImageSheetCache(Maker make) : make_(std::move(make)) {}
 

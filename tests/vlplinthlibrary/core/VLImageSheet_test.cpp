@@ -33,6 +33,7 @@ json description() {
 TEST(VLImageSheet, DescriptionsFindFramesByNameAndIndex) {
     auto info = SheetInfo::fromJson(description());
     EXPECT_EQ(info->getSheet().frames.size(), 3u);
+    EXPECT_EQ(info->frame("big")->sourceHeight, 264);
     EXPECT_EQ(info->getSheet().sheetContentWidth, 512);
     EXPECT_EQ(info->getFrameIndex("a"), 2);
     EXPECT_EQ(info->getFrameIndex("x"), std::nullopt);
@@ -56,7 +57,7 @@ TEST(VLImageSheet, DescriptionsFindFramesByNameAndIndex) {
 TEST(VLImageSheet, MalformedDescriptionsAreRefusedClearly) {
     const json broken[] = {
         json::array(),
-        {{"frames", json::array()}},
+        {{"sheet", {{"frames", "none"}}}},
         {{"sheet", {{"frames", json::array({{{"x", 0}, {"y", 0}, {"width", 1}}})}}}},
         {{"sheet", {{"frames", json::array()}}}, {"frameIndex", {{"a", "one"}}}},
     };
@@ -128,7 +129,7 @@ TEST(VLImageSheet, ProportionsOfBackgrounds) {
     EXPECT_DOUBLE_EQ(placement.width, 480);
     EXPECT_DOUBLE_EQ(placement.height, 360);
     EXPECT_EQ(placement.x, 240);
-    SheetFrame trimmed{0, 0, 100, 100, 0, 0, 512, 384};
+    SheetFrame trimmed{0, 0, 100, 100, 0, 0, 512, 384, ""};
     EXPECT_DOUBLE_EQ(backgroundScale(480, 320, trimmed), 0.9375) << "a trimmed frame scales by its untrimmed size";
 }
 
@@ -151,12 +152,12 @@ TEST(VLImageSheet, CacheSharesOneSheetPerPathWhileItIsHeld) {
         std::size_t frames;
     };
     int made = 0;
-    ImageSheetCache<FakeSheet> cache([&](const std::string& path, const SheetRecord& sheet) {
+    ImageSheetCache<FakeSheet> cache([&](const std::string& path, const platform::SheetInfo& sheet) {
         ++made;
         return std::make_shared<FakeSheet>(FakeSheet{path, sheet.frames.size()});
     });
     auto info = SheetInfo::fromJson(description());
-    auto other = SheetInfo::create({}, {});
+    auto other = SheetInfo::create({});
     auto first = cache.newImageSheet("gfx/frog.png", info);
     auto second = cache.newImageSheet("gfx/frog.png", other);
     EXPECT_EQ(first, second);
@@ -173,7 +174,7 @@ TEST(VLImageSheet, CacheSharesOneSheetPerPathWhileItIsHeld) {
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "ERROR : VLUtil : newImageSheet - sheetInfo could not be created");
     }
-    ImageSheetCache<FakeSheet> failing([](const std::string&, const SheetRecord&) { return nullptr; });
+    ImageSheetCache<FakeSheet> failing([](const std::string&, const platform::SheetInfo&) { return nullptr; });
     EXPECT_THROW(failing.newImageSheet("x.png", info), Error);
 }
 
