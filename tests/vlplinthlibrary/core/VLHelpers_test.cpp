@@ -54,7 +54,10 @@ TEST(VLHelpers, TimeStampsOfZonedTextsAreUniversal) {
     EXPECT_EQ(makeTimeStamp("1970-01-02T00:00:00+00:00"), 86400);
     EXPECT_EQ(makeTimeStamp("2013-05-02T12:30:15.75+02:00"), makeTimeStamp("2013-05-02T10:30:15-00:00"));
     EXPECT_EQ(makeTimeStamp("2013-05-02T10:30:15-0130"), makeTimeStamp("2013-05-02T12:00:15+00:00"));
-    for (const char* malformed : {"2013-05-02T10:30:15Z", "yesterday", "2013-05-02 10:30:15+00:00", ""}) {
+    EXPECT_EQ(makeTimeStamp("1970-01-01T00:00:00Z0100"), makeTimeStamp("1970-01-01T00:00:00Z01:00"));
+    for (const char* malformed : {"2013-05-02T10:30:15Z", "yesterday", "2013-05-02 10:30:15+00:00", "",
+                                  "2013-13-02T10:30:15+00:00", "99999999999-01-01T00:00:00+00:00",
+                                  "2013-05-02T10:30:1.5.5+00:00"}) {
         EXPECT_THROW(makeTimeStamp(malformed), Error) << malformed;
     }
 }
