@@ -14,6 +14,7 @@
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/display/DisplayObject.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {
@@ -315,7 +316,7 @@ bool isOutOfBoundsForScroll(std::string_view phase, double x, double y, double x
            (std::abs(x - xStart) >= kScrollHandOffDistance || std::abs(y - yStart) >= kScrollHandOffDistance);
 }
 
-std::vector<double> distributeAlongAxis(const DistributeParams& params) {
+std::vector<double> centresAlongAxis(const DistributeParams& params) {
     const auto& sizes = params.sizes;
     std::vector<double> centres(sizes.size(), 0.0);
     if (sizes.empty()) return centres;
@@ -332,6 +333,27 @@ std::vector<double> distributeAlongAxis(const DistributeParams& params) {
         before += sizes[i] + inner;
     }
     return centres;
+}
+
+void distributeAlongAxis(const DistributeObjectsParams& params) {
+    bool alongX = params.coordinate != 'y';
+    std::string measure = params.measure.empty() ? (alongX ? "width" : "height") : params.measure;
+    DistributeParams sizes;
+    sizes.segmentSize = params.segmentSize;
+    sizes.leftSpaceSizeFactor = params.leftSpaceSizeFactor;
+    sizes.rightSpaceSizeFactor = params.rightSpaceSizeFactor;
+    for (const auto& object : params.objects) {
+        sizes.sizes.push_back(object ? object->getProperty(measure).value_or(0) : 0);
+    }
+    auto centres = centresAlongAxis(sizes);
+    for (std::size_t i = 0; i < params.objects.size(); ++i) {
+        if (!params.objects[i]) continue;
+        if (alongX) {
+            params.objects[i]->setX(centres[i]);
+        } else {
+            params.objects[i]->setY(centres[i]);
+        }
+    }
 }
 
 }  // namespace vl

@@ -58,6 +58,13 @@ std::shared_ptr<VLSheetImage> VLImageSheets::imageFromImageSheet(platform::Group
     return imageFromImageSheet(parent, sheet, info, frame, plain);
 }
 
+std::pair<double, double> VLImageSheets::imageFromImageSheetSize(const std::string& descriptionPath,
+                                                                 std::string_view frameName) const {
+    auto info = scaledImageSheet(descriptionPath);
+    if (!info) throw Error("VLUtil : imageFromImageSheetSize - Incorrect sheetNameOrSheetInfo!");
+    return vl::imageFromImageSheetSize(*info, frameName);
+}
+
 std::shared_ptr<VLSheetImage> VLImageSheets::bgImageFromImageSheet(platform::Group* parent, const Sheet& sheet,
                                                                    const std::shared_ptr<SheetInfo>& info,
                                                                    const FrameRef& frame) {

@@ -59,6 +59,12 @@ public:
                                                       const std::string& descriptionPath, const FrameRef& frame,
                                                       bool plain = false);
 
+    // Untrimmed size of a named frame of the description found by module
+    // path; throws "VLUtil : imageFromImageSheetSize - Incorrect
+    // sheetNameOrSheetInfo!" when there is none.
+    std::pair<double, double> imageFromImageSheetSize(const std::string& descriptionPath,
+                                                      std::string_view frameName) const;
+
     // A frame image scaled to cover the visible screen (not moved).
     std::shared_ptr<VLSheetImage> bgImageFromImageSheet(platform::Group* parent, const Sheet& sheet,
                                                         const std::shared_ptr<SheetInfo>& info, const FrameRef& frame);

@@ -179,17 +179,17 @@ TEST(VLHelpers, ScrollHandOffStartsAtEightUnitsOfMovement) {
 }
 
 TEST(VLHelpers, DistributeAlongAxisSharesTheFreeSpace) {
-    auto one = distributeAlongAxis({{10}, 100});
+    auto one = centresAlongAxis({{10}, 100});
     EXPECT_EQ(one, std::vector<double>{0});
-    auto two = distributeAlongAxis({{10, 10}, 100});
+    auto two = centresAlongAxis({{10, 10}, 100});
     EXPECT_NEAR(two[0], -55.0 / 3, 1e-9);
     EXPECT_NEAR(two[1], 55.0 / 3, 1e-9);
-    auto flush = distributeAlongAxis({{10, 10}, 100, 0, 0});
+    auto flush = centresAlongAxis({{10, 10}, 100, 0, 0});
     EXPECT_DOUBLE_EQ(flush[0], -45);  // touches the segment's start at -50
     EXPECT_DOUBLE_EQ(flush[1], 45);
-    auto packed = distributeAlongAxis({{10}, 100, 0, 0});
+    auto packed = centresAlongAxis({{10}, 100, 0, 0});
     EXPECT_EQ(packed, std::vector<double>{0});
-    EXPECT_TRUE(distributeAlongAxis({{}, 100}).empty());
+    EXPECT_TRUE(centresAlongAxis({{}, 100}).empty());
 }
 
 TEST(VLHelpers, PrintTableShowsTheStructureWithLimitsAndSkips) {

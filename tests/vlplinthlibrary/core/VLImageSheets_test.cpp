@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLMath.h"
 #include "support/TempDir.h"
 
 using namespace vl;
@@ -110,6 +111,30 @@ TEST(VLImageSheets, TrimmedImageBoundsOnScreen) {
     image->setRotation(90);
     EXPECT_NEAR(image->contentWidth(), 264, 1e-9);
     EXPECT_NEAR(image->contentHeight(), 351, 1e-9);
+}
+
+TEST(VLImageSheets, ObjectRectsAndUntrimmedSizesByPath) {
+    Fixture f;
+    auto sheet = f.sheets.newImageSheet("sheet.png", f.info).first;
+    auto image = f.sheets.imageFromImageSheet(nullptr, sheet, f.info, FrameRef{"small"});
+    image->setPosition(20, 30);
+    RectRecord rect = getObjectRect(*image);
+    EXPECT_DOUBLE_EQ(rect.left, -30);
+    EXPECT_DOUBLE_EQ(rect.bottom, 55);
+    EXPECT_EQ(f.sheets.imageFromImageSheetSize("gfx.sheet-sheet", "big"), (std::pair<double, double>{351, 264}));
+    EXPECT_THROW(f.sheets.imageFromImageSheetSize("gfx.none", "big"), Error);
+}
+
+TEST(VLImageSheets, DistributeAlongAxisPlacesDisplayObjects) {
+    Fixture f;
+    auto first = f.display.newRect(nullptr, 0, 0, 10, 4);
+    auto second = f.display.newRect(nullptr, 0, 0, 10, 4);
+    distributeAlongAxis(DistributeObjectsParams{{first, second}, 'x', 100, "", 1, 1});
+    EXPECT_NEAR(first->x(), -55.0 / 3, 1e-9);
+    EXPECT_NEAR(second->x(), 55.0 / 3, 1e-9);
+    distributeAlongAxis(DistributeObjectsParams{{first, second}, 'y', 28, "", 0, 0});
+    EXPECT_DOUBLE_EQ(first->y(), -12);
+    EXPECT_DOUBLE_EQ(second->y(), 12);
 }
 
 TEST(VLImageSheets, BackgroundsCoverTheVisibleScreen) {
