@@ -98,12 +98,12 @@ struct FixtureDef {
 
 struct BodyDef {
     BodyType type = BodyType::Dynamic;
-    std::vector<FixtureDef> fixtures;  // at least one
+    std::vector<FixtureDef> fixtures = {};  // at least one
     // Start transform; ignored when `target` is given (the body starts where the target is).
     double x = 0;
     double y = 0;
     double rotation = 0;
-    std::weak_ptr<PhysicsTransformTarget> target;
+    std::weak_ptr<PhysicsTransformTarget> target = {};
     bool awake = true;
     bool active = true;
     bool fixedRotation = false;
