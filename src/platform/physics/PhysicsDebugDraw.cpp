@@ -26,7 +26,7 @@ class DebugCollector final : public b2Draw {
 public:
     DebugCollector(PhysicsDebugDrawing& drawing, double unitsPerMetre)
         : drawing_(drawing), scale_(unitsPerMetre) {
-        SetFlags(e_shapeBit | e_jointBit);
+        SetFlags(e_shapeBit);  // joints are drawn by the world, plainer than Box2D's own
     }
 
     void DrawPolygon(const b2Vec2* vertices, int32 count, const b2Color& color) override {

@@ -205,6 +205,16 @@ void PhysicsWorld::step(double seconds) {
 const PhysicsDebugDrawing& PhysicsWorld::refreshDebugDrawing() {
     debugDrawing_.clear();
     world_->DebugDraw();
+    // Each joint as a line between its two anchors, with a dot on the first.
+    const DebugColor jointColor{0.5f, 0.8f, 0.8f, 1.0f};
+    const double scale = params_.unitsPerMetre;
+    for (b2Joint* joint = world_->GetJointList(); joint != nullptr; joint = joint->GetNext()) {
+        const b2Vec2 a = joint->GetAnchorA();
+        const b2Vec2 b = joint->GetAnchorB();
+        const PhysicsPoint from{a.x * scale, a.y * scale};
+        debugDrawing_.segments.push_back({from, {b.x * scale, b.y * scale}, jointColor});
+        debugDrawing_.circles.push_back({from, 1.5, jointColor, true});
+    }
     return debugDrawing_;
 }
 
@@ -1021,6 +1031,10 @@ void PhysicsWorld::preSolve(b2Contact* contact) {
     const BodyHandle b = handleOf(bodyB);
     BodySlot& slotA = bodies_[a.index];
     BodySlot& slotB = bodies_[b.index];
+    if (slotA.destroyPending || slotB.destroyPending) {
+        contact->SetEnabled(false);  // a body destroyed during this step touches nothing more
+        return;
+    }
     if (slotA.preCollision.entries.empty() && slotB.preCollision.entries.empty() &&
         globalPreCollision_.entries.empty()) {
         return;
