@@ -236,14 +236,14 @@ void PhysicsWorld::pullTargets() {
         if (slot.body == nullptr || !slot.hasTarget) {
             continue;
         }
-        auto target = slot.target.lock();
-        if (!target) {
+        const auto alive = slot.lifetime.lock();
+        if (!alive) {
             destroyBodyNow(i);
             continue;
         }
-        const double x = target->physicsX();
-        const double y = target->physicsY();
-        const double rotation = target->physicsRotation();
+        const double x = slot.accessor->physicsX();
+        const double y = slot.accessor->physicsY();
+        const double rotation = slot.accessor->physicsRotation();
         if (std::abs(x - slot.writtenX) > kTargetTolerance || std::abs(y - slot.writtenY) > kTargetTolerance ||
             std::abs(rotation - slot.writtenRotation) > kTargetTolerance) {
             const double scale = params_.unitsPerMetre;
@@ -276,8 +276,8 @@ void PhysicsWorld::writeTarget(BodySlot& slot) {
     slot.writtenX = x;
     slot.writtenY = y;
     slot.writtenRotation = rotation;
-    if (auto target = slot.target.lock()) {
-        target->setPhysicsTransform(x, y, rotation);
+    if (const auto alive = slot.lifetime.lock()) {
+        slot.accessor->setPhysicsTransform(x, y, rotation);
     }
 }
 
@@ -375,7 +375,10 @@ struct FixtureBuilder {
 
 }  // namespace
 
-BodyHandle PhysicsWorld::createBody(const BodyDef& def) {
+BodyHandle PhysicsWorld::createBody(const BodyDef& def) { return createBodyWithTarget(def, def.target, nullptr); }
+
+BodyHandle PhysicsWorld::createBodyWithTarget(const BodyDef& def, std::weak_ptr<void> lifetime,
+                                              std::unique_ptr<PhysicsTransformTarget> ownedAccessor) {
     if (refusedWhenLocked("createBody")) {
         return {};
     }
@@ -384,7 +387,8 @@ BodyHandle PhysicsWorld::createBody(const BodyDef& def) {
         return {};
     }
     const double scale = params_.unitsPerMetre;
-    auto target = def.target.lock();
+    const auto alive = lifetime.lock();
+    PhysicsTransformTarget* target = !alive ? nullptr : ownedAccessor ? ownedAccessor.get() : def.target.lock().get();
     const double x = target ? target->physicsX() : def.x;
     const double y = target ? target->physicsY() : def.y;
     const double rotation = target ? target->physicsRotation() : def.rotation;
@@ -423,8 +427,10 @@ BodyHandle PhysicsWorld::createBody(const BodyDef& def) {
     }
     BodySlot& slot = bodies_[index];
     slot.body = body;
-    slot.target = def.target;
-    slot.hasTarget = static_cast<bool>(target);
+    slot.lifetime = target != nullptr ? std::move(lifetime) : std::weak_ptr<void>();
+    slot.accessor = target;
+    slot.ownedAccessor = std::move(ownedAccessor);
+    slot.hasTarget = target != nullptr;
     slot.writtenX = x;
     slot.writtenY = y;
     slot.writtenRotation = rotation;
@@ -480,7 +486,9 @@ void PhysicsWorld::destroyBodyNow(std::uint32_t index) {
     dropListeners(slot.collision);
     dropListeners(slot.preCollision);
     slot.body = nullptr;
-    slot.target.reset();
+    slot.lifetime.reset();
+    slot.accessor = nullptr;
+    slot.ownedAccessor.reset();
     slot.hasTarget = false;
     slot.destroyPending = false;
     slot.userData = 0;
@@ -512,14 +520,22 @@ BodyHandle PhysicsWorld::handleOf(b2Body* body) const {
 }
 
 void PhysicsWorld::setTarget(BodyHandle handle, std::weak_ptr<PhysicsTransformTarget> target) {
-    b2Body* body = bodyAt(handle);
-    if (body == nullptr) {
+    const auto locked = target.lock();
+    attachTarget(handle, locked, locked.get(), nullptr);
+}
+
+void PhysicsWorld::attachTarget(BodyHandle handle, std::weak_ptr<void> lifetime, PhysicsTransformTarget* accessor,
+                                std::unique_ptr<PhysicsTransformTarget> ownedAccessor) {
+    if (bodyAt(handle) == nullptr) {
         return;
     }
     BodySlot& slot = bodies_[handle.index];
-    slot.target = std::move(target);
-    slot.hasTarget = !slot.target.expired();
-    if (slot.hasTarget) {
+    const bool alive = accessor != nullptr && !lifetime.expired();
+    slot.lifetime = alive ? std::move(lifetime) : std::weak_ptr<void>();
+    slot.accessor = alive ? accessor : nullptr;
+    slot.ownedAccessor = alive ? std::move(ownedAccessor) : nullptr;
+    slot.hasTarget = alive;
+    if (alive) {
         // The target jumps to its body at once.
         slot.writtenX = std::nan("");
         writeTarget(slot);
@@ -574,8 +590,8 @@ void PhysicsWorld::setTransform(BodyHandle handle, double x, double y, double ro
     slot.writtenX = x;
     slot.writtenY = y;
     slot.writtenRotation = rotationDegrees;
-    if (auto target = slot.target.lock()) {
-        target->setPhysicsTransform(x, y, rotationDegrees);
+    if (const auto alive = slot.lifetime.lock(); alive && slot.hasTarget) {
+        slot.accessor->setPhysicsTransform(x, y, rotationDegrees);
     }
 }
 

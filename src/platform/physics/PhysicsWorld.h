@@ -86,6 +86,13 @@ public:
     size_t bodyCount() const { return liveBodies_; }
 
     void setTarget(BodyHandle body, std::weak_ptr<PhysicsTransformTarget> target);
+    // A body on any shared object with x(), y(), rotation(), setX(), setY()
+    // and setRotation() (a display object or group): the body starts where
+    // the object is, moves it after each step and lives no longer than it.
+    template <typename Object>
+    BodyHandle createBodyOn(const std::shared_ptr<Object>& object, BodyDef def);
+    template <typename Object>
+    void setTargetObject(BodyHandle body, const std::shared_ptr<Object>& object);
     std::uintptr_t userData(BodyHandle body) const;
     void setUserData(BodyHandle body, std::uintptr_t value);
 
@@ -159,6 +166,8 @@ public:
 private:
     class ContactRelay;
     class DestructionRelay;
+    template <typename Object>
+    class ObjectTarget;
     template <typename Fn>
     struct ListenerEntry {
         ListenerId id = 0;
@@ -174,7 +183,10 @@ private:
     struct BodySlot {
         b2Body* body = nullptr;
         std::uint32_t generation = 1;
-        std::weak_ptr<PhysicsTransformTarget> target;
+        // The target is reached through `accessor` while `lifetime` holds.
+        std::weak_ptr<void> lifetime;
+        PhysicsTransformTarget* accessor = nullptr;
+        std::unique_ptr<PhysicsTransformTarget> ownedAccessor;
         bool hasTarget = false;
         double writtenX = 0, writtenY = 0, writtenRotation = 0;  // last transform given to the target
         int fixtureRecords = 0;
@@ -217,6 +229,10 @@ private:
     JointHandle registerJoint(b2Joint* joint, JointKind kind);
     bool refusedWhenLocked(const char* operation) const;
     void writeTarget(BodySlot& slot);
+    BodyHandle createBodyWithTarget(const BodyDef& def, std::weak_ptr<void> lifetime,
+                                    std::unique_ptr<PhysicsTransformTarget> ownedAccessor);
+    void attachTarget(BodyHandle body, std::weak_ptr<void> lifetime, PhysicsTransformTarget* accessor,
+                      std::unique_ptr<PhysicsTransformTarget> ownedAccessor);
 
     template <typename Fn>
     ListenerId addListener(ListenerList<Fn>& list, Fn fn, ListenerOwner owner);
@@ -255,5 +271,42 @@ private:
     std::vector<QueuedContact> deliveringContacts_;
     std::vector<std::uint32_t> pendingDestroys_;
 };
+
+template <typename Object>
+class PhysicsWorld::ObjectTarget final : public PhysicsTransformTarget {
+public:
+    explicit ObjectTarget(Object* object) : object_(object) {}
+    double physicsX() const override { return object_->x(); }
+    double physicsY() const override { return object_->y(); }
+    double physicsRotation() const override { return object_->rotation(); }
+    void setPhysicsTransform(double x, double y, double rotationDegrees) override {
+        object_->setX(x);
+        object_->setY(y);
+        object_->setRotation(rotationDegrees);
+    }
+
+private:
+    Object* object_;  // valid while the body's lifetime token holds
+};
+
+template <typename Object>
+BodyHandle PhysicsWorld::createBodyOn(const std::shared_ptr<Object>& object, BodyDef def) {
+    def.target.reset();
+    if (!object) {
+        return createBody(def);
+    }
+    return createBodyWithTarget(def, object, std::make_unique<ObjectTarget<Object>>(object.get()));
+}
+
+template <typename Object>
+void PhysicsWorld::setTargetObject(BodyHandle body, const std::shared_ptr<Object>& object) {
+    if (!object) {
+        attachTarget(body, {}, nullptr, nullptr);
+        return;
+    }
+    auto accessor = std::make_unique<ObjectTarget<Object>>(object.get());
+    PhysicsTransformTarget* raw = accessor.get();
+    attachTarget(body, object, raw, std::move(accessor));
+}
 
 }  // namespace platform

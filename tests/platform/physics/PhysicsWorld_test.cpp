@@ -30,6 +30,17 @@ struct TestTarget final : PhysicsTransformTarget {
     }
 };
 
+// The shape of a display object: plain accessors, no physics interface.
+struct Sprite {
+    double px = 0, py = 0, angle = 0;
+    double x() const { return px; }
+    double y() const { return py; }
+    double rotation() const { return angle; }
+    void setX(double v) { px = v; }
+    void setY(double v) { py = v; }
+    void setRotation(double v) { angle = v; }
+};
+
 FixtureDef box(double halfWidth, double halfHeight, CollisionFilter filter = {}) {
     FixtureDef fixture;
     fixture.shape = BoxShape{halfWidth, halfHeight};
@@ -121,6 +132,33 @@ TEST_F(Physics, TargetsFollowTheirBodiesAndMoveThemBack) {
     runtime.advanceFrames(1);
     EXPECT_FALSE(world.isValid(body));
     EXPECT_EQ(world.bodyCount(), 0u);
+}
+
+TEST_F(Physics, BodiesOnObjectsWithPlainAccessors) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->px = 40;
+    sprite->py = 10;
+    BodyDef def;
+    def.fixtures.push_back(circle(5));
+    const BodyHandle body = world.createBodyOn(sprite, def);
+    EXPECT_NEAR(world.position(body).x, 40, 1e-4);
+    world.start();
+    runtime.advance(500);
+    EXPECT_GT(sprite->py, 20);
+    sprite->px = 200;
+    runtime.advanceFrames(1);
+    EXPECT_NEAR(world.position(body).x, 200, 1e-3);
+
+    // Moving a body to another object, then letting that object go.
+    auto other = std::make_shared<Sprite>();
+    world.setTargetObject(body, other);
+    EXPECT_NEAR(other->px, 200, 1e-3);  // jumps to its body
+    sprite.reset();
+    runtime.advanceFrames(1);
+    EXPECT_TRUE(world.isValid(body));
+    other.reset();
+    runtime.advanceFrames(1);
+    EXPECT_FALSE(world.isValid(body));
 }
 
 TEST_F(Physics, StaticAndSleepingBodiesLeaveTheirTargetsAlone) {
