@@ -217,6 +217,7 @@ int Audio::play(SoundHandle handle, PlayOptions options) {
     c.totalMs = loops < 0 ? -1.0 : sound->lengthMs * (loops + 1);
     c.durationMs = std::max(options.durationMs, 0.0);
     c.loops = loops;
+    c.endsByTime = !sound->streamed && loops > kMaxQueuedLoops;
     c.streamLoopsLeft = loops;
     c.streamEnded = false;
     c.lastTickMs = runtime_.nowMs();
@@ -581,7 +582,7 @@ bool Audio::hasEnded(int channel) {
         return false;
     }
     // Virtual time is the truth; on the real clock the device has the last word.
-    if (!device_ || runtime_.isVirtual()) {
+    if (!device_ || runtime_.isVirtual() || c.endsByTime) {
         return true;
     }
     return device_->isStopped(channel - 1) || c.playedMs >= c.totalMs + kRealClockGraceMs;

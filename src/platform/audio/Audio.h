@@ -54,6 +54,7 @@ class Audio {
 public:
     static constexpr int kChannelCount = 32;
 
+    // Hooks into `runtime`, which must outlive the audio; tries the default device.
     explicit Audio(Runtime& runtime, AudioParams params = {});
     ~Audio();
     Audio(const Audio&) = delete;
@@ -137,6 +138,7 @@ private:
         double wallMs = 0;        // runtime time spent playing
         double durationMs = 0;    // 0: no limit
         int loops = 0;            // as asked by the play
+        bool endsByTime = false;  // looped on the source, so only the clock can end it
         int streamLoopsLeft = 0;  // for streams: -1 forever
         bool streamEnded = false;
         double lastTickMs = 0;    // runtime time counted up to

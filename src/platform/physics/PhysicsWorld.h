@@ -47,7 +47,8 @@ struct PhysicsWorldParams {
 
 class PhysicsWorld {
 public:
-    // Hooks the world into `runtime`'s physics phase; the world starts stopped.
+    // Hooks the world into the physics phase of `runtime` (which must outlive
+    // it); the world starts stopped.
     PhysicsWorld(Runtime& runtime, PhysicsWorldParams params = {});
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
