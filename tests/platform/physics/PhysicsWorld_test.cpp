@@ -266,6 +266,38 @@ TEST_F(Physics, SensorsReportBeganAndEndedWithTheirFixtures) {
     EXPECT_GT(world.position(moving).x, 250);  // sensors stop nothing
 }
 
+TEST_F(Physics, AnInactiveSensorMovedAndSwitchedOnFindsWhatItTouches) {
+    // The touch detector's way: a dormant dynamic sensor brought to the touch point.
+    const BodyHandle anchor = world.createBody(bodyAt(BodyType::Static, 300, 120, circle(15)));
+    auto marker = std::make_shared<TestTarget>(0, 0);
+    FixtureDef dot = circle(1);
+    dot.isSensor = true;
+    dot.density = 0;
+    BodyDef detectorDef = bodyAt(BodyType::Dynamic, 0, 0, dot);
+    detectorDef.target = marker;
+    detectorDef.active = false;
+    detectorDef.awake = false;
+    detectorDef.linearDamping = 100;
+    const BodyHandle detector = world.createBody(detectorDef);
+    std::vector<BodyHandle> touched;
+    world.addCollisionListener(detector, [&](const CollisionEvent& event) {
+        if (event.phase == ContactPhase::Began) {
+            touched.push_back(event.other);
+        }
+    });
+    world.start();
+    runtime.advance(100);
+    EXPECT_TRUE(touched.empty());
+
+    marker->x = 305;
+    marker->y = 118;
+    world.setActive(detector, true);
+    world.setAwake(detector, true);
+    runtime.advanceFrames(1);
+    ASSERT_EQ(touched.size(), 1u);
+    EXPECT_EQ(touched[0], anchor);
+}
+
 TEST_F(Physics, JointRemovedAfterItsBodyIsHarmless) {
     const BodyHandle a = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, box(5, 5)));
     const BodyHandle b = world.createBody(bodyAt(BodyType::Dynamic, 10, 0, box(5, 5)));
