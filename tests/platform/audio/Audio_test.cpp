@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
@@ -207,4 +208,19 @@ TEST(Audio, OpensTheNullDeviceInTests) {
     Runtime runtime;
     Audio audio(runtime);
     EXPECT_FALSE(audio.isSilent());
+}
+
+TEST(Audio, EveryListedSoundIsGeneratedAndDecodes) {
+    std::ifstream in(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / "Sounds" / "sound_list.json");
+    const auto list = nlohmann::json::parse(in);
+    Runtime runtime;
+    Audio audio(runtime, AudioParams{.silent = true});
+    ASSERT_GE(list.at("sounds").size(), 3u);
+    for (const auto& sound : list.at("sounds")) {
+        const auto name = sound.at("file").get<std::string>();
+        const SoundHandle handle = audio.loadSound(soundFile(name.c_str()));
+        ASSERT_TRUE(handle.isSet()) << name;
+        EXPECT_GT(audio.lengthMs(handle), 10) << name;
+        audio.dispose(handle);
+    }
 }
