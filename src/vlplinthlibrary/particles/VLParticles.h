@@ -1,0 +1,414 @@
+// VLParticles: the particle engine (the game reaches it as `Sparkwell`).
+// Named emitters throw short-lived display objects (particles) of named
+// particle types; every update moves, scales, turns, tints and fades them,
+// lets force fields push them and removes them when their life ends.
+//
+// Particles are display objects placed in the emitter's parent group (or a
+// type's DrawParent), but the engine keeps their numbers in one contiguous
+// array of slots. Freed slots go on a lowest-first free list, and the image
+// of a particle that died by age stays hidden in its slot to be shown again
+// by the next image particle there, so steady emission allocates nothing.
+//
+// The engine's clock is the runtime clock less the time spent frozen.
+// Operations that name a missing entry print their message and do nothing.
+// Depends on the runtime, the display, and optionally audio and physics.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Events.h"
+#include "platform/audio/Audio.h"
+#include "platform/display/Display.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
+
+namespace platform {
+class PhysicsWorld;
+}
+
+namespace vl {
+
+class Context;
+class VLParticles;
+struct EmissionPoint;
+
+// The sprite facility for sprite-set particles (the older sprite interface),
+// handed in by the caller with UseSpriteAPI.
+class ParticleSpriteAPI {
+public:
+    virtual ~ParticleSpriteAPI() = default;
+    virtual std::shared_ptr<platform::DisplayObject> newSprite(const std::shared_ptr<void>& spriteSet) = 0;
+    virtual void prepare(platform::DisplayObject& sprite, const std::string& sequence) = 0;
+    virtual void play(platform::DisplayObject& sprite) = 0;
+};
+
+// The properties of a particle type, with their defaults. Speeds and rates
+// per second, times in ms, angles in degrees (0 up, clockwise), colours as
+// three components from 0 to 255. Optional members are "absent" defaults.
+struct ParticleProperties {
+    std::vector<std::string> imagePath;
+    double imageWidth = 16, imageHeight = 16;
+    double xOffset = 0, yOffset = 0;
+    double xReference = 0.5, yReference = 0.5;
+    std::shared_ptr<void> SpriteSet;
+    std::shared_ptr<platform::ImageSheet> ImageSheet;
+    std::shared_ptr<platform::SheetInfo> SheetInfo;  // null: the sheet's own description
+    std::optional<std::vector<platform::SpriteSequence>> AnimationInfo;
+    std::optional<std::vector<std::string>> frames;
+    std::string animSequence;
+    double weight = 0, weightVariation = 0;
+    double velocityStart = 0, velocityVariation = 0, velocityChange = 0;
+    double directionStart = 0, directionVariation = 0;
+    double rotationStart = 0, rotationVariation = 0, rotationChange = 0;
+    bool autoOrientation = false;
+    bool useEmitterRotation = true;
+    double alphaStart = 1, alphaVariation = 0, fadeInSpeed = 0;
+    double alphaMax = 1, alphaMaxVariation = 0;
+    double alphaMin = 0, alphaMinVariation = 0;
+    double fadeOutSpeed = 0, fadeOutDelay = 0;
+    double scaleStart = 1, scaleVariation = 0, scaleInSpeed = 0, scaleMax = 0;
+    double scaleOutSpeed = 0, scaleOutDelay = 0;
+    bool bounceX = false, bounceY = false;
+    double bounciness = 1;
+    int emissionShape = 0;  // 0 point, 1 line, 2 ring, 3 disc
+    double emissionRadius = 0;
+    std::optional<double> emissionStep;
+    double lastEmissionStep = 0;
+    bool killOutsideScreen = true;
+    double lifeTime = 1000;
+    std::optional<bool> faceEmitter;
+    int fxID = 0;
+    std::optional<platform::BodyDef> PhysicsMaterial;
+    std::optional<nlohmann::json> PhysicsProperties;  // body settings by name (linearDamping, isBullet...)
+    int randomMotionMode = 0;
+    double randomMotionInterval = 0, randomMotionAmount = 0;
+    std::optional<std::string> text;
+    std::string font;  // "": the system font
+    double fontSize = 12;
+    std::array<double, 3> textColor{255, 255, 255};
+    std::string blendMode = "normal";
+    std::array<double, 3> colorStart{255, 255, 255};
+    std::optional<std::array<double, 3>> colorChange;  // none: 0, no change
+    std::vector<platform::SoundHandle> sounds;          // empty: absent
+    platform::PlayOptions soundProps{};
+    std::shared_ptr<platform::Group> DrawParent;
+    std::optional<std::array<double, 4>> drawArea;  // left, top, right, bottom; none: the screen
+    platform::TapListener TapListener;
+    platform::TouchListener TouchListener;
+    std::optional<bool> scaleLoop, fadeLoop;
+    nlohmann::json extra = nlohmann::json::object();  // fields without a meaning here
+
+    // Sets one property from data; answers false when the value does not fit.
+    bool set(std::string_view property, const nlohmann::json& value);
+    // Whether the property has a value (absent defaults have none until given).
+    bool hasValue(std::string_view property) const;
+    // A record from data: every field is set by name (unknown ones go to `extra`).
+    static ParticleProperties fromJson(const nlohmann::json& record);
+};
+
+// A registered type: its properties, shared by every emitter and live
+// particle of the type, and the per-millisecond rates derived from them.
+struct ParticleType : ParticleProperties {
+    std::string name;
+    double vs = 0, vv = 0, vc = 0, rc = 0, fi = 0, fo = 0, si = 0, so = 0, we = 0, wv = 0;
+    double ccR = 0, ccG = 0, ccB = 0;
+    platform::BlendMode blend = platform::BlendMode::Normal;
+    std::vector<std::shared_ptr<const platform::Bitmap>> bitmaps;  // of imagePath, resolved once
+    bool deleted = false;
+};
+
+// One type attached to an emitter.
+struct ParticleAttachment {
+    std::string name;
+    std::shared_ptr<ParticleType> type;
+    double emissionRate = 0;  // particles per ms (per-second figure / 1000)
+    double delay = 0, duration = 0;
+    double startTime = 0, endTime = 0;
+    double particlesToEmit = 0;
+    bool active = false;
+};
+
+// A segment of a custom emission shape: its length and angle.
+class ParticleShapeSegment : public platform::Group {
+public:
+    double myWidth = 0, myAngle = 0;
+};
+
+class ParticleEmissionShape : public platform::Group {
+public:
+    double myWidth = 0, myAngle = 0;
+    std::vector<std::shared_ptr<ParticleShapeSegment>> Segments;
+    bool useEmitterRotation = false, cornersOnly = false;
+};
+
+// An emitter: a display group (position and rotation are the group's).
+class VLParticleEmitter : public platform::Group {
+public:
+    bool loop = false, autoDestroy = false, active = false, oneShot = false;
+    double startTime = 0;
+    double scale = 1;
+    bool hasListener() const { return listenerId_ != 0; }
+    std::vector<ParticleAttachment> PTypeSettings;  // in attach order
+    std::optional<platform::SoundHandle> Sound;
+    platform::PlayOptions SoundProperties{};
+    bool soundAutoStop = false;
+    double soundDelay = 0;
+    int soundChannel = 0;
+    std::weak_ptr<platform::DisplayObject> FollowObject;
+    bool followRotation = false;
+    double followRotationOffset = 0, followXOff = 0, followYOff = 0;
+    std::shared_ptr<platform::Line> Arrow;
+    std::shared_ptr<ParticleEmissionShape> Shape;
+
+    ParticleAttachment* attachment(std::string_view typeName);
+
+private:
+    friend class VLParticles;
+    platform::ListenerId listenerId_ = 0;
+    std::shared_ptr<const std::string> sharedName_;
+    bool registered_ = false;
+};
+
+class VLFXField;
+
+// The enter and leave events of a force field.
+struct FXFieldEvent {
+    const std::string& name;
+    const char* phase;  // "enter" or "leave"
+    VLFXField& FXField;
+    int particleIndex;  // the particle's slot (GetParticle)
+    double x, y;
+    const std::string& particleType;
+};
+using FXFieldListener = std::function<void(const FXFieldEvent&)>;
+
+// A force field: a display group (its marker) whose position and rotation
+// are the group's; mode, strength and radius may be changed at any time.
+class VLFXField : public platform::Group {
+public:
+    int mode = 0;  // 0 attract, 1 repel, 2 kill, 3 wind, 4 stream
+    double strength = 1, radius = 1;
+    int fxID = 0;
+    bool enabled = true;
+    std::uintptr_t uniqueID = 0;
+    bool hasListener() const { return static_cast<bool>(Listener); }
+
+private:
+    friend class VLParticles;
+    FXFieldListener Listener;
+};
+
+// One live particle's numbers (x, y in its parent group, speeds per ms).
+struct Particle {
+    bool alive = false;
+    std::shared_ptr<platform::DisplayObject> object;
+    bool reusable = false;  // `object` is a plain image that a later particle may show again
+    std::shared_ptr<ParticleType> PType;
+    std::shared_ptr<const std::string> emitterName;
+    bool carriesListener = false;
+    double startTime = 0, killTime = 0, fadeOutTime = 0, scaleOutTime = 0;
+    double x = 0, y = 0, lastX = 0, lastY = 0, rotation = 0;
+    double xSpeed = 0, ySpeed = 0, weight = 0;
+    double alfa = 1, alphaMax = 1, alphaMin = 0, scale = 1, emitterAlpha = 1, emitterScale = 1;
+    std::uintptr_t currFXField = 0;
+    double lastRandomMotion = 0, nextRandomDir = 0, currRandomDir = 0;
+    bool isPhysicsParticle = false;
+    platform::BodyHandle body{};
+    bool takesFill = false;
+    std::array<double, 3> currColor{255, 255, 255};
+    platform::ListenerId tapId = 0, touchId = 0;
+    const std::string& typeName() const { return PType->name; }
+};
+
+struct VLParticlesParams {
+    platform::Display* display = nullptr;         // required
+    platform::Audio* audio = nullptr;             // emitter and particle sounds; none: silent
+    platform::PhysicsWorld* physics = nullptr;    // physics particles; none: they move as plain ones
+    Printer printer;                              // console lines; empty: stdout
+};
+
+class VLParticles {
+public:
+    VLParticles(Context& context, VLParticlesParams params);
+    ~VLParticles();
+    VLParticles(const VLParticles&) = delete;
+    VLParticles& operator=(const VLParticles&) = delete;
+    static std::shared_ptr<VLParticles> create(Context& context, VLParticlesParams params) {
+        return std::make_shared<VLParticles>(context, std::move(params));
+    }
+
+    // --- engine state (readable; timeScale may be set by callers) ---
+    bool debug = false;
+    double gGravity = 0.98;
+    double gEmitterColorR = 1, gEmitterColorG = 1, gEmitterColorB = 1;
+    double gFXFieldColorR = 0, gFXFieldColorG = 1, gFXFieldColorB = 1;
+    static constexpr double PI = 3.14159265358979323846;
+    static constexpr double PI2 = 2 * PI;
+    double gLastTime = 0;
+    double gSuspTime = 0;
+    double gLostTime = 0;
+    int gSystemFrozen = 0;  // 0 running, 1 frozen by the application, 2 by the system
+    int gParticlesRendered = 0;
+    int gMaxParticles = 0;
+    bool gCleanUpCalled = false;
+    double timeScale = 1;
+    double gScrW = 0, gScrH = 0;
+
+    // The engine clock: runtime ms less the frozen time.
+    double now() const;
+
+    // --- emitters ---
+    void CreateEmitter(const std::string& name, double x, double y, std::optional<double> rotation = {},
+                       bool visible = false, bool loop = false, bool autoDestroy = false);
+    void DeleteEmitter(const std::string& name);
+    void ListEmitters();
+    void StartEmitter(const std::string& name, bool oneShotMode = false);
+    void StopEmitter(const std::string& name);
+    void DefineEmissionShape(const std::string& name, const std::vector<double>& lines,
+                             bool useEmitterRotation = false, bool cornersOnly = false, bool visible = false);
+    void DeleteEmissionShape(const std::string& name);
+    std::shared_ptr<VLParticleEmitter> GetEmitter(const std::string& name) const;
+    std::optional<bool> EmitterIsActive(const std::string& name);
+    void SetEmitterScale(const std::string& name, double scale);
+    std::optional<double> GetEmitterScale(const std::string& name);
+    // Receives the "particleKilled" runtime event (of every emitter); null removes.
+    void SetEmitterListener(const std::string& name, platform::EventListener listener);
+    void SetEmitterSound(const std::string& name, std::optional<platform::SoundHandle> sound, double soundDelay = 0,
+                         bool autoStop = false, std::optional<platform::PlayOptions> soundProperties = {});
+    void SetEmitterTarget(const std::string& emitterName, const std::shared_ptr<platform::DisplayObject>& object,
+                          bool followRotation = false, std::optional<double> followRotationOffset = {},
+                          std::optional<double> xOffset = {}, std::optional<double> yOffset = {});
+    void ChangeEmissionRate(const std::string& emitterName, const std::string& typeName, double emissionRate);
+    void SetEmitterColor(double r, double g, double b);
+    const std::vector<std::string>& EmitterIndex() const { return emitterIndex_; }
+
+    // --- particle types ---
+    void CreateParticleType(const std::string& name, const std::optional<ParticleProperties>& properties);
+    void SetParticleProperty(const std::string& name, const std::string& property, const nlohmann::json& value);
+    void PrepareParticleSettings(const std::string& name);
+    void DeleteParticleType(const std::string& name);
+    // The shared record, for properties that are no data (listeners, sheets); null when missing.
+    std::shared_ptr<ParticleType> GetParticleType(const std::string& name) const;
+    void AttachParticleType(const std::string& emitterName, const std::string& typeName, double emissionRate,
+                            double duration, double startDelay);
+    // An empty type name detaches every type.
+    void DetachParticleTypes(const std::string& emitterName, const std::string& typeName = "",
+                             bool keepSound = false);
+    void DeleteParticle(int slot);
+    // An empty name clears every particle.
+    void ClearParticles(const std::string& emitterName = "");
+    void CleanUp();
+    const std::vector<std::string>& ParticleTypeIndex() const { return typeIndex_; }
+
+    // --- update and control ---
+    void Update();
+    void StartAutoUpdate();
+    void StopAutoUpdate();
+    bool autoUpdating() const { return enterFrameId_ != 0; }
+    void Freeze(bool bySystem = false);
+    void WakeUp(bool bySystem = false);
+    int CountParticles() const { return gParticlesRendered; }
+    int CountEmitters(bool activeOnly = false) const;
+    int GetMaxParticles() const { return gMaxParticles; }
+    // The live particle in `slot` (from 1), or null.
+    const Particle* GetParticle(int slot) const;
+    void UseSpriteAPI(std::shared_ptr<ParticleSpriteAPI> spriteFacility);
+    void EnableDebug(bool state) { debug = state; }
+
+    // --- force fields ---
+    void CreateFXField(const std::string& name, std::optional<int> mode, double x, double y,
+                       std::optional<double> strength = {}, std::optional<double> radius = {},
+                       bool visible = false, std::optional<int> fxID = {});
+    std::shared_ptr<VLFXField> GetFXField(const std::string& name) const;
+    void EnableFXField(const std::string& name, bool state);
+    void DeleteFXField(const std::string& name);
+    // Replaces the field's listener (only one listens at a time).
+    void AddFXListener(const std::string& name, FXFieldListener listener);
+    void RemoveFXListener(const std::string& name);
+    const std::vector<std::string>& FXFieldIndex() const { return fieldIndex_; }
+
+    platform::Display& display() { return display_; }
+
+private:
+    void print(const std::string& line) const;
+    void progress(const std::string& line) const;
+    void removeEmitterFromIndex(const std::string& name);
+    void dropEmitterListener(VLParticleEmitter& emitter);
+    void stopEmitter(VLParticleEmitter& emitter);
+    void restartEmitter(VLParticleEmitter& emitter, bool oneShot);
+    void removeSound(VLParticleEmitter& emitter);
+    void deriveSettings(ParticleType& type);
+
+    // update steps
+    void runEmitter(VLParticleEmitter& emitter, double time, double step);
+    void followTarget(VLParticleEmitter& emitter, platform::Group& parent);
+    void playEmitterSound(VLParticleEmitter& emitter, double time);
+    void makeParticle(VLParticleEmitter& emitter, const EmissionPoint& point,
+                      const std::shared_ptr<ParticleType>& shared, double radius, double time);
+    int takeSlot();
+    void releaseSlot(int slot);
+    std::shared_ptr<platform::DisplayObject> makeDisplayObject(Particle& particle, ParticleType& type,
+                                                               platform::Group& parent, double x, double y);
+    void placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
+                      double& rotation);
+    void updateParticle(int slot, double time, double step);
+    void moveParticle(Particle& particle, const ParticleType& type, double time, double step);
+    void steerPhysicsParticle(Particle& particle, const ParticleType& type, double time);
+    void fadeParticle(Particle& particle, const ParticleType& type, double time, double step);
+    void applyFields(int slot, double time, double step);
+    bool notifyField(VLFXField& field, const char* phase, int slot);
+    void pushParticle(VLFXField& field, Particle& particle, double distance, double time, double step);
+    void applyEdges(Particle& particle, const ParticleType& type, double time);
+    void killParticle(int slot);
+    void deleteParticle(int slot, bool keepImage);
+    bool stillAlive(int slot) const;
+    void setFill(Particle& particle);
+    static platform::Display* require(platform::Display* display);
+    const platform::Matrix& contentTransformOf(platform::Group* parent);
+
+    Context& context_;
+    platform::Runtime& runtime_;
+    platform::Random& random_;
+    platform::Display& display_;
+    platform::Audio* audio_;
+    platform::PhysicsWorld* physics_;
+    Printer printer_;
+
+    std::unordered_map<std::string, std::shared_ptr<VLParticleEmitter>> emitters_;
+    std::vector<std::string> emitterIndex_;
+    std::vector<std::shared_ptr<VLParticleEmitter>> emitterOrder_;  // parallel to emitterIndex_
+    std::vector<std::shared_ptr<VLParticleEmitter>> emitterPass_;   // snapshot reused by each update
+    std::unordered_map<std::string, std::shared_ptr<ParticleType>> types_;
+    std::vector<std::string> typeIndex_;
+    std::unordered_map<std::string, std::shared_ptr<VLFXField>> fields_;
+    std::vector<std::string> fieldIndex_;
+    std::vector<std::shared_ptr<VLFXField>> fieldOrder_;
+
+    std::vector<Particle> particles_;  // slot n lives at index n - 1
+    std::vector<int> freeSlots_;       // min-heap of free slot numbers below particles_.size()
+    std::shared_ptr<ParticleSpriteAPI> gSpriteAPI;
+
+    platform::ListenerId enterFrameId_ = 0;
+    platform::ListenerId systemListenerId_ = 0;
+    nlohmann::json killEvent_;
+
+    // content transform of the last group asked, valid during one update
+    platform::Group* cachedParent_ = nullptr;
+    platform::Matrix cachedTransform_;
+    std::uintptr_t nextFieldIdentity_ = 0;
+};
+
+// The game's name for the engine.
+using Sparkwell = VLParticles;
+
+}  // namespace vl

@@ -1,0 +1,414 @@
+// Tests of the particle engine on the virtual clock: emission timing, one-shot
+// bursts, freezing, kill events, force fields, slot reuse, sounds and the
+// engine's messages, plus a headless picture of a burst.
+#include "vlplinthlibrary/particles/VLParticles.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/display/SdlRenderer.h"
+#include "vlplinthlibrary/core/VLContext.h"
+
+using vl::Context;
+using vl::ContextPlatform;
+using vl::FXFieldEvent;
+using vl::Particle;
+using vl::ParticleProperties;
+using vl::VLParticlesParams;
+using nlohmann::json;
+
+namespace {
+
+class VLParticles : public ::testing::Test {
+protected:
+    platform::Runtime runtime;
+    platform::Random random{7};
+    platform::Display display{runtime, PV_GENERATED_ASSETS_DIR};
+    platform::Audio audio{runtime, platform::AudioParams{.silent = true}};
+    Context context{ContextPlatform{&runtime, nullptr, nullptr, &random}};
+    std::vector<std::string> lines;
+    vl::VLParticles engine{context, VLParticlesParams{&display, &audio, nullptr,
+                                                  [this](const std::string& line) { lines.push_back(line); }}};
+    std::shared_ptr<platform::ImageSheet> sheet = display.newImageSheet("Particles/particles-sheet.json");
+
+    // The engine reads a last-update time of 0 as "none yet": start later.
+    VLParticles() { runtime.virtualClock()->setMs(1000); }
+
+    // Moves the clock by `ms` and runs one update by hand.
+    void update(double ms) {
+        runtime.virtualClock()->setMs(runtime.nowMs() + ms);
+        engine.Update();
+    }
+    ParticleProperties sparks() const {
+        ParticleProperties properties;
+        properties.ImageSheet = sheet;
+        properties.frames = std::vector<std::string>{"pickup_particle", "spark"};
+        properties.killOutsideScreen = false;
+        return properties;
+    }
+    // An emitter "e" at (240, 160) with type "t" attached.
+    void emitter(double rate, double duration, ParticleProperties properties, bool loop = false,
+                 bool autoDestroy = false) {
+        engine.CreateEmitter("e", 240, 160, 0, false, loop, autoDestroy);
+        engine.CreateParticleType("t", properties);
+        engine.AttachParticleType("e", "t", rate, duration, 0);
+    }
+    bool printed(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+}  // namespace
+
+TEST_F(VLParticles, TenPerSecondAtSixteenMsFramesMakesTheFirstParticleOnTheSeventhUpdate) {
+    emitter(10, 100000, sparks());
+    engine.Update();  // sets the time base
+    engine.StartEmitter("e");
+    for (int i = 1; i <= 6; ++i) {
+        update(16);
+        EXPECT_EQ(engine.CountParticles(), 0) << "update " << i;
+    }
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 1);
+    EXPECT_NEAR(engine.GetEmitter("e")->attachment("t")->particlesToEmit, 0.12, 1e-9);
+}
+
+TEST_F(VLParticles, FirstUpdateAfterCleanUpTakesTheMinimumStep) {
+    engine.CleanUp();
+    ParticleProperties properties = sparks();
+    properties.velocityStart = 1000;  // 1 unit per ms, upwards
+    emitter(1000, 100000, properties);
+    runtime.virtualClock()->setMs(5000);
+    engine.StartEmitter("e");
+    update(1);
+    ASSERT_NE(engine.GetParticle(1), nullptr);
+    EXPECT_NEAR(engine.GetParticle(1)->y, 159, 1e-9);  // one ms of motion, not five seconds
+}
+
+TEST_F(VLParticles, OneShotBurstMakesExactlyTheCountAndEndsTheRun) {
+    emitter(5, 1000, sparks(), false, true);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 5);
+    EXPECT_EQ(engine.GetEmitter("e"), nullptr) << "a non-looping auto-destroying emitter goes after its burst";
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 5);
+}
+
+TEST_F(VLParticles, LoopingOneShotBurstsAgainOnTheNextUpdate) {
+    emitter(5, 1000, sparks(), true);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 5);
+    EXPECT_TRUE(*engine.EmitterIsActive("e"));
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 10);
+}
+
+TEST_F(VLParticles, FreezeKeepsTheRemainingLife) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 400;
+    emitter(1, 1000, properties);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    ASSERT_EQ(engine.CountParticles(), 1);
+    const double killTime = engine.GetParticle(1)->killTime;
+
+    runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    EXPECT_EQ(engine.gSystemFrozen, 2);
+    update(60000);  // a long suspension: nothing moves or dies
+    runtime.dispatchSystemEvent(platform::system_event::kResume);
+    EXPECT_EQ(engine.gSystemFrozen, 0);
+    EXPECT_NEAR(killTime - engine.now(), 400 - 0, 1e-9);
+    update(390);
+    EXPECT_NE(engine.GetParticle(1), nullptr);
+    update(20);
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+}
+
+TEST_F(VLParticles, TheSystemNeverUndoesAFreezeOfTheGame) {
+    engine.Freeze();
+    runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    runtime.dispatchSystemEvent(platform::system_event::kResume);
+    EXPECT_EQ(engine.gSystemFrozen, 1);
+    engine.CreateEmitter("e", 0, 0);
+    engine.StartEmitter("e");
+    EXPECT_TRUE(printed("!!! Sparkwell.StartEmitter(): CANNOT START EMITTER WHILE SYSTEM IS FROZEN. RESUME FIRST!"));
+    EXPECT_FALSE(*engine.EmitterIsActive("e"));
+    engine.WakeUp(true);
+    EXPECT_EQ(engine.gSystemFrozen, 1);
+    update(250);
+    engine.WakeUp();
+    EXPECT_EQ(engine.gSystemFrozen, 0);
+    EXPECT_DOUBLE_EQ(engine.gLostTime, 250);
+
+    engine.Freeze(true);
+    engine.Freeze();
+    EXPECT_EQ(engine.gSystemFrozen, 2) << "the first freeze keeps its kind";
+    engine.WakeUp();
+    EXPECT_EQ(engine.gSystemFrozen, 0);
+}
+
+TEST_F(VLParticles, EachDeathSendsParticleKilledWithItsEmitter) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(3, 1000, properties);
+    std::vector<json> kills;
+    engine.SetEmitterListener("e", [&](const platform::Event& event) { kills.push_back(event.data); });
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    ASSERT_EQ(engine.CountParticles(), 3);
+    update(120);
+    ASSERT_EQ(kills.size(), 3u);
+    std::vector<int> slots;
+    for (const json& kill : kills) {
+        EXPECT_EQ(kill["name"], "particleKilled");
+        EXPECT_EQ(kill["emitterName"], "e");
+        EXPECT_EQ(kill["typeName"], "t");
+        slots.push_back(kill["particleIndex"].get<int>());
+    }
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engine.GetMaxParticles(), 1) << "one until the particles are cleared";
+    engine.ClearParticles();
+    EXPECT_EQ(engine.GetMaxParticles(), 0);
+
+    // Particles made while the emitter had no listener send nothing, even once it has one.
+    engine.SetEmitterListener("e", nullptr);
+    engine.StartEmitter("e", true);
+    update(16);
+    engine.SetEmitterListener("e", [&](const platform::Event& event) { kills.push_back(event.data); });
+    update(120);
+    EXPECT_EQ(kills.size(), 3u);
+}
+
+TEST_F(VLParticles, FreedSlotsAreReusedLowestFirstWithTheirImages) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(100, 100000, properties);  // one every 10 ms, about ten alive
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 30; ++i) update(16);
+    const int children = display.defaultLayer()->numChildren();
+    const int highest = engine.GetMaxParticles();
+    for (int i = 0; i < 200; ++i) update(16);
+    EXPECT_EQ(display.defaultLayer()->numChildren(), children) << "steady emission makes no new display objects";
+    EXPECT_EQ(engine.GetMaxParticles(), highest);
+    EXPECT_LE(engine.GetMaxParticles(), 14);
+
+    engine.DeleteParticle(2);
+    engine.DeleteParticle(1);
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+    engine.StopEmitter("e");
+    engine.ChangeEmissionRate("e", "t", 1000);
+    engine.StartEmitter("e");
+    update(2);
+    EXPECT_NE(engine.GetParticle(1), nullptr);
+    EXPECT_NE(engine.GetParticle(2), nullptr);
+}
+
+TEST_F(VLParticles, ForceFieldModesPushAndPullTheRightWay) {
+    struct Case {
+        int mode;
+        double startX, startY, xSpeed, ySpeed;  // particle start (field at 240, 160, radius 100)
+        double rotation;
+        const char* expectation;
+    };
+    const Case cases[] = {
+        {0, 290, 160, 0, 0, 0, "attract: pulled left towards the centre"},
+        {1, 240, 110, 0, 0.2, 0, "repel: flying down at the centre, sent back up"},
+        {3, 240, 160, 0, 0, 90, "wind: blown towards the right"},
+        {4, 240, 160, 0, 0, 90, "stream: set moving right at strength / 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectation);
+        engine.CleanUp();
+        ParticleProperties properties = sparks();
+        properties.velocityStart = c.ySpeed * 1000;
+        properties.directionStart = 180;                   // downwards
+        engine.CreateEmitter("e", c.startX, c.startY);
+        engine.CreateParticleType("t", properties);
+        engine.AttachParticleType("e", "t", 1, 1000, 0);
+        engine.CreateFXField("f", c.mode, 240, 160, 100, 100);
+        engine.GetFXField("f")->setRotation(c.rotation);
+        engine.Update();
+        engine.StartEmitter("e", true);
+        update(16);
+        const Particle* particle = engine.GetParticle(1);
+        ASSERT_NE(particle, nullptr);
+        switch (c.mode) {
+            case 0:
+                EXPECT_LT(particle->xSpeed, 0);
+                EXPECT_LT(particle->x, c.startX);
+                break;
+            case 1:
+                EXPECT_NEAR(particle->xSpeed, 0, 1e-12);
+                EXPECT_NEAR(particle->ySpeed, -0.2, 1e-12);
+                break;
+            case 3:
+                EXPECT_GT(particle->xSpeed, 0);
+                EXPECT_GT(particle->x, c.startX);
+                break;
+            case 4:
+                EXPECT_NEAR(particle->xSpeed, 0.1, 1e-12);
+                EXPECT_NEAR(particle->ySpeed, 0, 1e-12);
+                EXPECT_NEAR(particle->x, c.startX + 0.1 * 16, 1e-9);
+                break;
+        }
+    }
+}
+
+TEST_F(VLParticles, KillFieldKillsWithTheEventAndOtherFieldNumbersAreLeftAlone) {
+    emitter(1, 1000, sparks());
+    int kills = 0;
+    engine.SetEmitterListener("e", [&](const platform::Event&) { ++kills; });
+    engine.CreateFXField("other", 2, 240, 160, 1, 50, false, 3);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 1) << "a field of another number does nothing";
+    engine.CreateFXField("kill", 2, 240, 160, 1, 50);
+    update(16);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+}
+
+TEST_F(VLParticles, FieldListenerHearsEnterAndLeaveAndANewListenerReplacesTheOld) {
+    ParticleProperties properties = sparks();
+    properties.velocityStart = 1000;  // 1 unit per ms upwards
+    properties.lifeTime = 100000;
+    emitter(1, 1000, properties);
+    engine.CreateFXField("f", 7, 240, 100, 1, 20);  // a mode without an effect of its own
+    std::vector<std::string> first, second;
+    engine.AddFXListener("f", [&](const FXFieldEvent& event) { first.push_back(event.phase); });
+    engine.AddFXListener("f", [&](const FXFieldEvent& event) {
+        second.push_back(std::string(event.phase) + " " + event.name + " " + event.particleType);
+    });
+    engine.Update();
+    engine.StartEmitter("e", true);
+    for (int i = 0; i < 12; ++i) update(10);
+    EXPECT_TRUE(first.empty()) << "the replaced listener hears nothing";
+    EXPECT_EQ(second, (std::vector<std::string>{"enter f t", "leave f t"}));
+    engine.RemoveFXListener("f");
+    engine.AddFXListener("missing", [](const FXFieldEvent&) {});
+    EXPECT_TRUE(printed("--> Sparkwell.AddFXListener(): SPECIFIED FX FIELD 'missing' DOES NOT EXIST."));
+}
+
+TEST_F(VLParticles, DeletingAnEmitterStopsTheSoundItStarted) {
+    const platform::SoundHandle sound = audio.loadSound(std::filesystem::path(PV_GENERATED_ASSETS_DIR) / "Sounds" /
+                                                        "bgm_menu.ogg");
+    ASSERT_TRUE(sound.isSet());
+    emitter(1, 100000, sparks());
+    platform::PlayOptions options;
+    options.channel = 3;
+    options.loops = -1;
+    engine.SetEmitterSound("e", sound, 0, false, options);
+    engine.Update();
+    engine.StartEmitter("e");
+    update(16);
+    ASSERT_EQ(engine.GetEmitter("e")->soundChannel, 3);
+    EXPECT_TRUE(audio.isChannelPlaying(3));
+    engine.DeleteEmitter("e");
+    EXPECT_FALSE(audio.isChannelActive(3));
+}
+
+TEST_F(VLParticles, RefusalsPrintTheirMessagesAndChangeNothing) {
+    engine.CreateEmitter("e", 1, 2);
+    engine.CreateEmitter("e", 5, 5);
+    EXPECT_TRUE(printed("!!! Sparkwell.CreateEmitter(): EMITTER 'e' NOT CREATED - (ALREADY EXISTS)! NAME MUST BE UNIQUE."));
+    EXPECT_EQ(engine.GetEmitter("e")->x(), 1);
+    lines.clear();
+    EXPECT_EQ(engine.GetEmitter("nope"), nullptr);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(engine.GetEmitterScale("nope").has_value());
+    EXPECT_TRUE(printed("!!! Sparkwell.GetEmitterScale(): COULD NOT FIND EMITTER 'nope'"));
+
+    engine.CreateParticleType("t", std::nullopt);
+    EXPECT_TRUE(printed("!!! Sparkwell.CreateParticleType(): 't' NOT CREATED - PLEASE SPECIFY A PROPERTIES TABLE AS PARAMETER!"));
+    ParticleProperties properties;
+    properties.scaleStart = -1;
+    properties.set("imagePath", "Particles/particles.png");
+    engine.CreateParticleType("t", properties);
+    EXPECT_DOUBLE_EQ(engine.GetParticleType("t")->scaleStart, 0.0001);
+    EXPECT_EQ(engine.GetParticleType("t")->imagePath, std::vector<std::string>{"Particles/particles.png"});
+    lines.clear();
+    engine.SetParticleProperty("t", "TapListener", true);
+    EXPECT_EQ(lines, (std::vector<std::string>{"!!! Sparkwell.SetParticleProperty(): YOU TRIED TO SET AN UNKNOWN PROPERTY: ",
+                                               "TapListener"}));
+    engine.SetParticleProperty("t", "colorChange", json::array({0, 0, -255}));
+    EXPECT_DOUBLE_EQ(engine.GetParticleType("t")->ccB, -0.255);
+
+    engine.AttachParticleType("e", "t", 1, 1, 0);
+    engine.AttachParticleType("e", "t", 9, 9, 0);
+    EXPECT_TRUE(printed("!!! Sparkwell.AddParticleType(): PARTICLE TYPE 't' ALREADY ATTACHED TO EMITTER 'e'."));
+    EXPECT_DOUBLE_EQ(engine.GetEmitter("e")->attachment("t")->emissionRate, 0.001);
+
+    lines.clear();
+    engine.ListEmitters();
+    EXPECT_TRUE(printed("|-t'"));
+    EXPECT_TRUE(printed("1 EMITTERS:"));
+
+    engine.CleanUp();
+    EXPECT_EQ(engine.CountEmitters(), 0);
+    EXPECT_EQ(engine.CountParticles(), 0);
+    EXPECT_EQ(engine.GetMaxParticles(), 0);
+    EXPECT_EQ(engine.gSystemFrozen, 0);
+}
+
+TEST_F(VLParticles, RingStepsAndFacingAwayFromTheCentre) {
+    ParticleProperties properties = sparks();
+    properties.emissionShape = 2;
+    properties.emissionRadius = 10;
+    properties.emissionStep = 90;
+    properties.faceEmitter = false;
+    properties.velocityStart = 1000;
+    emitter(5, 1000, properties);
+    engine.GetEmitter("e")->setRotation(33);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(1);
+    const double expected[][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int slot = 1; slot <= 5; ++slot) {
+        const Particle* particle = engine.GetParticle(slot);
+        ASSERT_NE(particle, nullptr);
+        EXPECT_NEAR(particle->xSpeed, expected[slot - 1][0], 1e-9) << slot;
+        EXPECT_NEAR(particle->ySpeed, expected[slot - 1][1], 1e-9) << slot;
+    }
+    EXPECT_DOUBLE_EQ(engine.GetParticleType("t")->lastEmissionStep, 0);
+}
+
+TEST_F(VLParticles, BurstHalfwayThroughItsLifeDrawsHeadless) {
+    auto renderer = platform::SdlRenderer::offscreen(480, 320);
+    ASSERT_NE(renderer, nullptr);
+    display.resize(480, 320);
+    ParticleProperties properties = sparks();
+    properties.velocityStart = 150;
+    properties.velocityVariation = 60;
+    properties.directionVariation = 360;
+    properties.lifeTime = 1000;
+    properties.fadeOutSpeed = -1;
+    properties.fadeOutDelay = 0;
+    properties.blendMode = "add";
+    properties.colorStart = {255, 200, 80};
+    properties.scaleStart = 0.8;
+    properties.scaleVariation = 0.4;
+    emitter(40, 1000, properties);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    for (int i = 0; i < 31; ++i) update(16);  // about 500 ms: half of the life
+    EXPECT_EQ(engine.CountParticles(), 40);
+    display.render(*renderer);
+    const auto path = std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() / "particles-burst.png";
+    ASSERT_TRUE(renderer->savePng(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const std::uint32_t centre = renderer->pixelAt(240, 160);
+    EXPECT_EQ(centre & 0xFFFFFF, 0u) << "the burst has left its centre";
+}
