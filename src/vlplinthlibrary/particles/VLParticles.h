@@ -209,23 +209,27 @@ private:
 };
 
 // One live particle's numbers (x, y in its parent group, speeds per ms).
+// The fields every update reads come first, so a pass over the slots
+// touches as few cache lines as it can.
 struct Particle {
     bool alive = false;
-    std::shared_ptr<platform::DisplayObject> object;
+    bool isPhysicsParticle = false;
+    bool takesFill = false;
     bool reusable = false;  // `object` is a plain image that a later particle may show again
-    std::shared_ptr<ParticleType> PType;
-    std::shared_ptr<const std::string> emitterName;
     bool carriesListener = false;
-    double startTime = 0, killTime = 0, fadeOutTime = 0, scaleOutTime = 0;
+    std::shared_ptr<platform::DisplayObject> object;
+    std::shared_ptr<ParticleType> PType;
     double x = 0, y = 0, lastX = 0, lastY = 0, rotation = 0;
     double xSpeed = 0, ySpeed = 0, weight = 0;
     double alfa = 1, alphaMax = 1, alphaMin = 0, scale = 1, emitterAlpha = 1, emitterScale = 1;
+    double killTime = 0, fadeOutTime = 0, scaleOutTime = 0;
+    // read only by some types
     std::uintptr_t currFXField = 0;
     double lastRandomMotion = 0, nextRandomDir = 0, currRandomDir = 0;
-    bool isPhysicsParticle = false;
-    platform::BodyHandle body{};
-    bool takesFill = false;
     std::array<double, 3> currColor{255, 255, 255};
+    double startTime = 0;
+    std::shared_ptr<const std::string> emitterName;
+    platform::BodyHandle body{};
     platform::ListenerId tapId = 0, touchId = 0;
     const std::string& typeName() const { return PType->name; }
 };

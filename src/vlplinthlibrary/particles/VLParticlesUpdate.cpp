@@ -494,8 +494,8 @@ void VLParticles::fadeParticle(Particle& particle, const ParticleType& type, dou
 
 void VLParticles::updateParticle(int slot, double time, double step) {
     Particle* particle = &particles_[static_cast<size_t>(slot) - 1];
-    const std::shared_ptr<ParticleType> shared = particle->PType;
-    const ParticleType& type = *shared;
+    // The particle holds its type; after a listener ran, it is checked to be alive still.
+    const ParticleType& type = *particle->PType;
 
     if (particle->isPhysicsParticle) {
         steerPhysicsParticle(*particle, type, time);
