@@ -412,3 +412,192 @@ TEST_F(VLParticles, BurstHalfwayThroughItsLifeDrawsHeadless) {
     const std::uint32_t centre = renderer->pixelAt(240, 160);
     EXPECT_EQ(centre & 0xFFFFFF, 0u) << "the burst has left its centre";
 }
+
+TEST_F(VLParticles, EdgesBounceKillOrLetParticlesFlyOn) {
+    struct Case {
+        bool bounceX, kill;
+        const char* expectation;
+    };
+    for (const Case& c : {Case{true, true, "bounces back"}, Case{false, true, "dies"}, Case{false, false, "flies on"}}) {
+        SCOPED_TRACE(c.expectation);
+        engine.CleanUp();
+        ParticleProperties properties = sparks();
+        properties.velocityStart = 1000;
+        properties.directionStart = -90;  // to the left
+        properties.bounceX = c.bounceX;
+        properties.bounciness = 0.5;
+        properties.killOutsideScreen = c.kill;
+        properties.drawArea = std::array<double, 4>{230, 0, 480, 320};
+        emitter(1, 1000, properties);
+        engine.Update();
+        engine.StartEmitter("e", true);
+        for (int i = 0; i < 2; ++i) update(10);  // born at 240 moving left 1 unit/ms: x 230, then 220
+        const Particle* particle = engine.GetParticle(1);
+        if (c.bounceX) {
+            ASSERT_NE(particle, nullptr);
+            EXPECT_DOUBLE_EQ(particle->xSpeed, 0.5);
+            EXPECT_DOUBLE_EQ(particle->x, 230);
+        } else if (c.kill) {
+            EXPECT_EQ(particle, nullptr);
+        } else {
+            ASSERT_NE(particle, nullptr);
+            EXPECT_DOUBLE_EQ(particle->x, 220);
+        }
+    }
+}
+
+TEST_F(VLParticles, FadingAndScalingEndOrLoopAParticle) {
+    ParticleProperties fading = sparks();
+    fading.fadeOutDelay = 100;
+    fading.fadeOutSpeed = -10;  // gone 100 ms after the fade begins
+    fading.lifeTime = 10000;
+    ParticleProperties floor = fading;
+    floor.alphaMin = 0.5;
+    ParticleProperties looping = sparks();
+    looping.scaleStart = 1;
+    looping.scaleOutSpeed = -5;
+    looping.scaleLoop = true;
+    looping.lifeTime = 10000;
+    ParticleProperties capped = sparks();
+    capped.scaleInSpeed = 10;
+    capped.scaleMax = 2;
+    engine.CreateEmitter("e", 240, 160);
+    int index = 0;
+    for (const ParticleProperties& properties : {fading, floor, looping, capped}) {
+        const std::string name = "t" + std::to_string(++index);
+        engine.CreateParticleType(name, properties);
+        engine.AttachParticleType("e", name, 1, 1000, 0);
+    }
+    engine.Update();
+    engine.StartEmitter("e", true);
+    for (int i = 0; i < 20; ++i) update(10);
+    EXPECT_EQ(engine.GetParticle(1), nullptr) << "faded out before its life time";
+    ASSERT_NE(engine.GetParticle(2), nullptr) << "the alpha floor keeps it";
+    EXPECT_DOUBLE_EQ(engine.GetParticle(2)->alfa, 0.5);
+    ASSERT_NE(engine.GetParticle(3), nullptr) << "the scale loop keeps it";
+    EXPECT_GE(engine.GetParticle(3)->scale, 0.9);
+    ASSERT_NE(engine.GetParticle(4), nullptr);
+    EXPECT_DOUBLE_EQ(engine.GetParticle(4)->scale, 2);
+    EXPECT_DOUBLE_EQ(engine.GetParticle(4)->object->xScale(), 2);
+}
+
+TEST_F(VLParticles, CustomShapeChainsItsSegmentsAndPlacesParticlesOnThem) {
+    engine.CreateEmitter("e", 100, 100);
+    engine.DefineEmissionShape("e", {40, 0, 40, 90, 7}, false, true);
+    const auto& segments = engine.GetEmitter("e")->Shape->Segments;
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_DOUBLE_EQ(segments[1]->x(), 40);
+    EXPECT_DOUBLE_EQ(segments[1]->rotation(), 90);
+    engine.CreateParticleType("t", sparks());
+    engine.AttachParticleType("e", "t", 20, 1000, 0);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(1);
+    for (int slot = 1; slot <= 20; ++slot) {
+        const Particle* particle = engine.GetParticle(slot);
+        ASSERT_NE(particle, nullptr);
+        // Corners only: the start of the first segment (the emitter) or of the second, 40 to the right.
+        EXPECT_NEAR(particle->y, 100, 1e-9);
+        EXPECT_TRUE(std::abs(particle->x - 100) < 1e-9 || std::abs(particle->x - 140) < 1e-9) << particle->x;
+    }
+}
+
+TEST_F(VLParticles, EmittersFollowTheirTargetThroughGroups) {
+    auto holder = display.newGroup();
+    holder->setPosition(50, 20);
+    auto target = display.newRect(holder.get(), 10, 10, 4, 4);
+    target->setRotation(30);
+    emitter(10, 100000, sparks());
+    engine.SetEmitterTarget("e", target, true, 180, 5, 0);
+    engine.StartEmitter("e");
+    engine.Update();
+    auto group = engine.GetEmitter("e");
+    EXPECT_DOUBLE_EQ(group->x(), 65);
+    EXPECT_DOUBLE_EQ(group->y(), 30);
+    EXPECT_DOUBLE_EQ(group->rotation(), 210);
+    engine.SetEmitterTarget("e", nullptr);
+    EXPECT_FALSE(group->followRotation);
+    EXPECT_DOUBLE_EQ(group->followXOff, 5) << "the offsets stay";
+}
+
+TEST_F(VLParticles, DetachingAndDeletingTypesLeaveTheEmitters) {
+    emitter(10, 1000, sparks());
+    engine.CreateEmitter("e2", 0, 0);
+    engine.AttachParticleType("e2", "t", 10, 1000, 0);
+    engine.StartEmitter("e2");
+    engine.DeleteParticleType("t");
+    EXPECT_TRUE(engine.GetEmitter("e")->PTypeSettings.empty());
+    EXPECT_TRUE(engine.GetEmitter("e2")->PTypeSettings.empty());
+    EXPECT_TRUE(*engine.EmitterIsActive("e2")) << "not stopped by the deletion";
+    engine.Update();
+    EXPECT_FALSE(*engine.EmitterIsActive("e2")) << "with nothing attached its run ends";
+
+    engine.CreateParticleType("a", sparks());
+    engine.CreateParticleType("b", sparks());
+    engine.AttachParticleType("e", "a", 1, 1, 0);
+    engine.AttachParticleType("e", "b", 1, 1, 0);
+    engine.SetEmitterSound("e", platform::SoundHandle{1, 1}, 100, true);
+    EXPECT_EQ(engine.GetEmitter("e")->SoundProperties.channel, 1);
+    engine.StartEmitter("e");
+    engine.EnableDebug(true);
+    engine.DetachParticleTypes("e", "");
+    EXPECT_TRUE(printed("--> Sparkwell.RemoveParticleType(): REMOVED 2 PARTICLE TYPE(S) FROM EMITTER 'e'."));
+    auto group = engine.GetEmitter("e");
+    EXPECT_FALSE(group->active);
+    EXPECT_FALSE(group->Sound.has_value());
+    EXPECT_FALSE(group->soundAutoStop);
+    EXPECT_DOUBLE_EQ(group->soundDelay, 0);
+}
+
+TEST_F(VLParticles, SpriteSetsWithoutAFacilityPrintTheNoticeAndSpendTheirParticles) {
+    ParticleProperties properties;
+    properties.SpriteSet = std::make_shared<int>(1);
+    emitter(2, 1000, properties);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "!!! Sparkwell.Update(): SPRITE API NOT SET! USE UseSpriteAPI() TO SET A REFERENCE!"),
+              2);
+    EXPECT_FALSE(*engine.EmitterIsActive("e"));
+    engine.UseSpriteAPI(nullptr);
+    EXPECT_TRUE(printed("--> Sparkwell.UseSpriteAPI() - SPRITE API NOT FOUND!"));
+}
+
+TEST_F(VLParticles, TimeScaleStretchesMotionButNotLife) {
+    ParticleProperties properties = sparks();
+    properties.velocityStart = 1000;
+    properties.lifeTime = 100;
+    emitter(1, 1000, properties);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    engine.timeScale = 0;
+    update(10);
+    ASSERT_NE(engine.GetParticle(1), nullptr);
+    EXPECT_DOUBLE_EQ(engine.GetParticle(1)->y, 159) << "a step of 0 moves by 1 ms";
+    engine.timeScale = 2;
+    update(10);
+    EXPECT_DOUBLE_EQ(engine.GetParticle(1)->y, 139);
+    update(95);
+    EXPECT_EQ(engine.GetParticle(1), nullptr) << "its life runs on the engine clock";
+}
+
+TEST_F(VLParticles, ColourChangeTintsOnTheZeroTo255Scale) {
+    ParticleProperties properties = sparks();
+    properties.colorStart = {255, 128, 255};
+    properties.lifeTime = 100000;
+    emitter(1, 1000, properties);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    auto image = std::dynamic_pointer_cast<platform::Image>(engine.GetParticle(1)->object);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(image->tint().g, 128.0 / 255, 1e-6);
+    engine.SetParticleProperty("t", "colorChange", json::array({0, 0, -255}));
+    update(500);
+    EXPECT_NEAR(engine.GetParticle(1)->currColor[2], 127.5, 1e-9);
+    update(1000);
+    EXPECT_DOUBLE_EQ(engine.GetParticle(1)->currColor[2], 0);
+    EXPECT_FLOAT_EQ(image->tint().b, 0);
+}
