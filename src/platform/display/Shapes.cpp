@@ -88,9 +88,8 @@ void Rect::draw(DrawContext& context, const Matrix& world, float parentAlpha) co
     const Bounds box = localBounds();
     fillBox(context, world, box, alpha);
     if (strokeWidth_ > 0 && strokeColor_.a > 0) {
-        const std::vector<Point> outline{{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax},
-                                         {box.xMin, box.yMax}};
-        draw::stroke(context, world, outline, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+        outline_.assign({{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}});
+        draw::stroke(context, world, outline_, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
     }
 }
 

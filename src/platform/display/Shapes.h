@@ -69,6 +69,7 @@ public:
 
 private:
     double width_, height_;
+    mutable std::vector<Point> outline_;
 };
 
 class RoundedRect : public Shape {
