@@ -80,8 +80,15 @@ DisplayValues VLScreenDimensions::platformDisplay() const {
 }
 
 void VLScreenDimensions::recompute() {
-    const auto* device = context_.find<VLDevices>();
-    geometry_ = computeScreenGeometry(platformDisplay(), device != nullptr && device->model == "Kindle Fire");
+    // The screen is measured before the device description exists: read the
+    // model from the system information then.
+    std::string model;
+    if (const auto* device = context_.find<VLDevices>()) {
+        model = device->model;
+    } else if (const auto* system = context_.find<DeviceSystemInfo>()) {
+        model = system->model;
+    }
+    geometry_ = computeScreenGeometry(platformDisplay(), model == "Kindle Fire");
 }
 
 void VLScreenDimensions::onResize() {
