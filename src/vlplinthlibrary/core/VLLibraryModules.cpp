@@ -10,6 +10,8 @@
 #include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
+#include "vlplinthlibrary/core/VLGeolocation.h"
+#include "vlplinthlibrary/core/VLInternet.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLMain.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -17,6 +19,7 @@
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLVibrate.h"
 
 namespace vl {
 
@@ -36,6 +39,11 @@ Module serviceModule(Context& context) {
 }
 
 Module relativeModule(ModuleLoad& load, const std::string& relative);
+
+HttpGet transportOf(Context& context) {
+    const auto* transport = context.find<VLHttpTransport>();
+    return transport ? transport->get : HttpGet{};
+}
 
 }  // namespace
 
@@ -81,6 +89,21 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
         auto selector = std::make_shared<VLConfigSelectorByStore>(*root->store);
         load.context.set(selector);
         return Module::of(selector);
+    });
+    registry.add(libPath + "VLInternet", [](ModuleLoad& load) {
+        Module module = serviceModule<VLInternet>(load.context);
+        load.context.get<VLInternet>().install(transportOf(load.context));
+        return module;
+    });
+    registry.add(libPath + "VLVibrate", [](ModuleLoad& load) {
+        Module module = serviceModule<VLVibrate>(load.context);
+        load.context.get<VLVibrate>().init();
+        return module;
+    });
+    registry.add(libPath + "VLGeolocation", [](ModuleLoad& load) {
+        Module module = serviceModule<VLGeolocation>(load.context);
+        load.context.get<VLGeolocation>().install(transportOf(load.context));
+        return module;
     });
     registry.add(libPath + "VLMain", [](ModuleLoad& load) { return serviceModule<VLMain>(load.context); });
     registry.add(libPath + "VLLibrary", [](ModuleLoad& load) {
