@@ -15,6 +15,7 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLMain.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLNativeInfo.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
@@ -103,6 +104,15 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
     registry.add(libPath + "VLGeolocation", [](ModuleLoad& load) {
         Module module = serviceModule<VLGeolocation>(load.context);
         load.context.get<VLGeolocation>().install(transportOf(load.context));
+        return module;
+    });
+    registry.add(libPath + "VLNativeInfo", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLDevices");
+        Module module = serviceModule<VLNativeInfo>(load.context);
+        // Only a plug-in the native side registered in advance is taken.
+        auto plugin = std::dynamic_pointer_cast<VLNNativeInfoPlugin>(
+            load.context.get<VLNativePluginLoader>().findQuietly("VLNNativeInfo"));
+        load.context.get<VLNativeInfo>().install(plugin);
         return module;
     });
     registry.add(libPath + "VLMain", [](ModuleLoad& load) { return serviceModule<VLMain>(load.context); });

@@ -29,6 +29,15 @@ void PluginSubstitute::call(std::string_view function, const std::vector<std::st
 
 VLNativePluginLoader::VLNativePluginLoader(Context& context) : context_(context) {}
 
+std::shared_ptr<platform::Plugin> VLNativePluginLoader::findQuietly(std::string_view name) const {
+    if (!lookup_) return nullptr;
+    try {
+        return lookup_(name);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 LoadedPlugin VLNativePluginLoader::loadPlugin(const PluginParams& params) {
     std::string error = "module not found";
     if (lookup_) {
