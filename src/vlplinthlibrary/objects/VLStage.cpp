@@ -16,12 +16,7 @@ constexpr double kDefaultMargin = 30;
 // time a stage is made in this context (later geometry changes do not move it).
 struct VLStageDefaults {
     explicit VLStageDefaults(Context& context) {
-        ScreenGeometry geometry;
-        if (const VLScreenDimensions* screen = context.find<VLScreenDimensions>()) {
-            geometry = screen->geometry();
-        } else {
-            geometry = computeScreenGeometry(DisplayValues{}, false);
-        }
+        const ScreenGeometry geometry = currentScreenGeometry(context);
         frame = VLStageFrame{geometry.screenLeft - kDefaultMargin, geometry.screenRight + kDefaultMargin,
                              geometry.screenTop - kDefaultMargin, geometry.screenBottom + kDefaultMargin};
     }
@@ -34,6 +29,11 @@ bool intersects(const VLStageFrame& a, const VLStageFrame& b) {
 }
 
 }  // namespace
+
+ScreenGeometry currentScreenGeometry(Context& context) {
+    if (const VLScreenDimensions* screen = context.find<VLScreenDimensions>()) return screen->geometry();
+    return computeScreenGeometry(DisplayValues{}, false);
+}
 
 // --- the global hub ---
 

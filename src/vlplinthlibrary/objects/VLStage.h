@@ -27,6 +27,11 @@ namespace vl {
 
 class Context;
 class VLStage;
+struct ScreenGeometry;
+
+// The screen geometry of this moment: the context's VLScreenDimensions when
+// installed, else the default landscape content area.
+ScreenGeometry currentScreenGeometry(Context& context);
 
 // One buffer entry: the description of an item that does not exist yet.
 struct VLStageItemParams {
