@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftwareRenderer.h"
 #include "support/TempDir.h"
 
 namespace platform {
@@ -40,8 +41,9 @@ protected:
 };
 
 TEST_F(Display, HeadlessDrawOfASmallSceneMatchesAtChosenPixels) {
-    auto renderer = SdlRenderer::offscreen(480, 320);
-    ASSERT_TRUE(renderer);
+    auto sdlRenderer = SdlRenderer::offscreen(480, 320);
+    ASSERT_TRUE(sdlRenderer);
+    SoftwareRenderer softwareRenderer(480, 320);
     auto group = display.newGroup();
     group->setPosition(100, 100);
     auto diamond = display.newRect(group.get(), 0, 0, 40, 40);
@@ -72,32 +74,35 @@ TEST_F(Display, HeadlessDrawOfASmallSceneMatchesAtChosenPixels) {
     params.fontSize = 30;
     auto text = display.newText(nullptr, params, 400, 250);
 
-    display.render(*renderer);
-    testsupport::TempDir dir;
-    const auto file = dir.path() / "scene.png";
-    ASSERT_TRUE(renderer->savePng(file));
-    SDL_Surface* shot = IMG_Load(file.c_str());
-    ASSERT_NE(shot, nullptr);
+    for (Renderer* renderer : {static_cast<Renderer*>(sdlRenderer.get()), static_cast<Renderer*>(&softwareRenderer)}) {
+        SCOPED_TRACE(renderer == &softwareRenderer ? "software renderer" : "SDL renderer");
+        display.render(*renderer);
+        testsupport::TempDir dir;
+        const auto file = dir.path() / "scene.png";
+        ASSERT_TRUE(renderer->savePng(file));
+        SDL_Surface* shot = IMG_Load(file.c_str());
+        ASSERT_NE(shot, nullptr);
 
-    EXPECT_TRUE(isRed(pixelOf(shot, 100, 100)));
-    EXPECT_TRUE(isRed(pixelOf(shot, 124, 100))) << "a corner of the rotated square";
-    EXPECT_TRUE(isBlack(pixelOf(shot, 117, 117))) << "inside the square, outside once rotated";
-    EXPECT_LT(pixelOf(shot, 303, 50).r, 40);
-    EXPECT_GT(pixelOf(shot, 397, 50).r, 215);
-    EXPECT_NEAR(pixelOf(shot, 350, 50).r, 128, 20);
-    EXPECT_TRUE(isRed(pixelOf(shot, 50, 250)));
-    EXPECT_TRUE(isBlack(pixelOf(shot, 50, 270)));
-    EXPECT_TRUE(isRed(pixelOf(shot, 240 + 28, 250)));
-    EXPECT_TRUE(isBlack(pixelOf(shot, 240 + 40, 250))) << "clipped by the mask";
-    EXPECT_TRUE(isBlack(pixelOf(shot, 240, 250 - 31 + 0))) << "the image itself is only 60 high";
-    int bright = 0;
-    const Bounds box = text->contentBounds();
-    for (int y = static_cast<int>(box.yMin); y < box.yMax; ++y) {
-        for (int x = static_cast<int>(box.xMin); x < box.xMax; ++x) bright += pixelOf(shot, x, y).r > 200 ? 1 : 0;
+        EXPECT_TRUE(isRed(pixelOf(shot, 100, 100)));
+        EXPECT_TRUE(isRed(pixelOf(shot, 124, 100))) << "a corner of the rotated square";
+        EXPECT_TRUE(isBlack(pixelOf(shot, 117, 117))) << "inside the square, outside once rotated";
+        EXPECT_LT(pixelOf(shot, 303, 50).r, 40);
+        EXPECT_GT(pixelOf(shot, 397, 50).r, 215);
+        EXPECT_NEAR(pixelOf(shot, 350, 50).r, 128, 20);
+        EXPECT_TRUE(isRed(pixelOf(shot, 50, 250)));
+        EXPECT_TRUE(isBlack(pixelOf(shot, 50, 270)));
+        EXPECT_TRUE(isRed(pixelOf(shot, 240 + 28, 250)));
+        EXPECT_TRUE(isBlack(pixelOf(shot, 240 + 40, 250))) << "clipped by the mask";
+        EXPECT_TRUE(isBlack(pixelOf(shot, 240, 250 - 31 + 0))) << "the image itself is only 60 high";
+        int bright = 0;
+        const Bounds box = text->contentBounds();
+        for (int y = static_cast<int>(box.yMin); y < box.yMax; ++y) {
+            for (int x = static_cast<int>(box.xMin); x < box.xMax; ++x) bright += pixelOf(shot, x, y).r > 200 ? 1 : 0;
+        }
+        EXPECT_GT(bright, 50);
+        EXPECT_TRUE(isBlack(pixelOf(shot, static_cast<int>(box.xMax) + 3, 250)));
+        SDL_FreeSurface(shot);
     }
-    EXPECT_GT(bright, 50);
-    EXPECT_TRUE(isBlack(pixelOf(shot, static_cast<int>(box.xMax) + 3, 250)));
-    SDL_FreeSurface(shot);
 }
 
 TEST_F(Display, NestedGroupsMapPointsBothWays) {
