@@ -254,3 +254,68 @@ TEST_F(Display, TexturesAreSharedAndFreedWithTheirImages) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+void writePng(const std::filesystem::path& file, int size, Uint32 argb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, argb);
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(Display, ImageVariantsFollowTheScale) {
+    testsupport::TempDir resources;
+    writePng(resources / "pic.png", 4, 0xffff0000u);
+    writePng(resources / "pic-ipad.png", 8, 0xff00ff00u);
+    ::platform::Display display(runtime, resources.path());
+    EXPECT_EQ(display.newImageRect(nullptr, "pic.png", 4, 4)->bitmap()->width, 4);
+    display.resize(960, 640);
+    auto sharp = display.newImageRect(nullptr, "pic.png", 4, 4);
+    EXPECT_EQ(sharp->bitmap()->width, 8) << "the -ipad file at scale 2";
+    EXPECT_DOUBLE_EQ(sharp->width(), 4) << "shown at the size asked for";
+    display.resize(1920, 1280);
+    EXPECT_EQ(display.newImageRect(nullptr, "pic.png", 4, 4)->bitmap()->width, 8) << "no -ipadhd: the next smaller";
+    EXPECT_EQ(display.newImage(nullptr, "pic.png")->width(), 4) << "natural size takes the named file";
+}
+
+TEST_F(Display, TintAndAdditiveBlend) {
+    SoftwareRenderer renderer(480, 320);
+    auto base = display.newRect(nullptr, 240, 160, 100, 100);
+    base->setFillColor(Color{0.5f, 0, 0, 1});
+    auto glow = display.newRect(nullptr, 240, 160, 20, 20);
+    glow->setFillColor(Color{0.5f, 0, 1, 1});
+    glow->setBlendMode(BlendMode::Add);
+    auto sheet = display.newImageSheet("Sprites/demo-sheet.json");
+    auto tinted = display.newFrameImage(nullptr, *sheet, *sheet->info().indexOf("red"));
+    tinted->setPosition(50, 50);
+    tinted->setFillColor(Color{0, 0, 0, 1});
+    display.render(renderer);
+    const std::uint32_t added = renderer.pixelAt(240, 160);
+    EXPECT_NEAR(static_cast<int>((added >> 16) & 0xff), 255, 2);
+    EXPECT_NEAR(static_cast<int>(added & 0xff), 255, 2);
+    EXPECT_EQ(renderer.pixelAt(50, 50) & 0xffffffu, 0u) << "tinted black";
+}
+
+TEST_F(Display, TextMeasuresWrapsAndFallsBack) {
+    Fonts& fonts = display.fonts();
+    const double word = fonts.measureWidth(Fonts::kSystemFont, 20, "Hello");
+    EXPECT_GT(word, 20);
+    EXPECT_GT(fonts.measureWidth(Fonts::kSystemFont, 20, "Hello Hello"), 2 * word);
+    EXPECT_NEAR(fonts.measureWidth("fonts/NoSuchFont.ttf", 20, "Hello"), word, 1) << "DejaVu stands in";
+
+    TextParams params;
+    params.text = "one two three four five";
+    params.fontSize = 20;
+    auto line = display.newText(nullptr, params);
+    params.width = 60;
+    auto wrapped = display.newText(nullptr, params);
+    EXPECT_DOUBLE_EQ(wrapped->width(), 60);
+    EXPECT_GT(wrapped->height(), 2 * line->height());
+    line->setText("one");
+    EXPECT_LT(line->width(), word + 5);
+}
+
+}  // namespace
+}  // namespace platform
