@@ -159,6 +159,17 @@ TEST_F(Display, GroupChildrenInsertAtIndexFrontAndRemove) {
     other->insert(a);  // moves
     EXPECT_EQ(group->numChildren(), 2);
     EXPECT_EQ(a->parent(), other.get());
+    int finalized = 0;
+    auto inner = display.newGroup(group.get());
+    auto leaf = display.newRect(inner.get(), 0, 0, 1, 1);
+    leaf->addFinalizeListener([&](DisplayObject&) { ++finalized; });
+    inner->addFinalizeListener([&](DisplayObject&) { ++finalized; });
+    group->remove(inner.get());
+    EXPECT_EQ(finalized, 0) << "detaching is no removal";
+    group->insert(inner);
+    inner->removeSelf();
+    inner->removeSelf();
+    EXPECT_EQ(finalized, 2) << "once each, children included";
     b->removeSelf();
     EXPECT_EQ(b->parent(), nullptr);
     EXPECT_FALSE(b->isOnStage());
