@@ -248,6 +248,34 @@ TEST_F(Display, SpriteSequencesLoopBounceAndEnd) {
     EXPECT_EQ(sprite->frame(), 1);
 }
 
+TEST_F(Display, ASpriteCanRemoveItselfFromItsOwnListener) {
+    auto sheet = display.newImageSheet("Sprites/demo-sheet.json");
+    SpriteSequence once;
+    once.name = "once";
+    once.start = 2;
+    once.count = 2;
+    once.time = 100;
+    auto sprite = display.newSprite(nullptr, sheet, {once});
+    std::weak_ptr<Sprite> watch = sprite;
+    int calls = 0;
+    ListenerId id = 0;
+    id = sprite->addSpriteListener([&, raw = sprite.get()](const SpriteEvent& event) {
+        ++calls;
+        if (event.phase == SpritePhase::Loop) {
+            raw->removeSpriteListener(id);
+            raw->addSpriteListener([](const SpriteEvent&) {});
+            raw->removeSelf();
+        }
+    });
+    sprite->play();
+    sprite.reset();  // only the tree holds it now
+    runtime.advance(120);
+    EXPECT_TRUE(watch.expired()) << "gone once its listener removed it";
+    EXPECT_EQ(calls, 3);  // began, next, loop
+    runtime.advance(200);
+    EXPECT_EQ(display.animator().playingCount(), 0u);
+}
+
 TEST_F(Display, TexturesAreSharedAndFreedWithTheirImages) {
     auto renderer = SdlRenderer::offscreen(64, 64);
     auto first = display.newImageRect(nullptr, "Sprites/demo.png", 32, 32);
