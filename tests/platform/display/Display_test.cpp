@@ -337,6 +337,22 @@ TEST_F(Display, TintAndAdditiveBlend) {
     EXPECT_EQ(renderer.pixelAt(50, 50) & 0xffffffu, 0u) << "tinted black";
 }
 
+TEST_F(Display, MaskPropertiesMoveTheClipAndTweensCanDriveThem) {
+    SoftwareRenderer renderer(480, 320);
+    auto group = display.newGroup();
+    group->setPosition(240, 160);
+    group->setMask(display.newMask("Sprites/mask.png"));
+    auto fill = display.newRect(group.get(), 0, 0, 120, 60);
+    fill->setFillColor(Color{1, 0, 0, 1});
+    EXPECT_TRUE(group->setProperty("maskX", 40));
+    display.render(renderer);
+    EXPECT_EQ(renderer.pixelAt(290, 160) & 0xffffffu, 0xff0000u);
+    EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0u) << "left of the moved mask";
+    group->maskScaleX = 2;  // the shown part is now 128 wide around maskX
+    display.render(renderer);
+    EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0xff0000u);
+}
+
 TEST_F(Display, TextMeasuresWrapsAndFallsBack) {
     Fonts& fonts = display.fonts();
     const double word = fonts.measureWidth(Fonts::kSystemFont, 20, "Hello");
