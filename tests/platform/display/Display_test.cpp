@@ -353,6 +353,20 @@ TEST_F(Display, MaskPropertiesMoveTheClipAndTweensCanDriveThem) {
     EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0xff0000u);
 }
 
+TEST_F(Display, ConcavePolygonsFillOnlyTheirInside) {
+    SoftwareRenderer renderer(480, 320);
+    // An L: the notch at the top right stays empty.
+    auto shape = display.newPolygon(nullptr, 240, 160, {{0, 0}, {40, 0}, {40, 80}, {80, 80}, {80, 120}, {0, 120}});
+    shape->setFillColor(Color{1, 0, 0, 1});
+    display.render(renderer);
+    const Bounds box = shape->contentBounds();
+    EXPECT_EQ(renderer.pixelAt(static_cast<int>(box.xMin) + 10, static_cast<int>(box.yMin) + 10) & 0xffffffu, 0xff0000u);
+    EXPECT_EQ(renderer.pixelAt(static_cast<int>(box.xMin) + 60, static_cast<int>(box.yMin) + 40) & 0xffffffu, 0u);
+    EXPECT_EQ(renderer.pixelAt(static_cast<int>(box.xMin) + 60, static_cast<int>(box.yMin) + 100) & 0xffffffu, 0xff0000u);
+    EXPECT_TRUE(display.touch().hitTest(box.xMin + 60, box.yMin + 40).empty()) << "the notch is not the shape";
+    EXPECT_FALSE(display.touch().hitTest(box.xMin + 10, box.yMin + 10).empty());
+}
+
 TEST_F(Display, TextMeasuresWrapsAndFallsBack) {
     Fonts& fonts = display.fonts();
     const double word = fonts.measureWidth(Fonts::kSystemFont, 20, "Hello");
