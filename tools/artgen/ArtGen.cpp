@@ -73,7 +73,7 @@ bool generateSheet(const fs::path& description, const fs::path& sourceRoot, cons
                      info ? "the sheet needs sheetContentWidth and sheetContentHeight" : error.c_str());
         return false;
     }
-    const fs::path image = info->image.empty() ? fs::path("sheet.png") : fs::path(info->image);
+    const fs::path image = info->imagePathFor(description).filename();
     const fs::path folder = buildRoot / fs::relative(description.parent_path(), sourceRoot);
     fs::create_directories(folder);
     bool ok = true;
