@@ -1,7 +1,8 @@
 // Cost of one frame of a tree of 2,000 sprites (20 groups of 100, every
 // sprite animating, moving and turning): the update of the sprites and their
-// properties plus the headless drawing, with the null renderer (the tree walk
-// and tessellation alone) and with the software renderer (pixels as well).
+// properties plus the drawing, with the null renderer (the tree walk and
+// tessellation alone), the headless SoftwareRenderer (pixels as well) and
+// SDL's software renderer (what a window without a GPU would use).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftwareRenderer.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ void UpdateAndDrawNull2000Sprites(benchmark::State& state) {
 }
 BENCHMARK(UpdateAndDrawNull2000Sprites)->Unit(benchmark::kMillisecond);
 
-void UpdateAndDrawSoftware2000Sprites(benchmark::State& state) {
+void UpdateAndDrawSdlSoftware2000Sprites(benchmark::State& state) {
     SpriteTree tree;
     auto renderer = platform::SdlRenderer::offscreen(480, 320);
     tree.display.setRenderer(renderer.get());
@@ -71,7 +73,19 @@ void UpdateAndDrawSoftware2000Sprites(benchmark::State& state) {
         tree.runtime.advanceFrames(1);
     }
 }
-BENCHMARK(UpdateAndDrawSoftware2000Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateAndDrawSdlSoftware2000Sprites)->Unit(benchmark::kMillisecond);
+
+void UpdateAndDrawHeadless2000Sprites(benchmark::State& state) {
+    SpriteTree tree;
+    platform::SoftwareRenderer renderer(480, 320);
+    tree.display.setRenderer(&renderer);
+    double t = 0;
+    for (auto _ : state) {
+        tree.moveAll(t += 1);
+        tree.runtime.advanceFrames(1);
+    }
+}
+BENCHMARK(UpdateAndDrawHeadless2000Sprites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
