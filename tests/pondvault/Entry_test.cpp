@@ -70,12 +70,15 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "module 'vlplinthlibrary.VLUtil' is missing",
         "loaded 'vlplinthlibrary.VLScreenDimensions'",
         "loaded 'vlplinthlibrary.VLDevices'",
-        "module 'vlplinthlibrary.VLTimer' is missing",
+        "loaded 'vlplinthlibrary.VLPausableTimer'",
+        "loaded 'vlplinthlibrary.VLTimer'",
         "module 'vlplinthlibrary.VLLoadingScreen' is missing",
         "module 'vlplinthlibrary.VLStyle' is missing",
         "module 'vlplinthlibrary.VLAnalytics' is missing",
         "module 'vlplinthlibrary.VLSettingsFile' is missing",
+        "loaded 'vlplinthlibrary.VLStateMachine'",
         "loaded 'vlplinthlibrary.VLDebug'",
+        "loaded 'vlplinthlibrary.VLNotification'",
         "loaded 'vlplinthlibrary.VLLogger'",
         "module 'vlplinthlibrary.VLShop' is missing",
         "Entry: library started",
@@ -92,7 +95,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         }
     }
     // VLTimer is asked for twice (core and legacy step 4), VLOmniata three times.
-    EXPECT_EQ(countLines("module 'vlplinthlibrary.VLTimer' is missing"), 1u);
+    EXPECT_EQ(countLines("loaded 'vlplinthlibrary.VLTimer'"), 1u);
     EXPECT_EQ(countLines("module 'vlplinthlibrary.VLOmniata' is missing"), 1u);
 
     EXPECT_EQ(state.currentScene, pv::homeScreenVeskFile);

@@ -16,10 +16,13 @@
 #include "vlplinthlibrary/core/VLMain.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLNativeInfo.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLPausableTimer.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLTimer.h"
 #include "vlplinthlibrary/core/VLVibrate.h"
 
 namespace vl {
@@ -41,10 +44,7 @@ Module serviceModule(Context& context) {
 
 Module relativeModule(ModuleLoad& load, const std::string& relative);
 
-HttpGet transportOf(Context& context) {
-    const auto* transport = context.find<VLHttpTransport>();
-    return transport ? transport->get : HttpGet{};
-}
+HttpGet transportOf(Context& context) { return contextHttpGet(context); }
 
 }  // namespace
 
@@ -122,8 +122,23 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
     });
 }
 
+void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLNotification", [](ModuleLoad& load) { return serviceModule<VLNotification>(load.context); });
+    registry.add(libPath + "VLPausableTimer", [](ModuleLoad& load) { return serviceModule<VLPausableTimer>(load.context); });
+    registry.add(libPath + "VLTimer", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLPausableTimer");
+        return serviceModule<VLTimer>(load.context);
+    });
+    registry.add(libPath + "VLTimerControls", [](ModuleLoad&) { return Module::marker("VLTimerControls"); });
+    for (const char* name : {"VLStateMachine", "VLCache", "VLChronometer", "VLReactionTimer", "VLAsyncData",
+                             "VLRealWorldClocks", "VLRealWorldAlarms", "VLTimeManager"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
+}
+
 void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath) {
     registerCoreModules(registry, libPath);
+    registerEventAndTimeModules(registry, libPath);
     // Each subsystem adds its registration here as it lands.
 }
 
