@@ -125,17 +125,21 @@ void VLDebug::onFrame(double nowMs) {
 }
 
 void VLDebug::update() {
-    std::vector<double> stored;
+    // Frame figures over the ring's filled entries, without copying it.
+    double sum = 0, worst = 0;
+    size_t filled = 0;
     for (double time : times_) {
-        if (time > 0) stored.push_back(time);
+        if (time <= 0) continue;
+        sum += time;
+        worst = std::max(worst, time);
+        ++filled;
     }
     const double current = times_[(nextTime_ + times_.size() - 1) % times_.size()];
-    if (!stored.empty() && current > 0) {
+    if (filled > 0 && current > 0) {
+        const double average = sum / static_cast<double>(filled);
         if (config_.textualDisplay) {
-            line_->frameRates = frameRateText(stored, current, config_.showFrameTimeAsFPS);
+            line_->frameRates = frameRateFigures(current, worst, average, config_.showFrameTimeAsFPS);
         } else {
-            const double average = std::accumulate(stored.begin(), stored.end(), 0.0) / stored.size();
-            const double worst = *std::max_element(stored.begin(), stored.end());
             line_->squares.clear();
             for (double time : {average, worst, current}) {
                 line_->squares.push_back(rateColour(std::floor(1000 / time), platform::Runtime::kFramesPerSecond));
@@ -155,7 +159,11 @@ void VLDebug::update() {
 std::string VLDebug::frameRateText(const std::vector<double>& times, double current, bool asFps) {
     if (times.empty()) return {};
     const double worst = *std::max_element(times.begin(), times.end());
-    const double average = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+    const double average = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    return frameRateFigures(current, worst, average, asFps);
+}
+
+std::string VLDebug::frameRateFigures(double current, double worst, double average, bool asFps) {
     auto figure = [asFps](double time) {
         return static_cast<long>(asFps ? std::floor(1000 / time) : std::floor(time));
     };

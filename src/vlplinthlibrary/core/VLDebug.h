@@ -83,6 +83,7 @@ public:
 
     // "%02d/%02d/%02d fps" (or ms) from the ring of frame times.
     static std::string frameRateText(const std::vector<double>& times, double current, bool asFps);
+    static std::string frameRateFigures(double current, double worst, double average, bool asFps);
     static std::array<double, 3> rateColour(double rate, double frameRate);
 
 private:
