@@ -67,7 +67,8 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
     std::vector<size_t> order = positionsOf({
         "loaded 'vlplinthlibrary.VLErrorAnalytics'",
         "loaded 'vlplinthlibrary.VLRequire'",
-        "module 'vlplinthlibrary.VLUtil' is missing",
+        "loaded 'vlplinthlibrary.VLUtil'",
+        "loaded 'vlplinthlibrary.VLTable'",
         "loaded 'vlplinthlibrary.VLScreenDimensions'",
         "loaded 'vlplinthlibrary.VLDevices'",
         "loaded 'vlplinthlibrary.VLPausableTimer'",

@@ -16,6 +16,8 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
 
 // The modules of the library core: start-up, loader, errors, logging, device.
 void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath);
+// The table, string, math and general helpers.
+void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath);
 // The notification center, timers, state machine, tasks' neighbours and clocks.
 void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath);
 
