@@ -10,6 +10,7 @@
 #include "pondvault/config/VLConfig.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -77,6 +78,7 @@ private:
     void startLibrary() {
         vl::ModuleLoadResult library = context_.get<vl::VLModuleRegistry>().load(config().libPath + "VLLibrary");
         if (!library.ok()) context_.get<vl::VLLogger>().printLine("WARNING : Entry: " + library.error);
+        if (options_.display != nullptr) context_.get<vl::VLDebug>().attachDisplay(*options_.display);
         info("Entry: library started");
     }
 
