@@ -1,14 +1,13 @@
 // VLGeolocation: the player's country as an observable value.
 #include "vlplinthlibrary/core/VLGeolocation.h"
 
-#include <vector>
-
 #include "platform/Json.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 namespace vl {
 
-VLGeolocation::VLGeolocation(Context& context) : context_(context) {}
+VLGeolocation::VLGeolocation(Context& context)
+    : context_(context), center_(std::make_shared<VLNotification>(context)) {}
 
 void VLGeolocation::install(HttpGet get, std::string serviceUrl) {
     get_ = get ? std::move(get) : offlineHttpGet(context_);
@@ -36,12 +35,14 @@ std::optional<std::string> VLGeolocation::getCurrentGeolocation() const {
 }
 
 VLGeolocation::Token VLGeolocation::registerObserver(const std::string& key, Observer observer) {
-    const Token token = nextToken_++;
-    observers_.emplace(token, std::make_pair(key, std::move(observer)));
-    return token;
+    return center_->registerListener(SignalPath{"valueChanged", key},
+                                     [this, observer](VLNotification&, const nlohmann::json& payload) {
+                                         // The payload is [key, value].
+                                         observer(*this, payload.at(0).get<std::string>(), payload.at(1));
+                                     });
 }
 
-void VLGeolocation::deregister(Token token) { observers_.erase(token); }
+void VLGeolocation::deregister(const Token& token) { center_->deregister(token); }
 
 void VLGeolocation::setQuietly(const std::string& key, nlohmann::json value) {
     if (key == "register" || key == "deregister") return;
@@ -51,18 +52,7 @@ void VLGeolocation::setQuietly(const std::string& key, nlohmann::json value) {
 void VLGeolocation::set(const std::string& key, nlohmann::json value) {
     if (key == "register" || key == "deregister") return;
     values_[key] = value;
-    // Observers registered while the signal is delivered wait for the next one.
-    std::vector<Token> tokens;
-    for (const auto& [token, entry] : observers_) {
-        if (entry.first == key) tokens.push_back(token);
-    }
-    for (Token token : tokens) {
-        auto it = observers_.find(token);
-        if (it != observers_.end()) {
-            Observer observer = it->second.second;
-            observer(*this, key, value);
-        }
-    }
+    center_->notify(SignalPath{"valueChanged", key}, nlohmann::json::array({key, value}));
 }
 
 nlohmann::json VLGeolocation::get(const std::string& key) const {

@@ -3,15 +3,16 @@
 // (every write posts {"valueChanged", key}) and as `currentGeolocation`.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "vlplinthlibrary/core/VLInternet.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl {
 
@@ -20,7 +21,7 @@ public:
     static constexpr const char* kDefaultServiceUrl = "https://geolocation.velmogames.invalid/country";
     // Called with (the manager, the key, the new value).
     using Observer = std::function<void(VLGeolocation&, const std::string&, const nlohmann::json&)>;
-    using Token = std::uint64_t;
+    using Token = NotificationToken;
 
     explicit VLGeolocation(Context& context);
 
@@ -29,9 +30,10 @@ public:
     void updateGeolocation();
     std::optional<std::string> getCurrentGeolocation() const;
 
-    // Observers of {"valueChanged", key}.
+    // Observers of {"valueChanged", key} on the manager's private center.
     Token registerObserver(const std::string& key, Observer observer);
-    void deregister(Token token);
+    void deregister(const Token& token);
+    VLNotification& center() { return *center_; }
 
     // Writes post the change signal; "register" and "deregister" are ignored.
     void set(const std::string& key, nlohmann::json value);
@@ -44,8 +46,7 @@ private:
     HttpGet get_;
     std::string serviceUrl_;
     std::map<std::string, nlohmann::json> values_;
-    std::map<Token, std::pair<std::string, Observer>> observers_;
-    Token nextToken_ = 1;
+    std::shared_ptr<VLNotification> center_;
 };
 
 }  // namespace vl

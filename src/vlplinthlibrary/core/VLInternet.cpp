@@ -1,6 +1,7 @@
 // VLInternet: reachability probe and the web pop-up replacement.
 #include "vlplinthlibrary/core/VLInternet.h"
 
+#include "platform/Http.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
@@ -11,6 +12,21 @@ HttpGet offlineHttpGet(Context& context) {
     Context* owner = &context;
     return [owner](const std::string&, std::function<void(bool, const std::string&)> callback) {
         owner->runtime().performWithDelay(0, [callback](const platform::TimerEvent&) { callback(true, ""); });
+    };
+}
+
+HttpGet contextHttpGet(Context& context) {
+    if (const auto* transport = context.find<VLHttpTransport>()) {
+        if (transport->get) return transport->get;
+    }
+    platform::HttpClient* client = context.http();
+    if (client == nullptr) return offlineHttpGet(context);
+    return [client](const std::string& url, std::function<void(bool, const std::string&)> callback) {
+        platform::HttpRequest request;
+        request.url = url;
+        client->request(std::move(request), [callback](const platform::HttpResponse& response) {
+            callback(response.isError, response.body);
+        });
     };
 }
 

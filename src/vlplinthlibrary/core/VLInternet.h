@@ -20,11 +20,14 @@ using HttpGet = std::function<void(const std::string& url, std::function<void(bo
 // Without a transport every request answers an error on the next frame.
 HttpGet offlineHttpGet(Context& context);
 
-// The transport the modules of this family use, installed in the context by
-// whoever owns the HTTP client; absent means offline.
+// A transport installed in the context in place of its HTTP client (tests).
 struct VLHttpTransport {
     HttpGet get;
 };
+
+// The transport of this family: VLHttpTransport when installed, else the
+// context's HTTP client, else offline.
+HttpGet contextHttpGet(Context& context);
 
 class VLInternet {
 public:

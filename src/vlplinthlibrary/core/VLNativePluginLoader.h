@@ -60,7 +60,8 @@ public:
     LoadedPlugin loadPlugin(const PluginParams& params);
     // The plug-in when the build has it; nothing is reported otherwise.
     std::shared_ptr<platform::Plugin> findQuietly(std::string_view name) const;
-    // The source of plug-ins; without one every plug-in is missing.
+    // The source of plug-ins: by default the context's plug-in registry;
+    // without one every plug-in is missing.
     void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
 
 private:

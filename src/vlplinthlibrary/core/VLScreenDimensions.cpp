@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLOld.h"
 
 namespace vl {
@@ -96,6 +97,7 @@ void VLScreenDimensions::recompute() {
 void VLScreenDimensions::onResize() {
     recompute();
     for (size_t i = 0; i < changeListeners_.size(); ++i) changeListeners_[i]();
+    context_.get<VLNotification>().notify({"VLScreenDimensionsChanged"});
     enterImmersive();
 }
 
