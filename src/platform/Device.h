@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 class Files;
+class Random;
 
 enum class TargetStore { Apple, Google, Amazon, Microsoft };
 
@@ -16,6 +18,9 @@ struct DeviceOptions {
     bool simulator = false;
     int pixelWidth = 960;
     int pixelHeight = 640;
+    // Draws the device identifier when none is kept yet; std::random_device
+    // when null. Tests pass a seeded source.
+    Random* random = nullptr;
 };
 
 struct DeviceInfo {
@@ -28,20 +33,33 @@ struct DeviceInfo {
     bool isAndroid = false;
     bool isIos = false;
     bool isWinPhone = false;
+    bool isMac = false;           // the simulator runs as "Mac OS X"
     bool isSimulator = false;
-    bool isTablet = false;
+    bool isTablet = false;        // Android: a diagonal of 7 inches or more
+    int approximateDpi = 0;       // pixels per inch the device reports
     std::string locale;           // "en_US"
     std::string language;         // "en"
     std::string country;          // "US"
     int pixelWidth = 0;
     int pixelHeight = 0;
     double contentScale = 1.0;    // content units per pixel
-    std::string deviceId;         // kept in the documents directory
+    std::string deviceId;         // kept in the documents directory (32 hex digits when made here)
     std::string appVersion;
 };
 
 // Builds the description; reads (or makes and keeps) the device identifier in
 // "device-id.txt" of the documents directory; locale from LC_ALL/LC_MESSAGES/LANG.
 DeviceInfo describeDevice(const DeviceOptions& options, const Files& files);
+
+struct LocaleParts {
+    std::string locale;    // "pt_BR"
+    std::string language;  // "pt"
+    std::string country;   // "BR", empty when the setting names none
+};
+// Parses a POSIX locale setting ("pt_BR.UTF-8", "fr_FR@euro", "de"); nothing
+// usable ("", "C", "POSIX", malformed) gives en_US.
+LocaleParts parseLocale(std::string_view setting);
+// The first non-empty of LC_ALL, LC_MESSAGES and LANG, parsed.
+LocaleParts environmentLocale();
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,8 +27,9 @@ struct HttpRequest {
     std::map<std::string, std::string> headers;
     std::string body;
     double timeoutSeconds = 30;
-    // When set, the body is written (atomically) to this file instead of
-    // being kept in the response.
+    // When set, the body of a 2xx answer is written (atomically) to this file
+    // instead of being kept in the response; any other answer leaves the file
+    // as it was and keeps its body in the response.
     std::optional<std::filesystem::path> downloadTo;
 };
 
@@ -44,6 +46,8 @@ struct HttpResponse {
 using HttpRequestId = std::uint64_t;
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
+// Only http and https URLs are fetched; proxies are never used. The runtime
+// must outlive the client, and the client is used from the event thread.
 class HttpClient {
 public:
     explicit HttpClient(Runtime& runtime);
@@ -65,16 +69,24 @@ private:
 
     void workerLoop();
     HttpResponse perform(const HttpRequest& request);
+    int runTransfer(void* easyHandle);
+    void abortInFlight();
+    void deliver(HttpRequestId id, HttpCallback callback, HttpResponse response);
 
     Runtime& runtime_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;
-    std::vector<HttpRequestId> cancelled_;
-    std::atomic<size_t> pending_{0};
+    // Requests made and neither delivered nor cancelled (queued, in flight
+    // or waiting on the event thread).
+    std::set<HttpRequestId> live_;
+    HttpRequestId inFlight_ = 0;
+    std::atomic<bool> abortInFlight_{false};
+    void* inFlightMulti_ = nullptr;  // the running transfer's curl multi handle
     bool stopping_ = false;
     HttpRequestId nextId_ = 1;
-    std::shared_ptr<std::atomic<bool>> alive_;
+    // Shared with tasks posted to the runtime: false once the client is gone.
+    std::shared_ptr<bool> alive_;
     std::thread worker_;
 };
 

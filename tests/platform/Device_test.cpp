@@ -1,0 +1,179 @@
+#include "platform/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "support/TempDir.h"
+
+namespace {
+
+platform::Files filesIn(const testsupport::TempDir& dir) {
+    return platform::Files(platform::Files::layoutFor(dir.path(), dir.path() / "assets"));
+}
+
+// Sets (or clears) an environment variable for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(Device, DeviceIdIsKeptAcrossDescriptions) {
+    testsupport::TempDir dir;
+    auto files = filesIn(dir);
+    auto first = platform::describeDevice({}, files);
+    EXPECT_EQ(first.deviceId.size(), 32u);
+    EXPECT_EQ(first.deviceId.find_first_not_of("0123456789abcdef"), std::string::npos) << first.deviceId;
+    EXPECT_TRUE(files.exists("device-id.txt"));
+    auto second = platform::describeDevice({}, files);
+    EXPECT_EQ(second.deviceId, first.deviceId);
+
+    testsupport::TempDir other;
+    EXPECT_NE(platform::describeDevice({}, filesIn(other)).deviceId, first.deviceId);
+}
+
+TEST(Device, SeededRandomSourceGivesRepeatableIds) {
+    testsupport::TempDir a;
+    testsupport::TempDir b;
+    platform::Random randomA(42);
+    platform::Random randomB(42);
+    platform::DeviceOptions optionsA;
+    optionsA.random = &randomA;
+    platform::DeviceOptions optionsB;
+    optionsB.random = &randomB;
+    EXPECT_EQ(platform::describeDevice(optionsA, filesIn(a)).deviceId,
+              platform::describeDevice(optionsB, filesIn(b)).deviceId);
+}
+
+TEST(Device, BadOrUnreadableIdFile) {
+    testsupport::TempDir dir;
+    auto files = filesIn(dir);
+    ASSERT_TRUE(files.write("device-id.txt", "  kept-id_1\n"));
+    EXPECT_EQ(platform::describeDevice({}, files).deviceId, "kept-id_1");
+
+    // Junk is replaced by a fresh identifier that is then kept.
+    ASSERT_TRUE(files.write("device-id.txt", std::string("\x01\x02 junk", 7)));
+    auto fresh = platform::describeDevice({}, files).deviceId;
+    EXPECT_EQ(fresh.size(), 32u);
+    EXPECT_EQ(platform::describeDevice({}, files).deviceId, fresh);
+
+    // A file that cannot be read is left alone.
+    ASSERT_TRUE(files.remove("device-id.txt"));
+    std::filesystem::create_directory(files.pathFor("device-id.txt"));
+    EXPECT_EQ(platform::describeDevice({}, files).deviceId.size(), 32u);
+    EXPECT_TRUE(std::filesystem::is_directory(files.pathFor("device-id.txt")));
+}
+
+TEST(Device, StoreDecidesThePlatform) {
+    testsupport::TempDir dir;
+    auto files = filesIn(dir);
+    platform::DeviceOptions options;
+    auto google = platform::describeDevice(options, files);
+    EXPECT_EQ(google.platformName, "Android");
+    EXPECT_TRUE(google.isAndroid);
+    EXPECT_FALSE(google.isIos || google.isWinPhone || google.isSimulator || google.isTablet);
+    EXPECT_EQ(google.environment, "device");
+    EXPECT_EQ(google.majorVersion, 4);
+    EXPECT_EQ(google.pixelWidth, 960);
+    EXPECT_DOUBLE_EQ(google.contentScale, 0.5);
+    EXPECT_FALSE(google.appVersion.empty());
+
+    options.store = platform::TargetStore::Apple;
+    auto apple = platform::describeDevice(options, files);
+    EXPECT_TRUE(apple.isIos);
+    EXPECT_EQ(apple.platformName, "iPhone OS");
+    EXPECT_EQ(apple.majorVersion, 7);
+
+    options.store = platform::TargetStore::Amazon;
+    auto amazon = platform::describeDevice(options, files);
+    EXPECT_TRUE(amazon.isAndroid);
+    EXPECT_EQ(amazon.model.rfind("KF", 0), 0u);
+    EXPECT_TRUE(amazon.isTablet);
+
+    options.store = platform::TargetStore::Microsoft;
+    EXPECT_TRUE(platform::describeDevice(options, files).isWinPhone);
+
+    options.simulator = true;
+    auto simulator = platform::describeDevice(options, files);
+    EXPECT_TRUE(simulator.isSimulator);
+    EXPECT_TRUE(simulator.isMac);
+    EXPECT_FALSE(simulator.isWinPhone);
+    EXPECT_EQ(simulator.environment, "simulator");
+    EXPECT_EQ(simulator.platformName, "Mac OS X");
+}
+
+TEST(Device, ContentScaleLetterboxesTheContentArea) {
+    testsupport::TempDir dir;
+    auto files = filesIn(dir);
+    platform::DeviceOptions options;
+    options.pixelWidth = 1920;
+    options.pixelHeight = 1080;  // wider than 3:2: the height decides
+    EXPECT_DOUBLE_EQ(platform::describeDevice(options, files).contentScale, 320.0 / 1080.0);
+    options.pixelWidth = 640;
+    options.pixelHeight = 960;  // portrait
+    EXPECT_DOUBLE_EQ(platform::describeDevice(options, files).contentScale, 0.5);
+}
+
+TEST(Device, LocaleParsing) {
+    struct Case {
+        const char* setting;
+        const char* locale;
+        const char* language;
+        const char* country;
+    };
+    const Case cases[] = {
+        {"pt_BR.UTF-8", "pt_BR", "pt", "BR"}, {"fr_FR@euro", "fr_FR", "fr", "FR"}, {"de", "de", "de", ""},
+        {"es_419", "es_419", "es", "419"},    {"EN_gb", "en_GB", "en", "GB"},     {"C", "en_US", "en", "US"},
+        {"C.UTF-8", "en_US", "en", "US"},     {"POSIX", "en_US", "en", "US"},    {"", "en_US", "en", "US"},
+        {"en_", "en_US", "en", "US"},         {"../x", "en_US", "en", "US"},
+    };
+    for (const auto& c : cases) {
+        auto parts = platform::parseLocale(c.setting);
+        EXPECT_EQ(parts.locale, c.locale) << c.setting;
+        EXPECT_EQ(parts.language, c.language) << c.setting;
+        EXPECT_EQ(parts.country, c.country) << c.setting;
+    }
+}
+
+TEST(Device, LocaleComesFromTheEnvironmentInOrder) {
+    testsupport::TempDir dir;
+    auto files = filesIn(dir);
+    ScopedEnv all("LC_ALL", nullptr);
+    ScopedEnv messages("LC_MESSAGES", "it_IT.UTF-8");
+    ScopedEnv lang("LANG", "ja_JP.UTF-8");
+    auto info = platform::describeDevice({}, files);
+    EXPECT_EQ(info.locale, "it_IT");
+    EXPECT_EQ(info.language, "it");
+    EXPECT_EQ(info.country, "IT");
+    {
+        ScopedEnv override("LC_ALL", "nl_BE");
+        EXPECT_EQ(platform::describeDevice({}, files).locale, "nl_BE");
+    }
+    ScopedEnv noMessages("LC_MESSAGES", "");
+    EXPECT_EQ(platform::describeDevice({}, files).locale, "ja_JP");
+    ScopedEnv noLang("LANG", nullptr);
+    EXPECT_EQ(platform::describeDevice({}, files).locale, "en_US");
+}

@@ -1,0 +1,78 @@
+#include "platform/Url.h"
+
+#include <gtest/gtest.h>
+
+using platform::parseUrl;
+
+TEST(Url, EscapeKeepsOnlyUnreservedCharacters) {
+    EXPECT_EQ(platform::urlEscape("AZaz09-_.~"), "AZaz09-_.~");
+    EXPECT_EQ(platform::urlEscape("a b&c=d/e?"), "a%20b%26c%3Dd%2Fe%3F");
+    EXPECT_EQ(platform::urlEscape("caf\xc3\xa9"), "caf%C3%A9");
+    EXPECT_EQ(platform::urlEscape(std::string("\0", 1)), "%00");
+}
+
+TEST(Url, UnescapeDecodesAndKeepsMalformedEscapes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a%20b", "a b"},   {"a+b", "a b"},     {"%41%62", "Ab"}, {"%e9", "\xe9"},
+        {"100%", "100%"},   {"%4", "%4"},       {"%zz1", "%zz1"}, {"%%41", "%A"},
+        {"caf%C3%A9", "caf\xc3\xa9"},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(platform::urlUnescape(text), plain) << text;
+    std::string tricky = "x=1&y=2 / ~ é";
+    EXPECT_EQ(platform::urlUnescape(platform::urlEscape(tricky)), tricky);
+}
+
+TEST(Url, ParseCases) {
+    struct Case {
+        const char* text;
+        const char* scheme;
+        const char* host;
+        int port;
+        const char* path;
+        const char* query;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"http://example.com", "http", "example.com", 0, "", "", ""},
+        {"HTTPS://Example.COM/A/b", "https", "example.com", 0, "/A/b", "", ""},
+        {"http://127.0.0.1:8080/api/v1?x=1&y=2#top", "http", "127.0.0.1", 8080, "/api/v1", "x=1&y=2", "top"},
+        {"http://host?q=a/b", "http", "host", 0, "", "q=a/b", ""},
+        {"http://user:secret@host:81/p", "http", "host", 81, "/p", "", ""},
+        {"http://[::1]:9000/x", "http", "::1", 9000, "/x", "", ""},
+        {"pondvault://open/level?id=3", "pondvault", "open", 0, "/level", "id=3", ""},
+        {"file:///tmp/a.txt", "file", "", 0, "/tmp/a.txt", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto url = parseUrl(c.text);
+        ASSERT_TRUE(url.has_value()) << c.text;
+        EXPECT_EQ(url->scheme, c.scheme) << c.text;
+        EXPECT_EQ(url->host, c.host) << c.text;
+        EXPECT_EQ(url->port, c.port) << c.text;
+        EXPECT_EQ(url->path, c.path) << c.text;
+        EXPECT_EQ(url->query, c.query) << c.text;
+        EXPECT_EQ(url->fragment, c.fragment) << c.text;
+    }
+}
+
+TEST(Url, ParseRefusesMalformedUrls) {
+    for (const char* text : {"", "example.com/path", "://host", "1http://host", "http://", "http:///path",
+                             "http://host:0", "http://host:70000", "http://host:8x", "http://[::1", "ht tp://host"}) {
+        EXPECT_FALSE(parseUrl(text).has_value()) << text;
+    }
+}
+
+TEST(Url, QueryValuesAndBuildQuery) {
+    auto url = parseUrl("http://h/p?name=O%27Neil&empty=&flag&n=1&n=2&sp=a+b");
+    ASSERT_TRUE(url);
+    auto values = url->queryValues();
+    EXPECT_EQ(values["name"], "O'Neil");
+    EXPECT_EQ(values["empty"], "");
+    EXPECT_EQ(values.count("flag"), 1u);
+    EXPECT_EQ(values["n"], "2");
+    EXPECT_EQ(values["sp"], "a b");
+
+    std::map<std::string, std::string> pairs = {{"b", "x y"}, {"a", "1&2=3"}};
+    EXPECT_EQ(platform::buildQuery(pairs), "a=1%262%3D3&b=x%20y");
+    EXPECT_EQ(parseUrl("http://h/?" + platform::buildQuery(pairs))->queryValues(), pairs);
+    EXPECT_EQ(platform::buildQuery({}), "");
+}
