@@ -174,9 +174,11 @@ void HttpClient::workerLoop() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             inFlight_ = 0;
+            // The destructor waits in join(), so the callback may die here.
             if (stopping_) return;
-            if (live_.count(job.id) == 0) continue;  // cancelled meanwhile
         }
+        // Even a request cancelled meanwhile goes through the event thread:
+        // its callback (and whatever it holds) is released there, not here.
         deliver(job.id, std::move(job.callback), std::move(response));
     }
 }
