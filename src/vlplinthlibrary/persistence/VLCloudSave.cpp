@@ -4,7 +4,7 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -68,7 +68,7 @@ bool VLCloudSave::getPeriodicCommitEnabled() const {
 
 void VLCloudSave::commit() {
     if (!isCurrentlyAvailable()) throw Error("Attempting to commit when cloud save is not available");
-    context_.get<VLPersistenceSignals>().post({VLSettingsFile::kCommitSignal});
+    context_.get<VLNotification>().notify(VLSettingsFile::kCommitSignal);
     backend_->save(context_.get<VLSaveArchive>().createEncodedArchiveFromDisk());
 }
 
@@ -165,7 +165,7 @@ void VLCloudSave::periodicStep() {
         return;
     }
     setPeriodicCommitEnabled(false);
-    context_.get<VLPersistenceSignals>().post({"VLCloudSave", "PeriodicSaveFailed"});
+    context_.get<VLNotification>().notify({"VLCloudSave", "PeriodicSaveFailed"});
 }
 
 }  // namespace vl

@@ -4,7 +4,7 @@
 
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -53,7 +53,7 @@ struct CloudRun : PersistenceRun {
             return backend;
         };
         context.set(std::make_shared<vl::VLCloudSave>(context, params));
-        context.get<vl::VLPersistenceSignals>().listen({"kVLCommitDataToDisk"}, [this](const json&) { ++commits; });
+        context.get<vl::VLNotification>().registerListener("kVLCommitDataToDisk", [this](vl::VLNotification&, const json&) { ++commits; });
     }
     vl::VLCloudSave& cloud() { return context.get<vl::VLCloudSave>(); }
 };
@@ -92,7 +92,7 @@ TEST(VLCloudSave, PeriodicCommitRunsAtOnceThenEveryIntervalAndStopsWhenUnavailab
     EXPECT_EQ(run.backend->saved.size(), 2u);
 
     int failures = 0;
-    run.context.get<vl::VLPersistenceSignals>().listen({"VLCloudSave", "PeriodicSaveFailed"}, [&](const json&) { ++failures; });
+    run.context.get<vl::VLNotification>().registerListener({"VLCloudSave", "PeriodicSaveFailed"}, [&](vl::VLNotification&, const json&) { ++failures; });
     run.backend->available = false;
     run.runtime.advance(300000);
     EXPECT_EQ(failures, 1);
