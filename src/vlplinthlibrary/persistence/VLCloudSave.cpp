@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLTimer.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -148,15 +149,15 @@ void VLCloudSave::setPeriodicCommitEnabled(bool enabled) {
 void VLCloudSave::startPeriodicCommit() {
     requireInit();
     stopPeriodicCommit();
-    periodicTimer_ = context_.runtime().performWithDelay(
-        config_->periodicSaveIntervalInMilliseconds, [this](const platform::TimerEvent&) { periodicStep(); }, 0);
+    periodicTimer_ = context_.get<VLTimer>().performWithDelay(
+        config_->periodicSaveIntervalInMilliseconds, [this](const TimerFiring&) { periodicStep(); }, 0);
     periodicStep();
 }
 
 void VLCloudSave::stopPeriodicCommit() {
-    if (periodicTimer_ == 0) return;
-    context_.runtime().cancelTimer(periodicTimer_);
-    periodicTimer_ = 0;
+    if (!periodicTimer_) return;
+    if (auto* timers = context_.find<VLTimer>()) timers->cancel(periodicTimer_);
+    periodicTimer_ = nullptr;
 }
 
 void VLCloudSave::periodicStep() {
