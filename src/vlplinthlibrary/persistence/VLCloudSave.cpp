@@ -1,6 +1,7 @@
 // VLCloudSave: cloud backup and restore of the save archive (see the header).
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 
+#include "platform/Device.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
@@ -15,6 +16,10 @@ namespace vl {
 
 namespace {
 constexpr const char* kCategory = "VL-Cloud Save";
+}
+
+VLCloudSave::VLCloudSave(Context& context) : VLCloudSave(context, VLCloudSaveParams{}) {
+    if (const auto* device = context.find<platform::DeviceInfo>()) params_.simulator = device->isSimulator;
 }
 
 VLCloudSave::VLCloudSave(Context& context, VLCloudSaveParams params) : context_(context), params_(std::move(params)) {}

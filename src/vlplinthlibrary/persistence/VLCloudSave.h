@@ -60,7 +60,7 @@ public:
     };
     static constexpr const char* kPeriodicSetting = "VLCloudSavePeriodicCommitEnabled";
 
-    explicit VLCloudSave(Context& context) : VLCloudSave(context, VLCloudSaveParams{}) {}
+    explicit VLCloudSave(Context& context);
     VLCloudSave(Context& context, VLCloudSaveParams params);
     ~VLCloudSave();
 

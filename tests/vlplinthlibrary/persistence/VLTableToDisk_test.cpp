@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/Device.h"
 #include "platform/Sql.h"
 #include "vlplinthlibrary/persistence/VLTableToDB.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -193,4 +194,16 @@ TEST(VLTableToFile, DefaultFileIsCopiedTextUnchanged) {
     EXPECT_EQ(run.files.read("a.json").contents, R"({ "a" : 1 })");
     EXPECT_EQ(files.read("missing.json").status, vl::TableReadStatus::Absent);
     EXPECT_TRUE(run.errors.empty());
+}
+
+TEST(VLTableToDisk, SimulatorDeviceWritesJsonFiles) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    platform::DeviceInfo device;
+    device.isSimulator = true;
+    run.context.set(std::make_shared<platform::DeviceInfo>(device));
+    auto& store = run.context.get<vl::VLTableToDisk>();
+    EXPECT_EQ(store.primaryPath(), "vlplinthlibrary.VLTableToFile");
+    store.write({{"a", 1}}, "sim.json");
+    EXPECT_EQ(run.files.read("sim.json").contents, R"({"a":1})");
 }
