@@ -207,3 +207,19 @@ TEST(VLTableToDisk, SimulatorDeviceWritesJsonFiles) {
     store.write({{"a", 1}}, "sim.json");
     EXPECT_EQ(run.files.read("sim.json").contents, R"({"a":1})");
 }
+
+TEST(VLTableToFile, FailedAttemptsLeaveTheOldFileAndAnswerFalse) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& files = run.context.get<vl::VLTableToFile>();
+    files.write({{"v", "old"}}, "a.json");
+    // The new-file cannot be written: every attempt fails.
+    std::filesystem::create_directories(dir / "documents" / "a.json-new" / "blocker");
+    EXPECT_FALSE(files.write({{"v", "new"}}, "a.json"));
+    EXPECT_EQ(files.read("a.json").table, json({{"v", "old"}}));
+    std::filesystem::remove_all(dir / "documents" / "a.json-new");
+    // The rename fails (the name is taken by a directory): a failed attempt, reported.
+    std::filesystem::create_directories(dir / "documents" / "b.json" / "blocker");
+    EXPECT_FALSE(files.write({{"v", "new"}}, "b.json"));
+    EXPECT_TRUE(run.reported("VLTableToFile: Failed to rename 'b.json-new'"));
+}
