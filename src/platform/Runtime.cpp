@@ -75,19 +75,7 @@ ListenerId Runtime::addEnterFrameListener(EnterFrameListener listener) {
     return id;
 }
 
-bool Runtime::removeEnterFrameListener(ListenerId id) {
-    for (Hook& hook : enterFrame_) {
-        if (hook.id == id && !hook.removed) {
-            hook.removed = true;
-            hooksDirty_ = true;
-            if (hookDepth_ == 0) {
-                compactHooks();
-            }
-            return true;
-        }
-    }
-    return false;
-}
+bool Runtime::removeEnterFrameListener(ListenerId id) { return markRemoved(enterFrame_, id); }
 
 ListenerId Runtime::addFrameHook(FramePhase phase, FrameHook hook) {
     ListenerId id = nextHookId_++;
@@ -95,8 +83,12 @@ ListenerId Runtime::addFrameHook(FramePhase phase, FrameHook hook) {
     return id;
 }
 
-bool Runtime::removeFrameHook(ListenerId id) {
-    for (Hook& hook : hooks_) {
+bool Runtime::removeFrameHook(ListenerId id) { return markRemoved(hooks_, id); }
+
+// Removal during a frame only marks the entry; the vectors are compacted once
+// no frame is running, so the loops over them stay valid.
+bool Runtime::markRemoved(std::vector<Hook>& list, ListenerId id) {
+    for (Hook& hook : list) {
         if (hook.id == id && !hook.removed) {
             hook.removed = true;
             hooksDirty_ = true;

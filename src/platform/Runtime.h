@@ -108,6 +108,7 @@ private:
     void runHooks(FramePhase phase, const FrameInfo& info);
     void runEnterFrame(const FrameInfo& info);
     void compactHooks();
+    bool markRemoved(std::vector<Hook>& list, ListenerId id);
 
     std::unique_ptr<Clock> clock_;
     VirtualClock* virtualClock_ = nullptr;

@@ -1,9 +1,7 @@
 #include "platform/Http.h"
 
 #include <gtest/gtest.h>
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 #include <httplib.h>
-#endif
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -105,9 +103,7 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-// cpp-httplib on 127.0.0.1 (used when the tests link its library: the
-// packaged header holds declarations only).
+// cpp-httplib on 127.0.0.1, the peer of every request.
 class LoopbackServer {
 public:
     LoopbackServer() {
@@ -146,110 +142,6 @@ private:
     std::thread thread_;
     int port_ = -1;
 };
-#else
-// A small HTTP/1.1 server of our own on 127.0.0.1: one thread per
-// connection, one request per connection, bodies sized by Content-Length.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int on = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            return;
-        }
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { acceptLoop(); });
-    }
-    ~LoopbackServer() {
-        routes_.releaseSlowAnswers();
-        stopping_ = true;
-        if (acceptor_.joinable()) acceptor_.join();
-        for (auto& connection : connections_) connection.join();
-        ::close(listener_);
-    }
-    bool running() const { return port_ > 0; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    void acceptLoop() {
-        while (!stopping_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            connections_.emplace_back([this, fd] { serve(fd); });
-        }
-    }
-
-    static bool readRequest(int fd, Received& request) {
-        std::string data;
-        char buffer[4096];
-        size_t headerEnd = std::string::npos;
-        size_t bodySize = 0;
-        while (headerEnd == std::string::npos || data.size() < headerEnd + 4 + bodySize) {
-            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0) return false;
-            data.append(buffer, static_cast<size_t>(got));
-            if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
-                parseHead(data.substr(0, headerEnd), request);
-                std::string length = request.header("content-length");
-                bodySize = length.empty() ? 0 : std::stoul(length);
-            }
-        }
-        request.body = data.substr(headerEnd + 4, bodySize);
-        return true;
-    }
-
-    static void parseHead(const std::string& head, Received& request) {
-        std::istringstream lines(head);
-        std::string line;
-        std::getline(lines, line);
-        std::istringstream first(line);
-        first >> request.method >> request.path;
-        request.path = request.path.substr(0, request.path.find('?'));
-        while (std::getline(lines, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            size_t valueStart = line.find_first_not_of(' ', colon + 1);
-            request.headers[lowerCase(line.substr(0, colon))] =
-                valueStart == std::string::npos ? "" : line.substr(valueStart);
-        }
-    }
-
-    void serve(int fd) {
-        timeval timeout{2, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        Received request;
-        if (readRequest(fd, request)) {
-            Reply reply = routes_.answer(request);
-            std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\n";
-            for (const auto& [name, value] : reply.headers) text += name + ": " + value + "\r\n";
-            text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-            if (request.method != "HEAD") text += reply.body;
-            for (size_t sent = 0; sent < text.size();) {
-                ssize_t wrote = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-                if (wrote <= 0) break;
-                sent += static_cast<size_t>(wrote);
-            }
-        }
-        ::close(fd);
-    }
-
-    Routes routes_;
-    int listener_ = -1;
-    int port_ = -1;
-    std::atomic<bool> stopping_{false};
-    std::thread acceptor_;
-    std::vector<std::thread> connections_;  // only the acceptor adds to it
-};
-#endif
 
 // A port on loopback with nobody listening on it.
 int closedPort() {

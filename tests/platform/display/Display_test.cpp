@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/display/SoftwareRenderer.h"
 #include "support/TempDir.h"
 
 namespace platform {
@@ -40,8 +41,9 @@ protected:
 };
 
 TEST_F(Display, HeadlessDrawOfASmallSceneMatchesAtChosenPixels) {
-    auto renderer = SdlRenderer::offscreen(480, 320);
-    ASSERT_TRUE(renderer);
+    auto sdlRenderer = SdlRenderer::offscreen(480, 320);
+    ASSERT_TRUE(sdlRenderer);
+    SoftwareRenderer softwareRenderer(480, 320);
     auto group = display.newGroup();
     group->setPosition(100, 100);
     auto diamond = display.newRect(group.get(), 0, 0, 40, 40);
@@ -72,32 +74,35 @@ TEST_F(Display, HeadlessDrawOfASmallSceneMatchesAtChosenPixels) {
     params.fontSize = 30;
     auto text = display.newText(nullptr, params, 400, 250);
 
-    display.render(*renderer);
-    testsupport::TempDir dir;
-    const auto file = dir.path() / "scene.png";
-    ASSERT_TRUE(renderer->savePng(file));
-    SDL_Surface* shot = IMG_Load(file.c_str());
-    ASSERT_NE(shot, nullptr);
+    for (Renderer* renderer : {static_cast<Renderer*>(sdlRenderer.get()), static_cast<Renderer*>(&softwareRenderer)}) {
+        SCOPED_TRACE(renderer == &softwareRenderer ? "software renderer" : "SDL renderer");
+        display.render(*renderer);
+        testsupport::TempDir dir;
+        const auto file = dir.path() / "scene.png";
+        ASSERT_TRUE(renderer->savePng(file));
+        SDL_Surface* shot = IMG_Load(file.c_str());
+        ASSERT_NE(shot, nullptr);
 
-    EXPECT_TRUE(isRed(pixelOf(shot, 100, 100)));
-    EXPECT_TRUE(isRed(pixelOf(shot, 124, 100))) << "a corner of the rotated square";
-    EXPECT_TRUE(isBlack(pixelOf(shot, 117, 117))) << "inside the square, outside once rotated";
-    EXPECT_LT(pixelOf(shot, 303, 50).r, 40);
-    EXPECT_GT(pixelOf(shot, 397, 50).r, 215);
-    EXPECT_NEAR(pixelOf(shot, 350, 50).r, 128, 20);
-    EXPECT_TRUE(isRed(pixelOf(shot, 50, 250)));
-    EXPECT_TRUE(isBlack(pixelOf(shot, 50, 270)));
-    EXPECT_TRUE(isRed(pixelOf(shot, 240 + 28, 250)));
-    EXPECT_TRUE(isBlack(pixelOf(shot, 240 + 40, 250))) << "clipped by the mask";
-    EXPECT_TRUE(isBlack(pixelOf(shot, 240, 250 - 31 + 0))) << "the image itself is only 60 high";
-    int bright = 0;
-    const Bounds box = text->contentBounds();
-    for (int y = static_cast<int>(box.yMin); y < box.yMax; ++y) {
-        for (int x = static_cast<int>(box.xMin); x < box.xMax; ++x) bright += pixelOf(shot, x, y).r > 200 ? 1 : 0;
+        EXPECT_TRUE(isRed(pixelOf(shot, 100, 100)));
+        EXPECT_TRUE(isRed(pixelOf(shot, 124, 100))) << "a corner of the rotated square";
+        EXPECT_TRUE(isBlack(pixelOf(shot, 117, 117))) << "inside the square, outside once rotated";
+        EXPECT_LT(pixelOf(shot, 303, 50).r, 40);
+        EXPECT_GT(pixelOf(shot, 397, 50).r, 215);
+        EXPECT_NEAR(pixelOf(shot, 350, 50).r, 128, 20);
+        EXPECT_TRUE(isRed(pixelOf(shot, 50, 250)));
+        EXPECT_TRUE(isBlack(pixelOf(shot, 50, 270)));
+        EXPECT_TRUE(isRed(pixelOf(shot, 240 + 28, 250)));
+        EXPECT_TRUE(isBlack(pixelOf(shot, 240 + 40, 250))) << "clipped by the mask";
+        EXPECT_TRUE(isBlack(pixelOf(shot, 240, 250 - 31 + 0))) << "the image itself is only 60 high";
+        int bright = 0;
+        const Bounds box = text->contentBounds();
+        for (int y = static_cast<int>(box.yMin); y < box.yMax; ++y) {
+            for (int x = static_cast<int>(box.xMin); x < box.xMax; ++x) bright += pixelOf(shot, x, y).r > 200 ? 1 : 0;
+        }
+        EXPECT_GT(bright, 50);
+        EXPECT_TRUE(isBlack(pixelOf(shot, static_cast<int>(box.xMax) + 3, 250)));
+        SDL_FreeSurface(shot);
     }
-    EXPECT_GT(bright, 50);
-    EXPECT_TRUE(isBlack(pixelOf(shot, static_cast<int>(box.xMax) + 3, 250)));
-    SDL_FreeSurface(shot);
 }
 
 TEST_F(Display, NestedGroupsMapPointsBothWays) {
@@ -154,6 +159,17 @@ TEST_F(Display, GroupChildrenInsertAtIndexFrontAndRemove) {
     other->insert(a);  // moves
     EXPECT_EQ(group->numChildren(), 2);
     EXPECT_EQ(a->parent(), other.get());
+    int finalized = 0;
+    auto inner = display.newGroup(group.get());
+    auto leaf = display.newRect(inner.get(), 0, 0, 1, 1);
+    leaf->addFinalizeListener([&](DisplayObject&) { ++finalized; });
+    inner->addFinalizeListener([&](DisplayObject&) { ++finalized; });
+    group->remove(inner.get());
+    EXPECT_EQ(finalized, 0) << "detaching is no removal";
+    group->insert(inner);
+    inner->removeSelf();
+    inner->removeSelf();
+    EXPECT_EQ(finalized, 2) << "once each, children included";
     b->removeSelf();
     EXPECT_EQ(b->parent(), nullptr);
     EXPECT_FALSE(b->isOnStage());
@@ -232,6 +248,34 @@ TEST_F(Display, SpriteSequencesLoopBounceAndEnd) {
     EXPECT_EQ(sprite->frame(), 1);
 }
 
+TEST_F(Display, ASpriteCanRemoveItselfFromItsOwnListener) {
+    auto sheet = display.newImageSheet("Sprites/demo-sheet.json");
+    SpriteSequence once;
+    once.name = "once";
+    once.start = 2;
+    once.count = 2;
+    once.time = 100;
+    auto sprite = display.newSprite(nullptr, sheet, {once});
+    std::weak_ptr<Sprite> watch = sprite;
+    int calls = 0;
+    ListenerId id = 0;
+    id = sprite->addSpriteListener([&, raw = sprite.get()](const SpriteEvent& event) {
+        ++calls;
+        if (event.phase == SpritePhase::Loop) {
+            raw->removeSpriteListener(id);
+            raw->addSpriteListener([](const SpriteEvent&) {});
+            raw->removeSelf();
+        }
+    });
+    sprite->play();
+    sprite.reset();  // only the tree holds it now
+    runtime.advance(120);
+    EXPECT_TRUE(watch.expired()) << "gone once its listener removed it";
+    EXPECT_EQ(calls, 3);  // began, next, loop
+    runtime.advance(200);
+    EXPECT_EQ(display.animator().playingCount(), 0u);
+}
+
 TEST_F(Display, TexturesAreSharedAndFreedWithTheirImages) {
     auto renderer = SdlRenderer::offscreen(64, 64);
     auto first = display.newImageRect(nullptr, "Sprites/demo.png", 32, 32);
@@ -245,6 +289,101 @@ TEST_F(Display, TexturesAreSharedAndFreedWithTheirImages) {
     first.reset();
     second.reset();
     EXPECT_EQ(display.resources().liveBitmapCount(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+void writePng(const std::filesystem::path& file, int size, Uint32 argb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, argb);
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(Display, ImageVariantsFollowTheScale) {
+    testsupport::TempDir resources;
+    writePng(resources / "pic.png", 4, 0xffff0000u);
+    writePng(resources / "pic-ipad.png", 8, 0xff00ff00u);
+    ::platform::Display display(runtime, resources.path());
+    EXPECT_EQ(display.newImageRect(nullptr, "pic.png", 4, 4)->bitmap()->width, 4);
+    display.resize(960, 640);
+    auto sharp = display.newImageRect(nullptr, "pic.png", 4, 4);
+    EXPECT_EQ(sharp->bitmap()->width, 8) << "the -ipad file at scale 2";
+    EXPECT_DOUBLE_EQ(sharp->width(), 4) << "shown at the size asked for";
+    display.resize(1920, 1280);
+    EXPECT_EQ(display.newImageRect(nullptr, "pic.png", 4, 4)->bitmap()->width, 8) << "no -ipadhd: the next smaller";
+    EXPECT_EQ(display.newImage(nullptr, "pic.png")->width(), 4) << "natural size takes the named file";
+}
+
+TEST_F(Display, TintAndAdditiveBlend) {
+    SoftwareRenderer renderer(480, 320);
+    auto base = display.newRect(nullptr, 240, 160, 100, 100);
+    base->setFillColor(Color{0.5f, 0, 0, 1});
+    auto glow = display.newRect(nullptr, 240, 160, 20, 20);
+    glow->setFillColor(Color{0.5f, 0, 1, 1});
+    glow->setBlendMode(BlendMode::Add);
+    auto sheet = display.newImageSheet("Sprites/demo-sheet.json");
+    auto tinted = display.newFrameImage(nullptr, *sheet, *sheet->info().indexOf("red"));
+    tinted->setPosition(50, 50);
+    tinted->setFillColor(Color{0, 0, 0, 1});
+    display.render(renderer);
+    const std::uint32_t added = renderer.pixelAt(240, 160);
+    EXPECT_NEAR(static_cast<int>((added >> 16) & 0xff), 255, 2);
+    EXPECT_NEAR(static_cast<int>(added & 0xff), 255, 2);
+    EXPECT_EQ(renderer.pixelAt(50, 50) & 0xffffffu, 0u) << "tinted black";
+}
+
+TEST_F(Display, MaskPropertiesMoveTheClipAndTweensCanDriveThem) {
+    SoftwareRenderer renderer(480, 320);
+    auto group = display.newGroup();
+    group->setPosition(240, 160);
+    group->setMask(display.newMask("Sprites/mask.png"));
+    auto fill = display.newRect(group.get(), 0, 0, 120, 60);
+    fill->setFillColor(Color{1, 0, 0, 1});
+    EXPECT_TRUE(group->setProperty("maskX", 40));
+    display.render(renderer);
+    EXPECT_EQ(renderer.pixelAt(290, 160) & 0xffffffu, 0xff0000u);
+    EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0u) << "left of the moved mask";
+    group->maskScaleX = 2;  // the shown part is now 128 wide around maskX
+    display.render(renderer);
+    EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0xff0000u);
+}
+
+TEST_F(Display, ConcavePolygonsFillOnlyTheirInside) {
+    SoftwareRenderer renderer(480, 320);
+    // An L: the notch at the top right stays empty.
+    auto shape = display.newPolygon(nullptr, 240, 160, {{0, 0}, {40, 0}, {40, 80}, {80, 80}, {80, 120}, {0, 120}});
+    shape->setFillColor(Color{1, 0, 0, 1});
+    display.render(renderer);
+    const Bounds box = shape->contentBounds();
+    EXPECT_EQ(renderer.pixelAt(static_cast<int>(box.xMin) + 10, static_cast<int>(box.yMin) + 10) & 0xffffffu, 0xff0000u);
+    EXPECT_EQ(renderer.pixelAt(static_cast<int>(box.xMin) + 60, static_cast<int>(box.yMin) + 40) & 0xffffffu, 0u);
+    EXPECT_EQ(renderer.pixelAt(static_cast<int>(box.xMin) + 60, static_cast<int>(box.yMin) + 100) & 0xffffffu, 0xff0000u);
+    EXPECT_TRUE(display.touch().hitTest(box.xMin + 60, box.yMin + 40).empty()) << "the notch is not the shape";
+    EXPECT_FALSE(display.touch().hitTest(box.xMin + 10, box.yMin + 10).empty());
+}
+
+TEST_F(Display, TextMeasuresWrapsAndFallsBack) {
+    Fonts& fonts = display.fonts();
+    const double word = fonts.measureWidth(Fonts::kSystemFont, 20, "Hello");
+    EXPECT_GT(word, 20);
+    EXPECT_GT(fonts.measureWidth(Fonts::kSystemFont, 20, "Hello Hello"), 2 * word);
+    EXPECT_NEAR(fonts.measureWidth("fonts/NoSuchFont.ttf", 20, "Hello"), word, 1) << "DejaVu stands in";
+
+    TextParams params;
+    params.text = "one two three four five";
+    params.fontSize = 20;
+    auto line = display.newText(nullptr, params);
+    params.width = 60;
+    auto wrapped = display.newText(nullptr, params);
+    EXPECT_DOUBLE_EQ(wrapped->width(), 60);
+    EXPECT_GT(wrapped->height(), 2 * line->height());
+    line->setText("one");
+    EXPECT_LT(line->width(), word + 5);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 
@@ -130,6 +132,33 @@ TEST_F(Touch, InjectedTouchesArriveOnTheNextFrameWithStartAndTaps) {
     display.touch().ended(7, 405, 52);
     runtime.advanceFrames(1);
     EXPECT_EQ(taps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Touch, TheMouseIsTouchOneInContentUnits) {
+    display.resize(1280, 640);  // scale 2, 80 units of margin on each side
+    std::vector<TouchEvent> events;
+    display.touch().addListener([&](const TouchEvent& event) { return events.push_back(event), true; });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 640;
+    press.button.y = 320;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 0;
+    motion.motion.y = 0;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    for (const SDL_Event& event : {motion, press, motion, release}) {
+        display.touch().handleSdlEvent(event, display.scaling(), 1);
+    }
+    runtime.advanceFrames(1);
+    ASSERT_EQ(events.size(), 3u) << "no motion before the press";
+    EXPECT_EQ(events[0].id, 1);
+    EXPECT_DOUBLE_EQ(events[0].x, 240);
+    EXPECT_DOUBLE_EQ(events[0].y, 160);
+    EXPECT_DOUBLE_EQ(events[1].x, -80);
+    EXPECT_EQ(events[2].phase, TouchPhase::Ended);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// LocalNotifications: the system's scheduler of local notifications and the
+// application badge, simulated on the desktop. Scheduled notifications are
+// kept in the documents directory; one that falls due while the game runs is
+// dispatched as the runtime event "notification" {"type": "local",
+// "applicationState": "active", "alert", "badge", "sound", "custom"}; one that
+// fell due while the game was not running is dispatched the same way on the
+// first frame after the next start, with "applicationState" = "inactive", and
+// sets the badge as the system would have. Due times follow the runtime's
+// wall clock (virtual in tests).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Events.h"
+#include "platform/native/NativeMode.h"
+#include "platform/native/RecordFile.h"
+
+namespace platform {
+
+class Files;
+class Runtime;
+
+using NotificationId = std::uint64_t;
+
+struct ScheduledNotification {
+    NotificationId id = 0;
+    double dueSeconds = 0;  // wall-clock seconds since the epoch
+    nlohmann::json options;  // alert, badge, sound, custom and the rest
+};
+
+struct LocalNotificationsParams {
+    NativeMode mode = NativeMode::Desktop;
+    std::string file = "LocalNotifications.json";  // documents directory
+};
+
+class LocalNotifications {
+public:
+    LocalNotifications(Runtime& runtime, const Files& files, LocalNotificationsParams params = {});
+    LocalNotifications(const LocalNotifications&) = delete;
+    LocalNotifications& operator=(const LocalNotifications&) = delete;
+    ~LocalNotifications();
+
+    // Schedules `options` for now plus `secondsFromNow` (a finite number not
+    // below 0). Answers 0 when refused (a bad delay, or the file cannot be written).
+    NotificationId schedule(double secondsFromNow, const nlohmann::json& options);
+    // At wall-clock seconds since the epoch.
+    NotificationId scheduleAt(double epochSeconds, const nlohmann::json& options);
+    // At a UTC date record {year, month, day, hour, min, sec}.
+    NotificationId scheduleAtUtc(const nlohmann::json& utcDate, const nlohmann::json& options);
+    bool cancel(NotificationId id);
+    void cancelAll();
+
+    int badge() const { return badge_; }
+    void setBadge(int number);
+
+    const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
+    const std::vector<NativeCall>& calls() const { return calls_; }
+    const std::string& problem() const { return record_.problem(); }
+
+private:
+    void load();
+    bool save();
+    NotificationId add(double epochSeconds, const nlohmann::json& options);
+    void deliverDue(double nowSeconds, std::string_view applicationState);
+    void dispatch(const ScheduledNotification& notification, std::string_view applicationState);
+    void updateEarliest();
+
+    Runtime& runtime_;
+    LocalNotificationsParams params_;
+    RecordFile record_;
+    std::vector<ScheduledNotification> scheduled_;  // in order of due time
+    double earliestDue_ = 0;
+    NotificationId nextId_ = 1;
+    int badge_ = 0;
+    ListenerId frameHook_ = 0;
+    std::vector<NativeCall> calls_;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// NativeServices: every native substitute of one run, made together for the
+// build's store and one mode (the window, headless, or a test's script):
+// alerts, native views, text input, the store (with the Amazon plug-in or the
+// Windows Phone native side when the store asks for them), the game network,
+// local notifications and push registration.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/native/NativeMode.h"
+
+namespace platform {
+
+class Alerts;
+class AmazonIapPlugin;
+class Files;
+class GameNetwork;
+class LocalNotifications;
+class NativeUi;
+class PluginRegistry;
+class Push;
+class Runtime;
+class Store;
+class TextInput;
+class WindowsPhoneStoreSide;
+
+struct NativeServicesParams {
+    NativeMode mode = NativeMode::Desktop;
+    TargetStore store = TargetStore::Google;
+    std::string locale = "en_US";
+    int headlessAlertButton = 1;  // Headless mode: the button every alert answers
+};
+
+class NativeServices {
+public:
+    NativeServices(Runtime& runtime, const Files& files, NativeServicesParams params = {});
+    NativeServices(const NativeServices&) = delete;
+    NativeServices& operator=(const NativeServices&) = delete;
+    ~NativeServices();
+
+    Alerts& alerts() { return *alerts_; }
+    NativeUi& ui() { return *ui_; }
+    TextInput& textInput() { return *textInput_; }
+    Store& store() { return *store_; }
+    GameNetwork& gameNetwork() { return *gameNetwork_; }
+    LocalNotifications& localNotifications() { return *localNotifications_; }
+    Push& push() { return *push_; }
+    // The "VLNAmazonIAP" plug-in for an amazon build (to register with the
+    // plug-in registry), null otherwise.
+    std::shared_ptr<AmazonIapPlugin> amazonPlugin() const { return amazon_; }
+    // Registers the plug-ins this build has (the Amazon store's, on amazon).
+    void registerPlugins(PluginRegistry& registry) const;
+
+private:
+    std::unique_ptr<Alerts> alerts_;
+    std::unique_ptr<NativeUi> ui_;
+    std::unique_ptr<TextInput> textInput_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<GameNetwork> gameNetwork_;
+    std::unique_ptr<LocalNotifications> localNotifications_;
+    std::unique_ptr<Push> push_;
+    std::shared_ptr<AmazonIapPlugin> amazon_;
+    std::unique_ptr<WindowsPhoneStoreSide> windowsPhoneStore_;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/native/NativeServices.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Plugins.h"
+#include "platform/native/Alerts.h"
+#include "platform/native/AmazonIapPlugin.h"
+#include "platform/native/NativeTestSupport.h"
+#include "platform/native/NativeUi.h"
+#include "platform/native/Store.h"
+
+using platform::NativeMode;
+using platform::NativeServices;
+using platform::TargetStore;
+
+TEST(NativeServices, AHeadlessRunBuysThroughItsOwnAlertsAndHasNoPopups) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    NativeServices native(runtime, sandbox.files, {NativeMode::Headless, TargetStore::Amazon, "en_US", 1});
+    platform::PluginRegistry registry;
+    native.registerPlugins(registry);
+    auto amazon = registry.load<platform::AmazonIapPlugin>("VLNAmazonIAP");
+    ASSERT_TRUE(amazon);
+    EXPECT_EQ(amazon, native.amazonPlugin());
+    EXPECT_FALSE(native.ui().canShowPopup("rateApp"));
+    std::vector<nlohmann::json> answers;
+    native.amazonPlugin()->init([&](const nlohmann::json& answer) { answers.push_back(answer); });
+    native.amazonPlugin()->purchase("br.com.velmo.pondvault.removeads");
+    runtime.advanceFrames(3);
+    ASSERT_EQ(native.alerts().shown().size(), 1u);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["status"], "SUCCESSFUL");
+    EXPECT_EQ(native.store().ownedProducts().size(), 1u);
+}
+
+TEST(NativeServices, OtherStoresHaveNoAmazonPlugin) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    NativeServices native(runtime, sandbox.files, {NativeMode::Scripted, TargetStore::Google, "en_US", 1});
+    platform::PluginRegistry registry;
+    native.registerPlugins(registry);
+    EXPECT_FALSE(registry.has("VLNAmazonIAP"));
+    EXPECT_STREQ(native.store().name(), "google");
+}
