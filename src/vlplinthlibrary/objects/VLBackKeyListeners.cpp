@@ -8,6 +8,7 @@
 
 #include "platform/Device.h"
 #include "platform/Runtime.h"
+#include "platform/native/Alerts.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 namespace vl {
@@ -102,15 +103,30 @@ bool VLBackKeyListeners::isSimulator() const {
     return device != nullptr && device->isSimulator;
 }
 
+VLBackKeyListeners::AlertPresenter VLBackKeyListeners::platformAlerts() const {
+    auto alerts = context_.findShared<platform::Alerts>();
+    if (!alerts) return nullptr;
+    std::weak_ptr<platform::Alerts> weak = alerts;
+    return [weak](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                  std::function<void(int)> answered) {
+        if (auto service = weak.lock()) {
+            service->show(title, message, buttons, [answered](const platform::AlertAnswer& answer) {
+                answered(answer.cancelled ? 0 : answer.index);
+            });
+        }
+    };
+}
+
 void VLBackKeyListeners::confirmExit() {
     if (confirmExitShown_) return;
-    if (!presenter_) {
+    AlertPresenter present = presenter_ ? presenter_ : platformAlerts();
+    if (!present) {
         std::puts("WARNING : VLBackKeyListeners : no alert service to confirm the exit");
         return;
     }
     confirmExitShown_ = true;
     auto text = [this](const char* key) { return translate_ ? translate_(key) : std::string(key); };
-    presenter_(text("VLBackKeyListenerExitTitle"), text("VLBackKeyListenerExitDescription"),
+    present(text("VLBackKeyListenerExitTitle"), text("VLBackKeyListenerExitDescription"),
                {text("VLBackKeyListenerConfirmExit"), text("VLBackKeyListenerCancelExit")}, [this](int button) {
                    confirmExitShown_ = false;
                    if (button == 1) context_.runtime().requestExit();

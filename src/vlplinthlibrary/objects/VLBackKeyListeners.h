@@ -116,8 +116,8 @@ public:
     // Debug builds raise the tracker errors (for every lock set).
     void setDebug(bool debug);
     bool debug() const { return debug_; }
-    // Where the alert goes and where its texts come from (by default the
-    // keys themselves).
+    // Where the alert goes (by default the context's platform::Alerts) and
+    // where its texts come from (by default the keys themselves).
     void setAlertPresenter(AlertPresenter presenter) { presenter_ = std::move(presenter); }
     void setTranslator(Translator translator) { translate_ = std::move(translator); }
     bool isConfirmExitShown() const { return confirmExitShown_; }
@@ -129,6 +129,8 @@ public:
 private:
     friend class VLBackKeyInstance;
     void confirmExit();
+    // The platform's native alerts of the context, when there are any.
+    AlertPresenter platformAlerts() const;
     std::vector<VLTracker*> lockSets_;
 
     Context& context_;

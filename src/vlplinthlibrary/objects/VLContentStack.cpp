@@ -99,7 +99,7 @@ VLContentModulePtr VLContentStack::resolve(const VLContentConfig& contentConfig,
     if (const auto* module = std::get_if<VLContentModulePtr>(&contentConfig); module && *module && (*module)->create) {
         return *module;
     }
-    const auto& modules = const_cast<Context&>(context_).get<VLContentModules>();
+    const auto& modules = context_.get<VLContentModules>();
     if (const auto* modulePath = std::get_if<std::string>(&contentConfig)) {
         if (auto found = modules.find(*modulePath); found && found->create) {
             path = *modulePath;

@@ -8,6 +8,7 @@
 
 #include "ObjectsFixture.h"
 #include "platform/Device.h"
+#include "platform/native/Alerts.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 using nlohmann::json;
@@ -72,6 +73,27 @@ TEST_F(VLBackKeyListeners, TheAlertOpensOnceAtATimeAndExitsOnTheFirstButton) {
     alerts[1].answer(1);
     EXPECT_TRUE(world.runtime.exitRequested());
     EXPECT_FALSE(keys.isConfirmExitShown());
+}
+
+TEST(VLBackKeyListenersAlerts, ThePlatformsNativeAlertsByDefault) {
+    testsupport::ObjectsWorld world;
+    platform::AlertsParams params;
+    params.mode = platform::NativeMode::Scripted;
+    auto& alerts = world.context.set(std::make_shared<platform::Alerts>(world.runtime, params));
+    auto& keys = world.context.get<vl::VLBackKeyListeners>();
+    keys.addConfirmExit();
+    alerts.scriptClick(2);
+    alerts.scriptClick(1);
+    auto press = [&] { world.runtime.events().dispatch("key", json{{"keyName", "back"}, {"phase", "up"}}); };
+    press();
+    world.runtime.advanceFrames(2);
+    EXPECT_FALSE(world.runtime.exitRequested());
+    press();
+    world.runtime.advanceFrames(2);
+    EXPECT_TRUE(world.runtime.exitRequested());
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[0].buttons,
+              (std::vector<std::string>{"VLBackKeyListenerConfirmExit", "VLBackKeyListenerCancelExit"}));
 }
 
 TEST_F(VLBackKeyListeners, TranslatedAlertTexts) {
