@@ -8,6 +8,7 @@
 
 #include "ObjectsFixture.h"
 #include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/objects/VLTransitionImproved.h"
 
 using nlohmann::json;
 using GameObject = vl::VLGameObject;
@@ -96,6 +97,27 @@ TEST_F(VLGameObject, PauseKeepsATimersAndATweensRemainingTime) {
     world.runtime.advance(40);
     EXPECT_EQ(fired, 1);
     EXPECT_DOUBLE_EQ((*record)["x"], 100);
+}
+
+TEST_F(VLGameObject, OwnEngineControlsAddedAfterwardsAreTheOnesPaused) {
+    auto object = make("o");
+    auto& engine = world.context.get<vl::VLTransitionImproved>();
+    vl::VLTransitionControls controls(engine);
+    object->useImprovedTransitions(controls);
+    object->start();
+    auto record = std::make_shared<vl::VLTweenRecord>();
+    vl::VLTweenParams params;
+    params.x = 100;
+    params.time = 1000;
+    controls.startTransition("move", engine.to(record, params));
+    world.runtime.advance(500);
+    object->pause();
+    const double x = record->get(vl::TweenProperty::X);
+    world.runtime.advance(2000);
+    EXPECT_DOUBLE_EQ(record->get(vl::TweenProperty::X), x);
+    object->resume();
+    world.runtime.advance(520);
+    EXPECT_DOUBLE_EQ(record->get(vl::TweenProperty::X), 100);
 }
 
 TEST_F(VLGameObject, StopEndsTimersAndCancelsTweens) {

@@ -104,6 +104,35 @@ TEST_F(VLLoadingScreen, HeadlessPictureOfTheBarAtHalfTime) {
     EXPECT_TRUE(renderer->savePng(file));
 }
 
+TEST(VLLaunchImages, TheFirstImageThatExistsIsShownCentredAndTurned) {
+    testsupport::TempDir resources;
+    {
+        // A launch image of our own, drawn and saved headless.
+        platform::Runtime runtime;
+        platform::Display painter(runtime, resources.path());
+        painter.backgroundColor = platform::Color{0, 0.5f, 1, 1};
+        auto renderer = platform::SdlRenderer::offscreen(32, 48);
+        ASSERT_TRUE(renderer);
+        painter.render(*renderer);
+        ASSERT_TRUE(renderer->savePng(resources.path() / "Default.png"));
+    }
+    testsupport::ObjectsWorld world;
+    auto& display = world.context.set(std::make_shared<platform::Display>(world.runtime, resources.path()));
+    world.context.set(std::make_shared<platform::SceneManager>(display, world.tweens));
+    platform::DeviceInfo android;
+    android.isAndroid = true;
+    world.context.set(std::make_shared<platform::DeviceInfo>(android));
+    auto& loading = world.context.get<vl::VLLoadingScreen>();
+    loading.showLoadingScreen();
+    auto splash = std::dynamic_pointer_cast<platform::Image>(loading.loadingGroup()->child(1));
+    ASSERT_TRUE(splash);
+    EXPECT_DOUBLE_EQ(splash->width(), 320);
+    EXPECT_DOUBLE_EQ(splash->height(), 480);
+    EXPECT_DOUBLE_EQ(splash->rotation(), -90);
+    EXPECT_DOUBLE_EQ(splash->x(), 240);
+    EXPECT_DOUBLE_EQ(splash->y(), 160);
+}
+
 TEST(VLLaunchImages, ChosenByOrientationAndDevice) {
     platform::DeviceInfo android;
     android.isAndroid = true;
