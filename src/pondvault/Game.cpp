@@ -22,6 +22,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/native/Alerts.h"
 #include "platform/native/NativeServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
@@ -48,6 +49,13 @@ void runFrames(platform::Runtime& runtime, const Options& options) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
         }
     }
+}
+
+// The context holds the platform facilities the library reaches by type;
+// they live on this function's stack, so the context does not own them.
+template <class T>
+void lend(vl::Context& context, T& facility) {
+    context.set(std::shared_ptr<T>(&facility, [](T*) {}));
 }
 
 }  // namespace
@@ -97,6 +105,14 @@ int runGame(const Options& options) {
     native.registerPlugins(plugins);
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
+    platform::DeviceInfo deviceInfo = device;
+    lend(context, display);
+    lend(context, tweens);
+    lend(context, scenes);
+    lend(context, physics);
+    lend(context, audio);
+    lend(context, native.alerts());
+    lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;
     start.device = vl::DeviceSystemInfo::from(device);
