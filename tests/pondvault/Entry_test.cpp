@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
@@ -30,6 +33,8 @@ protected:
     EntryTest()
         : files(platform::Files::layoutFor(temp.path() / "data", temp.path() / "resources")),
           context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
+        std::filesystem::create_directories(temp.path() / "resources" / "VLConfig");
+        std::ofstream(temp.path() / "resources" / "VLConfig" / "VLVersionConfig.json") << R"({"version": 1})";
         context.get<vl::VLLogger>().setConsole([this](std::string_view text, bool endLine) {
             pending += text;
             if (endLine) {
@@ -77,10 +82,10 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "loaded 'vlplinthlibrary.VLDevices'",
         "loaded 'vlplinthlibrary.VLPausableTimer'",
         "loaded 'vlplinthlibrary.VLTimer'",
-        "module 'vlplinthlibrary.VLLoadingScreen' is missing",
+        "loaded 'vlplinthlibrary.VLLoadingScreen'",
         "module 'vlplinthlibrary.VLStyle' is missing",
         "module 'vlplinthlibrary.VLAnalytics' is missing",
-        "module 'vlplinthlibrary.VLSettingsFile' is missing",
+        "loaded 'vlplinthlibrary.VLSettingsFile'",
         "loaded 'vlplinthlibrary.VLStateMachine'",
         "loaded 'vlplinthlibrary.VLDebug'",
         "loaded 'vlplinthlibrary.VLNotification'",
@@ -88,7 +93,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "module 'vlplinthlibrary.VLShop' is missing",
         "Entry: library started",
         "module 'vlplinthlibrary.VLFB' is missing",
-        "module 'vlplinthlibrary.VLTouchLocker' is missing",
+        "loaded 'vlplinthlibrary.VLTouchLocker'",
         "module 'GameLevels' is missing",
         "module 'Screens.ScreenHome.ScreenHome' is missing",
         "home scene 'Screens.ScreenHome.ScreenHome' reached (empty)",

@@ -22,7 +22,9 @@ protected:
     CoreFixture()
         : files(platform::Files::layoutFor(temp.path() / "data", temp.path() / "resources")),
           context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
-        std::filesystem::create_directories(temp.path() / "resources");
+        std::filesystem::create_directories(temp.path() / "resources" / "VLConfig");
+        // The save-data version every build ships.
+        std::ofstream(temp.path() / "resources" / "VLConfig" / "VLVersionConfig.json") << R"({"version": 1})";
         context.set(std::make_shared<vl::VLConfigRoot>());
         captureConsole();
     }

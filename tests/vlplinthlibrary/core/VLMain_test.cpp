@@ -105,7 +105,8 @@ TEST_F(VLMainTest, OnTheSimulatorTheAdsWaitIsShortAndDebugToolsAddTheOverlayTask
 
 TEST_F(VLMainTest, LegacyStartRunsWithEveryServiceMissing) {
     setDebug(true);
-    EXPECT_TRUE(context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLLibrary").ok());
+    auto loaded = context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLLibrary");
+    EXPECT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_TRUE(consoleHas("module 'vlplinthlibrary.VLShop' is missing"));
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     EXPECT_EQ(game->calls, (std::vector<std::string>{"ads init", "trackLoad"}));
