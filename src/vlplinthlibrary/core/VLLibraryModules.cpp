@@ -1,0 +1,161 @@
+// VLLibraryModules: factories of the library's modules by dotted path.
+#include "vlplinthlibrary/core/VLLibraryModules.h"
+
+#include <functional>
+
+#include "platform/Runtime.h"
+
+#include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDebug.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLErrorAnalytics.h"
+#include "vlplinthlibrary/core/VLGeolocation.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
+#include "vlplinthlibrary/core/VLMath.h"
+#include "vlplinthlibrary/core/VLInternet.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLMain.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLNativeInfo.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLPausableTimer.h"
+#include "vlplinthlibrary/core/VLNativePluginLoader.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLTimer.h"
+#include "vlplinthlibrary/core/VLVibrate.h"
+
+namespace vl {
+
+namespace {
+
+Module relativeModule(ModuleLoad& load, const std::string& relative);
+
+HttpGet transportOf(Context& context) { return contextHttpGet(context); }
+
+}  // namespace
+
+void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLErrorAnalytics", [](ModuleLoad& load) {
+        Module module = serviceModule<VLErrorAnalytics>(load.context);
+        Context* context = &load.context;
+        return module.with<contract::Init>(
+            std::make_shared<InitFunction>([context] { context->get<VLErrorAnalytics>().init(); }));
+    });
+    registry.add(libPath + "VLSafeCall", [](ModuleLoad&) { return Module::marker("VLSafeCall"); });
+    registry.add(libPath + "VLRequire", [](ModuleLoad& load) { return serviceModule<VLRequire>(load.context); });
+    registry.add(libPath + "VLUnrequire", [](ModuleLoad&) { return Module::marker("VLUnrequire"); });
+    registry.add(libPath + "VLNativePluginLoader",
+                 [](ModuleLoad& load) { return serviceModule<VLNativePluginLoader>(load.context); });
+    registry.add(libPath + "VLSkeleton", [](ModuleLoad& load) { return relativeModule(load, "../vlspine.VLSkeleton"); });
+    registry.add(libPath + "VLNonPreemptionManager", [](ModuleLoad&) { return Module::marker("VLNonPreemptionManager"); });
+    registry.add(libPath + "VLScreenDimensions", [](ModuleLoad& load) {
+        Module module = serviceModule<VLScreenDimensions>(load.context);
+        load.context.get<VLScreenDimensions>().install();
+        return module;
+    });
+    registry.add(libPath + "VLDevices", [](ModuleLoad& load) {
+        const auto* system = load.context.find<DeviceSystemInfo>();
+        auto devices = std::make_shared<VLDevices>(VLDevices::describe(system ? *system : DeviceSystemInfo{}));
+        load.context.set(devices);
+        return Module::of(devices);
+    });
+    registry.add(libPath + "VLLogger", [](ModuleLoad& load) {
+        load.context.get<VLLogger>().configureFromContext();
+        return serviceModule<VLLogger>(load.context);
+    });
+    registry.add(libPath + "VLDebug", [](ModuleLoad& load) { return serviceModule<VLDebug>(load.context); });
+    registry.add(libPath + "VLBuildSettingsInfo", [](ModuleLoad& load) {
+        if (auto existing = load.context.findShared<VLBuildSettingsInfo>()) return Module::of(existing);
+        auto settings = std::make_shared<VLBuildSettingsInfo>(VLBuildSettingsInfo::read(load.context));
+        load.context.set(settings);
+        return Module::of(settings);
+    });
+    registry.add(libPath + "VLConfigSelectorByStore", [](ModuleLoad& load) {
+        const auto* root = load.context.find<VLConfigRoot>();
+        if (root == nullptr || !root->store) throw Error("VLConfigSelectorByStore: VLStore must be set before loading");
+        auto selector = std::make_shared<VLConfigSelectorByStore>(*root->store);
+        load.context.set(selector);
+        return Module::of(selector);
+    });
+    registry.add(libPath + "VLInternet", [](ModuleLoad& load) {
+        Module module = serviceModule<VLInternet>(load.context);
+        load.context.get<VLInternet>().install(transportOf(load.context));
+        return module;
+    });
+    registry.add(libPath + "VLVibrate", [](ModuleLoad& load) {
+        Module module = serviceModule<VLVibrate>(load.context);
+        load.context.get<VLVibrate>().init();
+        return module;
+    });
+    registry.add(libPath + "VLGeolocation", [](ModuleLoad& load) {
+        Module module = serviceModule<VLGeolocation>(load.context);
+        load.context.get<VLGeolocation>().install(transportOf(load.context));
+        return module;
+    });
+    registry.add(libPath + "VLNativeInfo", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLDevices");
+        Module module = serviceModule<VLNativeInfo>(load.context);
+        // Only a plug-in the native side registered in advance is taken.
+        auto plugin = std::dynamic_pointer_cast<VLNNativeInfoPlugin>(
+            load.context.get<VLNativePluginLoader>().findQuietly("VLNNativeInfo"));
+        load.context.get<VLNativeInfo>().install(plugin);
+        return module;
+    });
+    registry.add(libPath + "VLMain", [](ModuleLoad& load) { return serviceModule<VLMain>(load.context); });
+    registry.add(libPath + "VLLibrary", [](ModuleLoad& load) {
+        load.context.get<VLMain>().legacyStart();
+        return Module::marker("VLLibrary");
+    });
+}
+
+void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLUtil", [](ModuleLoad& load) {
+        // The global helpers need no installing; loading seeds the random source.
+        try {
+            setRandomSeed(load.context.random(), load.context.runtime().wallSeconds());
+        } catch (const Error&) {
+            // A context without a random source (some tests) keeps it unseeded.
+        }
+        return Module::marker("VLUtil");
+    });
+    for (const char* name : {"VLString", "VLTable", "VLTableProxy", "VLMath"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
+}
+
+void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLNotification", [](ModuleLoad& load) { return serviceModule<VLNotification>(load.context); });
+    registry.add(libPath + "VLPausableTimer", [](ModuleLoad& load) { return serviceModule<VLPausableTimer>(load.context); });
+    registry.add(libPath + "VLTimer", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLPausableTimer");
+        return serviceModule<VLTimer>(load.context);
+    });
+    registry.add(libPath + "VLTimerControls", [](ModuleLoad&) { return Module::marker("VLTimerControls"); });
+    for (const char* name : {"VLStateMachine", "VLCache", "VLChronometer", "VLReactionTimer", "VLAsyncData",
+                             "VLRealWorldClocks", "VLRealWorldAlarms", "VLTimeManager"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
+}
+
+void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registerCoreModules(registry, libPath);
+    registerHelperModules(registry, libPath);
+    registerEventAndTimeModules(registry, libPath);
+    registerPersistenceModules(registry, libPath);
+    registerObjectModules(registry, libPath);
+}
+
+namespace {
+
+Module relativeModule(ModuleLoad& load, const std::string& relative) {
+    return load.context.get<VLRequire>().require(relativePath(relative, load.path));
+}
+
+}  // namespace
+
+}  // namespace vl
