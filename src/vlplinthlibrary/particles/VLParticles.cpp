@@ -230,6 +230,10 @@ VLParticles::VLParticles(Context& context, VLParticlesParams params)
     });
 }
 
+VLParticles::VLParticles(Context& context)
+    : VLParticles(context, VLParticlesParams{context.find<platform::Display>(), context.find<platform::Audio>(),
+                                             context.find<platform::PhysicsWorld>(), {}}) {}
+
 platform::Display* VLParticles::require(platform::Display* display) {
     if (display == nullptr) throw Error("ERROR : VLParticles : new - a display is required");
     return display;

@@ -244,6 +244,8 @@ struct VLParticlesParams {
 class VLParticles {
 public:
     VLParticles(Context& context, VLParticlesParams params);
+    // With the context's display (required), audio and physics world (when installed).
+    explicit VLParticles(Context& context);
     ~VLParticles();
     VLParticles(const VLParticles&) = delete;
     VLParticles& operator=(const VLParticles&) = delete;
