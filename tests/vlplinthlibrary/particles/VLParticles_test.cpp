@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 using vl::Context;
@@ -600,4 +601,47 @@ TEST_F(VLParticles, ColourChangeTintsOnTheZeroTo255Scale) {
     update(1000);
     EXPECT_DOUBLE_EQ(engine.GetParticle(1)->currColor[2], 0);
     EXPECT_FLOAT_EQ(image->tint().b, 0);
+}
+
+TEST(VLParticlesPhysics, PhysicsParticlesGetABodyThatFieldsDriveAndDeathRemoves) {
+    platform::Runtime runtime;
+    runtime.virtualClock()->setMs(1000);
+    platform::Random random{5};
+    platform::Display display{runtime, PV_GENERATED_ASSETS_DIR};
+    platform::PhysicsWorld world{runtime};
+    Context context{ContextPlatform{&runtime, nullptr, nullptr, &random}};
+    vl::VLParticles engine{context, VLParticlesParams{&display, nullptr, &world, [](const std::string&) {}}};
+
+    ParticleProperties properties;
+    properties.ImageSheet = display.newImageSheet("Particles/particles-sheet.json");
+    properties.frames = std::vector<std::string>{"spark"};
+    properties.velocityStart = 60;
+    properties.lifeTime = 100;
+    platform::BodyDef body;
+    platform::FixtureDef fixture;
+    fixture.shape = platform::CircleShape{4};
+    body.fixtures.push_back(fixture);
+    properties.PhysicsMaterial = body;
+    properties.PhysicsProperties = json{{"gravityScale", 0.0}};
+    engine.CreateEmitter("e", 240, 160);
+    engine.CreateParticleType("t", properties);
+    engine.AttachParticleType("e", "t", 1, 1000, 0);
+    engine.CreateFXField("stream", 4, 240, 160, 100, 50);
+    engine.GetFXField("stream")->setRotation(90);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    runtime.virtualClock()->setMs(1016);
+    engine.Update();
+
+    const Particle* particle = engine.GetParticle(1);
+    ASSERT_NE(particle, nullptr);
+    ASSERT_TRUE(particle->isPhysicsParticle);
+    EXPECT_EQ(world.bodyCount(), 1u);
+    EXPECT_NEAR(world.linearVelocity(particle->body).x, 100, 1e-3);
+    EXPECT_NEAR(world.linearVelocity(particle->body).y, 0, 1e-3);
+    EXPECT_DOUBLE_EQ(world.gravityScale(particle->body), 0);
+    runtime.virtualClock()->setMs(1200);
+    engine.Update();
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+    EXPECT_EQ(world.bodyCount(), 0u);
 }
