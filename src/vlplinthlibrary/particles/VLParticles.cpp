@@ -220,14 +220,18 @@ VLParticles::VLParticles(Context& context, VLParticlesParams params)
     killEvent_ = json{{"name", "particleKilled"}, {"x", 0.0},         {"y", 0.0},         {"rotation", 0.0},
                       {"alpha", 0.0},            {"scale", 0.0},     {"xSpeed", 0.0},    {"ySpeed", 0.0},
                       {"typeName", ""},          {"particleIndex", 0}, {"emitterName", ""}};
-    systemListenerId_ = runtime_.events().addListener("system", [this](const platform::Event& event) {
-        const std::string type = event.data.value("type", "");
-        if (type == platform::system_event::kSuspend) {
-            Freeze(true);
-        } else if (type == platform::system_event::kResume) {
-            WakeUp(true);
-        }
-    });
+    systemListenerId_ =
+        runtime_.events().addListener("system", [this](const platform::Event& event) { onSuspend(event.data); });
+}
+
+void VLParticles::onSuspend(const json& event) {
+    if (!event.is_object()) return;
+    const std::string type = event.value("type", "");
+    if (type == platform::system_event::kSuspend) {
+        Freeze(true);
+    } else if (type == platform::system_event::kResume) {
+        WakeUp(true);
+    }
 }
 
 VLParticles::VLParticles(Context& context)
@@ -614,6 +618,7 @@ void VLParticles::deriveSettings(ParticleType& type) {
         type.ccB = (*type.colorChange)[2] / 1000;
     }
     type.blend = blendModeOf(type.blendMode);
+    type.frameRefs.clear();  // resolved again at the next birth
     type.bitmaps.clear();
     for (const std::string& path : type.imagePath) type.bitmaps.push_back(display_.resources().bitmap(path));
 }

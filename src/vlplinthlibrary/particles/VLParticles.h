@@ -124,6 +124,13 @@ struct ParticleType : ParticleProperties {
     double ccR = 0, ccG = 0, ccB = 0;
     platform::BlendMode blend = platform::BlendMode::Normal;
     std::vector<std::shared_ptr<const platform::Bitmap>> bitmaps;  // of imagePath, resolved once
+    // `frames` resolved in the sheet, remade when the sheet, its description or the names change
+    struct FrameRef {
+        double width, height;
+        float u0, v0, u1, v1;
+    };
+    std::vector<std::optional<FrameRef>> frameRefs;
+    const void* frameRefsSource[3] = {nullptr, nullptr, nullptr};
     bool deleted = false;
 };
 
@@ -321,6 +328,9 @@ public:
     void StartAutoUpdate();
     void StopAutoUpdate();
     bool autoUpdating() const { return enterFrameId_ != 0; }
+    // The engine's handler of the application's "system" events (registered
+    // when it is made): suspend freezes it, resume wakes it, others are ignored.
+    void onSuspend(const nlohmann::json& event);
     void Freeze(bool bySystem = false);
     void WakeUp(bool bySystem = false);
     int CountParticles() const { return gParticlesRendered; }
@@ -365,6 +375,7 @@ private:
     void releaseSlot(int slot);
     std::shared_ptr<platform::DisplayObject> makeDisplayObject(Particle& particle, ParticleType& type,
                                                                platform::Group& parent, double x, double y);
+    void resolveFrames(ParticleType& type);
     void placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
                       double& rotation);
     void updateParticle(int slot, double time, double step);

@@ -190,6 +190,28 @@ void VLParticles::placeOnShape(const VLParticleEmitter& emitter, const EmissionP
     rotation = emitter.Shape->useEmitterRotation ? point.rotation : point.rotation + segment.myAngle;
 }
 
+void VLParticles::resolveFrames(ParticleType& type) {
+    const void* source[3] = {type.ImageSheet.get(), type.SheetInfo.get(), &*type.frames};
+    if (std::equal(std::begin(source), std::end(source), std::begin(type.frameRefsSource)) &&
+        type.frameRefs.size() == type.frames->size()) {
+        return;
+    }
+    std::copy(std::begin(source), std::end(source), std::begin(type.frameRefsSource));
+    const platform::SheetInfo& info = type.SheetInfo ? *type.SheetInfo : type.ImageSheet->info();
+    type.frameRefs.clear();
+    for (const std::string& name : *type.frames) {
+        const std::optional<int> number = info.indexOf(name);
+        const platform::SheetFrame* frame = number ? info.frame(*number) : nullptr;
+        if (frame == nullptr) {
+            type.frameRefs.emplace_back();
+            continue;
+        }
+        ParticleType::FrameRef ref{frame->width, frame->height, 0, 0, 0, 0};
+        type.ImageSheet->frameTexture(*frame, ref.u0, ref.v0, ref.u1, ref.v1);
+        type.frameRefs.emplace_back(ref);
+    }
+}
+
 std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle& particle, ParticleType& type,
                                                                         platform::Group& parent, double x,
                                                                         double y) {
@@ -214,15 +236,13 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
 
     if (type.ImageSheet && !type.AnimationInfo) {
         if (!type.frames || type.frames->empty()) return nullptr;
-        const platform::SheetInfo& info = type.SheetInfo ? *type.SheetInfo : type.ImageSheet->info();
-        const auto pick = static_cast<size_t>(random_.next() * static_cast<double>(type.frames->size()));
-        const std::optional<int> number = info.indexOf((*type.frames)[std::min(pick, type.frames->size() - 1)]);
-        const platform::SheetFrame* frame = number ? info.frame(*number) : nullptr;
-        if (frame == nullptr) return nullptr;
-        float u0, v0, u1, v1;
-        type.ImageSheet->frameTexture(*frame, u0, v0, u1, v1);
+        resolveFrames(type);
+        const auto pick = static_cast<size_t>(random_.next() * static_cast<double>(type.frameRefs.size()));
+        const auto& frame = type.frameRefs[std::min(pick, type.frameRefs.size() - 1)];
+        if (!frame) return nullptr;
         ParticleImage& image = reuseImage();
-        image.show(type.ImageSheet->bitmap(), frame->width, frame->height, u0, v0, u1, v1);
+        image.show(type.ImageSheet->bitmap(), frame->width, frame->height, frame->u0, frame->v0, frame->u1,
+                   frame->v1);
         image.keepAlive = type.ImageSheet;
         image.setAnchor(type.xReference, type.yReference);
     } else if (type.ImageSheet) {
@@ -518,14 +538,28 @@ void VLParticles::updateParticle(int slot, double time, double step) {
     }
     if (type.killOutsideScreen || type.bounceX || type.bounceY) applyEdges(*particle, type, time);
 
-    platform::DisplayObject& object = *particle->object;
-    if (!particle->isPhysicsParticle) {
-        object.setPosition(particle->x, particle->y);
-        object.setRotation(particle->rotation);
-        object.setScale(particle->emitterScale * particle->scale, particle->emitterScale * particle->scale);
-    }
     const double shown = particle->emitterAlpha * particle->alfa;
-    object.setAlpha(shown > 0.01 ? shown : 0);
+    const double alpha = shown > 0.01 ? shown : 0;
+    const double scale = particle->emitterScale * particle->scale;
+    if (particle->reusable) {
+        // Our own image class overrides none of these: the calls need no dispatch.
+        using Base = platform::DisplayObject;
+        auto& image = static_cast<ParticleImage&>(*particle->object);
+        image.Base::setX(particle->x);
+        image.Base::setY(particle->y);
+        image.Base::setRotation(particle->rotation);
+        image.Base::setXScale(scale);
+        image.Base::setYScale(scale);
+        image.Base::setAlpha(alpha);
+    } else {
+        platform::DisplayObject& object = *particle->object;
+        if (!particle->isPhysicsParticle) {
+            object.setPosition(particle->x, particle->y);
+            object.setRotation(particle->rotation);
+            object.setScale(scale, scale);
+        }
+        object.setAlpha(alpha);
+    }
 
     if (particle->killTime <= time) killParticle(slot);
 }
