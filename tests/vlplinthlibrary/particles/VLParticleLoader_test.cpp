@@ -50,7 +50,7 @@ protected:
 TEST_F(VLParticleLoader, StoppedAfterTheDurationAndEndedAfterTheLastParticlesLife) {
     auto emitter = load("sparkle-emitter.json");
     ASSERT_NE(emitter, nullptr);
-    EXPECT_EQ(emitter->description()["textureFileName"], "Particles/particles.png");
+    EXPECT_EQ(emitter->description()["textureFileName"], "Particles/spark.png");
     EXPECT_EQ(emitter->description()["configName"], "Particles/sparkle");
     emitter->start();
     emitter->start();  // a second start begins no second duration timer
