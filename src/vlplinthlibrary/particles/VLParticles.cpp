@@ -921,6 +921,7 @@ void VLParticles::DeleteFXField(const std::string& name) {
     }
     field->Listener = nullptr;
     field->enabled = false;
+    field->registered_ = false;
     field->removeAll();
     field->removeSelf();
     fields_.erase(found);

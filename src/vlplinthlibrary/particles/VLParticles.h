@@ -213,6 +213,7 @@ public:
 private:
     friend class VLParticles;
     FXFieldListener Listener;
+    bool registered_ = true;
 };
 
 // One live particle's numbers (x, y in its parent group, speeds per ms).

@@ -637,7 +637,8 @@ bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
     const Particle& particle = particles_[static_cast<size_t>(slot) - 1];
     const std::shared_ptr<ParticleType> type = particle.PType;
     listener(FXFieldEvent{field.name, phase, field, slot, particle.x, particle.y, type->name});
-    return stillAlive(slot);
+    // Either may be gone now; the field step of this particle then ends.
+    return stillAlive(slot) && field.registered_;
 }
 
 void VLParticles::pushParticle(VLFXField& field, Particle& particle, double distance, double time, double step) {

@@ -645,3 +645,31 @@ TEST(VLParticlesPhysics, PhysicsParticlesGetABodyThatFieldsDriveAndDeathRemoves)
     EXPECT_EQ(engine.GetParticle(1), nullptr);
     EXPECT_EQ(world.bodyCount(), 0u);
 }
+
+TEST_F(VLParticles, ListenersMayDeleteFieldsAndParticlesInsideTheUpdate) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 50;
+    emitter(3, 1000, properties);
+    engine.CreateFXField("gone", 4, 240, 160, 100, 30);
+    engine.CreateFXField("clear", 7, 240, 160, 1, 30);
+    engine.AddFXListener("gone", [&](const FXFieldEvent&) { engine.DeleteFXField("gone"); });
+    engine.AddFXListener("clear", [&](const FXFieldEvent& event) { engine.DeleteParticle(event.particleIndex); });
+    int kills = 0;
+    engine.SetEmitterListener("e", [&](const platform::Event&) {
+        ++kills;
+        engine.CleanUp();
+    });
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    EXPECT_EQ(engine.GetFXField("gone"), nullptr);
+    EXPECT_NE(engine.GetParticle(1), nullptr) << "its field step ended with the field it was in";
+    EXPECT_EQ(engine.GetParticle(2), nullptr) << "removed by the second field's listener";
+    EXPECT_EQ(engine.GetParticle(3), nullptr);
+
+    // The kill listener wipes the engine in the middle of the particle pass.
+    update(100);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(engine.CountEmitters(), 0);
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+}
