@@ -1,0 +1,52 @@
+// Entry: the game's start. Registers the library's and the game's modules,
+// loads the constants, the content settings and the library configuration,
+// starts the library through its legacy sequence, binds the further globals,
+// builds the game-wide objects and goes to the home scene. Modules that do
+// not exist yet are failed loads: reported, skipped, and the start goes on,
+// ending on an empty home scene until the screens exist.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/core/VLDevices.h"
+
+namespace vl {
+class Context;
+class VLModuleRegistry;
+}  // namespace vl
+
+namespace pv {
+
+struct StartOptions {
+    // Developer switches over what the configuration file leaves (release).
+    std::optional<bool> debug;
+    std::optional<bool> debugTools;
+    // The device the build describes itself as: a Google-store Android phone.
+    vl::DeviceSystemInfo device{"Android", "Desktop", "device", "4.4.2", std::nullopt, std::nullopt};
+    bool simulator = false;
+    // The window's size in pixels: the first screen geometry.
+    double windowPixelWidth = 960;
+    double windowPixelHeight = 640;
+};
+
+// What the start did, for the game loop and for tests.
+struct EntryState {
+    std::string currentScene;
+    bool sceneIsEmpty = false;  // no scene module exists for it yet
+    bool purgeOnSceneChange = false;
+    bool statusBarHidden = false;
+    bool idleTimerDisabled = false;
+    nlohmann::json bannerParams;  // the mission banner's parameters
+    int reminderSteps = 0;        // times the weekly reminder was rescheduled
+};
+
+// The game's own modules by name ("Constants", "config", "VLConfig", "VL").
+void registerGameModules(vl::VLModuleRegistry& registry);
+
+// Starts the game on `context` (runtime and files set). Runs once.
+EntryState& startGame(vl::Context& context, const StartOptions& options = {});
+
+}  // namespace pv

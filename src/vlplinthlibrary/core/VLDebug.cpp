@@ -1,0 +1,223 @@
+// VLDebug: the overlay line's state, per-frame figures, touches and keys.
+#include "vlplinthlibrary/core/VLDebug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+
+namespace vl {
+
+namespace {
+
+constexpr double kNavigationBarSize = 30;
+constexpr double kTouchWindowMs = 1000;
+
+template <class T>
+void take(const nlohmann::json& params, const char* key, T& field) {
+    if (!params.is_object()) return;
+    auto it = params.find(key);
+    if (it == params.end() || it->is_null()) return;
+    try {
+        field = it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        // A value of the wrong kind keeps the current one.
+    }
+}
+
+}  // namespace
+
+VLDebug::VLDebug(Context& context) : context_(context) {
+    if (const auto* device = context_.find<VLDevices>()) {
+        config_.textualDisplay = !device->winphone;
+        if (device->android) {
+            keys_.wireframe = "volumeUp";
+            keys_.physicsHybrid = "volumeDown";
+        }
+    }
+    previousFrameMs_ = context_.runtime().nowMs();
+}
+
+VLDebug::~VLDebug() {
+    if (frameListener_) context_.runtime().removeEnterFrameListener(frameListener_);
+    if (keyListener_) context_.runtime().events().removeListener(keyListener_);
+}
+
+void VLDebug::setDisplayConfig(const nlohmann::json& params) {
+    take(params, "showMemoryUsage", config_.showMemoryUsage);
+    take(params, "showFrameTimeAsFPS", config_.showFrameTimeAsFPS);
+    take(params, "maxSavedTimes", config_.maxSavedTimes);
+    take(params, "updateInterval", config_.updateInterval);
+    take(params, "fontSize", config_.fontSize);
+    take(params, "textualDisplay", config_.textualDisplay);
+    config_.maxSavedTimes = std::max(1, config_.maxSavedTimes);
+    config_.updateInterval = std::max(1, config_.updateInterval);
+}
+
+void VLDebug::setKeyMapping(const nlohmann::json& params) {
+    take(params, "wireframe", keys_.wireframe);
+    take(params, "physicsHybrid", keys_.physicsHybrid);
+    take(params, "fakeNavigationBar", keys_.fakeNavigationBar);
+}
+
+void VLDebug::showFPS(const nlohmann::json& params) {
+    setDisplayConfig(params);
+    setEnabled(true);
+}
+
+void VLDebug::addDebugToggles(const nlohmann::json& params) {
+    setKeyMapping(params);
+    setEnabled(true);
+}
+
+void VLDebug::makeLine() {
+    DebugLine line;
+    if (const auto* screen = context_.find<VLScreenDimensions>()) {
+        line.x = screen->geometry().screenLeft;
+        line.y = screen->geometry().screenTop;
+    }
+    const auto* settings = context_.find<VLBuildSettingsInfo>();
+    line.buildName = settings && settings->buildName ? *settings->buildName : "Simulator";
+    if (settings) line.parseEnvironment = settings->parseEnvironment;
+    line_ = line;
+}
+
+void VLDebug::setEnabled(bool enabled) {
+    const auto* root = context_.find<VLConfigRoot>();
+    if (root == nullptr || !root->configVL.debug) return;
+    if (!line_) makeLine();
+    platform::Runtime& runtime = context_.runtime();
+    if (enabled && !enabled_) {
+        frameListener_ = runtime.addEnterFrameListener([this](const platform::FrameInfo& frame) { onFrame(frame.timeMs); });
+        keyListener_ = runtime.events().addListener("key", [this](const platform::Event& event) {
+            if (onKey(event.data)) event.answer = true;
+        });
+    } else if (!enabled && enabled_) {
+        runtime.removeEnterFrameListener(frameListener_);
+        runtime.events().removeListener(keyListener_);
+        frameListener_ = keyListener_ = 0;
+    }
+    enabled_ = enabled;
+    line_->visible = enabled;
+}
+
+void VLDebug::onFrame(double nowMs) {
+    if (times_.size() != static_cast<size_t>(config_.maxSavedTimes)) {
+        times_.assign(static_cast<size_t>(config_.maxSavedTimes), 0.0);
+        nextTime_ = 0;
+    }
+    const double frameTime = nowMs - previousFrameMs_;
+    previousFrameMs_ = nowMs;
+    times_[nextTime_] = frameTime;
+    nextTime_ = (nextTime_ + 1) % times_.size();
+    if (frames_ % static_cast<std::uint64_t>(config_.updateInterval) == 0 && line_ && line_->visible) update();
+    ++frames_;
+    if (line_ && nowMs - line_->lastTouchMs > kTouchWindowMs) line_->touchCount = 0;
+}
+
+void VLDebug::update() {
+    std::vector<double> stored;
+    for (double time : times_) {
+        if (time > 0) stored.push_back(time);
+    }
+    const double current = times_[(nextTime_ + times_.size() - 1) % times_.size()];
+    if (!stored.empty() && current > 0) {
+        if (config_.textualDisplay) {
+            line_->frameRates = frameRateText(stored, current, config_.showFrameTimeAsFPS);
+        } else {
+            const double average = std::accumulate(stored.begin(), stored.end(), 0.0) / stored.size();
+            const double worst = *std::max_element(stored.begin(), stored.end());
+            line_->squares.clear();
+            for (double time : {average, worst, current}) {
+                line_->squares.push_back(rateColour(std::floor(1000 / time), platform::Runtime::kFramesPerSecond));
+            }
+        }
+    }
+    const double texture = memory_.textureBytes ? memory_.textureBytes() : 0;
+    if (texture != lastTexture_) {
+        lastTexture_ = texture;
+        line_->textureMemory = fmt::format("T: {:.2f} MiB", std::ceil(texture * 0.0001) * 0.01);
+    }
+    if (config_.showMemoryUsage) {
+        line_->scriptMemory = fmt::format("L: {:.2f} KiB", memory_.scriptKiB ? memory_.scriptKiB() : 0.0);
+    }
+}
+
+std::string VLDebug::frameRateText(const std::vector<double>& times, double current, bool asFps) {
+    if (times.empty()) return {};
+    const double worst = *std::max_element(times.begin(), times.end());
+    const double average = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+    auto figure = [asFps](double time) {
+        return static_cast<long>(asFps ? std::floor(1000 / time) : std::floor(time));
+    };
+    return fmt::format("{:02d}/{:02d}/{:02d} {}", figure(current), figure(worst), figure(average), asFps ? "fps" : "ms");
+}
+
+std::array<double, 3> VLDebug::rateColour(double rate, double frameRate) {
+    const double hue = std::clamp((1.0 / 3.0) * (rate / frameRate), 0.0, 1.0);
+    const double saturation = 0.9, value = 0.9;
+    const double h = hue * 6;
+    const int sector = static_cast<int>(std::floor(h)) % 6;
+    const double f = h - std::floor(h);
+    const double p = value * (1 - saturation), q = value * (1 - f * saturation), t = value * (1 - (1 - f) * saturation);
+    switch (sector) {
+        case 0: return {value, t, p};
+        case 1: return {q, value, p};
+        case 2: return {p, value, t};
+        case 3: return {p, q, value};
+        case 4: return {t, p, value};
+        default: return {value, p, q};
+    }
+}
+
+void VLDebug::touchLine(double timeMs) {
+    if (!line_) return;
+    if (timeMs - line_->lastTouchMs > kTouchWindowMs) line_->touchCount = 0;
+    line_->lastTouchMs = timeMs;
+    if (++line_->touchCount >= 3) {
+        line_->visible = !line_->visible;
+        line_->touchCount = 0;
+    }
+}
+
+bool VLDebug::onKey(const nlohmann::json& event) {
+    if (!event.is_object() || event.value("phase", "") != "up") return false;
+    const std::string key = event.value("keyName", "");
+    if (key == keys_.wireframe) {
+        drawMode_ = drawMode_ == "wireframe" ? "default" : "wireframe";
+    } else if (key == keys_.physicsHybrid) {
+        drawMode_ = drawMode_ == "hybrid" ? "default" : "hybrid";
+    } else if (key == keys_.fakeNavigationBar) {
+        toggleFakeNavigationBar();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void VLDebug::toggleFakeNavigationBar() {
+    auto& screen = context_.get<VLScreenDimensions>();
+    if (!fakeBar_) {
+        const DisplayValues display = screen.platformDisplay();
+        if (screen.contentWidth() > screen.contentHeight()) {
+            screen.setContentSizeOverride(display.contentWidth - kNavigationBarSize, std::nullopt);
+        } else {
+            screen.setContentSizeOverride(std::nullopt, display.contentHeight - kNavigationBarSize);
+        }
+    } else {
+        screen.setContentSizeOverride(std::nullopt, std::nullopt);
+    }
+    fakeBar_ = !fakeBar_;
+    context_.runtime().events().dispatch("resize");
+}
+
+}  // namespace vl

@@ -1,0 +1,50 @@
+// VLErrorAnalytics: non-fatal error reports to the crash reporter.
+#include "vlplinthlibrary/core/VLErrorAnalytics.h"
+
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLSafeCall.h"
+
+namespace vl {
+
+VLErrorAnalytics::VLErrorAnalytics(Context& context) : context_(context) {
+    presenter_ = [this](const std::string& description, const std::string& traceback) {
+        context_.get<VLLogger>().printLine("Recoverable error: " + description + "\n" + traceback);
+    };
+}
+
+bool VLErrorAnalytics::debugBuild() const {
+    const auto* root = context_.find<VLConfigRoot>();
+    return root != nullptr && root->configVL.debug;
+}
+
+void VLErrorAnalytics::init() {
+    const auto* root = context_.find<VLConfigRoot>();
+    const std::string libPath = root ? root->configVL.libPath : "vlplinthlibrary.";
+    // Loaded before the library's loader exists: a plain load of the registry.
+    ModuleLoadResult loaded = context_.get<VLModuleRegistry>().load(libPath + "VLCrashlytics");
+    auto reporter = loaded.module.as<CrashReporter>();
+    if (!reporter) return;
+    reporter_ = reporter;
+    reporter_->init();
+}
+
+void VLErrorAnalytics::sendErrorMessage(const std::string& description, const std::string& traceback,
+                                        std::source_location where) {
+    const std::string trace = traceback.empty() ? tracebackAt(where) : traceback;
+    if (reporter_) {
+        reporter_->logVeskException(description, trace);
+    } else if (debugBuild()) {
+        context_.get<VLLogger>().printLine("VLErrorAnalytics.sendErrorMessage called with no VLCrashlytics!");
+    }
+    if (debugBuild() && presenter_) presenter_(description, trace);
+}
+
+void sendErrorMessage(Context& context, const std::string& description, const std::string& traceback,
+                      std::source_location where) {
+    context.get<VLErrorAnalytics>().sendErrorMessage(description, traceback, where);
+}
+
+}  // namespace vl

@@ -1,0 +1,20 @@
+// VLLibraryModules: the library's module table. Every library module that
+// exists is registered here under its dotted path ("vlplinthlibrary.VLRequire"),
+// so the start-up finds it by name; a module not registered is a missing
+// module (a failed load, reported, that yields nothing).
+#pragma once
+
+#include <string>
+
+namespace vl {
+
+class VLModuleRegistry;
+
+// Registers every library module under `libPath` (configVL's, by default
+// "vlplinthlibrary.").
+void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath = "vlplinthlibrary.");
+
+// The modules of the library core (this folder).
+void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath);
+
+}  // namespace vl

@@ -1,0 +1,37 @@
+// VLSafeCall: the "unhandledError" event of a failed protected call.
+#include "vlplinthlibrary/core/VLSafeCall.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLContext.h"
+
+namespace vl {
+
+std::string tracebackAt(const std::source_location& where) {
+    return std::string("stack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
+           ": in function '" + where.function_name() + "'";
+}
+
+namespace detail {
+
+void dispatchUnhandledError(Context& context, const std::string& message, const std::source_location& where) {
+    nlohmann::json event = {
+        {"name", "unhandledError"},
+        {"errorMessage", message},
+        {"stackTrace", tracebackAt(where)},
+        {"safeCall", true},
+    };
+    try {
+        context.runtime().events().dispatch("unhandledError", event);
+    } catch (const std::exception& error) {
+        // A failing error listener must not undo the protection of the call.
+        std::fprintf(stderr, "WARNING : safeCall: an unhandledError listener failed: %s\n", error.what());
+    }
+}
+
+}  // namespace detail
+
+}  // namespace vl

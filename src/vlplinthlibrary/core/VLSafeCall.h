@@ -1,0 +1,47 @@
+// VLSafeCall: `safeCall` runs a function in protected mode. An exception does
+// not propagate: it becomes the runtime event "unhandledError" with
+// errorMessage, stackTrace and safeCall = true, dispatched synchronously on
+// the runtime's dispatcher, and the call answers nothing.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace vl {
+
+class Context;
+
+// A one-frame stack trace text of a call site, in the runtime's traceback form:
+// "stack traceback:\n\t<file>:<line>: in function '<function>'".
+std::string tracebackAt(const std::source_location& where);
+
+namespace detail {
+void dispatchUnhandledError(Context& context, const std::string& message, const std::source_location& where);
+}
+
+// void functions answer true when they returned, false after an error;
+// others answer their result, or nothing after an error. Never throws.
+template <class F>
+auto safeCall(Context& context, F&& function, std::source_location where = std::source_location::current()) {
+    using Result = std::invoke_result_t<F>;
+    using Answer = std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>>;
+    try {
+        if constexpr (std::is_void_v<Result>) {
+            std::forward<F>(function)();
+            return Answer{true};
+        } else {
+            return Answer{std::forward<F>(function)()};
+        }
+    } catch (const std::exception& error) {
+        detail::dispatchUnhandledError(context, error.what(), where);
+    } catch (...) {
+        detail::dispatchUnhandledError(context, "unknown error", where);
+    }
+    return Answer{};
+}
+
+}  // namespace vl

@@ -1,0 +1,122 @@
+// VLStartupContracts: the few operations the start-up sequences and the
+// game's entry call on modules of other subsystems. A module offers one by
+// adding the interface as a facet of its value:
+//     return Module::of(ads).with<contract::Init>(ads).with<contract::NoAdsCredits>(ads);
+// A module that is missing, or that does not offer the operation, is skipped.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+
+namespace vl::contract {
+
+// `init()`: VLErrorAnalytics, VLAds, VLVersion.
+struct Init {
+    virtual ~Init() = default;
+    virtual void init() = 0;
+};
+
+// VLTagsManager: remote tags.
+struct RemoteTags {
+    virtual ~RemoteTags() = default;
+    // Answers the apply results.
+    virtual nlohmann::json apply() = 0;
+    // Fetches with the default time-out; `onFinish` (may be empty) gets the fetch results.
+    virtual void fetch(std::function<void(const nlohmann::json&)> onFinish) = 0;
+    virtual void logFetchApplyAnalytics(const nlohmann::json& fetchResults, const nlohmann::json& applyResults) = 0;
+};
+
+// VLVersionChecker: the minimum-version gate.
+struct VersionGate {
+    virtual ~VersionGate() = default;
+    virtual bool validateAppVersion() = 0;
+    // `callback` may be empty.
+    virtual void showBlockedVersionPopup(std::function<void()> callback) = 0;
+};
+
+// VLOmniata: `trackLoad()`.
+struct LoadTracker {
+    virtual ~LoadTracker() = default;
+    virtual void trackLoad() = 0;
+};
+
+// VLAnalytics: `initCollectingHits()`.
+struct HitCollection {
+    virtual ~HitCollection() = default;
+    virtual void initCollectingHits() = 0;
+};
+
+// VLRegister: `register` (install publication).
+struct InstallRegistration {
+    virtual ~InstallRegistration() = default;
+    virtual void registerInstall() = 0;
+};
+
+// VLActivityIndicator `replaceNative`, VLBitmapText `overwriteDisplayNewText`.
+struct NativeReplacement {
+    virtual ~NativeReplacement() = default;
+    virtual void replaceNative() = 0;
+};
+
+// VLAds: `hasNoAdsCredits()`.
+struct NoAdsCredits {
+    virtual ~NoAdsCredits() = default;
+    virtual bool hasNoAdsCredits() = 0;
+};
+
+// VLLocalNotifications: the reminder and the badge.
+struct LocalNotifications {
+    virtual ~LocalNotifications() = default;
+    virtual void unregisterAll() = 0;
+    virtual void registerIfEnabled(const nlohmann::json& notification, double secondsFromNow, int repeatCount,
+                                   int repeatInterval) = 0;
+    virtual void clearBadge() = 0;
+};
+
+// `new(params)` of a class module (VLPlayerLevelManager, VLGameLevelsManager,
+// VLAchievementsDisplay, VLAchievementsManager): answers the new object.
+struct Constructor {
+    virtual ~Constructor() = default;
+    virtual Module create(const nlohmann::json& params) = 0;
+};
+
+// VLParticles: the automatic per-frame update.
+struct AutoUpdate {
+    virtual ~AutoUpdate() = default;
+    virtual void startAutoUpdate() = 0;
+};
+
+// The scene manager with the scene change with loading (VLLoadingScreen).
+struct SceneChange {
+    virtual ~SceneChange() = default;
+    virtual void setPurgeOnSceneChange(bool purge) = 0;
+    virtual void gotoSceneWithLoading(const std::string& sceneModule) = 0;
+};
+
+// The newer start's loading content (VLContents.VLContentLoading.VLContentLoading)
+// built on the shared content stack.
+struct LoadingContent {
+    virtual ~LoadingContent() = default;
+    virtual void loadExtraContent(bool withYield) = 0;
+    virtual void start() = 0;
+    virtual void popFromStack() = 0;
+};
+struct LoadingContentFactory {
+    virtual ~LoadingContentFactory() = default;
+    virtual std::shared_ptr<LoadingContent> push(const nlohmann::json& config) = 0;
+};
+
+// The game's entry module of the newer start ("GameMain").
+struct GameMain {
+    virtual ~GameMain() = default;
+    virtual void createInstance() = 0;
+    virtual void start() = 0;
+    virtual void applicationSuspend(const nlohmann::json& event) = 0;
+    virtual void applicationResume(const nlohmann::json& event) = 0;
+};
+
+}  // namespace vl::contract

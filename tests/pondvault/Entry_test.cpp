@@ -1,0 +1,201 @@
+// Tests of the game's start through the library's legacy sequence.
+#include "pondvault/Entry.h"
+
+#include <algorithm>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "pondvault/config/Constants.h"
+#include "support/TempDir.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLGlobals.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
+
+namespace {
+
+class EntryTest : public ::testing::Test {
+protected:
+    EntryTest()
+        : files(platform::Files::layoutFor(temp.path() / "data", temp.path() / "resources")),
+          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
+        context.get<vl::VLLogger>().setConsole([this](std::string_view text, bool endLine) {
+            pending += text;
+            if (endLine) {
+                console.push_back(pending);
+                pending.clear();
+            }
+        });
+    }
+
+    // Positions of the first console line containing each text.
+    std::vector<size_t> positionsOf(const std::vector<std::string>& texts) {
+        std::vector<size_t> positions;
+        for (const std::string& text : texts) {
+            auto it = std::find_if(console.begin(), console.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+            positions.push_back(it == console.end() ? SIZE_MAX : static_cast<size_t>(it - console.begin()));
+        }
+        return positions;
+    }
+    size_t countLines(const std::string& text) {
+        return std::count_if(console.begin(), console.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    testsupport::TempDir temp;
+    platform::Runtime runtime{platform::ClockMode::Virtual};
+    platform::Files files;
+    vl::Context context;
+    std::vector<std::string> console;
+    std::string pending;
+};
+
+TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEmptyHome) {
+    pv::StartOptions options;
+    options.debug = true;
+    pv::EntryState& state = pv::startGame(context, options);
+
+    // The legacy sequence's order, as the log shows it.
+    std::vector<size_t> order = positionsOf({
+        "loaded 'vlplinthlibrary.VLErrorAnalytics'",
+        "loaded 'vlplinthlibrary.VLRequire'",
+        "module 'vlplinthlibrary.VLUtil' is missing",
+        "loaded 'vlplinthlibrary.VLScreenDimensions'",
+        "loaded 'vlplinthlibrary.VLDevices'",
+        "module 'vlplinthlibrary.VLTimer' is missing",
+        "module 'vlplinthlibrary.VLLoadingScreen' is missing",
+        "module 'vlplinthlibrary.VLStyle' is missing",
+        "module 'vlplinthlibrary.VLAnalytics' is missing",
+        "module 'vlplinthlibrary.VLSettingsFile' is missing",
+        "loaded 'vlplinthlibrary.VLDebug'",
+        "loaded 'vlplinthlibrary.VLLogger'",
+        "module 'vlplinthlibrary.VLShop' is missing",
+        "Entry: library started",
+        "module 'vlplinthlibrary.VLFB' is missing",
+        "module 'vlplinthlibrary.VLTouchLocker' is missing",
+        "module 'GameLevels' is missing",
+        "module 'Screens.ScreenHome.ScreenHome' is missing",
+        "home scene 'Screens.ScreenHome.ScreenHome' reached (empty)",
+    });
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_NE(order[i], SIZE_MAX) << "step " << i;
+        if (i > 0) {
+            EXPECT_LT(order[i - 1], order[i]) << "step " << i;
+        }
+    }
+    // VLTimer is asked for twice (core and legacy step 4), VLOmniata three times.
+    EXPECT_EQ(countLines("module 'vlplinthlibrary.VLTimer' is missing"), 1u);
+    EXPECT_EQ(countLines("module 'vlplinthlibrary.VLOmniata' is missing"), 1u);
+
+    EXPECT_EQ(state.currentScene, pv::homeScreenVeskFile);
+    EXPECT_TRUE(state.sceneIsEmpty);
+    EXPECT_TRUE(state.purgeOnSceneChange);
+
+    // The log file holds the same lines, appended.
+    auto log = files.read("log.txt");
+    ASSERT_TRUE(log.ok());
+    EXPECT_NE(log.contents.find("reached (empty)"), std::string::npos);
+}
+
+TEST_F(EntryTest, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
+    pv::startGame(context);
+    const vl::VLConfigRoot& root = *context.find<vl::VLConfigRoot>();
+    EXPECT_FALSE(root.configVL.debug);
+    ASSERT_TRUE(root.store);
+    EXPECT_EQ(root.store->flags, (std::map<std::string, bool, std::less<>>{{"google", true}}));
+    auto selector = context.get<vl::VLRequire>().require<vl::VLConfigSelectorByStore>(
+        "vlplinthlibrary.VLConfigSelectorByStore");
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->getCurrentStore(), "google");
+    EXPECT_FALSE(selector->getMultipleStoresDetected());
+    EXPECT_EQ(countLines("is missing"), 0u);
+    EXPECT_FALSE(files.exists("log.txt"));
+}
+
+TEST_F(EntryTest, WidgetKitNameIsRedirectedIntoTheLibrary) {
+    pv::startGame(context);
+    int loads = 0;
+    context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.widgetLibrary.widget", [&](vl::ModuleLoad& load) {
+        ++loads;
+        EXPECT_EQ(load.path, "vlplinthlibrary.widgetLibrary.widget");
+        return vl::Module::marker("widget");
+    });
+    EXPECT_TRUE(context.get<vl::VLRequire>().require("widget"));
+    EXPECT_EQ(loads, 1);
+}
+
+// Stands in for the local notifications and the ads facade.
+struct FakeServices : vl::contract::LocalNotifications, vl::contract::NoAdsCredits {
+    int pending = 0;
+    int badgeClears = 0;
+    bool noAds = false;
+    void unregisterAll() override { pending = 0; }
+    void registerIfEnabled(const nlohmann::json&, double seconds, int, int) override {
+        EXPECT_EQ(seconds, 604800);
+        ++pending;
+    }
+    void clearBadge() override { ++badgeClears; }
+    bool hasNoAdsCredits() override { return noAds; }
+};
+
+class EntryWithServices : public EntryTest {
+protected:
+    void start(bool noAds) {
+        fake->noAds = noAds;
+        vl::VLModuleRegistry& registry = context.get<vl::VLModuleRegistry>();
+        registry.add("vlplinthlibrary.VLLocalNotifications", [this](vl::ModuleLoad&) {
+            return vl::Module::of(fake).with<vl::contract::LocalNotifications>(fake);
+        });
+        registry.add("vlplinthlibrary.VLAds", [this](vl::ModuleLoad&) {
+            return vl::Module::of(fake).with<vl::contract::NoAdsCredits>(fake);
+        });
+        state = &pv::startGame(context);
+    }
+    std::shared_ptr<FakeServices> fake = std::make_shared<FakeServices>();
+    pv::EntryState* state = nullptr;
+};
+
+TEST_F(EntryWithServices, SuspendingTwiceLeavesOneReminderAndResumeClearsTheBadge) {
+    start(false);
+    EXPECT_EQ(fake->pending, 1);
+    runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    EXPECT_EQ(fake->pending, 1);
+    EXPECT_EQ(state->reminderSteps, 3);
+    runtime.dispatchSystemEvent(platform::system_event::kResume);
+    EXPECT_EQ(fake->badgeClears, 1);
+}
+
+TEST_F(EntryWithServices, MissionBannerEntersFromBelowOrFromAboveWithoutAds) {
+    start(false);
+    // The window's 480 by 320 visible area: centre (240, 160).
+    EXPECT_EQ(state->bannerParams["notificationX"], 290);
+    EXPECT_EQ(state->bannerParams["notificationY"], 345);
+    EXPECT_EQ(state->bannerParams["animateIn"]["y"], 295);
+    EXPECT_EQ(state->bannerParams["animateOut"]["delay"], 500);
+}
+
+TEST_F(EntryWithServices, MissionBannerFromAboveForAPlayerWhoBoughtNoAds) {
+    start(true);
+    EXPECT_EQ(state->bannerParams["notificationX"], 240);
+    EXPECT_EQ(state->bannerParams["notificationY"], -25);
+    EXPECT_EQ(state->bannerParams["animateIn"]["y"], 25);
+}
+
+TEST(Constants, NamesThatIdentifySomethingAreTheirOwnText) {
+    ASSERT_GT(pv::allNamedConstants().size(), 150u);
+    for (const auto& constant : pv::allNamedConstants()) EXPECT_EQ(constant.name, constant.value);
+    EXPECT_EQ(pv::gameOverScreenVeskFile, "Screens.ScreenGameOver.ScreenGameOver");
+    EXPECT_EQ(pv::tabShopScreenVeskFile, "Screens.ScreenShop.ScreenTabShop");
+    EXPECT_EQ(pv::buffsScreenResourcesFolder, "assets/ScreenBuffs/");
+}
+
+}  // namespace

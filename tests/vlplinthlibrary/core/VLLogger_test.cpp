@@ -1,0 +1,67 @@
+// Tests of levelled logging and the log file.
+#include "vlplinthlibrary/core/VLLogger.h"
+
+#include <nlohmann/json.hpp>
+
+#include "CoreFixture.h"
+
+namespace {
+
+class VLLoggerTest : public coretest::CoreFixture {
+protected:
+    std::string logFile() {
+        auto read = files.read("log.txt");
+        return read.ok() ? read.contents : std::string("<absent>");
+    }
+    vl::VLLogger& logger() { return context.get<vl::VLLogger>(); }
+};
+
+TEST_F(VLLoggerTest, TextsGoToConsoleAndLogFileTablesToConsoleOnly) {
+    setDebug(true);
+    logger().info({"first", vl::LogArg::table({{"key", 1}}), "third"});
+    EXPECT_TRUE(consoleHas("INFO:1: first"));
+    EXPECT_TRUE(consoleHas("INFO:2: {"));
+    EXPECT_TRUE(consoleHas("INFO:3: third"));
+    EXPECT_EQ(logFile(), "first\nthird\n");
+}
+
+TEST_F(VLLoggerTest, LogFileIsAppendedToAcrossLoggersAndKeepsEarlierContents) {
+    ASSERT_TRUE(files.write("log.txt", "earlier run\n"));
+    setDebug(true);
+    logger().info({"one"});
+    logger().warning({"two"});
+    context.remove<vl::VLLogger>();  // a new run's logger
+    setDebug(true);
+    logger().error({"three"});
+    EXPECT_EQ(logFile(), "earlier run\none\ntwo\nthree\n");
+}
+
+TEST_F(VLLoggerTest, LevelsPickTheirLabelsAndOthersLogAtInfo) {
+    setDebug(true);
+    struct Case {
+        std::string_view level;
+        const char* label;
+    } cases[] = {{vl::kLoggerDebug, "INFO:1: m"}, {vl::kLoggerWarning, "WARNING:1: m"},
+                 {vl::kLoggerError, "ERROR:1: m"}, {vl::kLoggerCritical, "CRITICAL:1: m"}};
+    for (const Case& c : cases) {
+        console.clear();
+        logger().log(c.level, {"m"});
+        EXPECT_TRUE(consoleHas(c.label)) << c.level;
+    }
+    console.clear();
+    logger().log("just a message", {"dropped"});
+    EXPECT_TRUE(consoleHas("INFO:1: just a message"));
+    EXPECT_FALSE(consoleHas("dropped"));
+}
+
+TEST_F(VLLoggerTest, ReleaseBuildLogsNothingButCustomPrintStillPrints) {
+    logger().info({"hidden"});
+    EXPECT_TRUE(console.empty());
+    EXPECT_EQ(logFile(), "<absent>");
+    logger().customPrint("LABEL", {"shown", vl::LogArg::absent(), "after absent"});
+    EXPECT_TRUE(consoleHas("LABEL:1: shown"));
+    EXPECT_FALSE(consoleHas("after absent"));
+    EXPECT_EQ(logFile(), "shown\n");
+}
+
+}  // namespace
