@@ -1,0 +1,156 @@
+// VLNotification: the library's in-process publish/subscribe bus.
+//
+// Listeners hang under a signal: a name, or a path of names ("crumbs"). Posting
+// a path delivers synchronously, on the event thread, first to the listeners of
+// the top crumb, then to those of each deeper node along the path; within a
+// node the latest registration is called first. Delivery is re-entrant: a
+// listener may post, register and deregister, also on the node being walked.
+//
+// The shared center is the context's service (`ctx.get<VLNotification>()`);
+// `std::make_shared<VLNotification>(ctx)` makes a private one sharing nothing.
+//
+// Listener kinds:
+//  - function listeners (center, payload), removed by the token they return;
+//    a function listener that throws ends the delivery and the error reaches
+//    the poster;
+//  - observer entries (observer, center, payload) under a method name; the
+//    observer is held weakly and an entry whose observer is gone is skipped and
+//    dropped; an observer entry that throws is caught and reported as the
+//    runtime event "unhandledError", and delivery goes on.
+//
+// A payload is one json value; posters with several values post an array
+// (the observable data store posts [value, key]).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vl {
+
+class Context;
+class VLNotification;
+
+// Posted with no payload just before something takes over the screen.
+inline constexpr std::string_view kVLWillBlockUI = "kVLWillBlockUI";
+
+using SignalPath = std::vector<std::string>;
+
+// A signal as the operations read it: one name, one number (its decimal text),
+// or a path of crumbs. It only views its crumbs: pass it as an argument.
+class SignalRef {
+public:
+    SignalRef(std::string_view name) : single_(name), count_(1) {}
+    SignalRef(const char* name) : single_(name), count_(1) {}
+    SignalRef(const std::string& name) : single_(name), count_(1) {}
+    SignalRef(long long number);
+    SignalRef(int number) : SignalRef(static_cast<long long>(number)) {}
+    SignalRef(const SignalPath& path) : path_(path.data()), count_(path.size()) {}
+    SignalRef(std::initializer_list<std::string_view> path) : list_(path), count_(path.size()) {}
+    SignalRef(const SignalRef&) = delete;
+    SignalRef& operator=(const SignalRef&) = delete;
+
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t index) const;
+    SignalPath toPath() const;
+
+private:
+    std::string_view single_;
+    const std::string* path_ = nullptr;
+    std::initializer_list<std::string_view> list_;
+    std::size_t count_ = 0;
+    char number_[24] = {};
+};
+
+// Names one function listener for deregister(); empty when nothing was registered.
+struct NotificationToken {
+    SignalPath path;
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class VLNotification {
+public:
+    using Listener = std::function<void(VLNotification& center, const nlohmann::json& payload)>;
+    // A listener whose non-null answer joins the results of notify().
+    using AnsweringListener = std::function<nlohmann::json(VLNotification& center, const nlohmann::json& payload)>;
+    template <class T>
+    using Method = std::function<void(T& observer, VLNotification& center, const nlohmann::json& payload)>;
+    using Results = std::vector<nlohmann::json>;
+
+    explicit VLNotification(Context& context);
+    ~VLNotification();
+    VLNotification(const VLNotification&) = delete;
+    VLNotification& operator=(const VLNotification&) = delete;
+
+    // --- function listeners ---
+    NotificationToken registerListener(const SignalRef& signal, Listener listener);
+    NotificationToken registerAnswering(const SignalRef& signal, AnsweringListener listener);
+    // Removes the listener of `token`; false when it is already gone.
+    bool deregister(const NotificationToken& token);
+
+    // --- observer entries (the observer is held weakly) ---
+    // Every call adds a new entry, even for the same observer and method name.
+    // `callable` is called as callable(T& observer, center, payload).
+    template <class T, class F>
+    void registerObserver(const SignalRef& signal, const std::shared_ptr<T>& observer, std::string method,
+                          F callable) {
+        addObserverEntry(signal, std::static_pointer_cast<const void>(observer), observer.get(), std::move(method),
+                         [callable = std::move(callable)](const void* target, VLNotification& center,
+                                                          const nlohmann::json& payload) {
+                             callable(*static_cast<T*>(const_cast<void*>(target)), center, payload);
+                         });
+    }
+    // Removes the entries of `observer` with that method name under exactly `signal`.
+    void deregisterObserver(const SignalRef& signal, const void* observer, std::string_view method);
+    // Removes every entry of `observer` under `signal` and under the paths below
+    // it; other observers' listeners stay.
+    void deregisterObserver(const SignalRef& signal, const void* observer);
+
+    // Drops the top-level node `name` with everything under it.
+    void deregisterAll(std::string_view name);
+
+    // --- delivery ---
+    Results notify(const SignalRef& signal);
+    Results notify(const SignalRef& signal, const nlohmann::json& payload);
+    // A function that posts `signal` with its argument as payload.
+    std::function<Results(const nlohmann::json&)> poster(const SignalRef& signal);
+
+    // Debug builds print the order-dependence warnings of a delivery.
+    void setDebug(bool debug) { debug_ = debug; }
+    // Listener slots under exactly `signal` (dead observer entries included).
+    std::size_t listenerCount(const SignalRef& signal) const;
+
+private:
+    using ObserverCall = std::function<void(const void*, VLNotification&, const nlohmann::json&)>;
+    struct Entry;
+    struct Node;
+
+    void addObserverEntry(const SignalRef& signal, std::shared_ptr<const void> observer, const void* identity,
+                          std::string method, ObserverCall call);
+    NotificationToken addEntry(const SignalRef& signal, std::shared_ptr<Entry> entry);
+    Node& nodeFor(const SignalRef& signal);
+    Node* findNode(const SignalRef& signal) const;
+    void pruneEmpty(const SignalRef& signal);
+    void walkNode(Node& node, const SignalRef& signal, std::size_t crumbIndex, const nlohmann::json& payload,
+                  Results& results, std::size_t depth);
+    bool callEntry(Entry& entry, const nlohmann::json& payload, Results& results);
+    void reportObserverError(const char* message);
+
+    Context& context_;
+    std::shared_ptr<Node> root_;
+    std::uint64_t nextId_ = 1;
+    // One reusable list of called entries per nesting depth of delivery.
+    std::vector<std::vector<std::uint64_t>> seenByDepth_;
+    std::size_t depth_ = 0;
+    bool debug_ = false;
+};
+
+}  // namespace vl
