@@ -1,0 +1,171 @@
+// VLCloudSave: cloud backup and restore of the save archive (see the header).
+#include "vlplinthlibrary/persistence/VLCloudSave.h"
+
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
+#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/persistence/VLSaveArchive.h"
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLVersion.h"
+
+namespace vl {
+
+namespace {
+constexpr const char* kCategory = "VL-Cloud Save";
+}
+
+VLCloudSave::VLCloudSave(Context& context, VLCloudSaveParams params) : context_(context), params_(std::move(params)) {}
+
+VLCloudSave::~VLCloudSave() {
+    *alive_ = false;
+    stopPeriodicCommit();
+}
+
+std::string VLCloudSave::backendPathFor(bool simulator, const std::string& store) {
+    if (simulator) return "vlplinthlibrary.VLPluginWrappers.DummyCloudSave";
+    if (store == "apple") return "vlplinthlibrary.VLNatives.VLiCloud";
+    if (store == "google") return "vlplinthlibrary.VLPluginWrappers.GoogleGameNetworkCloudSave";
+    return {};
+}
+
+void VLCloudSave::init(VLCloudSaveConfig config) {
+    if (context_.find<VLSaveArchive>() == nullptr) throw Error("VLSaveArchive must exist");
+    config_ = config;
+    std::string path = backendPathFor(params_.simulator, params_.store);
+    if (!path.empty() && params_.loadBackend) backend_ = params_.loadBackend(path);
+    if (getPeriodicCommitEnabled()) startPeriodicCommit();
+}
+
+void VLCloudSave::requireInit() const {
+    if (!config_) throw Error("VLCloudSave not initialized");
+}
+
+bool VLCloudSave::isAvailableForThisPlatform() const {
+    requireInit();
+    return backend_ && backend_->isAvailableForThisPlatform();
+}
+
+bool VLCloudSave::isCurrentlyAvailable() const {
+    requireInit();
+    return backend_ && backend_->isAvailable();
+}
+
+std::optional<std::string> VLCloudSave::getBackendName() const {
+    if (!backend_) return std::nullopt;
+    return backend_->name();
+}
+
+std::string VLCloudSave::getStringFor(const std::string& key) const {
+    if (key != Strings::UnavailableReasons) throw Error("Key must be in VLCloudSave.Strings");
+    return backend_ ? backend_->getStringFor(key) : std::string();
+}
+
+bool VLCloudSave::getPeriodicCommitEnabled() const {
+    return context_.get<VLSettingsFile>().readBool(kPeriodicSetting, false);
+}
+
+void VLCloudSave::commit() {
+    if (!isCurrentlyAvailable()) throw Error("Attempting to commit when cloud save is not available");
+    context_.get<VLPersistenceSignals>().post({VLSettingsFile::kCommitSignal});
+    backend_->save(context_.get<VLSaveArchive>().createEncodedArchiveFromDisk());
+}
+
+void VLCloudSave::alert(const std::string& message, std::vector<std::string> buttons, std::function<void(int)> onButton) {
+    if (!params_.showAlert) {
+        storageReporter(context_).error("VLCloudSave: no alert to show '" + message + "'");
+        return;
+    }
+    params_.showAlert("VLCloudSave Title", message, buttons, std::move(onButton));
+}
+
+VLCloudSaveRestoreHandlers VLCloudSave::withDefaults(VLCloudSaveRestoreHandlers handlers) {
+    if (!handlers.onLoadFailure) {
+        handlers.onLoadFailure = [this] { alert("VLCloudSave Restore Failure", {"VL Generic Confirm"}, [](int) {}); };
+    }
+    if (!handlers.onArchiveIncompatible) {
+        handlers.onArchiveIncompatible = [this] {
+            alert("VLCloudSave Incompatible Save", {"VL Generic Confirm"}, [](int) {});
+        };
+    }
+    if (!handlers.onConfirmationRequested) {
+        handlers.onConfirmationRequested = [this](std::function<void()> onAccept) {
+            alert("VLCloudSave Restart Request Description",
+                  {"VLCloudSave Restart Request Confirm", "VLCloudSave Restart Request Reject"},
+                  [onAccept](int button) {
+                      if (button == 1) onAccept();
+                  });
+        };
+    }
+    return handlers;
+}
+
+void VLCloudSave::restore(VLCloudSaveRestoreHandlers handlers) {
+    if (!isCurrentlyAvailable()) throw Error("Attempting to restore when cloud save is not available");
+    handlers = withDefaults(std::move(handlers));
+    auto& analytics = context_.get<VLPersistenceAnalytics>();
+    analytics.hit(kCategory, "Restore Request");
+    if (params_.activityIndicator) params_.activityIndicator(true);
+    std::weak_ptr<bool> alive = alive_;
+    backend_->load([this, alive, handlers](bool success, std::optional<std::string> data) {
+        if (alive.expired()) return;
+        if (params_.activityIndicator) params_.activityIndicator(false);
+        auto& analytics = context_.get<VLPersistenceAnalytics>();
+        if (!success || !data) {
+            analytics.hit(kCategory, "Restore Load Failure");
+            handlers.onLoadFailure();
+            return;
+        }
+        auto decoded = context_.get<VLSaveArchive>().decodeArchive(*data);
+        bool compatible = decoded && !decoded->contentsVersion.is_null() &&
+                          context_.get<VLVersion>().canForwardToVersion(decoded->contentsVersion);
+        if (!compatible) {
+            analytics.hit(kCategory, "Restore Invalid Data");
+            handlers.onArchiveIncompatible();
+            return;
+        }
+        analytics.hit(kCategory, "Restore Has Data");
+        auto files = std::make_shared<ArchiveFiles>(std::move(decoded->files));
+        handlers.onConfirmationRequested([this, alive, files] {
+            if (alive.expired()) return;
+            context_.get<VLPersistenceAnalytics>().hit(kCategory, "Restore Apply");
+            context_.get<VLSaveArchive>().writeDecodedArchiveToDiskAndExit(*files);
+        });
+    });
+}
+
+void VLCloudSave::setPeriodicCommitEnabled(bool enabled) {
+    context_.get<VLPersistenceAnalytics>().hit(kCategory, "Changed Periodic Commit", enabled ? "true" : "false");
+    if (enabled != getPeriodicCommitEnabled()) context_.get<VLSettingsFile>().write(kPeriodicSetting, enabled);
+    if (enabled) {
+        startPeriodicCommit();
+    } else {
+        stopPeriodicCommit();
+    }
+}
+
+void VLCloudSave::startPeriodicCommit() {
+    requireInit();
+    stopPeriodicCommit();
+    periodicTimer_ = context_.runtime().performWithDelay(
+        config_->periodicSaveIntervalInMilliseconds, [this](const platform::TimerEvent&) { periodicStep(); }, 0);
+    periodicStep();
+}
+
+void VLCloudSave::stopPeriodicCommit() {
+    if (periodicTimer_ == 0) return;
+    context_.runtime().cancelTimer(periodicTimer_);
+    periodicTimer_ = 0;
+}
+
+void VLCloudSave::periodicStep() {
+    if (isCurrentlyAvailable()) {
+        commit();
+        return;
+    }
+    setPeriodicCommitEnabled(false);
+    context_.get<VLPersistenceSignals>().post({"VLCloudSave", "PeriodicSaveFailed"});
+}
+
+}  // namespace vl

@@ -1,0 +1,177 @@
+// VLSaveArchive: the save archive's packing and restore (see the header).
+#include "vlplinthlibrary/persistence/VLSaveArchive.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "platform/Runtime.h"
+#include "platform/Sql.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLIO.h"
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLTableToDB.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+#include "vlplinthlibrary/persistence/VLVersion.h"
+#include "vlplinthlibrary/persistence/records/VLRecord.h"
+
+namespace vl {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::Directory;
+
+VLSaveArchive::VLSaveArchive(Context& context, VLSaveArchiveParams params)
+    : context_(context), params_(std::move(params)) {
+    if (!params_.extraFiles) throw Error("VLSaveArchiveConfig.extraFiles is not a function");
+    if (!params_.exitApplication) params_.exitApplication = [&context] { context.runtime().requestExit(); };
+}
+
+std::set<std::string> VLSaveArchive::getTrackedFileNames() {
+    auto& tables = context_.get<VLTableToDisk>();
+    std::set<std::string> names{VLTableToDisk::getMetadataDatabaseFilename()};
+    if (auto rows = tables.getAllMetadata(Directory::Documents)) {
+        for (const auto& row : *rows) {
+            if (VLTableStrategy* strategy = tables.strategyAt(row.usedModulePath)) {
+                names.insert(strategy->getFilenameInDiskFor(row.filename));
+            }
+        }
+    }
+    for (const auto& name : params_.extraFiles()) names.insert(name);
+    return names;
+}
+
+std::string VLSaveArchive::createEncodedArchiveWithFiles(const ArchiveFiles& files, const json& contentsVersion) {
+    json header = {{"order", json::array()}, {"sizes", json::object()}, {"metadataVersion", kMetadataVersion}};
+    if (!contentsVersion.is_null()) header["contentsVersion"] = contentsVersion;
+    std::string contents;
+    for (const auto& [name, bytes] : files) {
+        header["order"].push_back(name);
+        header["sizes"][name] = bytes.size();
+        contents += bytes;
+    }
+    return platform::encodeJson(header) + contents;
+}
+
+std::string VLSaveArchive::createEncodedArchiveFromDisk() {
+    // Open databases keep recent changes in their write-ahead log: fold them in first.
+    context_.get<VLRecords>().checkpointAll();
+    ArchiveFiles files;
+    auto& io = context_.get<VLIO>();
+    for (const auto& name : getTrackedFileNames()) {
+        platform::ReadResult read = io.readContentsOfFile(name, Directory::Documents);
+        if (read.ok()) files[name] = std::move(read.contents);
+    }
+    std::optional<int> version = context_.get<VLVersion>().getVersion();
+    return createEncodedArchiveWithFiles(files, version ? json(*version) : json());
+}
+
+std::optional<json> VLSaveArchive::adjustHeaderToCurrentVersion(const json& header) {
+    json adjusted = header;
+    int version = adjusted.value("metadataVersion", 0);
+    while (version < kMetadataVersion) {
+        ++version;
+        if (version == 1) {
+            json& sizes = adjusted["sizes"];
+            if (sizes.is_object() && sizes.contains("metadata") && sizes.contains("db")) {
+                const std::map<std::string, std::string> renames = {
+                    {"metadata", VLTableToDisk::getMetadataDatabaseFilename()}, {"db", VLTableToDB::kDatabaseFile}};
+                for (const auto& [from, to] : renames) {
+                    sizes[to] = sizes[from];
+                    sizes.erase(from);
+                    for (auto& name : adjusted["order"]) {
+                        if (name == from) name = to;
+                    }
+                }
+            }
+            json stored = context_.get<VLSettingsFile>().read(kVLVersionNumber);
+            if (stored.is_null()) {
+                adjusted.erase("contentsVersion");
+            } else {
+                adjusted["contentsVersion"] = stored;
+            }
+        }
+        adjusted["metadataVersion"] = version;
+    }
+    if (version > kMetadataVersion) return std::nullopt;
+    return adjusted;
+}
+
+std::optional<VLDecodedArchive> VLSaveArchive::decodeArchive(std::string_view bytes) {
+    platform::JsonDecodeResult decoded = platform::decodeJsonPrefix(bytes);
+    if (!decoded.value || !decoded.value->is_object()) return std::nullopt;
+    auto header = adjustHeaderToCurrentVersion(*decoded.value);
+    if (!header || !(*header)["order"].is_array() || !(*header)["sizes"].is_object()) return std::nullopt;
+    VLDecodedArchive archive;
+    size_t position = decoded.end;
+    for (const auto& name : (*header)["order"]) {
+        if (!name.is_string()) return std::nullopt;
+        const json& size = (*header)["sizes"].value(name.get<std::string>(), json());
+        if (!size.is_number_unsigned() && !(size.is_number_integer() && size.get<std::int64_t>() >= 0)) {
+            return std::nullopt;
+        }
+        auto length = size.get<std::uint64_t>();
+        if (length > bytes.size() - position) return std::nullopt;
+        archive.files[name.get<std::string>()] = std::string(bytes.substr(position, length));
+        position += length;
+    }
+    archive.contentsVersion = header->value("contentsVersion", json());
+    return archive;
+}
+
+std::set<std::string> VLSaveArchive::namesListedByArchive(const ArchiveFiles& files) {
+    std::set<std::string> names;
+    auto metadata = files.find(VLTableToDisk::getMetadataDatabaseFilename());
+    if (metadata == files.end()) return names;
+    // Read the archive's own metadata from a temporary copy, never from the player's.
+    auto& system = context_.files();
+    fs::path copy = system.pathFor("VLSaveArchive-metadata.db", Directory::Temporary);
+    if (!platform::writeFileAtomically(copy, metadata->second)) return names;
+    platform::SqlOpenOptions options;
+    options.create = false;
+    options.writeAheadLog = false;
+    if (auto database = platform::SqlDatabase::open(copy, nullptr, options)) {
+        auto rows = database->query("SELECT filename, usedModulePath FROM vltabletodiskmetadata");
+        auto& tables = context_.get<VLTableToDisk>();
+        for (const auto& row : rows.rows) {
+            const auto* filename = row.get("filename");
+            const auto* module = row.get("usedModulePath");
+            if (filename == nullptr || module == nullptr) continue;
+            const auto* name = std::get_if<std::string>(filename);
+            const auto* path = std::get_if<std::string>(module);
+            if (name == nullptr || path == nullptr) continue;
+            if (VLTableStrategy* strategy = tables.strategyAt(*path)) names.insert(strategy->getFilenameInDiskFor(*name));
+        }
+    }
+    std::error_code code;
+    fs::remove(copy, code);
+    return names;
+}
+
+std::vector<std::string> VLSaveArchive::writeDecodedArchiveToDiskAndExit(const ArchiveFiles& files) {
+    std::set<std::string> allowed = getTrackedFileNames();
+    allowed.insert(VLTableToDB::kDatabaseFile);
+    allowed.merge(namesListedByArchive(files));
+    context_.get<VLTableToDisk>().setIgnoringWrites(true);
+    // No connection may write over the restored databases, nor an old log replay into them.
+    context_.get<VLRecords>().closeAll();
+    auto& io = context_.get<VLIO>();
+    auto& system = context_.files();
+    std::vector<std::string> refused;
+    for (const auto& [name, contents] : files) {
+        if (!platform::isSafeFileName(name) || allowed.count(name) == 0) {
+            storageReporter(context_).error(fmt::format("VLSaveArchive: refused to restore '{}'", name));
+            refused.push_back(name);
+            continue;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) system.remove(name + suffix, Directory::Documents);
+        io.writeContentsToFile(name, Directory::Documents, contents);
+    }
+    params_.exitApplication();
+    return refused;
+}
+
+}  // namespace vl

@@ -1,0 +1,80 @@
+// VLSettingsFile: the settings table and its saves (see the header).
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+
+#include "platform/Json.h"
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+
+namespace vl {
+
+using nlohmann::json;
+
+VLSettingsFile::VLSettingsFile(Context& context) : context_(context) {
+    loadDefaults();
+    TableRead stored = context.get<VLTableToDisk>().readTable(kFileName, platform::Directory::Documents);
+    if (stored.ok() && stored.table.is_object()) {
+        settings_ = std::move(stored.table);
+    } else if (stored.status != TableReadStatus::Absent) {
+        unreadable_ = true;
+        storageReporter(context).error("VLSettingsFile: the settings file could not be read; running on defaults");
+    }
+    auto& runtime = context.runtime();
+    systemListener_ = platform::ScopedListener(
+        runtime.events(), runtime.events().addListener("system", [this](const platform::Event& event) {
+            std::string type = event.data.value("type", std::string());
+            if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) save();
+        }));
+    commitToken_ = context.get<VLPersistenceSignals>().listen({kCommitSignal}, [this](const json&) { save(); });
+}
+
+VLSettingsFile::~VLSettingsFile() {
+    if (auto* signals = context_.find<VLPersistenceSignals>()) signals->remove(commitToken_);
+}
+
+void VLSettingsFile::loadDefaults() {
+    platform::ReadResult file = context_.files().read(kDefaultsFile, platform::Directory::Resource);
+    if (!file.ok()) return;  // a game without defaults
+    auto decoded = platform::decodeJson(file.contents);
+    if (decoded.value && decoded.value->is_object()) {
+        defaults_ = std::move(*decoded.value);
+    } else {
+        storageReporter(context_).error(std::string("VLSettingsFile: ") + kDefaultsFile + " is not a JSON record");
+    }
+}
+
+json VLSettingsFile::read(const std::string& key, const std::optional<json>& fallback) const {
+    if (auto it = settings_.find(key); it != settings_.end()) return *it;
+    if (fallback && !fallback->is_null()) return *fallback;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return *it;
+    return nullptr;
+}
+
+bool VLSettingsFile::readBool(const std::string& key, bool fallback) const {
+    json value = read(key, json(fallback));
+    return value.is_boolean() ? value.get<bool>() : fallback;
+}
+
+double VLSettingsFile::readNumber(const std::string& key, double fallback) const {
+    json value = read(key, json(fallback));
+    return value.is_number() ? value.get<double>() : fallback;
+}
+
+std::string VLSettingsFile::readString(const std::string& key, const std::string& fallback) const {
+    json value = read(key, json(fallback));
+    return value.is_string() ? value.get<std::string>() : fallback;
+}
+
+void VLSettingsFile::write(const std::string& key, json value, bool dontSave) {
+    if (value.is_null()) {
+        settings_.erase(key);
+    } else {
+        settings_[key] = std::move(value);
+    }
+    if (!dontSave) save();
+}
+
+bool VLSettingsFile::save() { return context_.get<VLTableToDisk>().write(settings_, kFileName, platform::Directory::Documents); }
+
+}  // namespace vl

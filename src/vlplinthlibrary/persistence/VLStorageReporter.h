@@ -1,0 +1,30 @@
+// VLStorageReporter: where the persistence services send their reports. Until
+// the error-reporting front is wired in, reports go to stderr; start-up sets
+// `sendErrorMessage` to the front's own, tests set both to capture lines.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vl {
+
+class Context;
+
+class VLStorageReporter {
+public:
+    explicit VLStorageReporter(Context&) {}
+    VLStorageReporter() = default;
+
+    // A recoverable failure (a file that does not decode, a failed save).
+    std::function<void(const std::string&)> sendErrorMessage;
+    // A plain log line (ignored writes, warnings).
+    std::function<void(const std::string&)> print;
+
+    void error(const std::string& message) const;
+    void log(const std::string& message) const;
+};
+
+// The context's reporter (made on first use).
+VLStorageReporter& storageReporter(Context& context);
+
+}  // namespace vl

@@ -1,0 +1,211 @@
+// VLTableToDisk: table storage with recorded strategies (see the header).
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+
+#include <fmt/format.h>
+
+#include "platform/Json.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLTableToDB.h"
+#include "vlplinthlibrary/persistence/VLTableToDiskCommon.h"
+#include "vlplinthlibrary/persistence/VLTableToFile.h"
+#include "vlplinthlibrary/persistence/records/VLRecord.h"
+
+namespace vl {
+
+using nlohmann::json;
+using platform::Directory;
+
+namespace {
+
+// Strategies live in the context; the registry holds them without owning.
+template <class T>
+std::shared_ptr<VLTableStrategy> contextStrategy(Context& context) {
+    return std::shared_ptr<VLTableStrategy>(&context.get<T>(), [](VLTableStrategy*) {});
+}
+
+}  // namespace
+
+VLTableToDisk::VLTableToDisk(Context& context, VLTableToDiskParams params) : context_(context) {
+    RecordClassOptions options;
+    options.dbFilename = kMetadataDatabase;
+    options.sqlCreate =
+        "CREATE TABLE IF NOT EXISTS `vltabletodiskmetadata` (`id` INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "`filename` TEXT NOT NULL UNIQUE, `usedModulePath` TEXT NOT NULL)";
+    metadata_ = context.get<VLRecords>().persistent("VLTableToDiskMetadata", options);
+    metadata_->hasP("filename", {AttributeType::Text});
+    metadata_->hasP("usedModulePath", {AttributeType::Text});
+    strategies_[VLTableToDB::kModulePath] = contextStrategy<VLTableToDB>(context);
+    strategies_[VLTableToFile::kModulePath] = contextStrategy<VLTableToFile>(context);
+    configure(params);
+}
+
+void VLTableToDisk::configure(const VLTableToDiskParams& params) {
+    std::optional<json> config = params.config;
+    if (!config) {
+        platform::ReadResult file = context_.files().read("VLConfig/VLTableToDiskConfig.json", Directory::Resource);
+        if (file.ok()) {
+            auto decoded = platform::decodeJson(file.contents);
+            if (decoded.value && decoded.value->is_object()) config = *decoded.value;
+        }
+    }
+    if (config) {
+        primaryPath_ = config->value("primary", std::string());
+        if (config->contains("fallback") && (*config)["fallback"].is_array()) {
+            for (const auto& path : (*config)["fallback"]) {
+                if (path.is_string()) fallbackPaths_.push_back(path.get<std::string>());
+            }
+        } else {
+            fallbackPaths_ = {VLTableToFile::kModulePath};
+        }
+    } else {
+        primaryPath_ = params.simulator ? VLTableToFile::kModulePath : VLTableToDB::kModulePath;
+        fallbackPaths_ = {VLTableToFile::kModulePath};
+    }
+    if (strategyAt(primaryPath_) == nullptr) throw Error("VLTableToDisk: invalid primary module");
+}
+
+void VLTableToDisk::registerStrategy(const std::string& modulePath, std::shared_ptr<VLTableStrategy> strategy) {
+    strategies_[modulePath] = std::move(strategy);
+}
+
+VLTableStrategy* VLTableToDisk::strategyAt(const std::string& modulePath) const {
+    auto it = strategies_.find(modulePath);
+    return it == strategies_.end() ? nullptr : it->second.get();
+}
+
+std::string VLTableToDisk::pathOf(const VLTableStrategy* strategy) const {
+    for (const auto& [path, candidate] : strategies_) {
+        if (candidate.get() == strategy) return path;
+    }
+    return "<unknown name>";
+}
+
+std::optional<std::string> VLTableToDisk::recordedPath(const std::string& filename, Directory directory) {
+    auto key = std::make_pair(static_cast<int>(directory), filename);
+    if (auto it = recorded_.find(key); it != recorded_.end()) return it->second;
+    if (!context_.files().exists(kMetadataDatabase, directory)) return std::nullopt;
+    if (!context_.get<VLTableToDiskCommon>().openConnectionWithDirectory(*metadata_, directory)) return std::nullopt;
+    try {
+        auto rows = metadata_->findBy("filename", filename);
+        if (rows.empty()) return std::nullopt;
+        std::string path = rows.front()->get("usedModulePath").get<std::string>();
+        recorded_[key] = path;
+        return path;
+    } catch (const std::exception& error) {
+        storageReporter(context_).error(
+            fmt::format("VLTableToDiskMetadata: Failed to read '{}': {}", filename, error.what()));
+        return std::nullopt;
+    }
+}
+
+void VLTableToDisk::keepAside(VLTableStrategy& strategy, const std::string& filename, Directory directory) {
+    if (directory == Directory::Resource) return;
+    if (auto recovery = strategy.keepAside(filename, directory)) {
+        storageReporter(context_).error(
+            fmt::format("VLTableToDisk: unreadable data of '{}' kept aside as '{}'", filename, *recovery));
+    }
+}
+
+TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory directory, bool& unreadable) {
+    VLTableStrategy* recorded = nullptr;
+    if (directory == Directory::Resource) {
+        recorded = strategyAt(VLTableToFile::kModulePath);
+    } else if (auto path = recordedPath(filename, directory)) {
+        recorded = strategyAt(*path);
+        if (recorded == nullptr) {
+            storageReporter(context_).error(
+                fmt::format("VLTableToDiskMetadata: Invalid module for '{}': {}", filename, *path));
+        }
+    }
+    if (recorded != nullptr) {
+        TableRead result = recorded->read(filename, directory);
+        if (result.ok()) return result;
+        storageReporter(context_).error(fmt::format("VLTableToDisk: read for '{}' failed with saved module '{}'",
+                                                    filename, pathOf(recorded)));
+        if (result.status == TableReadStatus::Unreadable) {
+            unreadable = true;
+            keepAside(*recorded, filename, directory);
+        }
+    }
+    for (const auto& path : fallbackPaths_) {
+        VLTableStrategy* fallback = strategyAt(path);
+        if (fallback == nullptr) continue;
+        TableRead result = fallback->read(filename, directory);
+        if (result.ok()) return result;
+        if (result.status == TableReadStatus::Unreadable) {
+            unreadable = true;
+            keepAside(*fallback, filename, directory);
+        }
+    }
+    return TableRead::absent();
+}
+
+TableRead VLTableToDisk::readTable(std::string_view filename, std::optional<Directory> directory,
+                                   const std::optional<TableDefault>& fallback) {
+    TableLocation location = VLTableToDiskCommon::getDefaultParams(filename, directory);
+    bool unreadable = false;
+    TableRead result = readRecorded(location.fileName, location.directory, unreadable);
+    if (result.ok()) return result;
+    if (fallback) {
+        TableRead defaults = readTable(fallback->filename, fallback->directory);
+        if (defaults.ok()) {
+            write(defaults.table, location.fileName, location.directory);
+            return defaults;
+        }
+    }
+    return unreadable ? TableRead::unreadable() : TableRead::absent();
+}
+
+std::optional<json> VLTableToDisk::read(std::string_view filename, std::optional<Directory> directory,
+                                        const std::optional<TableDefault>& fallback) {
+    TableRead result = readTable(filename, directory, fallback);
+    if (!result.ok()) return std::nullopt;
+    return std::move(result.table);
+}
+
+void VLTableToDisk::recordPrimary(const std::string& filename, Directory directory) {
+    auto key = std::make_pair(static_cast<int>(directory), filename);
+    if (auto it = recorded_.find(key); it != recorded_.end() && it->second == primaryPath_) return;
+    auto& common = context_.get<VLTableToDiskCommon>();
+    if (!common.openConnectionWithDirectory(*metadata_, directory)) return;
+    try {
+        auto rows = metadata_->findBy("filename", filename);
+        VLRecordPtr row = rows.empty() ? metadata_->make({{"filename", filename}}) : rows.front();
+        if (row->get("usedModulePath") != json(primaryPath_)) {
+            row->set("usedModulePath", primaryPath_);
+            metadata_->save(*row);
+        }
+        recorded_[key] = primaryPath_;
+    } catch (const std::exception& error) {
+        storageReporter(context_).error(
+            fmt::format("VLTableToDiskMetadata: Failed to write to '{}': {}", filename, error.what()));
+    }
+}
+
+bool VLTableToDisk::write(const json& data, std::string_view filename, std::optional<Directory> directory) {
+    TableLocation location = VLTableToDiskCommon::getDefaultParams(filename, directory);
+    if (location.directory == Directory::Resource) throw Error("Can't write to ResourceDirectory");
+    if (ignoringWrites_) {
+        storageReporter(context_).log(fmt::format("VLTableToDisk: Write for '{}' ignored", location.fileName));
+        return false;
+    }
+    recordPrimary(location.fileName, location.directory);
+    return strategyAt(primaryPath_)->write(data, location.fileName, location.directory);
+}
+
+std::optional<std::vector<TableMetadata>> VLTableToDisk::getAllMetadata(Directory directory) {
+    if (!context_.get<VLTableToDiskCommon>().openConnectionWithDirectory(*metadata_, directory)) return std::nullopt;
+    try {
+        std::vector<TableMetadata> rows;
+        for (const auto& record : metadata_->find()) {
+            rows.push_back({record->get("filename").get<std::string>(), record->get("usedModulePath").get<std::string>()});
+        }
+        return rows;
+    } catch (const std::exception& error) {
+        storageReporter(context_).error(fmt::format("VLTableToDiskMetadata: Failed to list: {}", error.what()));
+        return std::nullopt;
+    }
+}
+
+}  // namespace vl

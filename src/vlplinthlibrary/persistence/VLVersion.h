@@ -1,0 +1,60 @@
+// VLVersion: the version of the player's saved data, brought up to the
+// version this build expects by the game's migration steps (one version at a
+// time, each stored as soon as it succeeds), or set up on a first install.
+// The same start-up call records installs and build updates ("VL-General"
+// hits, "kLoggedVersion", the install time).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vl {
+
+class Context;
+
+inline constexpr const char* kVLVersionNumber = "VLVersionNumber";
+
+struct VLVersionConfig {
+    int version = 1;
+    // Step n turns data of version n-1 into version n; it answers success.
+    std::map<int, std::function<bool()>> fixtures;
+    std::vector<std::function<void()>> initialSetup;
+};
+
+struct VLVersionParams {
+    // When absent, "VLConfig/VLVersionConfig.json" ({"version": n}) is read.
+    std::optional<VLVersionConfig> config;
+    // The build's `version`; when absent it is read from "VLBuildSettings.json".
+    std::optional<std::string> buildVersion;
+};
+
+class VLVersion {
+public:
+    explicit VLVersion(Context& context) : VLVersion(context, VLVersionParams{}) {}
+    VLVersion(Context& context, VLVersionParams params);
+
+    // True when a save-data version was stored before the call.
+    bool init();
+    void forwardToVersion(int target);
+    bool canForwardToVersion(const nlohmann::json& version) const;
+    std::optional<int> getVersion() const;
+    bool isFirstSession() const { return firstSession_; }
+    nlohmann::json getInstallTime() const;
+    nlohmann::json getInstallLocalDateTime() const;
+    const VLVersionConfig& config() const;
+
+private:
+    void setVersion(const nlohmann::json& version);
+    std::string buildVersion() const;
+
+    Context& context_;
+    VLVersionParams params_;
+    bool firstSession_ = false;
+};
+
+}  // namespace vl

@@ -1,0 +1,48 @@
+// PersistenceFixture: a library context over a temporary documents and
+// resource directory, with the storage reports captured. A second context on
+// the same directories stands for the next start of the game.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "support/TempDir.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
+
+namespace testsupport {
+
+struct PersistenceRun {
+    platform::Runtime runtime;
+    platform::Files files;
+    vl::Context context;
+    std::vector<std::string> errors;
+    std::vector<std::string> prints;
+
+    explicit PersistenceRun(const TempDir& dir)
+        : files(platform::DirectoryLayout{dir / "documents", dir / "resource", dir / "temporary", dir / "caches"}),
+          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
+        auto& reporter = context.get<vl::VLStorageReporter>();
+        reporter.sendErrorMessage = [this](const std::string& line) { errors.push_back(line); };
+        reporter.print = [this](const std::string& line) { prints.push_back(line); };
+    }
+
+    bool reported(const std::string& part) const {
+        for (const auto& line : errors) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+// Writes a file of the resource directory (the built assets stand-in).
+inline void writeResource(const TempDir& dir, const std::string& name, const std::string& text) {
+    auto path = dir / "resource" / name;
+    std::filesystem::create_directories(path.parent_path());
+    platform::writeFileAtomically(path, text);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,100 @@
+// Tests of the settings file: defaults, stored false values, saves on
+// suspend, exit and the commit signal, and an unreadable file kept aside.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/Json.h"
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+#include "PersistenceFixture.h"
+
+using nlohmann::json;
+using testsupport::PersistenceRun;
+using testsupport::TempDir;
+
+namespace {
+
+void shipDefaults(const TempDir& dir) {
+    testsupport::writeResource(dir, "VLConfig/VLSettingsConfig.json",
+                               R"({"firstPlay": true, "playCount": 0, "kFacebookCoinPackKey": false})");
+}
+
+json storedSettings(PersistenceRun& run) {
+    return run.context.get<vl::VLTableToDisk>().read("VLSettingsFile.json").value_or(json());
+}
+
+}  // namespace
+
+TEST(VLSettingsFile, ReadsStoredValuesThenGivenDefaultsThenTheGamesDefaults) {
+    TempDir dir;
+    shipDefaults(dir);
+    PersistenceRun run(dir);
+    auto& settings = run.context.get<vl::VLSettingsFile>();
+    EXPECT_EQ(settings.read("playCount"), 0);
+    EXPECT_EQ(settings.read("playCount", json(5)), 5);
+    EXPECT_EQ(settings.read("unknown"), nullptr);
+    settings.write("firstPlay", false);
+    EXPECT_EQ(settings.read("firstPlay", json(true)), false);
+    EXPECT_FALSE(settings.readBool("firstPlay", true));
+    // With no file before, the first write stored exactly that key.
+    EXPECT_EQ(storedSettings(run), json({{"firstPlay", false}}));
+    settings.write("firstPlay", nullptr);
+    EXPECT_EQ(settings.read("firstPlay"), true);
+}
+
+TEST(VLSettingsFile, ShippedDefaultsAreTheGamesOwn) {
+    std::ifstream file(std::string(PV_SOURCE_ASSETS_DIR) + "/VLConfig/VLSettingsConfig.json");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto decoded = platform::decodeJson(text);
+    ASSERT_TRUE(decoded.value);
+    EXPECT_EQ(*decoded.value, json({{"firstPlay", true},
+                                    {"playCount", 0},
+                                    {"kCurrentCharacter", "kCharacterType1"},
+                                    {"kFacebookCoinPackKey", false}}));
+}
+
+TEST(VLSettingsFile, DeferredWritesReachTheDiskOnSuspendExitAndCommit) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& settings = run.context.get<vl::VLSettingsFile>();
+    settings.write("a", 1, true);
+    EXPECT_EQ(storedSettings(run), nullptr);
+    run.runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    EXPECT_EQ(storedSettings(run), json({{"a", 1}}));
+    settings.get()["b"] = "live";
+    run.runtime.dispatchSystemEvent(platform::system_event::kExit);
+    EXPECT_EQ(storedSettings(run)["b"], "live");
+    settings.write("c", false, true);
+    run.context.get<vl::VLPersistenceSignals>().post({"kVLCommitDataToDisk"});
+    EXPECT_EQ(storedSettings(run)["c"], false);
+}
+
+TEST(VLSettingsFile, SettingsSurviveARestart) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        first.context.get<vl::VLSettingsFile>().write("kLoggedVersion", "1.0");
+    }
+    PersistenceRun second(dir);
+    EXPECT_EQ(second.context.get<vl::VLSettingsFile>().read("kLoggedVersion"), "1.0");
+}
+
+TEST(VLSettingsFile, UnreadableFileRunsOnDefaultsAndIsKeptAside) {
+    TempDir dir;
+    shipDefaults(dir);
+    {
+        PersistenceRun first(dir);
+        first.context.set(std::make_shared<vl::VLTableToDisk>(first.context, vl::VLTableToDiskParams{true, {}}));
+        first.context.get<vl::VLSettingsFile>().write("playCount", 41);
+    }
+    PersistenceRun second(dir);
+    second.files.write("VLSettingsFile.json", R"({"playCount": 41, "fir)");
+    second.context.set(std::make_shared<vl::VLTableToDisk>(second.context, vl::VLTableToDiskParams{true, {}}));
+    auto& settings = second.context.get<vl::VLSettingsFile>();
+    EXPECT_TRUE(settings.startedFromUnreadableFile());
+    EXPECT_EQ(settings.read("playCount"), 0);
+    settings.write("playCount", 1);
+    EXPECT_EQ(second.files.read("VLSettingsFile.json.unreadable").contents, R"({"playCount": 41, "fir)");
+    EXPECT_TRUE(second.reported("VLSettingsFile: the settings file could not be read"));
+}

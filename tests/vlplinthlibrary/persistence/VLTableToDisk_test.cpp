@@ -1,0 +1,196 @@
+// Tests of table storage: strategies across a restart, fallbacks, metadata,
+// unreadable data kept aside, crash safety of the JSON-file store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Sql.h"
+#include "vlplinthlibrary/persistence/VLTableToDB.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+#include "vlplinthlibrary/persistence/VLTableToFile.h"
+#include "PersistenceFixture.h"
+
+using nlohmann::json;
+using platform::Directory;
+using testsupport::PersistenceRun;
+using testsupport::TempDir;
+
+namespace {
+
+vl::VLTableToDisk& tableStore(PersistenceRun& run, bool simulator) {
+    return run.context.set(std::make_shared<vl::VLTableToDisk>(run.context, vl::VLTableToDiskParams{simulator, {}}));
+}
+
+const json kTable = {{"name", "O'Neil"}, {"coins", 120}, {"owned", false}, {"list", {1, "two", {{"x", 3.5}}}}};
+
+}  // namespace
+
+class VLTableToDiskStrategies : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VLTableToDiskStrategies, TableSurvivesARestart) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        EXPECT_TRUE(tableStore(first, GetParam()).write(kTable, "VLCreditsFile.json"));
+        EXPECT_TRUE(first.errors.empty());
+    }
+    PersistenceRun second(dir);
+    auto& store = tableStore(second, GetParam());
+    EXPECT_EQ(store.read("VLCreditsFile.json"), kTable);
+    EXPECT_FALSE(store.read("never-written.json").has_value());
+    auto metadata = store.getAllMetadata();
+    ASSERT_TRUE(metadata);
+    ASSERT_EQ(metadata->size(), 1u);
+    EXPECT_EQ((*metadata)[0].usedModulePath, GetParam() ? "vlplinthlibrary.VLTableToFile" : "vlplinthlibrary.VLTableToDB");
+    EXPECT_TRUE(second.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(VLTableToDisk, VLTableToDiskStrategies, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "JsonFiles" : "TablesDatabase"; });
+
+TEST(VLTableToDisk, JsonFileIsFoundThroughTheFallbackThenMovesToTheDatabase) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    run.files.write("old.json", R"({"level":4})");
+    auto& store = tableStore(run, false);
+    EXPECT_EQ(store.read("old.json"), json({{"level", 4}}));
+    EXPECT_TRUE(store.write({{"level", 5}}, "old.json"));
+    EXPECT_TRUE(store.write({{"level", 6}}, "old.json"));
+    EXPECT_EQ(store.read("old.json"), json({{"level", 6}}));
+    EXPECT_EQ(run.files.read("old.json").contents, R"({"level":4})");  // the database holds it now
+    EXPECT_EQ(store.getAllMetadata()->size(), 1u);
+    EXPECT_EQ(run.context.get<vl::VLTableToDB>().getFilenameInDiskFor("old.json"), "tables.db");
+}
+
+TEST(VLTableToDisk, DefaultSourceIsCopiedUnderTheRequestedName) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    store.write({{"b", 1}}, "b.json");
+    EXPECT_EQ(store.read("a.json", {}, vl::TableDefault{"b.json", {}}), json({{"b", 1}}));
+    EXPECT_EQ(store.read("a.json"), json({{"b", 1}}));
+}
+
+TEST(VLTableToDisk, ResourceDirectoryIsReadOnlyAndIgnoredWritesChangeNothing) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    testsupport::writeResource(dir, "shipped.json", R"({"x":1})");
+    auto& store = tableStore(run, false);
+    EXPECT_EQ(store.read("shipped.json", Directory::Resource), json({{"x", 1}}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "resource" / "VLTableToDiskMetadata.db"));
+    EXPECT_THROW(store.write(kTable, "shipped.json", Directory::Resource), vl::Error);
+
+    store.write({{"v", 1}}, "a.json");
+    store.setIgnoringWrites(true);
+    EXPECT_FALSE(store.write({{"v", 2}}, "a.json"));
+    EXPECT_EQ(run.prints.back(), "VLTableToDisk: Write for 'a.json' ignored");
+    EXPECT_EQ(store.read("a.json"), json({{"v", 1}}));
+}
+
+TEST(VLTableToDisk, StoredModuleThatNoLongerExistsIsReportedAndFallbacksRun) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        tableStore(first, false).write({{"v", 1}}, "a.json");
+        auto db = platform::SqlDatabase::open(dir / "documents" / "VLTableToDiskMetadata.db");
+        db->query("UPDATE vltabletodiskmetadata SET usedModulePath = ?1", {std::string("vlplinthlibrary.Gone")});
+    }
+    PersistenceRun second(dir);
+    second.files.write("a.json", R"({"v":"file"})");
+    EXPECT_EQ(tableStore(second, false).read("a.json"), json({{"v", "file"}}));
+    EXPECT_TRUE(second.reported("VLTableToDiskMetadata: Invalid module for 'a.json': vlplinthlibrary.Gone"));
+}
+
+TEST(VLTableToDisk, CorruptDatabaseRowIsReportedAndKeptAside) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        tableStore(first, false).write(kTable, "VLSettingsFile.json");
+    }
+    {
+        auto db = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+        db->query("UPDATE tabletodb SET content = ?1", {std::string("{\"coins\": 12")});
+    }
+    PersistenceRun second(dir);
+    auto& store = tableStore(second, false);
+    EXPECT_EQ(store.readTable("VLSettingsFile.json").status, vl::TableReadStatus::Unreadable);
+    EXPECT_TRUE(second.reported("VLTableToDB: File 'VLSettingsFile.json' is not a JSON file."));
+    EXPECT_EQ(second.files.read("VLSettingsFile.json.unreadable").contents, "{\"coins\": 12");
+    store.write({{"fresh", true}}, "VLSettingsFile.json");
+    EXPECT_EQ(second.files.read("VLSettingsFile.json.unreadable").contents, "{\"coins\": 12");
+}
+
+TEST(VLTableToDisk, DatabaseFileThatIsNotADatabaseIsKeptAsideBeforeAWrite) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        tableStore(first, false).write({{"v", 0}}, "x.json");
+    }
+    std::filesystem::remove(dir / "documents" / "tables.db-wal");
+    std::filesystem::remove(dir / "documents" / "tables.db-shm");
+    platform::writeFileAtomically(dir / "documents" / "tables.db", "this is no database, but it is the player's");
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    EXPECT_EQ(store.readTable("x.json").status, vl::TableReadStatus::Unreadable);
+    EXPECT_TRUE(run.reported("TableToDB: establish_connection to"));
+    EXPECT_TRUE(store.write({{"v", 1}}, "x.json"));
+    EXPECT_EQ(run.files.read("tables.db.unreadable").contents, "this is no database, but it is the player's");
+    EXPECT_EQ(store.read("x.json"), json({{"v", 1}}));
+}
+
+TEST(VLTableToFile, TruncatedFileIsReportedAndKeptAside) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    run.files.write("VLCreditsFile.json", R"({"coins": 10, "tok)");
+    auto& store = tableStore(run, true);
+    EXPECT_EQ(store.readTable("VLCreditsFile.json").status, vl::TableReadStatus::Unreadable);
+    EXPECT_TRUE(run.reported("VLTableToFile: File 'VLCreditsFile.json' is not a JSON file."));
+    EXPECT_EQ(run.files.read("VLCreditsFile.json.unreadable").contents, R"({"coins": 10, "tok)");
+    store.write({{"coins", 0}}, "VLCreditsFile.json");
+    EXPECT_EQ(run.files.read("VLCreditsFile.json.unreadable").contents, R"({"coins": 10, "tok)");
+}
+
+TEST(VLTableToFile, WriteReplacesWholeFileAndLeavesNoNewFile) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& files = run.context.get<vl::VLTableToFile>();
+    files.write({{"long", std::string(200, 'x')}}, "a.json");
+    files.write({{"s", 1}}, "a.json");
+    EXPECT_EQ(run.files.read("a.json").contents, R"({"s":1})");
+    EXPECT_FALSE(run.files.exists("a.json-new"));
+    EXPECT_EQ(files.getFilenameInDiskFor("a.json"), "a.json");
+}
+
+TEST(VLTableToFile, CrashBeforeTheRenameKeepsTheOldContents) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& files = run.context.get<vl::VLTableToFile>();
+    files.write({{"v", "old"}}, "a.json");
+    // The platform's temporary file was written but the rename never came.
+    ASSERT_TRUE(platform::stageTemporary(run.files.pathFor("a.json"), R"({"v":"new"})"));
+    // A "-new" file that was cut short by the crash.
+    run.files.write("a.json-new", R"({"v":"ne)");
+    EXPECT_EQ(files.read("a.json").table, json({{"v", "old"}}));
+}
+
+TEST(VLTableToFile, CompleteNewFileLeftByACrashIsRecovered) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    run.files.write("a.json-new", R"({"v":"new"})");
+    auto& files = run.context.get<vl::VLTableToFile>();
+    EXPECT_EQ(files.read("a.json").table, json({{"v", "new"}}));
+    EXPECT_TRUE(run.files.exists("a.json"));
+    EXPECT_FALSE(run.files.exists("a.json-new"));
+}
+
+TEST(VLTableToFile, DefaultFileIsCopiedTextUnchanged) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    testsupport::writeResource(dir, "defaults.json", R"({ "a" : 1 })");
+    auto& files = run.context.get<vl::VLTableToFile>();
+    auto result = files.read("a.json", Directory::Documents, vl::StrategyDefault{"defaults.json", Directory::Resource});
+    EXPECT_EQ(result.table, json({{"a", 1}}));
+    EXPECT_EQ(run.files.read("a.json").contents, R"({ "a" : 1 })");
+    EXPECT_EQ(files.read("missing.json").status, vl::TableReadStatus::Absent);
+    EXPECT_TRUE(run.errors.empty());
+}

@@ -1,0 +1,33 @@
+// Tests of the SQL statement builder: quoting and statement texts.
+#include <gtest/gtest.h>
+
+#include "vlplinthlibrary/persistence/records/VLSqlBuilder.h"
+
+using nlohmann::json;
+namespace sql = vl::sql;
+
+TEST(VLSqlBuilder, QuotesValuesAndPassesOnlyExpressions) {
+    EXPECT_EQ(sql::quote(json("O'Neil")), "'O''Neil'");
+    EXPECT_EQ(sql::quote(json(5)), "'5'");
+    EXPECT_EQ(sql::quote(json(nullptr)), "NULL");
+    EXPECT_EQ(sql::quote(json(true)), "'true'");
+    // Text that looks like a sub-select is still data.
+    EXPECT_EQ(sql::quote(json("(select 1)")), "'(select 1)'");
+    EXPECT_EQ(sql::quote(sql::subselect("id", "t")), "(select id from t)");
+    EXPECT_EQ(sql::quote(json("a\"b"), '"', "\\"), "\"a\\\"b\"");
+    EXPECT_EQ(sql::escape(std::string("a'b'"), '\'', "\\"), "a\\'b\\'");
+    EXPECT_FALSE(sql::escape(std::nullopt, '\'', "'").has_value());
+}
+
+TEST(VLSqlBuilder, BuildsStatementsWithSortedConditions) {
+    sql::SqlAssignments record{{"b", json(2)}, {"a", json("x")}};
+    EXPECT_EQ(sql::AND(record), "a='x' AND b='2'");
+    EXPECT_EQ(sql::select("*", "items"), "select * from items");
+    EXPECT_EQ(sql::select("COUNT(*) AS count", "t", "a='1'", "limit 1"),
+              "select COUNT(*) AS count from t where a='1' limit 1");
+    EXPECT_EQ(sql::insert("t", record), "insert into t ('a','b') values ('x','2')");
+    EXPECT_EQ(sql::update("t", &record, "id='1'"), "update t set a='x',b='2' where id='1'");
+    EXPECT_EQ(sql::update("t"), "update t");
+    EXPECT_EQ(sql::deleteFrom("t", "id='3'"), "delete from t where id='3'");
+    EXPECT_EQ(sql::deleteFrom("t"), "delete from t");
+}
