@@ -104,6 +104,10 @@ void Window::pollEvents(Runtime& runtime) {
                         }
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (resizeListener_) {
+                            resizeListener_(pixelWidth(), pixelHeight());
+                            break;
+                        }
                         runtime.events().dispatch(
                             "resize", nlohmann::json{{"width", event.window.data1}, {"height", event.window.data2}});
                         break;
@@ -126,6 +130,13 @@ void Window::pollEvents(Runtime& runtime) {
                 break;
         }
     }
+}
+
+double Window::pointScale() const {
+    if (window_ == nullptr) return 1;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return width > 0 ? static_cast<double>(pixelWidth()) / width : 1;
 }
 
 void Window::present() {

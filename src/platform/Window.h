@@ -40,6 +40,11 @@ public:
     // also go to the listener (the touch facility reads the mouse there).
     void pollEvents(Runtime& runtime);
     void setRawEventListener(std::function<void(const SDL_Event&)> listener) { rawListener_ = std::move(listener); }
+    // Called with the new size in renderer pixels when the window is resized;
+    // without one, pollEvents dispatches the runtime event "resize" itself.
+    void setResizeListener(std::function<void(int, int)> listener) { resizeListener_ = std::move(listener); }
+    // Renderer pixels per window point (above 1 on high-density screens).
+    double pointScale() const;
     void present();
     // Reads the last drawn frame back and writes it as PNG.
     bool saveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
@@ -52,6 +57,7 @@ private:
     bool ownsVideo_ = false;
     bool suspended_ = false;
     std::function<void(const SDL_Event&)> rawListener_;
+    std::function<void(int, int)> resizeListener_;
 };
 
 }  // namespace platform

@@ -5,32 +5,16 @@
 #include <memory>
 #include <thread>
 
-#include <SDL.h>
-
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "platform/Window.h"
+#include "platform/display/Display.h"
+#include "platform/display/SdlRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
+#include "pondvault/demo/DisplayDemo.h"
 
 namespace pv {
-
-namespace {
-
-// Until the display tree draws the game, the frame shows the letterboxed
-// content area: 480 by 320 content units centred in the window.
-void drawPlaceholder(platform::Window& window) {
-    SDL_Renderer* renderer = window.renderer();
-    const int width = window.pixelWidth();
-    const int height = window.pixelHeight();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const double scale = std::min(width / 480.0, height / 320.0);
-    SDL_Rect content{static_cast<int>((width - 480 * scale) / 2), static_cast<int>((height - 320 * scale) / 2),
-                     static_cast<int>(480 * scale), static_cast<int>(320 * scale)};
-    SDL_SetRenderDrawColor(renderer, 40, 110, 150, 255);
-    SDL_RenderFillRect(renderer, &content);
-}
-
-}  // namespace
 
 int runGame(const Options& options) {
     const auto mode = options.headless ? platform::ClockMode::Virtual : platform::ClockMode::Real;
@@ -47,14 +31,28 @@ int runGame(const Options& options) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
+    // Input first, so touches polled this frame are delivered this frame.
     runtime.addFrameHook(platform::FramePhase::Input, [&](const platform::FrameInfo&) { window->pollEvents(runtime); });
-    runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
-        drawPlaceholder(*window);
-        window->present();
+
+    platform::SdlRenderer renderer(window->renderer());
+    platform::Display display(runtime, platform::Files::defaultResourceDir());
+    platform::Tweens tweens(runtime);
+    platform::SceneManager scenes(display, tweens);
+    display.resize(window->pixelWidth(), window->pixelHeight());
+    display.setRenderer(&renderer);
+    window->setResizeListener([&](int width, int height) { display.resize(width, height); });
+    window->setRawEventListener([&](const SDL_Event& event) {
+        display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
     });
+    // The display draws in the render phase; the frame is shown after it.
+    runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) { window->present(); });
+
+    demo::registerDisplayDemo(scenes, display, tweens);
+    scenes.gotoScene(demo::kDisplayDemoScene);
 
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     if (options.headless) {
+        demo::scriptDemoTouches(runtime, display);
         runtime.advanceFrames(static_cast<int>(options.frames.value_or(1)));
     } else {
         while (!runtime.exitRequested()) {
@@ -68,10 +66,11 @@ int runGame(const Options& options) {
     }
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
-    if (!options.screenshot.empty() && !window->saveScreenshot(options.screenshot, &error)) {
+    if (!options.screenshot.empty() && !renderer.savePng(options.screenshot, &error)) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
+    scenes.removeAll();
     return 0;
 }
 

@@ -1,0 +1,108 @@
+// Display: the display facility of one running game. It owns the stage (the
+// root group with three layers: the scenes, the default layer for objects
+// made without a parent, and a top layer above everything), the content
+// scaling, touch delivery, the sprite animator, the shared bitmaps and the
+// fonts, and it draws the stage every frame to the renderer it is given.
+//
+// Factories take the parent group first (null: the default layer) and place
+// the object at (x, y) like the rest of the API: centre anchors by default.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/display/ContentScaling.h"
+#include "platform/display/Fonts.h"
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/ImageSheet.h"
+#include "platform/display/Resources.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Text.h"
+#include "platform/display/Touch.h"
+
+namespace platform {
+
+class Runtime;
+
+class Display {
+public:
+    Display(Runtime& runtime, std::filesystem::path resourceDir, ContentSettings settings = {});
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // --- the stage ---
+    Group& stage() { return *root_; }
+    const std::shared_ptr<Group>& sceneLayer() const { return sceneLayer_; }
+    const std::shared_ptr<Group>& defaultLayer() const { return defaultLayer_; }
+    // Above all scenes; stays across scene changes (banners, modal contents).
+    const std::shared_ptr<Group>& topLayer() const { return topLayer_; }
+
+    // --- facilities ---
+    Runtime& runtime() { return runtime_; }
+    ContentScaling& scaling() { return scaling_; }
+    const ContentScaling& scaling() const { return scaling_; }
+    Touch& touch() { return touch_; }
+    SpriteAnimator& animator() { return animator_; }
+    Resources& resources() { return resources_; }
+    Fonts& fonts() { return fonts_; }
+
+    // The window now has this many pixels: updates the scaling and posts
+    // the runtime event "resize" with the new geometry.
+    void resize(int pixelWidth, int pixelHeight);
+
+    // --- factories ---
+    std::shared_ptr<Group> newGroup(Group* parent = nullptr);
+    std::shared_ptr<Container> newContainer(Group* parent, double width, double height);
+    std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double width, double height);
+    std::shared_ptr<RoundedRect> newRoundedRect(Group* parent, double x, double y, double width, double height,
+                                                double radius);
+    std::shared_ptr<Circle> newCircle(Group* parent, double x, double y, double radius);
+    std::shared_ptr<Polygon> newPolygon(Group* parent, double x, double y, std::vector<Point> vertices);
+    std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> contentPoints);
+    // An image at its natural size (pixels = content units); null, with a warning, when the file is missing.
+    std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double x = 0, double y = 0);
+    // An image at a given size; picks the "-ipad"/"-ipadhd" variant for the scale when it exists.
+    std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double width, double height);
+    // A sheet of the image at `imagePath` described by `info`.
+    std::shared_ptr<ImageSheet> newImageSheet(const std::string& imagePath, SheetInfo info);
+    // A sheet from a description file naming its image (beside the description).
+    std::shared_ptr<ImageSheet> newImageSheet(const std::string& descriptionPath);
+    // An image of frame `number` (1-based) of the sheet; null when there is none.
+    std::shared_ptr<Image> newFrameImage(Group* parent, const ImageSheet& sheet, int number);
+    std::shared_ptr<Sprite> newSprite(Group* parent, std::shared_ptr<ImageSheet> sheet,
+                                      std::vector<SpriteSequence> sequences = {});
+    std::shared_ptr<Text> newText(Group* parent, TextParams params, double x = 0, double y = 0);
+    std::shared_ptr<const Mask> newMask(const std::string& path) { return resources_.mask(path); }
+
+    // --- drawing ---
+    // Draws into `renderer` in the render phase of every frame (null stops).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    // Draws the stage once (what the render phase does).
+    void render(Renderer& renderer);
+    Color backgroundColor{0, 0, 0, 1};
+
+private:
+    void place(Group* parent, const std::shared_ptr<DisplayObject>& object);
+
+    Runtime& runtime_;
+    ContentScaling scaling_;
+    Resources resources_;
+    Fonts fonts_;
+    std::shared_ptr<Group> root_;
+    std::shared_ptr<Group> sceneLayer_, defaultLayer_, topLayer_;
+    Touch touch_;
+    SpriteAnimator animator_;
+    Renderer* renderer_ = nullptr;
+    std::vector<ListenerId> hooks_;
+    std::vector<Vertex> scratchVertices_;
+    std::vector<int> scratchIndices_;
+};
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+// DisplayObject: common properties, listeners, the tree walk to the content
+// coordinates, and the triangle helpers every drawable uses.
+#include "platform/display/DisplayObject.h"
+
+#include <cmath>
+
+#include "platform/display/Group.h"
+
+namespace platform {
+
+std::optional<double> PropertyRecord::getProperty(std::string_view name) const {
+    auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+bool PropertyRecord::setProperty(std::string_view name, double value) {
+    auto it = values.find(name);
+    if (it == values.end()) {
+        values.emplace(std::string(name), value);
+    } else {
+        it->second = value;
+    }
+    return true;
+}
+
+const char* touchPhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "";
+}
+
+namespace {
+ListenerId nextListenerId() {
+    static ListenerId next = 1;
+    return next++;
+}
+}  // namespace
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+Matrix DisplayObject::contentTransform() const {
+    Matrix result = localTransform();
+    for (const Group* group = parent_; group != nullptr; group = group->parent_) {
+        result = group->localTransform() * (group->childOffset() * result);
+    }
+    return result;
+}
+
+Bounds DisplayObject::contentBounds() const { return contentTransform().applyToBounds(localBounds()); }
+
+void DisplayObject::removeSelf() {
+    if (parent_ != nullptr) parent_->remove(this);
+}
+
+void DisplayObject::toFront() {
+    if (parent_ != nullptr) parent_->toFront(this);
+}
+
+void DisplayObject::toBack() {
+    if (parent_ != nullptr) parent_->toBack(this);
+}
+
+bool DisplayObject::isOnStage() const {
+    const DisplayObject* node = this;
+    while (node->parent_ != nullptr) node = node->parent_;
+    return node->isGroup() && static_cast<const Group*>(node)->isStageRoot;
+}
+
+ListenerId DisplayObject::addTouchListener(TouchListener listener) {
+    const ListenerId id = nextListenerId();
+    listeners_.push_back(Listener{id, std::move(listener), nullptr});
+    return id;
+}
+
+ListenerId DisplayObject::addTapListener(TapListener listener) {
+    const ListenerId id = nextListenerId();
+    listeners_.push_back(Listener{id, nullptr, std::move(listener)});
+    return id;
+}
+
+bool DisplayObject::removeListener(ListenerId id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (it->id == id) {
+            listeners_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DisplayObject::hasTouchListeners() const {
+    for (const auto& listener : listeners_) {
+        if (listener.touch) return true;
+    }
+    return false;
+}
+
+bool DisplayObject::hasTapListeners() const {
+    for (const auto& listener : listeners_) {
+        if (listener.tap) return true;
+    }
+    return false;
+}
+
+bool DisplayObject::dispatchTouch(const TouchEvent& event) {
+    // Listeners may add or remove listeners (or the object) while we deliver.
+    auto keepAlive = weak_from_this().lock();
+    std::vector<TouchListener> current;
+    for (const auto& listener : listeners_) {
+        if (listener.touch) current.push_back(listener.touch);
+    }
+    TouchEvent copy = event;
+    copy.target = this;
+    for (auto& listener : current) {
+        if (listener(copy)) return true;
+    }
+    return false;
+}
+
+bool DisplayObject::dispatchTap(const TapEvent& event) {
+    auto keepAlive = weak_from_this().lock();
+    std::vector<TapListener> current;
+    for (const auto& listener : listeners_) {
+        if (listener.tap) current.push_back(listener.tap);
+    }
+    TapEvent copy = event;
+    copy.target = this;
+    for (auto& listener : current) {
+        if (listener(copy)) return true;
+    }
+    return false;
+}
+
+std::optional<double> DisplayObject::getProperty(std::string_view name) const {
+    if (name == "x") return x();
+    if (name == "y") return y();
+    if (name == "rotation") return rotation();
+    if (name == "xScale") return xScale();
+    if (name == "yScale") return yScale();
+    if (name == "alpha") return alpha();
+    if (name == "width") return width();
+    if (name == "height") return height();
+    if (name == "anchorX") return anchorX();
+    if (name == "anchorY") return anchorY();
+    if (name == "contentWidth") return contentWidth();
+    if (name == "contentHeight") return contentHeight();
+    return std::nullopt;
+}
+
+bool DisplayObject::setProperty(std::string_view name, double value) {
+    if (name == "x") setX(value);
+    else if (name == "y") setY(value);
+    else if (name == "rotation") setRotation(value);
+    else if (name == "xScale") setXScale(value);
+    else if (name == "yScale") setYScale(value);
+    else if (name == "alpha") setAlpha(value);
+    else if (name == "width") setWidth(value);
+    else if (name == "height") setHeight(value);
+    else if (name == "anchorX") setAnchorX(value);
+    else if (name == "anchorY") setAnchorY(value);
+    else return false;
+    return true;
+}
+
+Bounds DisplayObject::anchoredBox(double w, double h) const {
+    const double left = -anchorX() * w, top = -anchorY() * h;
+    return Bounds::of(left, top, left + w, top + h);
+}
+
+namespace draw {
+
+Rgba8 toRgba8(const Color& color, float alpha) {
+    auto channel = [](float value) {
+        value = value < 0 ? 0 : (value > 1 ? 1 : value);
+        return static_cast<std::uint8_t>(std::lround(value * 255.0f));
+    };
+    return Rgba8{channel(color.r), channel(color.g), channel(color.b), channel(color.a * alpha)};
+}
+
+namespace {
+Vertex vertexAt(const Matrix& world, double x, double y, Rgba8 color, float u, float v) {
+    const Point p = world.apply(x, y);
+    return Vertex{static_cast<float>(p.x), static_cast<float>(p.y), color.r, color.g, color.b, color.a, u, v};
+}
+}  // namespace
+
+void quad(DrawContext& context, const Matrix& world, const Bounds& local, const Bitmap* bitmap, BlendMode blend,
+          float u0, float v0, float u1, float v1, const Rgba8 (&corners)[4]) {
+    const Vertex vertices[4] = {vertexAt(world, local.xMin, local.yMin, corners[0], u0, v0),
+                                vertexAt(world, local.xMax, local.yMin, corners[1], u1, v0),
+                                vertexAt(world, local.xMax, local.yMax, corners[2], u1, v1),
+                                vertexAt(world, local.xMin, local.yMax, corners[3], u0, v1)};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    context.renderer.drawTriangles(bitmap, blend, vertices, 4, kIndices, 6);
+}
+
+void fan(DrawContext& context, const Matrix& world, const std::vector<Point>& points, BlendMode blend, Rgba8 color) {
+    if (points.size() < 3) return;
+    context.vertices.clear();
+    context.indices.clear();
+    for (const Point& p : points) context.vertices.push_back(vertexAt(world, p.x, p.y, color, 0, 0));
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
+        context.indices.insert(context.indices.end(), {0, i, i + 1});
+    }
+    context.renderer.drawTriangles(nullptr, blend, context.vertices.data(), static_cast<int>(context.vertices.size()),
+                                   context.indices.data(), static_cast<int>(context.indices.size()));
+}
+
+void stroke(DrawContext& context, const Matrix& world, const std::vector<Point>& points, bool closed, double width,
+            BlendMode blend, Rgba8 color) {
+    if (points.size() < 2 || width <= 0) return;
+    context.vertices.clear();
+    context.indices.clear();
+    const size_t segments = closed ? points.size() : points.size() - 1;
+    const double half = width / 2;
+    for (size_t i = 0; i < segments; ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % points.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        if (length == 0) continue;
+        // Extend each segment by half the width so corners close.
+        const double ux = dx / length * half, uy = dy / length * half;
+        const double nx = -uy, ny = ux;
+        const int base = static_cast<int>(context.vertices.size());
+        context.vertices.push_back(vertexAt(world, a.x - ux + nx, a.y - uy + ny, color, 0, 0));
+        context.vertices.push_back(vertexAt(world, b.x + ux + nx, b.y + uy + ny, color, 0, 0));
+        context.vertices.push_back(vertexAt(world, b.x + ux - nx, b.y + uy - ny, color, 0, 0));
+        context.vertices.push_back(vertexAt(world, a.x - ux - nx, a.y - uy - ny, color, 0, 0));
+        context.indices.insert(context.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    context.renderer.drawTriangles(nullptr, blend, context.vertices.data(), static_cast<int>(context.vertices.size()),
+                                   context.indices.data(), static_cast<int>(context.indices.size()));
+}
+
+}  // namespace draw
+
+}  // namespace platform

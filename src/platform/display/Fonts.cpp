@@ -1,0 +1,59 @@
+// Fonts: TTF font cache and the DejaVu fallback.
+#include "platform/display/Fonts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <SDL_ttf.h>
+
+namespace platform {
+
+Fonts::Fonts(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) { TTF_Init(); }
+
+Fonts::~Fonts() {
+    for (auto& [key, font] : open_) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}
+
+std::filesystem::path Fonts::resolve(const std::string& name) {
+    if (name.empty() || name == kSystemFont) return kFallbackFont;
+    if (name == kSystemFontBold) return kFallbackBoldFont;
+    std::error_code ignored;
+    std::filesystem::path path(name);
+    if (path.is_relative()) path = resourceDir_ / path;
+    if (std::filesystem::is_regular_file(path, ignored)) return path;
+    // Font names are often given without their extension.
+    for (const char* extension : {".ttf", ".otf"}) {
+        std::filesystem::path withExtension = path;
+        withExtension += extension;
+        if (std::filesystem::is_regular_file(withExtension, ignored)) return withExtension;
+    }
+    if (warned_.insert(name).second) {
+        std::fprintf(stderr, "WARNING : font \"%s\" not found, using DejaVu Sans\n", name.c_str());
+    }
+    return kFallbackFont;
+}
+
+_TTF_Font* Fonts::font(const std::string& name, int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    const auto key = std::make_pair(name, pixelSize);
+    auto it = open_.find(key);
+    if (it != open_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(resolve(name).c_str(), pixelSize);
+    if (font == nullptr) font = TTF_OpenFont(kFallbackFont, pixelSize);
+    open_.emplace(key, font);
+    return font;
+}
+
+double Fonts::measureWidth(const std::string& fontName, double size, const std::string& text) {
+    const int pixelSize = static_cast<int>(std::lround(size * renderScale));
+    TTF_Font* font = this->font(fontName, pixelSize);
+    if (font == nullptr || text.empty()) return 0;
+    int width = 0, height = 0;
+    TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return width / renderScale;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Fonts: opens TrueType fonts once per file and pixel size. A font file that
+// does not exist falls back to DejaVu Sans, with one warning per name.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+struct _TTF_Font;
+
+namespace platform {
+
+class Fonts {
+public:
+    static constexpr const char* kSystemFont = "native.systemFont";
+    static constexpr const char* kSystemFontBold = "native.systemFontBold";
+    static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kFallbackBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    explicit Fonts(std::filesystem::path resourceDir);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // The font `name` at `pixelSize`; null only when not even the fallback opens.
+    _TTF_Font* font(const std::string& name, int pixelSize);
+    // Width in content units of `text` in `font` at `size` content units, on one line.
+    double measureWidth(const std::string& font, double size, const std::string& text);
+    // Scale at which texts are rendered (pixels per content unit), for sharpness.
+    double renderScale = 1;
+
+private:
+    std::filesystem::path resolve(const std::string& name);
+    std::filesystem::path resourceDir_;
+    std::map<std::pair<std::string, int>, _TTF_Font*> open_;
+    std::set<std::string> warned_;
+};
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+// Group and Container: children in drawing order, anchoring of the children
+// as a block, clipping by masks and container bounds.
+#include "platform/display/Group.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Group::~Group() {
+    for (auto& child : children_) child->parent_ = nullptr;
+}
+
+void Group::adopt(DisplayObject& child) {
+    if (child.parent_ != nullptr) child.parent_->remove(&child);
+    child.parent_ = this;
+}
+
+void Group::insert(std::shared_ptr<DisplayObject> child) { insert(numChildren() + 1, std::move(child)); }
+
+void Group::insert(int index, std::shared_ptr<DisplayObject> child) {
+    if (!child || child.get() == this) return;
+    // A group cannot hold one of its own ancestors.
+    for (const Group* node = this; node != nullptr; node = node->parent_) {
+        if (node == child.get()) return;
+    }
+    if (child->parent_ == this) {
+        // Moving within this group: the index counts without the child.
+        auto it = std::find(children_.begin(), children_.end(), child);
+        children_.erase(it);
+    } else {
+        adopt(*child);
+    }
+    index = std::clamp(index, 1, numChildren() + 1);
+    children_.insert(children_.begin() + (index - 1), std::move(child));
+}
+
+std::shared_ptr<DisplayObject> Group::remove(DisplayObject* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->get() == child) {
+            std::shared_ptr<DisplayObject> removed = std::move(*it);
+            children_.erase(it);
+            removed->parent_ = nullptr;
+            return removed;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<DisplayObject> Group::removeAt(int index) {
+    auto object = child(index);
+    return object ? remove(object.get()) : nullptr;
+}
+
+void Group::removeAll() {
+    for (auto& object : children_) object->parent_ = nullptr;
+    children_.clear();
+}
+
+std::shared_ptr<DisplayObject> Group::child(int index) const {
+    if (index < 1 || index > numChildren()) return nullptr;
+    return children_[index - 1];
+}
+
+int Group::indexOf(const DisplayObject* object) const {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == object) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+void Group::toFront(DisplayObject* object) {
+    const int index = indexOf(object);
+    if (index == 0) return;
+    auto held = children_[index - 1];
+    children_.erase(children_.begin() + (index - 1));
+    children_.push_back(std::move(held));
+}
+
+void Group::toBack(DisplayObject* object) {
+    const int index = indexOf(object);
+    if (index == 0) return;
+    auto held = children_[index - 1];
+    children_.erase(children_.begin() + (index - 1));
+    children_.insert(children_.begin(), std::move(held));
+}
+
+void Group::setMask(std::shared_ptr<const Mask> mask) { mask_ = std::move(mask); }
+
+Bounds Group::childrenBounds() const {
+    Bounds bounds;
+    for (const auto& object : children_) {
+        bounds.add(object->localTransform().applyToBounds(object->localBounds()));
+    }
+    return bounds;
+}
+
+Matrix Group::childOffset() const {
+    if (!anchorChildren_) return Matrix{};
+    const Bounds bounds = childrenBounds();
+    if (bounds.empty()) return Matrix{};
+    return Matrix::translation(-(bounds.xMin + anchorX() * bounds.width()),
+                               -(bounds.yMin + anchorY() * bounds.height()));
+}
+
+Bounds Group::localBounds() const { return childOffset().applyToBounds(childrenBounds()); }
+
+std::optional<Bounds> Group::clipArea() const {
+    if (!mask_) return std::nullopt;
+    const Matrix placement = Matrix::compose(maskX, maskY, maskRotation, maskScaleX, maskScaleY);
+    return placement.applyToBounds(mask_->shownArea);
+}
+
+std::optional<double> Group::getProperty(std::string_view name) const {
+    if (name == "maskX") return maskX;
+    if (name == "maskY") return maskY;
+    if (name == "maskScaleX") return maskScaleX;
+    if (name == "maskScaleY") return maskScaleY;
+    if (name == "maskRotation") return maskRotation;
+    return DisplayObject::getProperty(name);
+}
+
+bool Group::setProperty(std::string_view name, double value) {
+    if (name == "maskX") maskX = value;
+    else if (name == "maskY") maskY = value;
+    else if (name == "maskScaleX") maskScaleX = value;
+    else if (name == "maskScaleY") maskScaleY = value;
+    else if (name == "maskRotation") maskRotation = value;
+    else return DisplayObject::setProperty(name, value);
+    return true;
+}
+
+void Group::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
+    const float groupAlpha = parentAlpha * static_cast<float>(alpha());
+    const std::optional<Bounds> clip = clipArea();
+    if (clip && clip->empty()) return;
+    if (clip) {
+        const Bounds pixels = world.applyToBounds(*clip);
+        const int x0 = static_cast<int>(std::floor(pixels.xMin)), y0 = static_cast<int>(std::floor(pixels.yMin));
+        const int x1 = static_cast<int>(std::ceil(pixels.xMax)), y1 = static_cast<int>(std::ceil(pixels.yMax));
+        context.renderer.pushClip(PixelRect{x0, y0, x1 - x0, y1 - y0});
+    }
+    const Matrix inner = world * childOffset();
+    for (const auto& object : children_) {
+        if (!object->isVisible() || object->alpha() <= 0) continue;
+        object->draw(context, inner * object->localTransform(), groupAlpha);
+    }
+    if (clip) context.renderer.popClip();
+}
+
+std::shared_ptr<Container> Container::create(double width, double height) {
+    return std::make_shared<Container>(width, height);
+}
+
+std::optional<Bounds> Container::clipArea() const {
+    const Bounds own = localBounds();
+    if (auto masked = Group::clipArea()) {
+        Bounds both = own;
+        both.xMin = std::max(both.xMin, masked->xMin);
+        both.yMin = std::max(both.yMin, masked->yMin);
+        both.xMax = std::min(both.xMax, masked->xMax);
+        both.yMax = std::min(both.yMax, masked->yMax);
+        return both;
+    }
+    return own;
+}
+
+Matrix Container::childOffset() const {
+    return Matrix::translation((0.5 - anchorX()) * width_, (0.5 - anchorY()) * height_);
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// Group: a display object holding children, drawn in order (the last on top).
+// Groups own their children. A group can anchor its children as one block
+// (`anchorChildren`), and can be clipped by a mask image whose position,
+// scale and rotation are properties ("maskX", "maskY", "maskScaleX",
+// "maskScaleY", "maskRotation"). Container is a group clipped to its own
+// width and height.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+
+// A mask image: white shows, black hides. The shown part is the box of its
+// bright pixels, which clips the masked group (masks clip to that box).
+struct Mask {
+    std::shared_ptr<const Bitmap> bitmap;
+    Bounds shownArea;  // relative to the mask image's centre, in pixels of the image
+};
+
+class Group : public DisplayObject {
+public:
+    static std::shared_ptr<Group> create() { return std::make_shared<Group>(); }
+    Group() = default;
+    ~Group() override;
+
+    // --- children (index 1 is the bottom) ---
+    // Appends on top; an object in another group moves here.
+    void insert(std::shared_ptr<DisplayObject> child);
+    // Inserts at `index` (1-based), clamped to 1..numChildren()+1.
+    void insert(int index, std::shared_ptr<DisplayObject> child);
+    // Answers the removed child (null when not a child).
+    std::shared_ptr<DisplayObject> remove(DisplayObject* child);
+    std::shared_ptr<DisplayObject> removeAt(int index);
+    void removeAll();
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    // Child at `index` (1-based), null when out of range.
+    std::shared_ptr<DisplayObject> child(int index) const;
+    // 1-based index of `object`, 0 when it is not a child.
+    int indexOf(const DisplayObject* object) const;
+    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+    void toFront(DisplayObject* child);
+    void toBack(DisplayObject* child);
+
+    // Groups use their anchor only when they anchor their children as one block.
+    bool anchorChildren() const { return anchorChildren_; }
+    void setAnchorChildren(bool value) { anchorChildren_ = value; }
+
+    // --- mask ---
+    void setMask(std::shared_ptr<const Mask> mask);
+    const std::shared_ptr<const Mask>& mask() const { return mask_; }
+    double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1, maskRotation = 0;
+    // Touches outside the mask miss the children.
+    bool isHitTestMasked = true;
+
+    // Group width and height are those of the children; writing them does nothing.
+    Bounds localBounds() const override;
+    std::optional<double> getProperty(std::string_view name) const override;
+    bool setProperty(std::string_view name, double value) override;
+    void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
+    bool isGroup() const override { return true; }
+
+    // Transform from the group's coordinates to its children's (the anchor offset).
+    virtual Matrix childOffset() const;
+    // Clip in the group's coordinates, when masked or a container.
+    virtual std::optional<Bounds> clipArea() const;
+    // Bounds of the children, hidden ones included, before the anchor offset.
+    Bounds childrenBounds() const;
+
+    // Marks the root of a stage (see isOnStage()).
+    bool isStageRoot = false;
+
+private:
+    void adopt(DisplayObject& child);
+    std::vector<std::shared_ptr<DisplayObject>> children_;
+    std::shared_ptr<const Mask> mask_;
+    bool anchorChildren_ = false;
+};
+
+// A group clipped to width x height around its origin (after the anchor);
+// its children are placed relative to its centre.
+class Container : public Group {
+public:
+    static std::shared_ptr<Container> create(double width, double height);
+    Container(double width, double height) : width_(width), height_(height) {}
+    double width() const override { return width_; }
+    void setWidth(double value) override { width_ = value; }
+    double height() const override { return height_; }
+    void setHeight(double value) override { height_ = value; }
+    Bounds localBounds() const override { return anchoredBox(width_, height_); }
+    std::optional<Bounds> clipArea() const override;
+    Matrix childOffset() const override;
+
+private:
+    double width_, height_;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// Renderer: what the display tree draws with. Everything is coloured,
+// optionally textured triangles in window pixels, batched by the renderer,
+// plus a stack of clip rectangles for masks and containers. SdlRenderer
+// implements it on an SDL renderer (a window's, or a software renderer on an
+// off-screen surface when headless); NullRenderer only counts, for benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/display/Geometry.h"
+
+struct SDL_Surface;
+
+namespace platform {
+
+// Frees textures of a renderer that is still alive; see Bitmap.
+class TextureStore {
+public:
+    virtual ~TextureStore() = default;
+    virtual void release(void* texture) = 0;
+};
+
+enum class BlendMode { Normal, Add, Multiply, Screen };
+
+// One decoded image, shared by every display object that shows it. The
+// renderer keeps the texture made from it (once per renderer).
+struct Bitmap {
+    Bitmap(SDL_Surface* surface, std::string path);
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    SDL_Surface* surface;  // ARGB8888, owned
+    std::string path;
+    int width = 0;
+    int height = 0;
+    // Cache of the texture made by one renderer; see SdlRenderer.
+    mutable void* texture = nullptr;
+    mutable std::uint64_t textureOwner = 0;
+    mutable std::weak_ptr<TextureStore> textureStore;
+};
+
+// Same layout as SDL_Vertex: position in pixels, colour, texture coordinate.
+struct Vertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+    virtual void beginFrame(Color clear) = 0;
+    // `bitmap` null draws plain colour. Indices refer to `vertices`.
+    virtual void drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Clips later drawing to the intersection with `rect` until popClip().
+    virtual void pushClip(const PixelRect& rect) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+    // Reads the last frame back and writes it as a PNG file.
+    virtual bool savePng(const std::filesystem::path& path, std::string* error = nullptr) = 0;
+};
+
+// Counts what would be drawn; no pixels.
+class NullRenderer : public Renderer {
+public:
+    NullRenderer(int width, int height) : width_(width), height_(height) {}
+    int pixelWidth() const override { return width_; }
+    int pixelHeight() const override { return height_; }
+    void beginFrame(Color) override { triangles_ = 0; }
+    void drawTriangles(const Bitmap*, BlendMode, const Vertex*, int, const int*, int indexCount) override {
+        triangles_ += indexCount / 3;
+    }
+    void pushClip(const PixelRect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    bool savePng(const std::filesystem::path&, std::string* error) override {
+        if (error != nullptr) *error = "the null renderer keeps no pixels";
+        return false;
+    }
+    long trianglesLastFrame() const { return triangles_; }
+
+private:
+    int width_, height_;
+    long triangles_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+// SdlRenderer: batching of triangles into SDL_RenderGeometry, clip stack,
+// textures made once per bitmap and read-back of frames as PNG.
+#include "platform/display/SdlRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace platform {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+Bitmap::Bitmap(SDL_Surface* surface_, std::string path_) : surface(surface_), path(std::move(path_)) {
+    if (surface != nullptr) {
+        width = surface->w;
+        height = surface->h;
+    }
+}
+
+Bitmap::~Bitmap() {
+    if (texture != nullptr) {
+        if (auto store = textureStore.lock()) store->release(texture);
+    }
+    if (surface != nullptr) SDL_FreeSurface(surface);
+}
+
+namespace {
+
+std::uint64_t nextRendererSerial() {
+    static std::atomic<std::uint64_t> serial{1};
+    return serial++;
+}
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+        case BlendMode::Screen: return SDL_BLENDMODE_ADD;
+        case BlendMode::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+class SdlTextureStore : public TextureStore {
+public:
+    void release(void* texture) override { SDL_DestroyTexture(static_cast<SDL_Texture*>(texture)); }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), serial_(nextRendererSerial()), store_(std::make_shared<SdlTextureStore>()) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        if (error != nullptr) *error = std::string("cannot create the off-screen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        if (error != nullptr) *error = std::string("cannot create a software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto result = std::make_unique<SdlRenderer>(renderer);
+    result->ownSurface_ = surface;
+    result->ownsRenderer_ = true;
+    return result;
+}
+
+SdlRenderer::~SdlRenderer() {
+    store_.reset();  // bitmaps outliving us no longer free into this renderer
+    if (ownsRenderer_) {
+        SDL_DestroyRenderer(renderer_);  // frees its textures too
+        SDL_FreeSurface(ownSurface_);
+    }
+}
+
+int SdlRenderer::pixelWidth() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return width;
+}
+
+int SdlRenderer::pixelHeight() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return height;
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
+                           static_cast<Uint8>(clear.b * 255), static_cast<Uint8>(clear.a * 255));
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
+    if (bitmap.textureOwner == serial_ && bitmap.texture != nullptr) return static_cast<SDL_Texture*>(bitmap.texture);
+    if (bitmap.surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, bitmap.surface);
+    if (texture == nullptr) return nullptr;
+    if (bitmap.texture != nullptr) {
+        // made by another renderer that may still be alive
+        if (auto store = bitmap.textureStore.lock()) store->release(bitmap.texture);
+    }
+    bitmap.texture = texture;
+    bitmap.textureOwner = serial_;
+    bitmap.textureStore = store_;
+    return texture;
+}
+
+void SdlRenderer::drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (bitmap != batchBitmap_ || blend != batchBlend_) {
+        flush();
+        batchBitmap_ = bitmap;
+        batchBlend_ = blend;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+void SdlRenderer::flush() {
+    if (indices_.empty()) return;
+    SDL_Texture* texture = batchBitmap_ != nullptr ? textureFor(*batchBitmap_) : nullptr;
+    if (batchBitmap_ == nullptr || texture != nullptr) {
+        const SDL_BlendMode mode = sdlBlend(batchBlend_);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                           static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& top = clips_.back();
+    SDL_Rect rect{top.x, top.y, top.w, top.h};
+    if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-2, -2, 1, 1};  // nothing visible
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::pushClip(const PixelRect& rect) {
+    flush();
+    clips_.push_back(clips_.empty() ? rect : intersect(clips_.back(), rect));
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    flush();
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    batchBitmap_ = nullptr;
+    if (!clips_.empty()) {
+        clips_.clear();
+        applyClip();
+    }
+}
+
+std::uint32_t SdlRenderer::pixelAt(int x, int y) {
+    std::uint32_t pixel = 0;
+    SDL_Rect rect{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel;
+}
+
+bool SdlRenderer::savePng(const std::filesystem::path& path, std::string* error) {
+    const int width = pixelWidth();
+    const int height = pixelHeight();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) {
+        if (error != nullptr) *error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    // Frames are opaque; the read-back of some renderers leaves alpha at 0.
+    if (ok && opaqueReadBack) {
+        auto* pixels = static_cast<std::uint32_t*>(shot->pixels);
+        for (int i = 0; i < width * height; ++i) pixels[i] |= 0xff000000u;
+    }
+    if (ok && unpremultiplyReadBack) {
+        auto* pixels = static_cast<std::uint32_t*>(shot->pixels);
+        for (int i = 0; i < width * height; ++i) {
+            const std::uint32_t a = pixels[i] >> 24;
+            if (a == 0 || a == 255) continue;
+            auto channel = [&](int shift) { return std::min<std::uint32_t>(255, ((pixels[i] >> shift) & 0xff) * 255 / a); };
+            pixels[i] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+    }
+    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok && error != nullptr) *error = std::string("cannot save ") + path.string() + ": " + SDL_GetError();
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// SdlRenderer: the Renderer on an SDL_Renderer. In a window that is the
+// accelerated renderer (or SDL's software fallback); headless it is a software
+// renderer drawing into an off-screen surface, which needs no display. Draws
+// are batched per texture and blend mode into SDL_RenderGeometry calls.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws with `renderer`, which the caller owns and keeps alive.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // Headless: makes its own software renderer on a width x height surface.
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height, std::string* error = nullptr);
+    ~SdlRenderer() override;
+
+    int pixelWidth() const override;
+    int pixelHeight() const override;
+    void beginFrame(Color clear) override;
+    void drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void pushClip(const PixelRect& rect) override;
+    void popClip() override;
+    void endFrame() override;
+    bool savePng(const std::filesystem::path& path, std::string* error = nullptr) override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Frames are saved opaque; art generators keep the alpha channel.
+    bool opaqueReadBack = true;
+    // Drawing onto a transparent frame darkens half-transparent pixels;
+    // art generators divide the colour by the alpha on read-back.
+    bool unpremultiplyReadBack = false;
+    // ARGB value of one pixel of the last frame (tests).
+    std::uint32_t pixelAt(int x, int y);
+
+private:
+    SDL_Texture* textureFor(const Bitmap& bitmap);
+    void flush();
+    void applyClip();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* ownSurface_ = nullptr;
+    bool ownsRenderer_ = false;
+    std::uint64_t serial_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    const Bitmap* batchBitmap_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    std::vector<PixelRect> clips_;
+    std::shared_ptr<TextureStore> store_;
+};
+
+}  // namespace platform

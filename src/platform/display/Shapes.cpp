@@ -1,0 +1,228 @@
+// Shapes: tessellation of rectangles, rounded rectangles, circles, polygons
+// and lines into triangles, with colour, gradient and image fills.
+#include "platform/display/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+int arcSegments(double radius, double pixelsPerUnit) {
+    const double pixels = radius * pixelsPerUnit;
+    return std::clamp(static_cast<int>(pixels / 2), 4, 48);
+}
+
+void addArc(std::vector<Point>& points, double cx, double cy, double radius, double fromDegrees, int segments) {
+    for (int i = 0; i <= segments; ++i) {
+        const double angle = (fromDegrees + 90.0 * i / segments) * kPi / 180.0;
+        points.push_back(Point{cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+}
+}  // namespace
+
+void Shape::setFillColor(Color color) {
+    fillColor_ = color;
+    hasGradient_ = false;
+    imageFill_ = {};
+}
+
+void Shape::setFillGradient(const Gradient& gradient) {
+    gradient_ = gradient;
+    hasGradient_ = true;
+    imageFill_ = {};
+}
+
+void Shape::setFillImage(ImageFill fill) {
+    imageFill_ = std::move(fill);
+    hasGradient_ = false;
+    fillColor_ = Color{1, 1, 1, 1};
+}
+
+void Shape::cornerColors(float alpha, draw::Rgba8 (&corners)[4]) const {
+    if (!hasGradient_) {
+        const draw::Rgba8 color = draw::toRgba8(fillColor_, alpha);
+        for (auto& corner : corners) corner = color;
+        return;
+    }
+    const draw::Rgba8 from = draw::toRgba8(gradient_.from, alpha);
+    const draw::Rgba8 to = draw::toRgba8(gradient_.to, alpha);
+    const std::string& direction = gradient_.direction;
+    if (direction == "up") {
+        corners[0] = corners[1] = to, corners[2] = corners[3] = from;
+    } else if (direction == "left") {
+        corners[0] = corners[3] = to, corners[1] = corners[2] = from;
+    } else if (direction == "right") {
+        corners[0] = corners[3] = from, corners[1] = corners[2] = to;
+    } else {  // "down"
+        corners[0] = corners[1] = from, corners[2] = corners[3] = to;
+    }
+}
+
+void Shape::fillBox(DrawContext& context, const Matrix& world, const Bounds& box, float alpha) const {
+    draw::Rgba8 corners[4];
+    cornerColors(alpha, corners);
+    if (corners[0].a == 0 && corners[2].a == 0) return;
+    const Bitmap* bitmap = imageFill_.bitmap.get();
+    if (bitmap == nullptr || !imageFill_.repeat) {
+        draw::quad(context, world, box, bitmap, blendMode(), 0, 0, 1, 1, corners);
+        return;
+    }
+    // Repeated image: one quad per tile, the last ones cut to the box.
+    const double tileW = std::max(1.0, bitmap->width * imageFill_.scaleX);
+    const double tileH = std::max(1.0, bitmap->height * imageFill_.scaleY);
+    for (double top = box.yMin; top < box.yMax; top += tileH) {
+        for (double left = box.xMin; left < box.xMax; left += tileW) {
+            const double right = std::min(left + tileW, box.xMax), bottom = std::min(top + tileH, box.yMax);
+            draw::quad(context, world, Bounds::of(left, top, right, bottom), bitmap, blendMode(), 0, 0,
+                       static_cast<float>((right - left) / tileW), static_cast<float>((bottom - top) / tileH),
+                       corners);
+        }
+    }
+}
+
+void Rect::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
+    const float alpha = parentAlpha * static_cast<float>(this->alpha());
+    const Bounds box = localBounds();
+    fillBox(context, world, box, alpha);
+    if (strokeWidth_ > 0 && strokeColor_.a > 0) {
+        const std::vector<Point> outline{{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax},
+                                         {box.xMin, box.yMax}};
+        draw::stroke(context, world, outline, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+    }
+}
+
+void RoundedRect::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
+    const float alpha = parentAlpha * static_cast<float>(this->alpha());
+    const Bounds box = localBounds();
+    const double radius = std::clamp(radius_, 0.0, std::min(width_, height_) / 2);
+    const int segments = arcSegments(radius, context.pixelsPerUnit);
+    outline_.clear();
+    addArc(outline_, box.xMax - radius, box.yMax - radius, radius, 0, segments);
+    addArc(outline_, box.xMin + radius, box.yMax - radius, radius, 90, segments);
+    addArc(outline_, box.xMin + radius, box.yMin + radius, radius, 180, segments);
+    addArc(outline_, box.xMax - radius, box.yMin + radius, radius, 270, segments);
+    if (fillColor_.a > 0 || hasGradient_) {
+        draw::Rgba8 corners[4];
+        cornerColors(alpha, corners);
+        if (hasGradient_) {
+            // Per-vertex blend of the gradient across the box.
+            context.vertices.clear();
+            context.indices.clear();
+            for (const Point& p : outline_) {
+                const double fx = box.width() > 0 ? (p.x - box.xMin) / box.width() : 0;
+                const double fy = box.height() > 0 ? (p.y - box.yMin) / box.height() : 0;
+                auto mix = [&](std::uint8_t tl, std::uint8_t tr, std::uint8_t br, std::uint8_t bl) {
+                    const double top = tl + (tr - tl) * fx, bottom = bl + (br - bl) * fx;
+                    return static_cast<std::uint8_t>(std::lround(top + (bottom - top) * fy));
+                };
+                const Point w = world.apply(p.x, p.y);
+                context.vertices.push_back(Vertex{
+                    static_cast<float>(w.x), static_cast<float>(w.y),
+                    mix(corners[0].r, corners[1].r, corners[2].r, corners[3].r),
+                    mix(corners[0].g, corners[1].g, corners[2].g, corners[3].g),
+                    mix(corners[0].b, corners[1].b, corners[2].b, corners[3].b),
+                    mix(corners[0].a, corners[1].a, corners[2].a, corners[3].a), 0, 0});
+            }
+            for (int i = 1; i + 1 < static_cast<int>(outline_.size()); ++i) {
+                context.indices.insert(context.indices.end(), {0, i, i + 1});
+            }
+            context.renderer.drawTriangles(nullptr, blendMode(), context.vertices.data(),
+                                           static_cast<int>(context.vertices.size()), context.indices.data(),
+                                           static_cast<int>(context.indices.size()));
+        } else {
+            draw::fan(context, world, outline_, blendMode(), corners[0]);
+        }
+    }
+    if (strokeWidth_ > 0 && strokeColor_.a > 0) {
+        draw::stroke(context, world, outline_, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+    }
+}
+
+bool Circle::containsLocalPoint(double localX, double localY) const {
+    const Bounds box = localBounds();
+    const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+    return std::hypot(localX - cx, localY - cy) <= radius_;
+}
+
+std::optional<double> Circle::getProperty(std::string_view name) const {
+    if (name == "radius") return radius_;
+    return Shape::getProperty(name);
+}
+
+bool Circle::setProperty(std::string_view name, double value) {
+    if (name == "radius") {
+        setRadius(value);
+        return true;
+    }
+    return Shape::setProperty(name, value);
+}
+
+void Circle::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
+    const float alpha = parentAlpha * static_cast<float>(this->alpha());
+    const Bounds box = localBounds();
+    const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+    const int segments = arcSegments(radius_, context.pixelsPerUnit) * 4;
+    outline_.clear();
+    for (int i = 0; i < segments; ++i) {
+        const double angle = 2 * kPi * i / segments;
+        outline_.push_back(Point{cx + radius_ * std::cos(angle), cy + radius_ * std::sin(angle)});
+    }
+    if (fillColor_.a > 0) draw::fan(context, world, outline_, blendMode(), draw::toRgba8(fillColor_, alpha));
+    if (strokeWidth_ > 0 && strokeColor_.a > 0) {
+        draw::stroke(context, world, outline_, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+    }
+}
+
+Polygon::Polygon(std::vector<Point> vertices) {
+    for (const Point& p : vertices) box_.add(p.x, p.y);
+    const double cx = (box_.xMin + box_.xMax) / 2, cy = (box_.yMin + box_.yMax) / 2;
+    for (const Point& p : vertices) centred_.push_back(Point{p.x - cx, p.y - cy});
+}
+
+bool Polygon::containsLocalPoint(double localX, double localY) const {
+    // Even-odd rule on the placed outline.
+    const Bounds box = localBounds();
+    const double dx = (box.xMin + box.xMax) / 2, dy = (box.yMin + box.yMax) / 2;
+    bool inside = false;
+    for (size_t i = 0, j = centred_.size() - 1; i < centred_.size(); j = i++) {
+        const double xi = centred_[i].x + dx, yi = centred_[i].y + dy;
+        const double xj = centred_[j].x + dx, yj = centred_[j].y + dy;
+        if ((yi > localY) != (yj > localY) && localX < (xj - xi) * (localY - yi) / (yj - yi) + xi) inside = !inside;
+    }
+    return inside;
+}
+
+void Polygon::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
+    const float alpha = parentAlpha * static_cast<float>(this->alpha());
+    const Bounds box = localBounds();
+    const double dx = (box.xMin + box.xMax) / 2, dy = (box.yMin + box.yMax) / 2;
+    placed_.clear();
+    for (const Point& p : centred_) placed_.push_back(Point{p.x + dx, p.y + dy});
+    if (fillColor_.a > 0) draw::fan(context, world, placed_, blendMode(), draw::toRgba8(fillColor_, alpha));
+    if (strokeWidth_ > 0 && strokeColor_.a > 0) {
+        draw::stroke(context, world, placed_, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+    }
+}
+
+Line::Line(std::vector<Point> points) : points_(std::move(points)) {
+    strokeWidth_ = 1;
+    strokeColor_ = Color{1, 1, 1, 1};
+}
+
+void Line::append(Point point) { points_.push_back(point); }
+
+Bounds Line::localBounds() const {
+    Bounds box;
+    for (const Point& p : points_) box.add(p.x, p.y);
+    return box;
+}
+
+void Line::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
+    const float alpha = parentAlpha * static_cast<float>(this->alpha());
+    draw::stroke(context, world, points_, false, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+}
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+// Touch: hit testing, focus, global listeners, taps and the mouse.
+#include "platform/display/Touch.h"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/Runtime.h"
+#include "platform/display/ContentScaling.h"
+#include "platform/display/Group.h"
+
+namespace platform {
+
+namespace {
+
+bool receivesTouches(const DisplayObject& object) {
+    return (object.isVisible() && object.alpha() > 0) || object.isHitTestable();
+}
+
+bool collectHits(const std::shared_ptr<DisplayObject>& object, const Matrix& world, double x, double y,
+                 std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (!receivesTouches(*object)) return false;
+    const Point local = world.inverse().apply(x, y);
+    if (!object->isGroup()) {
+        if (!object->containsLocalPoint(local.x, local.y)) return false;
+        out.push_back(object);
+        return true;
+    }
+    const auto& group = static_cast<const Group&>(*object);
+    if (auto clip = group.clipArea(); clip && group.isHitTestMasked && !clip->contains(local.x, local.y)) return false;
+    const Matrix inner = world * group.childOffset();
+    bool any = false;
+    const auto& children = group.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (collectHits(*it, inner * (*it)->localTransform(), x, y, out)) any = true;
+    }
+    if (any) out.push_back(object);
+    return any;
+}
+
+}  // namespace
+
+Touch::Touch(Runtime& runtime, Group& root) : runtime_(runtime), root_(root) {}
+
+std::vector<std::shared_ptr<DisplayObject>> Touch::hitTest(double x, double y) const {
+    std::vector<std::shared_ptr<DisplayObject>> hits;
+    const auto& children = root_.children();
+    const Matrix inner = root_.localTransform() * root_.childOffset();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        collectHits(*it, inner * (*it)->localTransform(), x, y, hits);
+    }
+    return hits;
+}
+
+std::shared_ptr<DisplayObject> Touch::liveFocus(int id) const {
+    auto byId = focusById_.find(id);
+    if (byId != focusById_.end()) {
+        if (auto object = byId->second.lock(); object && object->isOnStage()) return object;
+    }
+    if (auto object = focusAll_.lock(); object && object->isOnStage()) return object;
+    return nullptr;
+}
+
+DisplayObject* Touch::focus(int id) const { return liveFocus(id).get(); }
+
+void Touch::setFocus(const std::shared_ptr<DisplayObject>& object) { focusAll_ = object; }
+
+void Touch::setFocus(const std::shared_ptr<DisplayObject>& object, int id) {
+    if (object) {
+        focusById_[id] = object;
+    } else {
+        focusById_.erase(id);
+    }
+}
+
+ListenerId Touch::addListener(TouchListener listener) {
+    listeners_.push_back(GlobalListener{nextListener_, std::move(listener), nullptr});
+    return nextListener_++;
+}
+
+ListenerId Touch::addTapListener(TapListener listener) {
+    listeners_.push_back(GlobalListener{nextListener_, nullptr, std::move(listener)});
+    return nextListener_++;
+}
+
+bool Touch::removeListener(ListenerId id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (it->id == id) {
+            listeners_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Touch::dispatch(int id, TouchPhase phase, double x, double y) {
+    if (!enabled_) return;
+    const double now = runtime_.nowMs();
+    if (phase == TouchPhase::Began || active_.find(id) == active_.end()) {
+        active_[id] = Active{x, y, now};
+    }
+    Active& touch = active_[id];
+    if (std::hypot(x - touch.xStart, y - touch.yStart) > kTapDistance) touch.movedFar = true;
+    TouchEvent event{phase, x, y, touch.xStart, touch.yStart, now, id, nullptr, false};
+    const bool isTap = phase == TouchPhase::Ended && !touch.movedFar && now - touch.startTime <= kTapTimeMs;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) active_.erase(id);
+
+    bool handled = false;
+    if (auto focused = liveFocus(id)) {
+        event.focused = true;
+        focused->dispatchTouch(event);
+        handled = true;
+    } else {
+        for (const auto& object : hitTest(x, y)) {
+            if (object->hasTouchListeners() && object->dispatchTouch(event)) {
+                handled = true;
+                break;
+            }
+        }
+    }
+    if (!handled) {
+        std::vector<TouchListener> global;
+        for (const auto& listener : listeners_) {
+            if (listener.touch) global.push_back(listener.touch);
+        }
+        for (auto& listener : global) {
+            if (listener(event)) break;
+        }
+    }
+    if (isTap) deliverTap(x, y, now);
+}
+
+void Touch::deliverTap(double x, double y, double time) {
+    const bool continues = time - lastTapTime_ <= kMultiTapMs && std::hypot(x - lastTapX_, y - lastTapY_) <= 2 * kTapDistance;
+    tapCount_ = continues ? tapCount_ + 1 : 1;
+    lastTapTime_ = time, lastTapX_ = x, lastTapY_ = y;
+    TapEvent event{x, y, tapCount_, time, nullptr};
+    for (const auto& object : hitTest(x, y)) {
+        if (object->hasTapListeners() && object->dispatchTap(event)) return;
+    }
+    std::vector<TapListener> global;
+    for (const auto& listener : listeners_) {
+        if (listener.tap) global.push_back(listener.tap);
+    }
+    for (auto& listener : global) {
+        if (listener(event)) return;
+    }
+}
+
+void Touch::inject(int id, TouchPhase phase, double x, double y) { queue_.push_back(Queued{id, phase, x, y}); }
+
+void Touch::deliverQueued() {
+    if (queue_.empty()) return;
+    std::vector<Queued> pending;
+    pending.swap(queue_);
+    for (const auto& touch : pending) dispatch(touch.id, touch.phase, touch.x, touch.y);
+}
+
+void Touch::handleSdlEvent(const SDL_Event& event, const ContentScaling& scaling, double pointScale) {
+    auto content = [&](int px, int py) { return scaling.pixelToContent(px * pointScale, py * pointScale); };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = true;
+            {
+                const Point p = content(event.button.x, event.button.y);
+                inject(1, TouchPhase::Began, p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (!mouseDown_) return;
+            {
+                const Point p = content(event.motion.x, event.motion.y);
+                inject(1, TouchPhase::Moved, p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            mouseDown_ = false;
+            {
+                const Point p = content(event.button.x, event.button.y);
+                inject(1, TouchPhase::Ended, p.x, p.y);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+// SceneManager: named scenes made from registered scene classes. A scene's
+// view is a group in the display's scene layer. Going to a scene creates it
+// (and its view) when needed and sends, in this order: create (new view
+// only) to the next scene, willHide to the current one, willShow to the
+// next, then after the effect's time didHide to the current one, didShow to
+// the next, and destroy to the previous one when scenes are purged on every
+// change. Overlays are scenes shown above the current one, modal (touches
+// below are swallowed) or not; the scene beneath receives overlayBegan after
+// the overlay's didShow and overlayEnded after it is hidden (overlays are
+// destroyed when hidden). Touches are ignored while a transition runs.
+//
+// Effects: "" or "none", "fade", "crossFade", "slideLeft", "slideRight",
+// "slideUp", "slideDown", "fromLeft", "fromRight", "fromTop", "fromBottom".
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/display/Group.h"
+
+namespace platform {
+
+class Display;
+class Tweens;
+class SceneManager;
+
+struct SceneEvent {
+    const std::string& sceneName;
+    const nlohmann::json& params;     // parameters of the change or overlay (null when none)
+    const std::string& overlayName;   // overlayBegan / overlayEnded: the overlay's name
+};
+
+class Scene {
+public:
+    virtual ~Scene() = default;
+    virtual void create(const SceneEvent&) {}
+    virtual void willShow(const SceneEvent&) {}
+    virtual void didShow(const SceneEvent&) {}
+    virtual void willHide(const SceneEvent&) {}
+    virtual void didHide(const SceneEvent&) {}
+    virtual void destroy(const SceneEvent&) {}
+    virtual void overlayBegan(const SceneEvent&) {}
+    virtual void overlayEnded(const SceneEvent&) {}
+
+    // The scene's view; exists from create until destroy.
+    const std::shared_ptr<Group>& view() const { return view_; }
+    const std::string& sceneName() const { return name_; }
+    SceneManager* manager() const { return manager_; }
+
+private:
+    friend class SceneManager;
+    std::shared_ptr<Group> view_;
+    std::string name_;
+    SceneManager* manager_ = nullptr;
+};
+
+using SceneFactory = std::function<std::shared_ptr<Scene>()>;
+
+struct SceneOptions {
+    std::string effect;                     // see the list above
+    double time = -1;                       // ms; negative: the manager's default time
+    const nlohmann::json* params = nullptr; // copied by the call
+};
+
+struct OverlayOptions {
+    std::string effect;
+    double time = -1;
+    const nlohmann::json* params = nullptr;
+    bool isModal = false;
+    double offsetX = 0, offsetY = 0;  // where the overlay's view is placed
+};
+
+class SceneManager {
+public:
+    SceneManager(Display& display, Tweens& tweens);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    void registerScene(const std::string& name, SceneFactory factory);
+    bool hasScene(const std::string& name) const { return factories_.count(name) != 0; }
+
+    // False (with a warning) for a name without a registered class.
+    bool gotoScene(const std::string& name, const SceneOptions& options = {});
+    // Makes the scene (and, unless `withoutView`, its view and create event) without showing it.
+    bool loadScene(const std::string& name, bool withoutView = false, const nlohmann::json* params = nullptr);
+    bool showOverlay(const std::string& name, const OverlayOptions& options = {});
+    void hideOverlay(const std::string& effect = "", double time = -1);
+    // Destroys a loaded scene that is not on screen.
+    void removeScene(const std::string& name);
+    void removeAll();
+
+    void setPurgeOnSceneChange(bool purge) { purgeOnSceneChange_ = purge; }
+    bool purgeOnSceneChange() const { return purgeOnSceneChange_; }
+    double defaultTime = 500;
+
+    const std::string& currentSceneName() const;
+    const std::string& overlayName() const;
+    std::shared_ptr<Scene> scene(const std::string& name) const;
+    bool isTransitioning() const { return transitioning_; }
+
+private:
+    std::shared_ptr<Scene> instance(const std::string& name);
+    void ensureView(Scene& scene, const nlohmann::json& params);
+    void destroyScene(const std::string& name);
+    void runEffect(const std::string& effect, double time, Group* incoming, Group* outgoing, std::function<void()> done);
+    void finishTransition();
+    void hideOverlayNow(const std::string& effect, double time, std::function<void()> then);
+
+    Display& display_;
+    Tweens& tweens_;
+    std::map<std::string, SceneFactory> factories_;
+    std::map<std::string, std::shared_ptr<Scene>> scenes_;
+    std::string current_, overlay_;
+    std::shared_ptr<Group> overlayHolder_;
+    bool purgeOnSceneChange_ = false;
+    bool transitioning_ = false;
+    std::vector<std::function<void()>> queued_;
+    std::string tweenTag_;
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// Tweens: the platform's property tween facility. `to` moves numeric
+// properties of a display object or any PropertyTarget (a plain record, a
+// proxy) to given values over a time in ms after a delay, along a named
+// easing curve; `from` starts at the given values and moves to the current
+// ones. Tweens run on the runtime clock, frame by frame, so a paused clock or
+// paused tween never jumps to its end; a time of 0 completes on the next
+// frame. Tweens are paused, resumed and cancelled one by one, by tag or all.
+// onComplete never runs for a cancelled tween (onCancel does).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/tween/Easing.h"
+
+namespace platform {
+
+class Runtime;
+
+struct TweenParams {
+    std::vector<std::pair<std::string, double>> values;  // property -> target (or start, for from)
+    double time = 500;                                   // ms
+    double delay = 0;                                    // ms
+    std::string transition = "linear";                   // easing name; unknown names ease linearly
+    easing::Curve curve = nullptr;                       // wins over `transition` when set
+    bool delta = false;                                  // values are changes, not targets
+    std::string tag;
+    std::function<void()> onStart;
+    std::function<void()> onComplete;
+    std::function<void()> onCancel;
+};
+
+class Tween {
+public:
+    bool isPaused() const { return paused_; }
+    bool isFinished() const { return finished_; }
+    const std::string& tag() const { return params_.tag; }
+    const std::shared_ptr<PropertyTarget>& target() const { return target_; }
+    // Time left to run, delay included (ms).
+    double remainingMs() const;
+
+private:
+    friend class Tweens;
+    struct Channel {
+        std::string name;
+        double from = 0, to = 0;
+    };
+    std::shared_ptr<PropertyTarget> target_;
+    TweenParams params_;
+    easing::Curve curve_ = easing::linear;
+    std::vector<Channel> channels_;
+    double elapsedMs_ = 0;  // since creation, delay included
+    double lastMs_ = 0;     // runtime time up to which elapsedMs_ counts
+    std::uint64_t bornFrame_ = 0;
+    bool bornInFrame_ = false;  // made during a frame: first steps on the next one
+    bool started_ = false, paused_ = false, finished_ = false, isFrom_ = false;
+};
+
+using TweenHandle = std::shared_ptr<Tween>;
+
+class Tweens {
+public:
+    explicit Tweens(Runtime& runtime);
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
+    TweenHandle to(std::shared_ptr<PropertyTarget> target, TweenParams params);
+    TweenHandle from(std::shared_ptr<PropertyTarget> target, TweenParams params);
+
+    void pause(const TweenHandle& tween);
+    void resume(const TweenHandle& tween);
+    void cancel(const TweenHandle& tween);
+    void pauseTag(std::string_view tag);
+    void resumeTag(std::string_view tag);
+    void cancelTag(std::string_view tag);
+    void pauseAll();
+    void resumeAll();
+    void cancelAll();
+    // Tweens of one target.
+    void cancelTarget(const PropertyTarget* target);
+
+    size_t activeCount() const { return active_.size(); }
+    // Advances every tween to `nowMs` of frame `frameIndex` (the runtime calls it every frame).
+    void step(double nowMs, std::uint64_t frameIndex);
+
+private:
+    TweenHandle start(std::shared_ptr<PropertyTarget> target, TweenParams params, bool isFrom);
+    void begin(Tween& tween);
+    void apply(Tween& tween, double progress);
+    void finishCancelled(const TweenHandle& tween);
+    template <class Predicate>
+    void forEachMatching(Predicate matches, void (Tweens::*action)(const TweenHandle&));
+
+    Runtime& runtime_;
+    ListenerId frameListener_ = 0, inputHook_ = 0, renderHook_ = 0;
+    bool inFrame_ = false;
+    std::uint64_t currentFrame_ = 0;
+    std::vector<TweenHandle> active_;
+    std::vector<TweenHandle> stepping_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// VLString: the library's text operations. Texts are byte strings: lengths,
+// positions and cuts count bytes, so a multi-byte character can be cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl {
+
+class VLString {
+public:
+    VLString() = delete;
+
+    // The pieces between occurrences of `separator` (matched literally, byte
+    // for byte). A separator at the very start gives no leading empty piece,
+    // one at the very end no trailing empty piece; empty pieces in between
+    // are kept. An empty separator is refused with vl::Error.
+    static std::vector<std::string> split(std::string_view text, std::string_view separator);
+    static bool startsWith(std::string_view text, std::string_view prefix);
+    static bool endsWith(std::string_view text, std::string_view suffix);
+    // `text` when it is at most `targetLength` bytes long; otherwise its first
+    // ceil(n / 2) bytes followed by its last floor(n / 2) bytes.
+    static std::string extremes(std::string_view text, std::size_t targetLength);
+};
+
+}  // namespace vl

@@ -1,0 +1,89 @@
+// pv_artgen SOURCE_ASSETS BUILD_ASSETS: turns every sheet description
+// ("*-sheet.json") under the source assets into its PNG sheet under the build
+// assets, at the same relative place. Each frame is drawn as simple vector
+// shapes at its given size, chosen by the frame's "art" record ({"kind":
+// "frog", "color": [r, g, b]}) or, without one, by its name (a frame named
+// "leaf_2" is drawn as a leaf). Trimmed frames are drawn at their kept size.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/SdlRenderer.h"
+#include "FrameArt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool generateSheet(const fs::path& description, const fs::path& sourceRoot, const fs::path& buildRoot) {
+    std::ifstream in(description);
+    nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    auto info = platform::SheetInfo::fromJson(record, &error);
+    if (!info) {
+        std::fprintf(stderr, "pv_artgen: %s: %s\n", description.c_str(), error.c_str());
+        return false;
+    }
+    const std::string imageName = info->image.empty() ? "sheet.png" : info->image;
+    const fs::path relative = fs::relative(description.parent_path(), sourceRoot);
+    const fs::path output = buildRoot / relative / imageName;
+    fs::create_directories(output.parent_path());
+
+    const int width = static_cast<int>(info->sheetContentWidth);
+    const int height = static_cast<int>(info->sheetContentHeight);
+    auto renderer = platform::SdlRenderer::offscreen(width, height, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "pv_artgen: %s\n", error.c_str());
+        return false;
+    }
+    renderer->opaqueReadBack = false;
+    renderer->unpremultiplyReadBack = true;
+    platform::Runtime runtime;
+    platform::ContentSettings settings;
+    settings.landscape = false;
+    settings.width = width;
+    settings.height = height;
+    platform::Display display(runtime, sourceRoot, settings);
+    display.backgroundColor = platform::Color{0, 0, 0, 0};
+    const auto& frames = record.contains("sheet") ? record["sheet"]["frames"] : record["frames"];
+    for (size_t i = 0; i < info->frames.size(); ++i) {
+        const platform::SheetFrame& frame = info->frames[i];
+        const nlohmann::json& frameRecord = frames[i];
+        artgen::FrameArt art = artgen::artFor(frame.name, frameRecord.contains("art") ? frameRecord["art"] : nlohmann::json());
+        auto group = display.newContainer(nullptr, frame.width, frame.height);
+        group->setAnchor(0, 0);
+        group->setPosition(frame.x, frame.y);
+        // Drawn in a box centred on the container's middle.
+        artgen::drawArt(display, *group, art, frame.width, frame.height);
+    }
+    display.render(*renderer);
+    if (!renderer->savePng(output, &error)) {
+        std::fprintf(stderr, "pv_artgen: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: pv_artgen SOURCE_ASSETS BUILD_ASSETS\n");
+        return 2;
+    }
+    const fs::path sourceRoot = argv[1], buildRoot = argv[2];
+    bool ok = true;
+    std::error_code ignored;
+    if (!fs::is_directory(sourceRoot, ignored)) return 0;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.size() < 11 || name.substr(name.size() - 11) != "-sheet.json") continue;
+        if (!generateSheet(entry.path(), sourceRoot, buildRoot)) ok = false;
+    }
+    return ok ? 0 : 1;
+}
