@@ -1,0 +1,68 @@
+// VLDataAuth: integrity digest of data shared between apps (see the header).
+#include "vlplinthlibrary/persistence/VLDataAuth.h"
+
+#include "platform/Crypto.h"
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "vlplinthlibrary/core/VLContext.h"
+
+namespace vl {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kPrecedence[] = {"deviceID"};
+
+}  // namespace
+
+VLDataAuth::VLDataAuth(Context& context, VLDataAuthParams params) : params_(std::move(params)) {
+    if (!params_.authenticationKey) {
+        platform::ReadResult file = context.files().read("VLConfig/VLDataAuthConfig.json", platform::Directory::Resource);
+        if (file.ok()) {
+            auto decoded = platform::decodeJson(file.contents);
+            if (decoded.value && decoded.value->is_object()) {
+                json key = decoded.value->value("authenticationKey", json());
+                if (key.is_string()) params_.authenticationKey = key.get<std::string>();
+            }
+        }
+    }
+    if (!params_.authenticationKey || params_.authenticationKey->empty()) {
+        throw Error("VLDataAuth : init - no authentication key configured");
+    }
+    if (!params_.deviceId) {
+        Context* owner = &context;
+        params_.deviceId = [owner] {
+            platform::ReadResult id = owner->files().read("device-id.txt", platform::Directory::Documents);
+            return id.ok() ? id.contents : std::string();
+        };
+    }
+}
+
+std::string VLDataAuth::digestOf(const json& contents) const {
+    std::string seed = *params_.authenticationKey + platform::encodeJson(contents);
+    // The kinds are read from `options`, where secureData stores them.
+    const json options = contents.is_object() ? contents.value("options", json()) : json();
+    for (const char* kind : kPrecedence) {
+        if (options.is_object() && options.value(kind, false) == true && std::string(kind) == "deviceID") {
+            seed += params_.deviceId();
+        }
+    }
+    return platform::sha1Hex(seed);
+}
+
+json VLDataAuth::secureData(const json& data, const json& types) const {
+    json contents = {{"data", data}};
+    if (types.is_object()) contents["options"] = types;
+    return {{"contents", contents}, {"__hash", digestOf(contents)}};
+}
+
+std::pair<bool, json> VLDataAuth::authenticateData(const json& record) const {
+    if (!record.is_object() || !record.contains("contents") || !record["contents"].is_object()) return {false, nullptr};
+    const json& contents = record["contents"];
+    json hash = record.value("__hash", json());
+    bool valid = hash.is_string() && platform::constantTimeEquals(hash.get<std::string>(), digestOf(contents));
+    return {valid, contents.value("data", json())};
+}
+
+}  // namespace vl

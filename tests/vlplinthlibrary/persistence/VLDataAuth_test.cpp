@@ -1,0 +1,67 @@
+// Tests of the integrity digest of data shared between apps.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/Crypto.h"
+#include "platform/Json.h"
+#include "vlplinthlibrary/persistence/VLDataAuth.h"
+#include "PersistenceFixture.h"
+
+using nlohmann::json;
+using testsupport::PersistenceRun;
+using testsupport::TempDir;
+
+namespace {
+
+vl::VLDataAuth auth(PersistenceRun& run, std::string device) {
+    return vl::VLDataAuth(run.context, vl::VLDataAuthParams{"KEY0123456789ABCDEFGHIJKLMNOPQR", [device] { return device; }});
+}
+
+}  // namespace
+
+TEST(VLDataAuth, RecordSurvivesJsonTransportAndDetectsChanges) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto sender = auth(run, "phone-a");
+    json record = sender.secureData({{"app", "Pond Vault"}, {"coins", 5}});
+    // The digest is SHA-1 hex of key + contents' JSON text: what peers compute.
+    EXPECT_EQ(record["__hash"], platform::sha1Hex("KEY0123456789ABCDEFGHIJKLMNOPQR" + platform::encodeJson(record["contents"])));
+    auto received = platform::decodeJson(platform::encodeJson(record));
+    ASSERT_TRUE(received.value);
+    auto [valid, data] = auth(run, "phone-b").authenticateData(*received.value);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(data["coins"], 5);
+
+    json changed = record;
+    changed["contents"]["data"]["coins"] = 6;
+    EXPECT_FALSE(sender.authenticateData(changed).first);
+    json options = sender.secureData(1, {{"deviceID", false}});
+    options["contents"]["options"]["deviceID"] = true;
+    EXPECT_FALSE(sender.authenticateData(options).first);
+    EXPECT_EQ(sender.authenticateData(json::object()), std::make_pair(false, json()));
+}
+
+TEST(VLDataAuth, DeviceBoundRecordsAuthenticateOnlyOnTheirDevice) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    json record = auth(run, "phone-a").secureData("payload", {{"deviceID", true}});
+    EXPECT_TRUE(auth(run, "phone-a").authenticateData(record).first);
+    EXPECT_FALSE(auth(run, "phone-b").authenticateData(record).first);
+}
+
+TEST(VLDataAuth, KeyIsAConfiguredSettingOfThirtyOneLettersAndDigits) {
+    std::ifstream file(std::string(PV_SOURCE_ASSETS_DIR) + "/VLConfig/VLDataAuthConfig.json");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto decoded = platform::decodeJson(text);
+    ASSERT_TRUE(decoded.value);
+    std::string key = (*decoded.value)["authenticationKey"];
+    EXPECT_EQ(key.size(), 31u);
+    for (char c : key) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+    TempDir dir;
+    PersistenceRun run(dir);
+    EXPECT_THROW(vl::VLDataAuth missing(run.context), vl::Error);
+    testsupport::writeResource(dir, "VLConfig/VLDataAuthConfig.json", text);
+    vl::VLDataAuth configured(run.context);
+    EXPECT_TRUE(configured.authenticateData(configured.secureData(3)).first);
+}
