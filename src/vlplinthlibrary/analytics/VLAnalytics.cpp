@@ -3,6 +3,7 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 
 #include <cmath>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -478,7 +479,13 @@ void VLAnalytics::onOpenByUrl(const json& event) {
 std::string VLAnalytics::appNameOfLink(const std::string& parameters) const {
     const json record = json::parse(platform::urlUnescape(parameters), nullptr, false);
     if (!record.is_object()) return "Unknown";
-    auto [authentic, data] = context_.get<VLDataAuth>().authenticateData(record);
+    bool authentic = false;
+    json data;
+    try {
+        std::tie(authentic, data) = context_.get<VLDataAuth>().authenticateData(record);
+    } catch (const Error& error) {
+        print(std::string("WARNING : VLAnalytics : inter-app link not checked: ") + error.what());
+    }
     if (!authentic || !data.is_object() || !data.contains("appName") || !data["appName"].is_string()) return "Unknown";
     std::string name = data["appName"].get<std::string>();
     if (name.empty() || name.size() > kMaxAppNameLength) return "Unknown";
