@@ -166,7 +166,7 @@ json VLCrashlytics::logVeskException(const std::optional<std::string>& message,
                                      const std::optional<std::string>& traceback) {
     const std::string text = message.value_or("No message given to VLCrashlytics.logVeskException.");
     const std::string trace =
-        traceback ? *traceback : cppTraceback("No traceback given to VLCrashlytics.logVeskException.", 0);
+        traceback ? *traceback : cppTraceback("No traceback given to VLCrashlytics.logVeskException.", 1);
     log(trace);
     const json stack = parseTraceback(trace, ios());
     return plugin_.call("logVeskException", json::array({text, stack.dump()}));
