@@ -53,6 +53,21 @@ static void FrameWith1000RunningPausableTimers(benchmark::State& state) {
 }
 BENCHMARK(FrameWith1000RunningPausableTimers);
 
+// The same 1,000 timers on the runtime alone, for the overhead of pausability.
+static void FrameWith1000PlatformTimersBaseline(benchmark::State& state) {
+    platform::Runtime runtime;
+    long fired = 0;
+    for (int i = 0; i < 1000; ++i) {
+        runtime.performWithDelay(1, [&fired](const platform::TimerEvent&) { ++fired; }, 0);
+    }
+    runtime.advanceFrames(2);
+    for (auto _ : state) {
+        runtime.advanceFrames(1);
+    }
+    benchmark::DoNotOptimize(fired);
+}
+BENCHMARK(FrameWith1000PlatformTimersBaseline);
+
 // The usual case: 1,000 running one-second timers, a few due each frame.
 static void FrameWith1000RunningOneSecondTimers(benchmark::State& state) {
     platform::Runtime runtime;

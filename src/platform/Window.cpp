@@ -39,6 +39,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
             return nullptr;
         }
         window->ownsVideo_ = true;
+        // Art is scaled to the window: filter it smoothly.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            options.width, options.height, SDL_WINDOW_RESIZABLE);
         if (window->window_ == nullptr) {

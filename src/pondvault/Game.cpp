@@ -1,3 +1,5 @@
+// Game: opens the window (or the headless surface), sets up the display, touch,
+// scenes and tweens on the runtime, shows the first scene and runs the frames.
 #include "pondvault/Game.h"
 
 #include <chrono>

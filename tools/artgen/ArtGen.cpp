@@ -4,6 +4,7 @@
 // shapes at its given size, chosen by the frame's "art" record ({"kind":
 // "frog", "color": [r, g, b]}) or, without one, by its name (a frame named
 // "leaf_2" is drawn as a leaf). Trimmed frames are drawn at their kept size.
+// Each sheet also gets its "-ipad" (2x) and "-ipadhd" (4x) variants.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,23 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool generateSheet(const fs::path& description, const fs::path& sourceRoot, const fs::path& buildRoot) {
-    std::ifstream in(description);
-    nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+// Draws the sheet at `scale` pixels per content unit into `output`.
+bool renderSheet(const nlohmann::json& record, const platform::SheetInfo& info, const fs::path& sourceRoot,
+                 int scale, const fs::path& output) {
+    const int width = static_cast<int>(info.sheetContentWidth);
+    const int height = static_cast<int>(info.sheetContentHeight);
     std::string error;
-    auto info = platform::SheetInfo::fromJson(record, &error);
-    if (!info) {
-        std::fprintf(stderr, "pv_artgen: %s: %s\n", description.c_str(), error.c_str());
-        return false;
-    }
-    const std::string imageName = info->image.empty() ? "sheet.png" : info->image;
-    const fs::path relative = fs::relative(description.parent_path(), sourceRoot);
-    const fs::path output = buildRoot / relative / imageName;
-    fs::create_directories(output.parent_path());
-
-    const int width = static_cast<int>(info->sheetContentWidth);
-    const int height = static_cast<int>(info->sheetContentHeight);
-    auto renderer = platform::SdlRenderer::offscreen(width, height, &error);
+    auto renderer = platform::SdlRenderer::offscreen(width * scale, height * scale, &error);
     if (!renderer) {
         std::fprintf(stderr, "pv_artgen: %s\n", error.c_str());
         return false;
@@ -49,10 +40,11 @@ bool generateSheet(const fs::path& description, const fs::path& sourceRoot, cons
     settings.width = width;
     settings.height = height;
     platform::Display display(runtime, sourceRoot, settings);
+    display.resize(width * scale, height * scale);
     display.backgroundColor = platform::Color{0, 0, 0, 0};
     const auto& frames = record.contains("sheet") ? record["sheet"]["frames"] : record["frames"];
-    for (size_t i = 0; i < info->frames.size(); ++i) {
-        const platform::SheetFrame& frame = info->frames[i];
+    for (size_t i = 0; i < info.frames.size(); ++i) {
+        const platform::SheetFrame& frame = info.frames[i];
         const nlohmann::json& frameRecord = frames[i];
         artgen::FrameArt art = artgen::artFor(frame.name, frameRecord.contains("art") ? frameRecord["art"] : nlohmann::json());
         auto group = display.newContainer(nullptr, frame.width, frame.height);
@@ -67,6 +59,29 @@ bool generateSheet(const fs::path& description, const fs::path& sourceRoot, cons
         return false;
     }
     return true;
+}
+
+// Writes the sheet and its sharper variants for larger screens ("-ipad" at
+// twice, "-ipadhd" at four times the content size).
+bool generateSheet(const fs::path& description, const fs::path& sourceRoot, const fs::path& buildRoot) {
+    std::ifstream in(description);
+    nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    auto info = platform::SheetInfo::fromJson(record, &error);
+    if (!info || info->sheetContentWidth <= 0 || info->sheetContentHeight <= 0) {
+        std::fprintf(stderr, "pv_artgen: %s: %s\n", description.c_str(),
+                     info ? "the sheet needs sheetContentWidth and sheetContentHeight" : error.c_str());
+        return false;
+    }
+    const fs::path image = info->imagePathFor(description).filename();
+    const fs::path folder = buildRoot / fs::relative(description.parent_path(), sourceRoot);
+    fs::create_directories(folder);
+    bool ok = true;
+    for (const auto& [suffix, scale] : {std::pair{"", 1}, std::pair{"-ipad", 2}, std::pair{"-ipadhd", 4}}) {
+        const fs::path output = folder / (image.stem().string() + suffix + image.extension().string());
+        ok = renderSheet(record, *info, sourceRoot, scale, output) && ok;
+    }
+    return ok;
 }
 
 }  // namespace

@@ -139,8 +139,7 @@ std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& descriptio
                      error.c_str());
         return nullptr;
     }
-    const std::filesystem::path imagePath =
-        std::filesystem::path(descriptionPath).parent_path() / (info->image.empty() ? "sheet.png" : info->image);
+    const std::filesystem::path imagePath = info->imagePathFor(descriptionPath);
     return newImageSheet(imagePath.string(), std::move(*info));
 }
 

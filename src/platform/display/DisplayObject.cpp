@@ -55,7 +55,28 @@ Matrix DisplayObject::contentTransform() const {
 Bounds DisplayObject::contentBounds() const { return contentTransform().applyToBounds(localBounds()); }
 
 void DisplayObject::removeSelf() {
+    auto keepAlive = weak_from_this().lock();
     if (parent_ != nullptr) parent_->remove(this);
+    finalizeTree();
+}
+
+void DisplayObject::finalizeTree() {
+    if (isGroup()) {
+        const auto children = static_cast<Group*>(this)->children();  // listeners may change the group
+        for (const auto& child : children) child->finalizeTree();
+    }
+    std::vector<std::function<void(DisplayObject&)>> current;
+    for (auto& listener : listeners_) {
+        if (listener.finalize) current.push_back(std::move(listener.finalize));
+    }
+    std::erase_if(listeners_, [](const Listener& l) { return !l.touch && !l.tap && !l.finalize; });
+    for (auto& listener : current) listener(*this);
+}
+
+ListenerId DisplayObject::addFinalizeListener(std::function<void(DisplayObject&)> listener) {
+    const ListenerId id = nextListenerId();
+    listeners_.push_back(Listener{id, nullptr, nullptr, std::move(listener)});
+    return id;
 }
 
 void DisplayObject::toFront() {
@@ -74,13 +95,13 @@ bool DisplayObject::isOnStage() const {
 
 ListenerId DisplayObject::addTouchListener(TouchListener listener) {
     const ListenerId id = nextListenerId();
-    listeners_.push_back(Listener{id, std::move(listener), nullptr});
+    listeners_.push_back(Listener{id, std::move(listener), nullptr, nullptr});
     return id;
 }
 
 ListenerId DisplayObject::addTapListener(TapListener listener) {
     const ListenerId id = nextListenerId();
-    listeners_.push_back(Listener{id, nullptr, std::move(listener)});
+    listeners_.push_back(Listener{id, nullptr, std::move(listener), nullptr});
     return id;
 }
 

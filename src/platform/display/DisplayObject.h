@@ -161,7 +161,9 @@ public:
 
     // --- the tree ---
     Group* parent() const { return parent_; }
-    // Removes the object from its parent (it lives on while someone holds it).
+    // Removes the object from its parent and sends "finalize" to it and to
+    // everything inside it (it lives on while someone holds it). Group::remove
+    // only detaches, without finalize.
     void removeSelf();
     // Moves the object above or below its siblings.
     void toFront();
@@ -172,6 +174,8 @@ public:
     // --- events ---
     ListenerId addTouchListener(TouchListener listener);
     ListenerId addTapListener(TapListener listener);
+    // Called once by removeSelf() of this object or of a group holding it.
+    ListenerId addFinalizeListener(std::function<void(DisplayObject&)> listener);
     bool removeListener(ListenerId id);
     bool hasTouchListeners() const;
     bool hasTapListeners() const;
@@ -205,7 +209,9 @@ private:
         ListenerId id;
         TouchListener touch;
         TapListener tap;
+        std::function<void(DisplayObject&)> finalize;
     };
+    void finalizeTree();
 
     double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1;
     double anchorX_ = 0.5, anchorY_ = 0.5, alpha_ = 1;

@@ -82,6 +82,13 @@ std::optional<SheetInfo> SheetInfo::load(const std::filesystem::path& path, std:
     return fromJson(description, error);
 }
 
+std::filesystem::path SheetInfo::imagePathFor(const std::filesystem::path& descriptionPath) const {
+    if (!image.empty()) return descriptionPath.parent_path() / image;
+    std::string stem = descriptionPath.stem().string();
+    if (stem.size() > 6 && stem.substr(stem.size() - 6) == "-sheet") stem.resize(stem.size() - 6);
+    return descriptionPath.parent_path() / (stem + ".png");
+}
+
 nlohmann::json SheetInfo::toJson() const {
     nlohmann::json frameList = nlohmann::json::array();
     for (const auto& frame : frames) {

@@ -5,7 +5,8 @@
 //
 // Sheet description files (JSON) hold {"image": "name.png", "sheet": {"frames":
 // [...], "sheetContentWidth": w, "sheetContentHeight": h}, "frameIndex":
-// {"frameName": 1, ...}}; frames may also carry their "name".
+// {"frameName": 1, ...}}; frames may also carry their "name". Without "image",
+// the image of "NAME-sheet.json" is "NAME.png" beside it.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +38,8 @@ struct SheetInfo {
     // Accepts the whole description or just its "sheet" record.
     static std::optional<SheetInfo> fromJson(const nlohmann::json& description, std::string* error = nullptr);
     static std::optional<SheetInfo> load(const std::filesystem::path& path, std::string* error = nullptr);
+    // The image file of a description file: its "image", or else "NAME.png" for "NAME-sheet.json".
+    std::filesystem::path imagePathFor(const std::filesystem::path& descriptionPath) const;
     nlohmann::json toJson() const;
     std::optional<int> indexOf(std::string_view name) const;
     // Frame `number` (1-based), null when out of range.

@@ -88,9 +88,8 @@ void Rect::draw(DrawContext& context, const Matrix& world, float parentAlpha) co
     const Bounds box = localBounds();
     fillBox(context, world, box, alpha);
     if (strokeWidth_ > 0 && strokeColor_.a > 0) {
-        const std::vector<Point> outline{{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax},
-                                         {box.xMin, box.yMax}};
-        draw::stroke(context, world, outline, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
+        outline_.assign({{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}});
+        draw::stroke(context, world, outline_, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
     }
 }
 
@@ -176,10 +175,57 @@ void Circle::draw(DrawContext& context, const Matrix& world, float parentAlpha) 
     }
 }
 
+namespace {
+
+double cross(const Point& o, const Point& a, const Point& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Triangles of a simple polygon by ear clipping (any winding).
+std::vector<int> earClip(const std::vector<Point>& points) {
+    std::vector<int> result;
+    const int count = static_cast<int>(points.size());
+    if (count < 3) return result;
+    double area = 0;
+    for (int i = 0; i < count; ++i) area += cross(Point{}, points[i], points[(i + 1) % count]);
+    const double orientation = area >= 0 ? 1 : -1;
+    std::vector<int> remaining(count);
+    for (int i = 0; i < count; ++i) remaining[i] = i;
+    int guard = 0;
+    while (remaining.size() > 3 && guard++ < count * count) {
+        const int n = static_cast<int>(remaining.size());
+        bool clipped = false;
+        for (int i = 0; i < n; ++i) {
+            const int prev = remaining[(i + n - 1) % n], here = remaining[i], next = remaining[(i + 1) % n];
+            if (cross(points[prev], points[here], points[next]) * orientation <= 0) continue;  // reflex corner
+            bool empty = true;
+            for (int other : remaining) {
+                if (other == prev || other == here || other == next) continue;
+                const Point& p = points[other];
+                if (cross(points[prev], points[here], p) * orientation >= 0 &&
+                    cross(points[here], points[next], p) * orientation >= 0 &&
+                    cross(points[next], points[prev], p) * orientation >= 0) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) continue;
+            result.insert(result.end(), {prev, here, next});
+            remaining.erase(remaining.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // not a simple polygon: fan the rest
+    }
+    for (size_t i = 1; i + 1 < remaining.size(); ++i) result.insert(result.end(), {remaining[0], remaining[i], remaining[i + 1]});
+    return result;
+}
+
+}  // namespace
+
 Polygon::Polygon(std::vector<Point> vertices) {
     for (const Point& p : vertices) box_.add(p.x, p.y);
     const double cx = (box_.xMin + box_.xMax) / 2, cy = (box_.yMin + box_.yMax) / 2;
     for (const Point& p : vertices) centred_.push_back(Point{p.x - cx, p.y - cy});
+    triangles_ = earClip(centred_);
 }
 
 bool Polygon::containsLocalPoint(double localX, double localY) const {
@@ -201,7 +247,18 @@ void Polygon::draw(DrawContext& context, const Matrix& world, float parentAlpha)
     const double dx = (box.xMin + box.xMax) / 2, dy = (box.yMin + box.yMax) / 2;
     placed_.clear();
     for (const Point& p : centred_) placed_.push_back(Point{p.x + dx, p.y + dy});
-    if (fillColor_.a > 0) draw::fan(context, world, placed_, blendMode(), draw::toRgba8(fillColor_, alpha));
+    if (fillColor_.a > 0 && !triangles_.empty()) {
+        const draw::Rgba8 color = draw::toRgba8(fillColor_, alpha);
+        context.vertices.clear();
+        for (const Point& p : placed_) {
+            const Point w = world.apply(p.x, p.y);
+            context.vertices.push_back(
+                Vertex{static_cast<float>(w.x), static_cast<float>(w.y), color.r, color.g, color.b, color.a, 0, 0});
+        }
+        context.renderer.drawTriangles(nullptr, blendMode(), context.vertices.data(),
+                                       static_cast<int>(context.vertices.size()), triangles_.data(),
+                                       static_cast<int>(triangles_.size()));
+    }
     if (strokeWidth_ > 0 && strokeColor_.a > 0) {
         draw::stroke(context, world, placed_, true, strokeWidth_, blendMode(), draw::toRgba8(strokeColor_, alpha));
     }

@@ -69,6 +69,7 @@ public:
 
 private:
     double width_, height_;
+    mutable std::vector<Point> outline_;
 };
 
 class RoundedRect : public Shape {
@@ -127,6 +128,7 @@ public:
 
 private:
     std::vector<Point> centred_;  // vertices relative to the box centre
+    std::vector<int> triangles_;  // ear-clipped, so concave outlines fill right
     Bounds box_;
     mutable std::vector<Point> placed_;
 };

@@ -101,28 +101,40 @@ void Sprite::setFrame(int index) {
 
 ListenerId Sprite::addSpriteListener(SpriteListener listener) {
     static ListenerId next = 1;
-    listeners_.push_back(Listener{next, std::move(listener)});
+    listeners_.push_back(Listener{next, std::move(listener), false});
     return next++;
 }
 
 bool Sprite::removeSpriteListener(ListenerId id) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
-    if (it == listeners_.end()) return false;
-    listeners_.erase(it);
+    if (it == listeners_.end() || it->removed) return false;
+    if (emitting_ > 0) {
+        it->removed = true;  // erased once delivery ends (it may be running now)
+    } else {
+        listeners_.erase(it);
+    }
     return true;
 }
 
 void Sprite::emit(SpritePhase phase) {
     if (listeners_.empty()) return;
     auto keepAlive = weak_from_this().lock();
-    std::vector<SpriteListener> current;
-    for (const auto& entry : listeners_) current.push_back(entry.listener);
     const SpriteEvent event{phase, this};
-    for (auto& listener : current) listener(event);
+    // Called in place (no copies per frame); listeners added now wait for the next event.
+    ++emitting_;
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
+        if (!listeners_[i].removed) listeners_[i].listener(event);
+    }
+    if (--emitting_ == 0) {
+        std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+    }
 }
 
 void Sprite::update(double nowMs) {
     if (!playing_) return;
+    // A listener may drop the last hold on this sprite.
+    auto keepAlive = weak_from_this().lock();
     elapsedMs_ += (nowMs - lastUpdateMs_) * timeScale;
     lastUpdateMs_ = nowMs;
     const long frames = numFrames();

@@ -5,6 +5,7 @@
 // "sprite" events: began, next, bounce, loop and ended.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,8 +93,10 @@ private:
     struct Listener {
         ListenerId id;
         SpriteListener listener;
+        bool removed;
     };
-    std::vector<Listener> listeners_;
+    std::deque<Listener> listeners_;  // deque: adding during delivery moves nothing
+    int emitting_ = 0;
 };
 
 // Advances every playing sprite once per frame.

@@ -35,7 +35,8 @@ void Text::setAlign(TextAlign align) {
 }
 
 void Text::render() const {
-    if (!dirty_) return;
+    // Rendered again when the text changed or the window's scale did.
+    if (!dirty_ && renderScale_ == fonts_->renderScale) return;
     dirty_ = false;
     bitmap_.reset();
     renderScale_ = fonts_->renderScale;

@@ -158,9 +158,14 @@ void Touch::deliverQueued() {
 
 void Touch::handleSdlEvent(const SDL_Event& event, const ContentScaling& scaling, double pointScale) {
     auto content = [&](int px, int py) { return scaling.pixelToContent(px * pointScale, py * pointScale); };
+    auto finger = [&](float nx, float ny) {  // SDL gives fingers in 0..1 of the window
+        return scaling.pixelToContent(nx * scaling.pixelWidth(), ny * scaling.pixelHeight());
+    };
+    // Finger ids become touch ids from 2 up; the mouse is 1.
+    auto fingerId = [](SDL_FingerID id) { return 2 + static_cast<int>(id & 0x3fffffff); };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT) return;
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return;
             mouseDown_ = true;
             {
                 const Point p = content(event.button.x, event.button.y);
@@ -168,20 +173,40 @@ void Touch::handleSdlEvent(const SDL_Event& event, const ContentScaling& scaling
             }
             break;
         case SDL_MOUSEMOTION:
-            if (!mouseDown_) return;
+            if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
             {
                 const Point p = content(event.motion.x, event.motion.y);
                 inject(1, TouchPhase::Moved, p.x, p.y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID) return;
             mouseDown_ = false;
             {
                 const Point p = content(event.button.x, event.button.y);
                 inject(1, TouchPhase::Ended, p.x, p.y);
             }
             break;
+        case SDL_WINDOWEVENT:
+            // A press cut short by the window losing the focus is cancelled.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                mouseDown_ = false;
+                auto it = active_.find(1);
+                const double x = it != active_.end() ? it->second.xStart : 0;
+                const double y = it != active_.end() ? it->second.yStart : 0;
+                inject(1, TouchPhase::Cancelled, x, y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Point p = finger(event.tfinger.x, event.tfinger.y);
+            const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                     : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+            inject(fingerId(event.tfinger.fingerId), phase, p.x, p.y);
+            break;
+        }
         default:
             break;
     }

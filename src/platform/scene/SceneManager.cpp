@@ -202,7 +202,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
     display_.touch().setEnabled(false);
     auto complete = [this, previous, next, params]() {
         if (previous && previous->view_) {
-            previous->view_->removeSelf();
+            display_.sceneLayer()->remove(previous->view_.get());  // kept for a later visit unless purged
             resetView(*previous->view_);
             previous->didHide(SceneEvent{previous->name_, *params, kNoName});
         }
@@ -286,7 +286,7 @@ void SceneManager::hideOverlayNow(const std::string& effect, double time, std::f
     overlay->willHide(SceneEvent{name, none, kNoName});
     auto complete = [this, overlay, name, then]() {
         const nlohmann::json none;
-        if (overlayHolder_) overlayHolder_->removeSelf();
+        if (overlayHolder_) display_.sceneLayer()->remove(overlayHolder_.get());
         overlayHolder_.reset();
         overlay->didHide(SceneEvent{name, none, kNoName});
         if (overlay_ == name) overlay_.clear();

@@ -20,22 +20,39 @@ std::shared_ptr<VLChronometer> VLChronometer::create(Context& context, Params pa
 }
 
 VLChronometer::VLChronometer(Context& context, Params params)
-    : context_(context), params_(params), timers_(context) {
+    : context_(context), params_(params), event_(std::make_unique<nlohmann::json>()), timers_(context) {
     params_.tick = std::abs(params_.tick);
+    *event_ = {{"name", kChronometerEvent}, {"target", targetId()}, {"tick", params_.tick}};
     reset();
 }
+
+VLChronometer::~VLChronometer() = default;
 
 double VLChronometer::nowSeconds() const { return context_.runtime().nowMs() / 1000.0; }
 
 void VLChronometer::post(bool timeUp) {
-    nlohmann::json event = {{"name", kChronometerEvent},
-                            {"phase", timeUp ? "timeUp" : "timeChanged"},
-                            {"target", targetId()},
-                            {"tick", params_.tick},
-                            {"tickCount", tickCount_},
-                            {"time", time_}};
-    if (!timeUp) event["elapsedTime"] = elapsedTime_;
-    context_.runtime().events().dispatch(kChronometerEvent, event);
+    // A listener that changes the time while an event is delivered gets an
+    // event of its own, so the listeners still to come see the first one.
+    nlohmann::json nested;
+    if (posting_) nested = *event_;
+    nlohmann::json& event = posting_ ? nested : *event_;
+    event["phase"] = timeUp ? "timeUp" : "timeChanged";
+    event["tickCount"] = tickCount_;
+    event["time"] = time_;
+    if (timeUp) {
+        event.erase("elapsedTime");
+    } else {
+        event["elapsedTime"] = elapsedTime_;
+    }
+    const bool outermost = !posting_;
+    posting_ = true;
+    try {
+        context_.runtime().events().dispatch(kChronometerEvent, event);
+    } catch (...) {
+        if (outermost) posting_ = false;
+        throw;
+    }
+    if (outermost) posting_ = false;
 }
 
 void VLChronometer::setTime(double value) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "vlplinthlibrary/core/VLTimerControls.h"
 
 namespace vl {
@@ -35,6 +37,7 @@ public:
     // Created stopped, and reset (which posts one event).
     static std::shared_ptr<VLChronometer> create(Context& context, Params params = {});
     VLChronometer(Context& context, Params params);
+    ~VLChronometer();
     VLChronometer(const VLChronometer&) = delete;
     VLChronometer& operator=(const VLChronometer&) = delete;
 
@@ -72,6 +75,9 @@ private:
     double referenceTime_ = 0;
     bool stopped_ = true;
     bool paused_ = false;
+    // Reused for every event, so a tick allocates nothing.
+    std::unique_ptr<nlohmann::json> event_;
+    bool posting_ = false;
     VLTimerControls timers_;
 };
 

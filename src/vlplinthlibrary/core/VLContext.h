@@ -1,6 +1,6 @@
 // VLContext: the one library context, created at start-up (and by each test).
 // It reaches the platform's facilities and holds every library service; the
-// specification-level globals (VLStyle, VLCredits, screen geometry...) are
+// library-wide globals (VLStyle, VLCredits, screen geometry...) are
 // services found here by type, so no other mutable global state exists.
 #pragma once
 

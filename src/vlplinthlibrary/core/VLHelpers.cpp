@@ -14,6 +14,7 @@
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/display/DisplayObject.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {
@@ -148,25 +149,28 @@ double universalSeconds(int year, int month, int day, int hour, int minute, int 
 }  // namespace
 
 double makeTimeStamp(std::string_view text) {
-    static const std::regex form(R"(^(\d+)-(\d+)-(\d+)[A-Za-z](\d+):(\d+):([\d.]+)([Z[:punct:]])(\d\d):?(\d\d)$)");
+    static const std::regex form(R"(^(\d{1,6})-(\d{1,2})-(\d{1,2})[A-Za-z](\d{1,2}):(\d{1,2}):(\d{1,2}(\.\d*)?)([Z[:punct:]])(\d\d):?(\d\d)$)");
     std::cmatch match;
-    if (!std::regex_match(text.begin(), text.end(), match, form)) {
-        throw Error("VLUtil : makeTimeStamp - malformed date-time text '" + std::string(text) + "'");
-    }
+    auto malformed = [&] {
+        return Error("VLUtil : makeTimeStamp - malformed date-time text '" + std::string(text) + "'");
+    };
+    if (!std::regex_match(text.begin(), text.end(), match, form)) throw malformed();
     auto field = [&](int index) { return std::stoi(match[index].str()); };
+    int year = field(1), month = field(2), day = field(3), hour = field(4), minute = field(5);
     int seconds = static_cast<int>(std::floor(std::stod(match[6].str())));
-    std::string sign = match[7].str();
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || seconds > 60) throw malformed();
+    std::string sign = match[8].str();
     if (sign == "+" || sign == "-") {
-        double offset = field(8) * 3600.0 + field(9) * 60.0;
-        double stamp = universalSeconds(field(1), field(2), field(3), field(4), field(5), seconds);
+        double offset = field(9) * 3600.0 + field(10) * 60.0;
+        double stamp = universalSeconds(year, month, day, hour, minute, seconds);
         return sign == "+" ? stamp - offset : stamp + offset;
     }
     platform::DateParts parts;
-    parts.year = field(1);
-    parts.month = field(2);
-    parts.day = field(3);
-    parts.hour = field(4);
-    parts.minute = field(5);
+    parts.year = year;
+    parts.month = month;
+    parts.day = day;
+    parts.hour = hour;
+    parts.minute = minute;
     parts.second = seconds;
     return platform::makeLocalTime(parts);
 }
@@ -312,7 +316,7 @@ bool isOutOfBoundsForScroll(std::string_view phase, double x, double y, double x
            (std::abs(x - xStart) >= kScrollHandOffDistance || std::abs(y - yStart) >= kScrollHandOffDistance);
 }
 
-std::vector<double> distributeAlongAxis(const DistributeParams& params) {
+std::vector<double> centresAlongAxis(const DistributeParams& params) {
     const auto& sizes = params.sizes;
     std::vector<double> centres(sizes.size(), 0.0);
     if (sizes.empty()) return centres;
@@ -329,6 +333,27 @@ std::vector<double> distributeAlongAxis(const DistributeParams& params) {
         before += sizes[i] + inner;
     }
     return centres;
+}
+
+void distributeAlongAxis(const DistributeObjectsParams& params) {
+    bool alongX = params.coordinate != 'y';
+    std::string measure = params.measure.empty() ? (alongX ? "width" : "height") : params.measure;
+    DistributeParams sizes;
+    sizes.segmentSize = params.segmentSize;
+    sizes.leftSpaceSizeFactor = params.leftSpaceSizeFactor;
+    sizes.rightSpaceSizeFactor = params.rightSpaceSizeFactor;
+    for (const auto& object : params.objects) {
+        sizes.sizes.push_back(object ? object->getProperty(measure).value_or(0) : 0);
+    }
+    auto centres = centresAlongAxis(sizes);
+    for (std::size_t i = 0; i < params.objects.size(); ++i) {
+        if (!params.objects[i]) continue;
+        if (alongX) {
+            params.objects[i]->setX(centres[i]);
+        } else {
+            params.objects[i]->setY(centres[i]);
+        }
+    }
 }
 
 }  // namespace vl

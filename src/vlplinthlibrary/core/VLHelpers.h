@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace platform {
+class DisplayObject;
 class Files;
 class Random;
 enum class Directory;
@@ -177,7 +179,7 @@ bool isOutOfBoundsForScroll(const TouchEvent& event) {
     return isOutOfBoundsForScroll(event.phase, event.x, event.y, event.xStart, event.yStart);
 }
 
-// Centres of objects spread along a segment, measured from the segment's
+// Centres of objects spread along a segment (the arithmetic of distributeAlongAxis), measured from the segment's
 // centre: the space before the first object is `leftSpaceSizeFactor` times
 // the space between two objects, the space after the last one
 // `rightSpaceSizeFactor` times it. When the spaces cannot be shared (no
@@ -189,6 +191,19 @@ struct DistributeParams {
     double leftSpaceSizeFactor = 1;
     double rightSpaceSizeFactor = 1;
 };
-std::vector<double> distributeAlongAxis(const DistributeParams& params);
+std::vector<double> centresAlongAxis(const DistributeParams& params);
+
+// The same on display objects: their `measure` property (by default "width"
+// for the x axis and "height" for y; an absent one counts as 0) is their
+// size, and their x or y becomes their centre.
+struct DistributeObjectsParams {
+    std::vector<std::shared_ptr<platform::DisplayObject>> objects;
+    char coordinate = 'x';  // 'x' or 'y'
+    double segmentSize = 0;
+    std::string measure;    // empty: the default for the coordinate
+    double leftSpaceSizeFactor = 1;
+    double rightSpaceSizeFactor = 1;
+};
+void distributeAlongAxis(const DistributeObjectsParams& params);
 
 }  // namespace vl

@@ -97,9 +97,9 @@ void VLLatchable::finishTouch() {
         body_->setTouchFocus(std::nullopt);
         focusedTouch_.reset();
     }
-    if (dragJoint_ != kNoJoint) {
+    if (dragJoint_ != kNoLatchJoint) {
         body_->removeJoint(dragJoint_);
-        dragJoint_ = kNoJoint;
+        dragJoint_ = kNoLatchJoint;
     }
 }
 
@@ -109,9 +109,9 @@ void VLLatchable::deleteJoints() {
 }
 
 void VLLatchable::deleteLatchJoint() {
-    if (latchJoint_ == kNoJoint) return;
+    if (latchJoint_ == kNoLatchJoint) return;
     body_->removeJoint(latchJoint_);
-    latchJoint_ = kNoJoint;
+    latchJoint_ = kNoLatchJoint;
 }
 
 TouchJointSettings VLLatchable::jointSettings() const {
@@ -273,7 +273,7 @@ bool VLLatchable::touch(const LatchTouchEvent& event) {
     }
     if (focusedTouch_ && *focusedTouch_ == event.id) {
         if (event.phase == "moved") {
-            if (dragJoint_ != kNoJoint) body_->setJointTarget(dragJoint_, {event.x, event.y});
+            if (dragJoint_ != kNoLatchJoint) body_->setJointTarget(dragJoint_, {event.x, event.y});
         } else if (endsTouch(event.phase)) {
             finishTouch();
             if (auto preferred = getPreferredLatch()) latchTo(preferred);

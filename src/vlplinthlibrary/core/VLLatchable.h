@@ -10,6 +10,7 @@
 // latch points are shared VLLatchPoint records, held weakly.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,8 +40,9 @@ struct VLLatchPoint {
     bool latchFull = false;
 };
 
-using JointHandle = int;  // 0 means no joint
-inline constexpr JointHandle kNoJoint = 0;
+// A joint as the body knows it (a physics joint handle packed into 64 bits); 0 is none.
+using LatchJointId = std::uint64_t;
+inline constexpr LatchJointId kNoLatchJoint = 0;
 
 // Settings of a touch joint in the physics' own units.
 struct TouchJointSettings {
@@ -69,9 +71,9 @@ public:
     virtual Point referencePoint() const = 0;
     virtual Point linearVelocity() const = 0;
     // A touch joint on the body at `anchor` (content coordinates).
-    virtual JointHandle createTouchJoint(Point anchor, const TouchJointSettings& settings) = 0;
-    virtual void setJointTarget(JointHandle joint, Point target) = 0;
-    virtual void removeJoint(JointHandle joint) = 0;
+    virtual LatchJointId createTouchJoint(Point anchor, const TouchJointSettings& settings) = 0;
+    virtual void setJointTarget(LatchJointId joint, Point target) = 0;
+    virtual void removeJoint(LatchJointId joint) = 0;
     // Takes (an id) or releases (nothing) the stage's touch focus.
     virtual void setTouchFocus(std::optional<int> touchId) = 0;
     virtual void listenToTouches(bool listen) = 0;
@@ -165,8 +167,8 @@ public:
     const VLLatchableParams& config() const { return params_; }
     const std::set<std::string>& latchesTo() const { return params_.latchesTo; }
     std::optional<int> isFocused() const { return focusedTouch_; }
-    JointHandle dragJoint() const { return dragJoint_; }
-    JointHandle latchJoint() const { return latchJoint_; }
+    LatchJointId dragJoint() const { return dragJoint_; }
+    LatchJointId latchJoint() const { return latchJoint_; }
     bool travelling() const { return travelTimer_ != 0; }
 
 private:
@@ -189,8 +191,8 @@ private:
     WeakDictionary<VLLatchPoint, int> latches_;
     std::weak_ptr<VLLatchPoint> ownLatchPoint_;
     std::optional<int> focusedTouch_;
-    JointHandle dragJoint_ = kNoJoint;
-    JointHandle latchJoint_ = kNoJoint;
+    LatchJointId dragJoint_ = kNoLatchJoint;
+    LatchJointId latchJoint_ = kNoLatchJoint;
     platform::TimerId travelTimer_ = 0;
     int travelTries_ = 0;
 };

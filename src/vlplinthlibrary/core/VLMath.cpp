@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Random.h"
+#include "platform/display/DisplayObject.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {
@@ -32,6 +33,11 @@ RectRecord getObjectRect(double centerX, double centerY, double width, double he
     rect.v3 = {rect.right, rect.bottom};
     rect.v4 = {rect.left, rect.bottom};
     return rect;
+}
+
+RectRecord getObjectRect(const platform::DisplayObject& object) {
+    platform::Point origin = object.localToContent(0, 0);
+    return getObjectRect(origin.x, origin.y, object.contentWidth(), object.contentHeight());
 }
 
 bool rectIntersectsRect(const RectRecord& first, const RectRecord& second) {

@@ -19,7 +19,8 @@
 
 namespace platform {
 class Random;
-}
+class DisplayObject;
+}  // namespace platform
 
 namespace vl {
 
@@ -41,6 +42,9 @@ struct RectRecord {
 // A rectangle record centred on (centerX, centerY), `width` by `height`; for
 // a display object pass the content position of its origin and its content size.
 RectRecord getObjectRect(double centerX, double centerY, double width, double height);
+// The rectangle record of a display object: centred on the content position
+// of its own origin, as wide and high as its content size.
+RectRecord getObjectRect(const platform::DisplayObject& object);
 // Only left, right, top and bottom count; rectangles that touch intersect.
 bool rectIntersectsRect(const RectRecord& first, const RectRecord& second);
 

@@ -114,6 +114,23 @@ public:
     // it; other observers' listeners stay.
     void deregisterObserver(const SignalRef& signal, const void* observer);
 
+    // A listener definition: leaves (a signal path, a method name and its
+    // callable) registered or deregistered for one observer in one call.
+    template <class T>
+    struct DefinitionLeaf {
+        SignalPath path;
+        std::string method;
+        Method<T> callable;
+    };
+    template <class T>
+    void registerDefinition(const std::vector<DefinitionLeaf<T>>& definition, const std::shared_ptr<T>& observer) {
+        for (const auto& leaf : definition) registerObserver(leaf.path, observer, leaf.method, leaf.callable);
+    }
+    template <class T>
+    void deregisterDefinition(const std::vector<DefinitionLeaf<T>>& definition, const T* observer) {
+        for (const auto& leaf : definition) deregisterObserver(leaf.path, observer, leaf.method);
+    }
+
     // Drops the top-level node `name` with everything under it.
     void deregisterAll(std::string_view name);
 
@@ -151,6 +168,37 @@ private:
     std::vector<std::vector<std::uint64_t>> seenByDepth_;
     std::size_t depth_ = 0;
     bool debug_ = false;
+};
+
+// Deregisters its function listener when destroyed; for objects that listen
+// for their lifetime. Holds the center weakly: a center already gone is fine.
+class ScopedNotification {
+public:
+    ScopedNotification() = default;
+    ScopedNotification(const std::shared_ptr<VLNotification>& center, NotificationToken token)
+        : center_(center), token_(std::move(token)) {}
+    ScopedNotification(ScopedNotification&& other) noexcept
+        : center_(std::move(other.center_)), token_(std::move(other.token_)) {
+        other.token_ = {};
+    }
+    ScopedNotification& operator=(ScopedNotification&& other) noexcept {
+        if (this != &other) {
+            reset();
+            center_ = std::move(other.center_);
+            token_ = std::move(other.token_);
+            other.token_ = {};
+        }
+        return *this;
+    }
+    ~ScopedNotification() { reset(); }
+    void reset() {
+        if (auto center = center_.lock(); center && token_) center->deregister(token_);
+        token_ = {};
+    }
+
+private:
+    std::weak_ptr<VLNotification> center_;
+    NotificationToken token_;
 };
 
 }  // namespace vl

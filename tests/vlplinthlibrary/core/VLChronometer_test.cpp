@@ -133,3 +133,22 @@ TEST_F(VLChronometer, TimeSpentStoppedIsNotCounted) {
     runtime.advance(100);
     EXPECT_NEAR(chronometer->time(), 0.2, 2 * kFrameSeconds);
 }
+
+TEST_F(VLChronometer, AListenerChangingTheTimeLeavesTheEventOfTheOthersIntact) {
+    auto chronometer = Chronometer::create(context);
+    platform::ScopedListener changer{runtime.events(), runtime.events().addListener(
+                                                           "chronometer", [&](const platform::Event& event) {
+                                                               if (event.data["time"] == 1.0) chronometer->setTime(7);
+                                                           })};
+    platform::ScopedListener late{runtime.events(), runtime.events().addListener(
+                                                        "chronometer", [&](const platform::Event& event) {
+                                                            events.push_back(json{{"late", event.data["time"]}});
+                                                        })};
+    events.clear();
+    chronometer->setTime(1);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0]["time"], 1.0);
+    EXPECT_EQ(events[1]["time"], 7.0);
+    EXPECT_EQ(events[2]["late"], 7.0);
+    EXPECT_EQ(events[3]["late"], 1.0);
+}

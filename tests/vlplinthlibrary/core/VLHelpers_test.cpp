@@ -54,7 +54,10 @@ TEST(VLHelpers, TimeStampsOfZonedTextsAreUniversal) {
     EXPECT_EQ(makeTimeStamp("1970-01-02T00:00:00+00:00"), 86400);
     EXPECT_EQ(makeTimeStamp("2013-05-02T12:30:15.75+02:00"), makeTimeStamp("2013-05-02T10:30:15-00:00"));
     EXPECT_EQ(makeTimeStamp("2013-05-02T10:30:15-0130"), makeTimeStamp("2013-05-02T12:00:15+00:00"));
-    for (const char* malformed : {"2013-05-02T10:30:15Z", "yesterday", "2013-05-02 10:30:15+00:00", ""}) {
+    EXPECT_EQ(makeTimeStamp("1970-01-01T00:00:00Z0100"), makeTimeStamp("1970-01-01T00:00:00Z01:00"));
+    for (const char* malformed : {"2013-05-02T10:30:15Z", "yesterday", "2013-05-02 10:30:15+00:00", "",
+                                  "2013-13-02T10:30:15+00:00", "99999999999-01-01T00:00:00+00:00",
+                                  "2013-05-02T10:30:1.5.5+00:00"}) {
         EXPECT_THROW(makeTimeStamp(malformed), Error) << malformed;
     }
 }
@@ -176,17 +179,17 @@ TEST(VLHelpers, ScrollHandOffStartsAtEightUnitsOfMovement) {
 }
 
 TEST(VLHelpers, DistributeAlongAxisSharesTheFreeSpace) {
-    auto one = distributeAlongAxis({{10}, 100});
+    auto one = centresAlongAxis({{10}, 100});
     EXPECT_EQ(one, std::vector<double>{0});
-    auto two = distributeAlongAxis({{10, 10}, 100});
+    auto two = centresAlongAxis({{10, 10}, 100});
     EXPECT_NEAR(two[0], -55.0 / 3, 1e-9);
     EXPECT_NEAR(two[1], 55.0 / 3, 1e-9);
-    auto flush = distributeAlongAxis({{10, 10}, 100, 0, 0});
+    auto flush = centresAlongAxis({{10, 10}, 100, 0, 0});
     EXPECT_DOUBLE_EQ(flush[0], -45);  // touches the segment's start at -50
     EXPECT_DOUBLE_EQ(flush[1], 45);
-    auto packed = distributeAlongAxis({{10}, 100, 0, 0});
+    auto packed = centresAlongAxis({{10}, 100, 0, 0});
     EXPECT_EQ(packed, std::vector<double>{0});
-    EXPECT_TRUE(distributeAlongAxis({{}, 100}).empty());
+    EXPECT_TRUE(centresAlongAxis({{}, 100}).empty());
 }
 
 TEST(VLHelpers, PrintTableShowsTheStructureWithLimitsAndSkips) {

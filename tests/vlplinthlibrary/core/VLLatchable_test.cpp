@@ -23,14 +23,14 @@ public:
         ++velocityReads;  // once per run of the travel timer
         return velocity;
     }
-    JointHandle createTouchJoint(Point anchor, const TouchJointSettings& settings) override {
+    LatchJointId createTouchJoint(Point anchor, const TouchJointSettings& settings) override {
         lastAnchor = anchor;
         lastSettings = settings;
         ++liveJoints;
         return nextJoint++;
     }
-    void setJointTarget(JointHandle, Point target) override { lastTarget = target; }
-    void removeJoint(JointHandle) override { --liveJoints; }
+    void setJointTarget(LatchJointId, Point target) override { lastTarget = target; }
+    void removeJoint(LatchJointId) override { --liveJoints; }
     void setTouchFocus(std::optional<int> touchId) override { focus = touchId; }
     void listenToTouches(bool listen) override { touches = listen; }
     void listenToCollisions(bool listen) override { collisions = listen; }
@@ -43,7 +43,7 @@ public:
     Point lastAnchor, lastTarget;
     TouchJointSettings lastSettings;
     int liveJoints = 0;
-    JointHandle nextJoint = 1;
+    LatchJointId nextJoint = 1;
     std::optional<int> focus;
     bool touches = false;
     bool collisions = false;

@@ -235,3 +235,33 @@ TEST_F(VLNotification, PosterPostsItsSignalWithTheArgument) {
     post(json{{"type", "login"}});
     EXPECT_EQ(heardPayload["type"], "login");
 }
+
+TEST_F(VLNotification, ADefinitionRegistersAndDeregistersAllItsLeaves) {
+    auto service = std::make_shared<Watcher>(Watcher{&calls, "service"});
+    const std::vector<Center::DefinitionLeaf<Watcher>> definition = {
+        {{"VLFB", "requestBegan", "logout"}, "onLogoutBegan", heard()},
+        {{"VLFB", "requestFinished", "login"}, "onLoginFinished", heard()},
+    };
+    center.registerDefinition(definition, service);
+    center.notify({"VLFB", "requestBegan", "logout"});
+    center.notify({"VLFB", "requestFinished", "login"});
+    center.notify({"VLFB", "requestFinished", "logout"});
+    EXPECT_EQ(calls.size(), 2u);
+    center.deregisterDefinition(definition, service.get());
+    center.notify({"VLFB", "requestBegan", "logout"});
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(center.listenerCount("VLFB"), 0u);
+}
+
+TEST_F(VLNotification, ScopedRegistrationEndsWithItsOwner) {
+    auto shared = context.findShared<Center>();
+    {
+        vl::ScopedNotification scoped(shared, center.registerListener("x", record("scoped")));
+        center.notify("x");
+        vl::ScopedNotification moved = std::move(scoped);
+        scoped.reset();  // the moved-from one no longer owns the listener
+        center.notify("x");
+    }
+    center.notify("x");
+    EXPECT_EQ(calls.size(), 2u);
+}

@@ -1,0 +1,48 @@
+// SoundDecoder: Ogg Vorbis files to 16-bit PCM through vorbisfile, either
+// whole (effects) or a piece at a time (streamed music).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DecodedSound {
+    int channels = 1;               // 1 or 2, interleaved
+    int rate = 44100;               // frames per second
+    std::vector<std::int16_t> samples;
+    double lengthMs() const;
+};
+
+// Answers nothing, with the reason in `error`, for a missing or undecodable file.
+std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& path, std::string* error);
+
+class OggStream {
+public:
+    static std::unique_ptr<OggStream> open(const std::filesystem::path& path, std::string* error);
+    ~OggStream();
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+
+    int channels() const { return channels_; }
+    int rate() const { return rate_; }
+    double lengthMs() const { return lengthMs_; }
+    // Decodes up to `frames` frames into `out` (channels() samples a frame);
+    // answers the frames decoded, 0 at the end, -1 on a decoding error.
+    long read(std::int16_t* out, long frames);
+    bool rewind();
+
+private:
+    OggStream();
+    struct File;
+    std::unique_ptr<File> file_;
+    int channels_ = 1;
+    int rate_ = 44100;
+    double lengthMs_ = 0;
+};
+
+}  // namespace platform

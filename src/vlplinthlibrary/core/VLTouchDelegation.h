@@ -1,0 +1,26 @@
+// VLTouchDelegation: the hand-off of a touch from a list item to its
+// scrolling container. A list item's touch handler passes the touch on once
+// it has moved 8 content units or more from where it began: the item gets a
+// cancelled copy of the event, the container the event itself.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/DisplayObject.h"
+
+namespace vl {
+
+// True for a moved touch 8 units or more from its start on either axis.
+bool isOutOfBoundsForScroll(const platform::TouchEvent& event);
+
+// Dispatches a cancelled copy of `event` to its current target, then a copy
+// aimed at `newTarget` to `newTarget`; answers the first dispatch's result.
+bool delegateTouchToNewTarget(const platform::TouchEvent& event, platform::DisplayObject& newTarget);
+
+// A touch listener for list items: hands the touch to `scrollTarget` once it
+// is out of bounds, else calls `listener`. The container is held weakly; once
+// it is gone the item keeps its touches.
+platform::TouchListener newTouchEventListenerForScrollListObjects(
+    const std::shared_ptr<platform::DisplayObject>& scrollTarget, platform::TouchListener listener);
+
+}  // namespace vl

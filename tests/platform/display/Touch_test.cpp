@@ -1,0 +1,165 @@
+// Touch: hit testing from the topmost object down, listeners that stop the
+// event, focus for all touches and per touch id, invisible hit-testable
+// objects, taps, and the queued injector.
+#include "platform/display/Display.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+
+namespace platform {
+namespace {
+
+class Touch : public ::testing::Test {
+protected:
+    Touch() {
+        bottom = display.newRect(nullptr, 100, 100, 100, 100);
+        top = display.newRect(nullptr, 120, 100, 100, 100);
+        bottom->addTouchListener([this](const TouchEvent& event) {
+            log.push_back(std::string("bottom:") + touchPhaseName(event.phase));
+            return bottomAnswer;
+        });
+        top->addTouchListener([this](const TouchEvent& event) {
+            log.push_back(std::string("top:") + touchPhaseName(event.phase) + ":" + std::to_string(event.id));
+            return topAnswer;
+        });
+        display.touch().addListener([this](const TouchEvent&) {
+            log.push_back("global");
+            return false;
+        });
+    }
+    Runtime runtime;
+    ::platform::Display display{runtime, Files::defaultResourceDir()};
+    std::shared_ptr<Rect> bottom, top;
+    bool bottomAnswer = true, topAnswer = false;
+    std::vector<std::string> log;
+};
+
+TEST_F(Touch, TopmostFirstAndATrueAnswerStops) {
+    display.touch().dispatch(1, TouchPhase::Began, 130, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began:1", "bottom:began"}));
+    log.clear();
+    topAnswer = true;
+    display.touch().dispatch(1, TouchPhase::Ended, 130, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:ended:1"}));
+    log.clear();
+    display.touch().dispatch(1, TouchPhase::Began, 400, 300);
+    EXPECT_EQ(log, (std::vector<std::string>{"global"}));
+}
+
+TEST_F(Touch, HitTestListsGroupsAfterTheirChildren) {
+    auto group = display.newGroup();
+    auto inside = display.newRect(group.get(), 300, 200, 20, 20);
+    const auto hits = display.touch().hitTest(300, 200);
+    ASSERT_EQ(hits.size(), 3u) << "the default layer holds both";
+    EXPECT_EQ(hits[0], inside);
+    EXPECT_EQ(hits[1], group);
+}
+
+TEST_F(Touch, FocusSendsEveryPhaseToTheFocusedObject) {
+    display.touch().setFocus(bottom);
+    display.touch().dispatch(1, TouchPhase::Began, 400, 300);
+    display.touch().dispatch(1, TouchPhase::Moved, 130, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"bottom:began", "bottom:moved"}));
+    log.clear();
+    display.touch().setFocus(nullptr);
+    display.touch().dispatch(1, TouchPhase::Ended, 130, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:ended:1", "bottom:ended"}));
+}
+
+TEST_F(Touch, FocusPerIdLeavesOtherTouchesAlone) {
+    topAnswer = true;
+    display.touch().setFocus(top, 2);
+    display.touch().dispatch(2, TouchPhase::Moved, 10, 10);
+    display.touch().dispatch(3, TouchPhase::Began, 60, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:moved:2", "bottom:began"}));
+    EXPECT_EQ(display.touch().focus(2), top.get());
+    EXPECT_EQ(display.touch().focus(3), nullptr);
+    // A focused object that leaves the stage loses the focus.
+    top->removeSelf();
+    EXPECT_EQ(display.touch().focus(2), nullptr);
+}
+
+TEST_F(Touch, InvisibleObjectsAreMissedUnlessHitTestable) {
+    top->setVisible(false);
+    display.touch().dispatch(1, TouchPhase::Began, 130, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"bottom:began"}));
+    log.clear();
+    top->setHitTestable(true);
+    topAnswer = true;
+    display.touch().dispatch(1, TouchPhase::Began, 130, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began:1"}));
+}
+
+TEST_F(Touch, MaskedGroupsMissTouchesOutsideTheirMask) {
+    auto group = display.newGroup();
+    group->setPosition(400, 250);
+    auto big = display.newRect(group.get(), 0, 0, 120, 120);
+    group->setMask(display.newMask("Sprites/mask.png"));
+    EXPECT_FALSE(display.touch().hitTest(400, 250).empty());
+    EXPECT_TRUE(display.touch().hitTest(450, 250).empty());
+    group->isHitTestMasked = false;
+    EXPECT_FALSE(display.touch().hitTest(450, 250).empty());
+}
+
+TEST_F(Touch, InjectedTouchesArriveOnTheNextFrameWithStartAndTaps) {
+    std::vector<TouchEvent> events;
+    std::vector<int> taps;
+    auto pad = display.newRect(nullptr, 400, 50, 60, 60);
+    pad->addTouchListener([&](const TouchEvent& event) {
+        events.push_back(event);
+        return true;
+    });
+    pad->addTapListener([&](const TapEvent& event) {
+        taps.push_back(event.numTaps);
+        return true;
+    });
+    display.touch().began(7, 400, 50);
+    EXPECT_TRUE(events.empty());
+    runtime.advanceFrames(1);
+    display.touch().moved(7, 405, 52);
+    display.touch().ended(7, 405, 52);
+    runtime.advanceFrames(1);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2].phase, TouchPhase::Ended);
+    EXPECT_EQ(events[2].id, 7);
+    EXPECT_DOUBLE_EQ(events[2].xStart, 400);
+    EXPECT_DOUBLE_EQ(events[2].yStart, 50);
+    display.touch().began(7, 405, 52);
+    display.touch().ended(7, 405, 52);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(taps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Touch, TheMouseIsTouchOneInContentUnits) {
+    display.resize(1280, 640);  // scale 2, 80 units of margin on each side
+    std::vector<TouchEvent> events;
+    display.touch().addListener([&](const TouchEvent& event) { return events.push_back(event), true; });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 640;
+    press.button.y = 320;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 0;
+    motion.motion.y = 0;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    for (const SDL_Event& event : {motion, press, motion, release}) {
+        display.touch().handleSdlEvent(event, display.scaling(), 1);
+    }
+    runtime.advanceFrames(1);
+    ASSERT_EQ(events.size(), 3u) << "no motion before the press";
+    EXPECT_EQ(events[0].id, 1);
+    EXPECT_DOUBLE_EQ(events[0].x, 240);
+    EXPECT_DOUBLE_EQ(events[0].y, 160);
+    EXPECT_DOUBLE_EQ(events[1].x, -80);
+    EXPECT_EQ(events[2].phase, TouchPhase::Ended);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,138 @@
+// Scene: life-cycle events in order across scene changes with an overlay
+// open, parameters, purging, modal overlays, loading without showing.
+#include "platform/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/tween/Tweens.h"
+
+namespace platform {
+namespace {
+
+class LoggingScene : public ::platform::Scene {
+public:
+    explicit LoggingScene(std::vector<std::string>& log) : log_(log) {}
+    void create(const SceneEvent& e) override { note("create", e); }
+    void willShow(const SceneEvent& e) override { note("willShow", e); }
+    void didShow(const SceneEvent& e) override { note("didShow", e); }
+    void willHide(const SceneEvent& e) override { note("willHide", e); }
+    void didHide(const SceneEvent& e) override { note("didHide", e); }
+    void destroy(const SceneEvent& e) override { note("destroy", e); }
+    void overlayBegan(const SceneEvent& e) override { note("overlayBegan:" + e.overlayName, e); }
+    void overlayEnded(const SceneEvent& e) override { note("overlayEnded:" + e.overlayName, e); }
+
+private:
+    void note(const std::string& what, const SceneEvent& event) {
+        std::string entry = event.sceneName + ":" + what;
+        if (event.params.is_object() && event.params.contains("level")) {
+            entry += "(" + std::to_string(event.params["level"].get<int>()) + ")";
+        }
+        log_.push_back(entry);
+    }
+    std::vector<std::string>& log_;
+};
+
+class Scene : public ::testing::Test {
+protected:
+    Scene() {
+        for (const char* name : {"home", "game", "pause"}) {
+            scenes.registerScene(name, [this] { return std::make_shared<LoggingScene>(log); });
+        }
+    }
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+    Runtime runtime;
+    ::platform::Display display{runtime, Files::defaultResourceDir()};
+    Tweens tweens{runtime};
+    SceneManager scenes{display, tweens};
+    std::vector<std::string> log;
+};
+
+TEST_F(Scene, EventsInOrderAcrossAChangeWithAnOverlayOpen) {
+    scenes.setPurgeOnSceneChange(true);
+    ASSERT_TRUE(scenes.gotoScene("home"));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"home:create", "home:willShow", "home:didShow"}));
+
+    const nlohmann::json level{{"level", 3}};
+    OverlayOptions overlay;
+    overlay.effect = "crossFade";
+    overlay.time = 200;
+    overlay.params = &level;
+    overlay.isModal = true;
+    ASSERT_TRUE(scenes.showOverlay("pause", overlay));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"pause:create(3)", "pause:willShow(3)"}));
+    runtime.advance(250);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"pause:didShow(3)", "home:overlayBegan:pause(3)"}));
+    EXPECT_EQ(scenes.overlayName(), "pause");
+
+    SceneOptions change;
+    change.effect = "fade";
+    change.time = 400;
+    change.params = &level;
+    ASSERT_TRUE(scenes.gotoScene("game", change));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"pause:willHide", "pause:didHide", "pause:destroy",
+                                                   "home:overlayEnded:pause", "game:create(3)", "home:willHide(3)",
+                                                   "game:willShow(3)"}));
+    EXPECT_TRUE(scenes.isTransitioning());
+    runtime.advance(300);
+    EXPECT_TRUE(takeLog().empty()) << "the change takes its time";
+    runtime.advance(200);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"home:didHide(3)", "game:didShow(3)", "home:destroy"}));
+    EXPECT_EQ(scenes.currentSceneName(), "game");
+    EXPECT_EQ(scenes.scene("home"), nullptr) << "purged";
+    EXPECT_EQ(display.sceneLayer()->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(scenes.scene("game")->view()->alpha(), 1);
+}
+
+TEST_F(Scene, WithoutPurgeTheSceneKeepsItsViewAndIsNotCreatedAgain) {
+    scenes.gotoScene("home");
+    scenes.gotoScene("game", SceneOptions{"slideLeft", 100, nullptr});
+    runtime.advance(200);
+    takeLog();
+    scenes.gotoScene("home");
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"game:willHide", "home:willShow", "game:didHide", "home:didShow"}));
+    EXPECT_DOUBLE_EQ(scenes.scene("home")->view()->x(), 0);
+}
+
+TEST_F(Scene, ModalOverlaySwallowsTouchesAndHidesWithAnEffect) {
+    scenes.gotoScene("home");
+    int touches = 0;
+    auto button = display.newRect(scenes.scene("home")->view().get(), 240, 160, 100, 100);
+    button->addTouchListener([&](const TouchEvent&) { return ++touches, true; });
+    OverlayOptions modal;
+    modal.isModal = true;
+    modal.time = 0;
+    scenes.showOverlay("pause", modal);
+    display.touch().dispatch(1, TouchPhase::Began, 240, 160);
+    EXPECT_EQ(touches, 0);
+    scenes.hideOverlay("fade", 300);
+    takeLog();
+    runtime.advance(350);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"pause:didHide", "pause:destroy", "home:overlayEnded:pause"}));
+    display.touch().dispatch(1, TouchPhase::Began, 240, 160);
+    EXPECT_EQ(touches, 1);
+}
+
+TEST_F(Scene, LoadingWithoutAViewCreatesItOnTheWayIn) {
+    ASSERT_TRUE(scenes.loadScene("game", true));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scenes.scene("game")->view(), nullptr);
+    scenes.gotoScene("game");
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"game:create", "game:willShow", "game:didShow"}));
+    EXPECT_FALSE(scenes.gotoScene("nowhere"));
+    EXPECT_EQ(scenes.currentSceneName(), "game");
+}
+
+TEST_F(Scene, AChangeAskedDuringATransitionFollowsIt) {
+    scenes.gotoScene("home");
+    scenes.gotoScene("game", SceneOptions{"crossFade", 200, nullptr});
+    scenes.gotoScene("home");
+    runtime.advance(250);
+    EXPECT_EQ(scenes.currentSceneName(), "home");
+}
+
+}  // namespace
+}  // namespace platform
