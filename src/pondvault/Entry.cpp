@@ -2,12 +2,15 @@
 #include "pondvault/Entry.h"
 
 #include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/scene/SceneManager.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/ContentSettings.h"
 #include "pondvault/config/VL.h"
 #include "pondvault/config/VLConfig.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -75,6 +78,7 @@ private:
     void startLibrary() {
         vl::ModuleLoadResult library = context_.get<vl::VLModuleRegistry>().load(config().libPath + "VLLibrary");
         if (!library.ok()) context_.get<vl::VLLogger>().printLine("WARNING : Entry: " + library.error);
+        if (options_.display != nullptr) context_.get<vl::VLDebug>().attachDisplay(*options_.display);
         info("Entry: library started");
     }
 
@@ -158,11 +162,19 @@ private:
         });
         state().purgeOnSceneChange = true;
         state().currentScene = home;
-        if (!changed) {
-            // No scene manager yet: the home scene is entered as an empty scene.
-            state().sceneIsEmpty = !loader().require(home);
-            info("Entry: home scene '" + home + "' reached" + (state().sceneIsEmpty ? " (empty)" : ""));
+        if (changed) return;
+        // Without the scene change with loading: a plain scene change, and an
+        // empty scene for a home screen that does not exist yet.
+        const bool moduleExists = static_cast<bool>(loader().require(home));
+        platform::SceneManager* scenes = options_.scenes;
+        const bool sceneExists = scenes != nullptr && scenes->hasScene(home);
+        state().sceneIsEmpty = !moduleExists && !sceneExists;
+        if (scenes != nullptr) {
+            if (!sceneExists) scenes->registerScene(home, [] { return std::make_shared<platform::Scene>(); });
+            scenes->setPurgeOnSceneChange(true);
+            scenes->gotoScene(home);
         }
+        info("Entry: home scene '" + home + "' reached" + (state().sceneIsEmpty ? " (empty)" : ""));
     }
 
     void listenToSystemEvents() {
@@ -221,7 +233,21 @@ EntryState& startGame(vl::Context& context, const StartOptions& options) {
     vl::DeviceSystemInfo device = options.device;
     if (options.simulator) device.environment = "simulator";
     context.set(std::make_shared<vl::DeviceSystemInfo>(device));
-    context.get<vl::VLScreenDimensions>().setWindowPixels(options.windowPixelWidth, options.windowPixelHeight);
+    auto& screen = context.get<vl::VLScreenDimensions>();
+    screen.setWindowPixels(options.windowPixelWidth, options.windowPixelHeight);
+    if (platform::Display* display = options.display) {
+        screen.setDisplaySource([display] {
+            const platform::ContentScaling& scaling = display->scaling();
+            vl::DisplayValues values;
+            values.contentWidth = scaling.contentWidth();
+            values.contentHeight = scaling.contentHeight();
+            values.contentCenterX = values.contentWidth / 2;
+            values.contentCenterY = values.contentHeight / 2;
+            values.screenOriginX = scaling.screenOriginX();
+            values.screenOriginY = scaling.screenOriginY();
+            return values;
+        });
+    }
 
     vl::VLModuleRegistry& registry = context.get<vl::VLModuleRegistry>();
     vl::registerLibraryModules(registry, "vlplinthlibrary.");

@@ -13,6 +13,11 @@
 
 #include "vlplinthlibrary/core/VLDevices.h"
 
+namespace platform {
+class Display;
+class SceneManager;
+}  // namespace platform
+
 namespace vl {
 class Context;
 class VLModuleRegistry;
@@ -27,9 +32,13 @@ struct StartOptions {
     // The device the build describes itself as: a Google-store Android phone.
     vl::DeviceSystemInfo device{"Android", "Desktop", "device", "4.4.2", std::nullopt, std::nullopt};
     bool simulator = false;
-    // The window's size in pixels: the first screen geometry.
+    // The window's size in pixels: the first screen geometry when there is no display.
     double windowPixelWidth = 960;
     double windowPixelHeight = 640;
+    // The platform's display (its content scaling gives the screen geometry)
+    // and scene manager (the home scene is shown there); both may be null.
+    platform::Display* display = nullptr;
+    platform::SceneManager* scenes = nullptr;
 };
 
 // What the start did, for the game loop and for tests.

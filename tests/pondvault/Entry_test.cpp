@@ -8,6 +8,9 @@
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
 #include "pondvault/config/Constants.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -17,6 +20,7 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace {
@@ -67,15 +71,19 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
     std::vector<size_t> order = positionsOf({
         "loaded 'vlplinthlibrary.VLErrorAnalytics'",
         "loaded 'vlplinthlibrary.VLRequire'",
-        "module 'vlplinthlibrary.VLUtil' is missing",
+        "loaded 'vlplinthlibrary.VLUtil'",
+        "loaded 'vlplinthlibrary.VLTable'",
         "loaded 'vlplinthlibrary.VLScreenDimensions'",
         "loaded 'vlplinthlibrary.VLDevices'",
-        "module 'vlplinthlibrary.VLTimer' is missing",
+        "loaded 'vlplinthlibrary.VLPausableTimer'",
+        "loaded 'vlplinthlibrary.VLTimer'",
         "module 'vlplinthlibrary.VLLoadingScreen' is missing",
         "module 'vlplinthlibrary.VLStyle' is missing",
         "module 'vlplinthlibrary.VLAnalytics' is missing",
         "module 'vlplinthlibrary.VLSettingsFile' is missing",
+        "loaded 'vlplinthlibrary.VLStateMachine'",
         "loaded 'vlplinthlibrary.VLDebug'",
+        "loaded 'vlplinthlibrary.VLNotification'",
         "loaded 'vlplinthlibrary.VLLogger'",
         "module 'vlplinthlibrary.VLShop' is missing",
         "Entry: library started",
@@ -92,7 +100,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         }
     }
     // VLTimer is asked for twice (core and legacy step 4), VLOmniata three times.
-    EXPECT_EQ(countLines("module 'vlplinthlibrary.VLTimer' is missing"), 1u);
+    EXPECT_EQ(countLines("loaded 'vlplinthlibrary.VLTimer'"), 1u);
     EXPECT_EQ(countLines("module 'vlplinthlibrary.VLOmniata' is missing"), 1u);
 
     EXPECT_EQ(state.currentScene, pv::homeScreenVeskFile);
@@ -188,6 +196,27 @@ TEST_F(EntryWithServices, MissionBannerFromAboveForAPlayerWhoBoughtNoAds) {
     EXPECT_EQ(state->bannerParams["notificationX"], 240);
     EXPECT_EQ(state->bannerParams["notificationY"], -25);
     EXPECT_EQ(state->bannerParams["animateIn"]["y"], 25);
+}
+
+TEST_F(EntryTest, WithTheDisplayTheHomeSceneIsShownEmptyAndTheGeometryFollowsTheWindow) {
+    platform::Display display(runtime, temp.path() / "resources");
+    platform::Tweens tweens(runtime);
+    platform::SceneManager scenes(display, tweens);
+    display.resize(1280, 640);
+    pv::StartOptions options;
+    options.display = &display;
+    options.scenes = &scenes;
+    pv::EntryState& state = pv::startGame(context, options);
+    EXPECT_EQ(scenes.currentSceneName(), pv::homeScreenVeskFile);
+    EXPECT_TRUE(scenes.purgeOnSceneChange());
+    EXPECT_TRUE(state.sceneIsEmpty);
+    // 1280 by 640 pixels show 640 by 320 content units, centred on the 480 by 320 area.
+    EXPECT_EQ(state.bannerParams["notificationX"], 290);
+    auto& screen = context.get<vl::VLScreenDimensions>();
+    EXPECT_DOUBLE_EQ(screen.geometry().screenLeft, -80);
+    display.resize(960, 960);
+    EXPECT_DOUBLE_EQ(screen.geometry().screenHeight, 480);
+    scenes.removeAll();
 }
 
 TEST(Constants, NamesThatIdentifySomethingAreTheirOwnText) {

@@ -19,8 +19,9 @@ inline constexpr std::string_view kUsedBuffEvent = "kUsedBuffEvent";
 inline constexpr std::string_view kUsedCharacterEvent = "kUsedCharacterEvent";
 inline constexpr std::string_view kReviveEvent = "kReviveEvent";
 
-// The game's numeric identifier in the iOS store (a setting).
-inline constexpr std::string_view kAppStoreId = "904128735";
+// The game's numeric identifier in the iOS store (a setting; the published
+// build sets the real one).
+inline constexpr std::string_view kAppStoreId = "123456789";
 
 // The root configuration as the game's file leaves it: a release build for
 // the Google store.

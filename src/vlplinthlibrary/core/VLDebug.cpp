@@ -9,10 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/Text.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 namespace vl {
@@ -85,10 +90,88 @@ void VLDebug::makeLine() {
         line.x = screen->geometry().screenLeft;
         line.y = screen->geometry().screenTop;
     }
-    const auto* settings = context_.find<VLBuildSettingsInfo>();
+    const auto* root = context_.find<VLConfigRoot>();
+    auto settings = context_.get<VLRequire>().require<VLBuildSettingsInfo>(
+        (root ? root->configVL.libPath : std::string("vlplinthlibrary.")) + "VLBuildSettingsInfo");
     line.buildName = settings && settings->buildName ? *settings->buildName : "Simulator";
     if (settings) line.parseEnvironment = settings->parseEnvironment;
     line_ = line;
+    makeView();
+}
+
+void VLDebug::attachDisplay(platform::Display& display) {
+    display_ = &display;
+    makeView();
+}
+
+void VLDebug::makeView() {
+    if (display_ == nullptr || !line_ || view_.group) return;
+    platform::Display& display = *display_;
+    View view;
+    view.group = display.newGroup(display.topLayer().get());
+    view.group->setPosition(line_->x, line_->y);
+    view.group->setHitTestable(true);  // touchable while hidden
+    view.background = display.newRect(view.group.get(), 0, 0, 1, config_.fontSize * 1.5);
+    view.background->setAnchor(0, 0);
+    view.background->setFillColor(platform::Color{0, 0, 0, 1});
+    view.background->setAlpha(0.75);
+    auto addText = [&](const std::string& text) {
+        platform::TextParams params;
+        params.text = text;
+        params.fontSize = config_.fontSize;
+        auto object = display.newText(view.group.get(), params);
+        object->setAnchor(0, 0);
+        return object;
+    };
+    view.texts.push_back(addText(line_->buildName));
+    if (line_->parseEnvironment) view.texts.push_back(addText(*line_->parseEnvironment));
+    view.texts.push_back(addText(line_->textureMemory));
+    view.texts.push_back(addText(line_->scriptMemory));
+    view.rates = addText("fps");
+    view.squares = display.newGroup(view.group.get());
+    for (int i = 0; i < 3; ++i) {
+        const double side = config_.fontSize;
+        auto square = display.newRect(view.squares.get(), (side + 2) * (0.5 + i), side * 0.75, side, side);
+        view.squareRects.push_back(square);
+    }
+    view.group->addTouchListener([this](const platform::TouchEvent& event) {
+        if (event.phase == platform::TouchPhase::Began) touchLine(event.time);
+        return true;
+    });
+    view_ = std::move(view);
+    syncView();
+}
+
+void VLDebug::syncView() {
+    if (!view_.group || !line_) return;
+    view_.group->setVisible(line_->visible);
+    const size_t memoryIndex = view_.texts.size() - 2;
+    view_.texts[memoryIndex]->setText(line_->textureMemory);
+    view_.texts[memoryIndex + 1]->setText(line_->scriptMemory);
+    view_.rates->setText(line_->frameRates.empty() ? "fps" : line_->frameRates);
+    view_.rates->setVisible(config_.textualDisplay);
+    view_.squares->setVisible(!config_.textualDisplay);
+    for (size_t i = 0; i < view_.squareRects.size() && i < line_->squares.size(); ++i) {
+        const auto& rgb = line_->squares[i];
+        view_.squareRects[i]->setFillColor(
+            platform::Color{static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2]), 1});
+    }
+    layoutView();
+}
+
+void VLDebug::layoutView() {
+    // Every visible child after the background stands at the running x, which
+    // grows by the child's width and 5; the background spans them.
+    double x = 2;
+    auto place = [&x](platform::DisplayObject& child, double width) {
+        if (!child.isVisible()) return;
+        child.setX(x);
+        x += width + 5;
+    };
+    for (auto& text : view_.texts) place(*text, text->width());
+    place(*view_.rates, view_.rates->width());
+    place(*view_.squares, (config_.fontSize + 2) * 3);
+    view_.background->setWidth(x - 2);
 }
 
 void VLDebug::setEnabled(bool enabled) {
@@ -108,6 +191,7 @@ void VLDebug::setEnabled(bool enabled) {
     }
     enabled_ = enabled;
     line_->visible = enabled;
+    syncView();
 }
 
 void VLDebug::onFrame(double nowMs) {
@@ -119,23 +203,30 @@ void VLDebug::onFrame(double nowMs) {
     previousFrameMs_ = nowMs;
     times_[nextTime_] = frameTime;
     nextTime_ = (nextTime_ + 1) % times_.size();
-    if (frames_ % static_cast<std::uint64_t>(config_.updateInterval) == 0 && line_ && line_->visible) update();
+    if (frames_ % static_cast<std::uint64_t>(config_.updateInterval) == 0 && line_) {
+        if (view_.group) static_cast<platform::DisplayObject&>(*view_.group).toFront();
+        if (line_->visible) update();
+    }
     ++frames_;
     if (line_ && nowMs - line_->lastTouchMs > kTouchWindowMs) line_->touchCount = 0;
 }
 
 void VLDebug::update() {
-    std::vector<double> stored;
+    // Frame figures over the ring's filled entries, without copying it.
+    double sum = 0, worst = 0;
+    size_t filled = 0;
     for (double time : times_) {
-        if (time > 0) stored.push_back(time);
+        if (time <= 0) continue;
+        sum += time;
+        worst = std::max(worst, time);
+        ++filled;
     }
     const double current = times_[(nextTime_ + times_.size() - 1) % times_.size()];
-    if (!stored.empty() && current > 0) {
+    if (filled > 0 && current > 0) {
+        const double average = sum / static_cast<double>(filled);
         if (config_.textualDisplay) {
-            line_->frameRates = frameRateText(stored, current, config_.showFrameTimeAsFPS);
+            line_->frameRates = frameRateFigures(current, worst, average, config_.showFrameTimeAsFPS);
         } else {
-            const double average = std::accumulate(stored.begin(), stored.end(), 0.0) / stored.size();
-            const double worst = *std::max_element(stored.begin(), stored.end());
             line_->squares.clear();
             for (double time : {average, worst, current}) {
                 line_->squares.push_back(rateColour(std::floor(1000 / time), platform::Runtime::kFramesPerSecond));
@@ -150,12 +241,17 @@ void VLDebug::update() {
     if (config_.showMemoryUsage) {
         line_->scriptMemory = fmt::format("L: {:.2f} KiB", memory_.scriptKiB ? memory_.scriptKiB() : 0.0);
     }
+    syncView();
 }
 
 std::string VLDebug::frameRateText(const std::vector<double>& times, double current, bool asFps) {
     if (times.empty()) return {};
     const double worst = *std::max_element(times.begin(), times.end());
-    const double average = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+    const double average = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    return frameRateFigures(current, worst, average, asFps);
+}
+
+std::string VLDebug::frameRateFigures(double current, double worst, double average, bool asFps) {
     auto figure = [asFps](double time) {
         return static_cast<long>(asFps ? std::floor(1000 / time) : std::floor(time));
     };
@@ -186,6 +282,7 @@ void VLDebug::touchLine(double timeMs) {
     if (++line_->touchCount >= 3) {
         line_->visible = !line_->visible;
         line_->touchCount = 0;
+        syncView();
     }
 }
 

@@ -1,13 +1,15 @@
-// VLDebug: the debug overlay of debug builds, as a data model until the
-// display tree draws it: a one-line status (build name, texture and script
-// memory, frame rates) updated every few frames, toggled by three quick
-// touches, plus debug keys for the draw mode and a simulated Android
-// navigation bar that shrinks the visible screen by 30 units.
+// VLDebug: the debug overlay of debug builds: a one-line status (build name,
+// texture and script memory, frame rates) at the top-left of the screen,
+// updated every few frames and toggled by three quick touches, plus debug keys
+// for the draw mode and a simulated Android navigation bar that shrinks the
+// visible screen by 30 units. The line's state is a plain model (DebugLine);
+// with a display attached it is also drawn, above every scene.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/Events.h"
+
+namespace platform {
+class Display;
+class Group;
+class Rect;
+class Text;
+}  // namespace platform
 
 namespace vl {
 
@@ -74,6 +83,10 @@ public:
     const std::string& drawMode() const { return drawMode_; }
     bool fakeNavigationBarShown() const { return fakeBar_; }
     void setMemorySources(Memory memory) { memory_ = std::move(memory); }
+    // Draws the line on `display` (its top layer) from now on.
+    void attachDisplay(platform::Display& display);
+    // The drawn line's group, once drawn.
+    const std::shared_ptr<platform::Group>& view() const { return view_.group; }
 
     // A touch that begins on the line at `timeMs`.
     void touchLine(double timeMs);
@@ -83,10 +96,23 @@ public:
 
     // "%02d/%02d/%02d fps" (or ms) from the ring of frame times.
     static std::string frameRateText(const std::vector<double>& times, double current, bool asFps);
+    static std::string frameRateFigures(double current, double worst, double average, bool asFps);
     static std::array<double, 3> rateColour(double rate, double frameRate);
 
 private:
+    struct View {
+        std::shared_ptr<platform::Group> group;
+        std::shared_ptr<platform::Rect> background;
+        std::vector<std::shared_ptr<platform::Text>> texts;  // build, [parse], texture, script
+        std::shared_ptr<platform::Text> rates;
+        std::shared_ptr<platform::Group> squares;
+        std::vector<std::shared_ptr<platform::Rect>> squareRects;
+    };
+
     void makeLine();
+    void makeView();
+    void syncView();
+    void layoutView();
     void update();
 
     Context& context_;
@@ -104,6 +130,8 @@ private:
     double lastTexture_ = -1;
     platform::ListenerId frameListener_ = 0;
     platform::ListenerId keyListener_ = 0;
+    platform::Display* display_ = nullptr;
+    View view_;
 };
 
 }  // namespace vl

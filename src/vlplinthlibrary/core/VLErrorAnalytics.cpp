@@ -3,6 +3,7 @@
 
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLSafeCall.h"
@@ -10,8 +11,10 @@
 namespace vl {
 
 VLErrorAnalytics::VLErrorAnalytics(Context& context) : context_(context) {
+    // The developer alert of the helpers, printed through the logger's console.
     presenter_ = [this](const std::string& description, const std::string& traceback) {
-        context_.get<VLLogger>().printLine("Recoverable error: " + description + "\n" + traceback);
+        showRecoverableError(description, traceback,
+                             [this](const std::string& line) { context_.get<VLLogger>().printLine(line); });
     };
 }
 

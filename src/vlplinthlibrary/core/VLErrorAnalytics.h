@@ -33,7 +33,7 @@ public:
     // An empty traceback means the stack of the caller.
     void sendErrorMessage(const std::string& description, const std::string& traceback = {},
                           std::source_location where = std::source_location::current());
-    // The debug alert; by default a console print until alerts exist.
+    // The debug alert; by default the helpers' recoverable-error alert.
     void setRecoverableErrorPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
 private:

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform/Runtime.h"
+
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
@@ -10,13 +12,22 @@
 #include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
+#include "vlplinthlibrary/core/VLGeolocation.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
+#include "vlplinthlibrary/core/VLMath.h"
+#include "vlplinthlibrary/core/VLInternet.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLMain.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLNativeInfo.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLPausableTimer.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLTimer.h"
+#include "vlplinthlibrary/core/VLVibrate.h"
 
 namespace vl {
 
@@ -36,6 +47,8 @@ Module serviceModule(Context& context) {
 }
 
 Module relativeModule(ModuleLoad& load, const std::string& relative);
+
+HttpGet transportOf(Context& context) { return contextHttpGet(context); }
 
 }  // namespace
 
@@ -82,6 +95,30 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
         load.context.set(selector);
         return Module::of(selector);
     });
+    registry.add(libPath + "VLInternet", [](ModuleLoad& load) {
+        Module module = serviceModule<VLInternet>(load.context);
+        load.context.get<VLInternet>().install(transportOf(load.context));
+        return module;
+    });
+    registry.add(libPath + "VLVibrate", [](ModuleLoad& load) {
+        Module module = serviceModule<VLVibrate>(load.context);
+        load.context.get<VLVibrate>().init();
+        return module;
+    });
+    registry.add(libPath + "VLGeolocation", [](ModuleLoad& load) {
+        Module module = serviceModule<VLGeolocation>(load.context);
+        load.context.get<VLGeolocation>().install(transportOf(load.context));
+        return module;
+    });
+    registry.add(libPath + "VLNativeInfo", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLDevices");
+        Module module = serviceModule<VLNativeInfo>(load.context);
+        // Only a plug-in the native side registered in advance is taken.
+        auto plugin = std::dynamic_pointer_cast<VLNNativeInfoPlugin>(
+            load.context.get<VLNativePluginLoader>().findQuietly("VLNNativeInfo"));
+        load.context.get<VLNativeInfo>().install(plugin);
+        return module;
+    });
     registry.add(libPath + "VLMain", [](ModuleLoad& load) { return serviceModule<VLMain>(load.context); });
     registry.add(libPath + "VLLibrary", [](ModuleLoad& load) {
         load.context.get<VLMain>().legacyStart();
@@ -89,27 +126,46 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
     });
 }
 
+void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLUtil", [](ModuleLoad& load) {
+        // The global helpers need no installing; loading seeds the random source.
+        try {
+            setRandomSeed(load.context.random(), load.context.runtime().wallSeconds());
+        } catch (const Error&) {
+            // A context without a random source (some tests) keeps it unseeded.
+        }
+        return Module::marker("VLUtil");
+    });
+    for (const char* name : {"VLString", "VLTable", "VLTableProxy", "VLMath"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
+}
+
+void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLNotification", [](ModuleLoad& load) { return serviceModule<VLNotification>(load.context); });
+    registry.add(libPath + "VLPausableTimer", [](ModuleLoad& load) { return serviceModule<VLPausableTimer>(load.context); });
+    registry.add(libPath + "VLTimer", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLPausableTimer");
+        return serviceModule<VLTimer>(load.context);
+    });
+    registry.add(libPath + "VLTimerControls", [](ModuleLoad&) { return Module::marker("VLTimerControls"); });
+    for (const char* name : {"VLStateMachine", "VLCache", "VLChronometer", "VLReactionTimer", "VLAsyncData",
+                             "VLRealWorldClocks", "VLRealWorldAlarms", "VLTimeManager"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
+}
+
 void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath) {
     registerCoreModules(registry, libPath);
+    registerHelperModules(registry, libPath);
+    registerEventAndTimeModules(registry, libPath);
     // Each subsystem adds its registration here as it lands.
 }
 
 namespace {
 
-// A path taken relative to the folder of the module being loaded: each "../"
-// climbs one folder ("vlplinthlibrary.VLSkeleton" + "../vlspine.VLSkeleton"
-// is "vlspine.VLSkeleton").
 Module relativeModule(ModuleLoad& load, const std::string& relative) {
-    ModulePath self = VLRequire::splitPath(load.path);
-    std::vector<std::string> folders = stringSplit(self.folder, "\\.");
-    std::string rest = relative;
-    while (rest.rfind("../", 0) == 0) {
-        if (!folders.empty()) folders.pop_back();
-        rest = rest.substr(3);
-    }
-    std::string path;
-    for (const std::string& folder : folders) path += folder + ".";
-    return load.context.get<VLRequire>().require(path + rest);
+    return load.context.get<VLRequire>().require(relativePath(relative, load.path));
 }
 
 }  // namespace

@@ -14,7 +14,11 @@ class VLModuleRegistry;
 // "vlplinthlibrary.").
 void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath = "vlplinthlibrary.");
 
-// The modules of the library core (this folder).
+// The modules of the library core: start-up, loader, errors, logging, device.
 void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath);
+// The table, string, math and general helpers.
+void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath);
+// The notification center, timers, state machine, tasks' neighbours and clocks.
+void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath);
 
 }  // namespace vl

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
 
 namespace vl {
 
@@ -84,7 +85,7 @@ void VLLogger::customPrint(std::string_view label, LogArgs args) {
         if (arg.isAbsent()) break;
         write(fmt::format("{}:{}: ", label, position), false);
         if (arg.isTable()) {
-            write(arg.tableValue().dump(2), true);
+            printTable(arg.tableValue(), {}, [this](const std::string& line) { write(line, true); });
         } else {
             write(arg.text(), true);
             appendToLogFile(arg.text());

@@ -14,6 +14,7 @@
 #include "vlplinthlibrary/core/VLNonPreemptionManager.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLTimer.h"
 
 namespace vl {
 
@@ -214,7 +215,7 @@ void VLMain::startLoading() {
         const auto* device = context_.find<VLDevices>();
         const double delay = device != nullptr && device->simulator ? kAdsWaitOnSimulatorMs : kAdsWaitMs;
         WaitForCallback wait = co_await VLNonPreemptionManager::createWaitForCallback();
-        context_.runtime().performWithDelay(delay, [wait](const platform::TimerEvent&) { wait.resume(); });
+        context_.get<VLTimer>().performWithDelay(delay, [wait](const TimerFiring&) { wait.resume(); }, false);
         co_await wait.yield();
     }));
     remaining->push_back(makeTask("TagsManager", [this]() -> TaskCoroutine {

@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "platform/Plugins.h"
+
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
@@ -27,7 +29,23 @@ void PluginSubstitute::call(std::string_view function, const std::vector<std::st
     print_(line);
 }
 
-VLNativePluginLoader::VLNativePluginLoader(Context& context) : context_(context) {}
+VLNativePluginLoader::VLNativePluginLoader(Context& context) : context_(context) {
+    try {
+        platform::PluginRegistry* registry = &context_.plugins();
+        lookup_ = [registry](std::string_view name) { return registry->loadPlugin(name); };
+    } catch (const Error&) {
+        // A context without a plug-in registry: every plug-in is missing.
+    }
+}
+
+std::shared_ptr<platform::Plugin> VLNativePluginLoader::findQuietly(std::string_view name) const {
+    if (!lookup_) return nullptr;
+    try {
+        return lookup_(name);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 LoadedPlugin VLNativePluginLoader::loadPlugin(const PluginParams& params) {
     std::string error = "module not found";

@@ -58,7 +58,10 @@ public:
     explicit VLNativePluginLoader(Context& context);
 
     LoadedPlugin loadPlugin(const PluginParams& params);
-    // The source of plug-ins; without one every plug-in is missing.
+    // The plug-in when the build has it; nothing is reported otherwise.
+    std::shared_ptr<platform::Plugin> findQuietly(std::string_view name) const;
+    // The source of plug-ins: by default the context's plug-in registry;
+    // without one every plug-in is missing.
     void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
 
 private:

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLSafeCall.h"
+#include "vlplinthlibrary/core/VLTimer.h"
 
 namespace vl {
 
@@ -112,7 +112,8 @@ void VLNonPreemptionManager::RunOutside::await_suspend(std::coroutine_handle<Tas
     record.current = self;
     WaitForCallback wait(record.weak_from_this());
     std::weak_ptr<TaskRecord> alive = record.weak_from_this();
-    record.manager->context().runtime().performWithDelay(0, [this, wait, alive](const platform::TimerEvent&) {
+    // The library's delayed call, untracked: a cancel-all must not strand the task.
+    record.manager->context().get<VLTimer>().performWithDelay(0, [this, wait, alive](const TimerFiring&) {
         if (alive.expired()) return;
         try {
             function();
@@ -120,7 +121,7 @@ void VLNonPreemptionManager::RunOutside::await_suspend(std::coroutine_handle<Tas
             error = std::current_exception();  // raised inside the task when it goes on
         }
         wait.resume();
-    });
+    }, false);
 }
 
 void VLNonPreemptionManager::RunOutside::await_resume() {

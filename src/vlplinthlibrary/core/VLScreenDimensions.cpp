@@ -9,6 +9,8 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLOld.h"
 
 namespace vl {
 
@@ -46,6 +48,7 @@ ScreenGeometry computeScreenGeometry(const DisplayValues& display, bool kindleFi
 VLScreenDimensions::VLScreenDimensions(Context& context) : context_(context) {}
 
 void VLScreenDimensions::install() {
+    context_.get<VLOld>().display = [this] { return platformDisplay(); };
     recompute();
     platform::EventDispatcher& events = context_.runtime().events();
     resizeListener_ = platform::ScopedListener(events, events.addListener("resize", [this](const platform::Event& event) {
@@ -94,6 +97,7 @@ void VLScreenDimensions::recompute() {
 void VLScreenDimensions::onResize() {
     recompute();
     for (size_t i = 0; i < changeListeners_.size(); ++i) changeListeners_[i]();
+    context_.get<VLNotification>().notify({"VLScreenDimensionsChanged"});
     enterImmersive();
 }
 

@@ -67,7 +67,8 @@ public:
     void setContentSizeOverride(std::optional<double> width, std::optional<double> height);
     DisplayValues platformDisplay() const;
 
-    // Called after every recomputation on "resize" (the "VLScreenDimensionsChanged" signal).
+    // Called after every recomputation on "resize", before the signal
+    // {"VLScreenDimensionsChanged"} is posted on the notification center.
     void addChangeListener(std::function<void()> listener) { changeListeners_.push_back(std::move(listener)); }
     // Called to enter Android immersive mode ("androidSystemUiVisibility" = "immersiveSticky").
     void setImmersiveHandler(std::function<void()> handler) { immersive_ = std::move(handler); }

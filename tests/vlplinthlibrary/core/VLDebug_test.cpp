@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/Text.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 namespace {
@@ -40,7 +43,7 @@ TEST_F(VLDebugTest, EnabledLineUpdatesEveryIntervalAndThreeQuickTouchesToggleIt)
     EXPECT_EQ(debug().displayConfig().updateInterval, 5);
     EXPECT_EQ(debug().displayConfig().fontSize, 8);
     ASSERT_TRUE(debug().currentDisplayLine());
-    EXPECT_EQ(debug().currentDisplayLine()->buildName, "Simulator");
+    EXPECT_EQ(debug().currentDisplayLine()->buildName, "Simulator");  // no build settings file here
     runtime.advanceFrames(6);
     EXPECT_EQ(debug().currentDisplayLine()->frameRates.substr(0, 6), "59/59/");  // floor(1000 / 16.67)
 
@@ -53,6 +56,24 @@ TEST_F(VLDebugTest, EnabledLineUpdatesEveryIntervalAndThreeQuickTouchesToggleIt)
     debug().touchLine(now + 2500);
     debug().touchLine(now + 3600);  // more than a second after the one before
     EXPECT_FALSE(debug().currentDisplayLine()->visible);
+}
+
+TEST_F(VLDebugTest, AttachedDisplayDrawsTheLineAboveTheScenesAndFollowsItsVisibility) {
+    platform::Display display(runtime, temp.path() / "resources");
+    setDebug(true);
+    debug().attachDisplay(display);
+    debug().setEnabled(true);
+    const auto& view = debug().view();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->parent(), display.topLayer().get());
+    EXPECT_TRUE(view->isVisible());
+    runtime.advanceFrames(2);
+    const double now = runtime.nowMs();
+    for (double offset : {0.0, 100.0, 200.0}) debug().touchLine(now + offset);
+    EXPECT_FALSE(view->isVisible());
+    debug().setEnabled(false);
+    debug().setEnabled(true);
+    EXPECT_TRUE(view->isVisible());
 }
 
 TEST_F(VLDebugTest, KeysSwitchDrawModeOnReleaseOnly) {

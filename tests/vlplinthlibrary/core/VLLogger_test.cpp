@@ -20,7 +20,7 @@ TEST_F(VLLoggerTest, TextsGoToConsoleAndLogFileTablesToConsoleOnly) {
     setDebug(true);
     logger().info({"first", vl::LogArg::table({{"key", 1}}), "third"});
     EXPECT_TRUE(consoleHas("INFO:1: first"));
-    EXPECT_TRUE(consoleHas("INFO:2: {"));
+    EXPECT_TRUE(consoleHas("INFO:2: printTable call"));
     EXPECT_TRUE(consoleHas("INFO:3: third"));
     EXPECT_EQ(logFile(), "first\nthird\n");
 }

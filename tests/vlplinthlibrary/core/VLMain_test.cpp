@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
+#include "vlplinthlibrary/core/VLDebug.h"
+#include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
@@ -87,6 +89,18 @@ TEST_F(VLMainTest, GameStartsAfterEveryTaskEndedAndNeverBeforeTheAdsWait) {
     runtime.dispatchSystemEvent(platform::system_event::kSuspend);
     runtime.dispatchSystemEvent(platform::system_event::kResume);
     EXPECT_EQ(game->calls, (std::vector<std::string>{"suspend", "trackLoad", "resume"}));
+}
+
+TEST_F(VLMainTest, OnTheSimulatorTheAdsWaitIsShortAndDebugToolsAddTheOverlayTask) {
+    writeResource("VLConfig/VLLoadingConfig.json", "{}");
+    context.set(std::make_shared<vl::DeviceSystemInfo>(
+        vl::DeviceSystemInfo{"Mac OS X", "Mac", "simulator", "10", std::nullopt, std::nullopt}));
+    setDebug(true);
+    root().configVL.debugTools = true;
+    main().main(nullptr);
+    runtime.advance(700);
+    EXPECT_TRUE(main().gameStarted());
+    EXPECT_TRUE(context.get<vl::VLDebug>().isEnabled());
 }
 
 TEST_F(VLMainTest, LegacyStartRunsWithEveryServiceMissing) {

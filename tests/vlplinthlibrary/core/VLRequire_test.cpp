@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
+#include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLUnrequire.h"
 
@@ -107,6 +108,12 @@ TEST_F(VLRequireTest, GameRedirectLoadsTheTargetUnderItsFolder) {
 TEST_F(VLRequireTest, BuiltInRedirectSendsTheSceneManagerToExternalLibraries) {
     addNamed("vlplinthlibrary.ExternalLibraries.scenemanager");
     EXPECT_NE(nameOf(loader().require("scenemanager")), "<absent>");
+}
+
+TEST_F(VLRequireTest, SkeletonForwardsToTheModuleBesideTheLibrary) {
+    vl::registerCoreModules(registry(), "vlplinthlibrary.");
+    addNamed("vlspine.VLSkeleton");
+    EXPECT_EQ(nameOf(loader().require("vlplinthlibrary.VLSkeleton")), "vlspine.VLSkeleton as vlspine.VLSkeleton");
 }
 
 TEST_F(VLRequireTest, ModuleRaisingAtLoadReportsFirstMessageThenLoopOrPreviousError) {

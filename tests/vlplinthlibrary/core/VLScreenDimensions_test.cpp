@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ TEST(VLScreenDimensions, LandscapeUsesTheLandscapeReferenceSize) {
 TEST_F(VLScreenDimensionsTest, ResizeRecomputesAndSignalsOnce) {
     auto& screen = context.get<vl::VLScreenDimensions>();
     int signals = 0;
-    screen.addChangeListener([&] { ++signals; });
+    context.get<vl::VLNotification>().registerListener("VLScreenDimensionsChanged",
+                                                       [&](vl::VLNotification&, const nlohmann::json&) { ++signals; });
     screen.install();
     EXPECT_EQ(screen.geometry().screenWidth, 480);
     EXPECT_EQ(screen.geometry().screenHeight, 320);

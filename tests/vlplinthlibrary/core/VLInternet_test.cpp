@@ -1,0 +1,68 @@
+// Tests of the reachability probe and the web pop-up replacement.
+#include "vlplinthlibrary/core/VLInternet.h"
+
+
+#include "CoreFixture.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+
+namespace {
+
+// A transport whose answers the test gives by hand.
+struct ManualHttp {
+    std::vector<std::function<void(bool, const std::string&)>> pending;
+    vl::HttpGet get() {
+        return [this](const std::string&, std::function<void(bool, const std::string&)> callback) {
+            pending.push_back(std::move(callback));
+        };
+    }
+    void answer(bool isError, const std::string& body) {
+        auto callback = pending.front();
+        pending.erase(pending.begin());
+        callback(isError, body);
+    }
+};
+
+class VLInternetTest : public coretest::CoreFixture {};
+
+TEST_F(VLInternetTest, QueuedActionsRunLastFirstWhenTheProbeAnswers) {
+    ManualHttp http;
+    auto& internet = context.get<vl::VLInternet>();
+    internet.install(http.get());
+    std::vector<std::string> order;
+    EXPECT_FALSE(internet.executeIfInternet([&] { order.push_back("yes 1"); }, [&] { order.push_back("no 1"); }));
+    EXPECT_FALSE(internet.executeIfInternet([&] { order.push_back("yes 2"); }, [&] { order.push_back("no 2"); }));
+    http.answer(false, "");
+    EXPECT_EQ(order, (std::vector<std::string>{"yes 2", "yes 1"}));
+    EXPECT_EQ(internet.internet(), true);
+    EXPECT_EQ(internet.executeIfInternet([&] { order.push_back("now"); }, {}), true);
+    EXPECT_EQ(order.back(), "now");
+}
+
+TEST_F(VLInternetTest, WithoutTransportTheNetworkCountsAsUnreachable) {
+    auto& internet = context.get<vl::VLInternet>();
+    internet.install({});
+    bool no = false;
+    internet.executeIfInternet({}, [&] { no = true; });
+    runtime.advanceFrames(2);
+    EXPECT_TRUE(no);
+    EXPECT_EQ(internet.internet(), false);
+}
+
+TEST_F(VLInternetTest, WebPopupIsAPlaceholderOnTheSimulator) {
+    int platformShows = 0, platformCancels = 0;
+    context.get<vl::VLOld>().showWebPopup = [&](const vl::WebPopupRequest&) { ++platformShows; };
+    context.get<vl::VLOld>().cancelWebPopup = [&] { ++platformCancels; };
+    context.set(std::make_shared<vl::VLDevices>(vl::VLDevices::describe({"Mac OS X", "Mac", "simulator", "10", std::nullopt, std::nullopt})));
+    auto& internet = context.get<vl::VLInternet>();
+    internet.install({});
+    internet.showWebPopup({10, 20, 100, 50, "https://example.com"});
+    ASSERT_TRUE(internet.placeholder());
+    EXPECT_EQ(internet.placeholder()->width, 100);
+    internet.cancelWebPopup();
+    EXPECT_FALSE(internet.placeholder());
+    internet.cancelWebPopup();
+    EXPECT_EQ(platformShows, 0);
+    EXPECT_EQ(platformCancels, 1);
+}
+
+}  // namespace

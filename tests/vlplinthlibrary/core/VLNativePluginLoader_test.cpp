@@ -1,0 +1,75 @@
+// Tests of the plug-in loader and its substitutes.
+#include "vlplinthlibrary/core/VLNativePluginLoader.h"
+
+#include "CoreFixture.h"
+#include "platform/Plugins.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLErrorAnalytics.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+
+namespace {
+
+struct FakePlugin : platform::Plugin {
+    std::string name() const override { return "plugin.fake"; }
+};
+
+struct Reporter : vl::CrashReporter {
+    std::vector<std::string> reports;
+    void logVeskException(const std::string& description, const std::string&) override { reports.push_back(description); }
+};
+
+class VLNativePluginLoaderTest : public coretest::CoreFixture {
+protected:
+    VLNativePluginLoaderTest() {
+        context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLCrashlytics", [this](vl::ModuleLoad&) {
+            return vl::Module::of(reporter).with<vl::CrashReporter>(reporter);
+        });
+        context.get<vl::VLErrorAnalytics>().init();
+        loader().setLookup([](std::string_view name) -> std::shared_ptr<platform::Plugin> {
+            if (name == "plugin.fake") return std::make_shared<FakePlugin>();
+            return nullptr;
+        });
+    }
+    vl::VLNativePluginLoader& loader() { return context.get<vl::VLNativePluginLoader>(); }
+    void onSimulator() {
+        context.set(std::make_shared<vl::VLDevices>(
+            vl::VLDevices::describe({"Mac OS X", "Mac", "simulator", "10", std::nullopt, std::nullopt})));
+    }
+    std::shared_ptr<Reporter> reporter = std::make_shared<Reporter>();
+};
+
+TEST_F(VLNativePluginLoaderTest, PresentPluginIsAnsweredAsItself) {
+    vl::LoadedPlugin loaded = loader().loadPlugin({"plugin.fake", {"init"}, false, false});
+    EXPECT_FALSE(loaded.isSubstitute());
+    EXPECT_EQ(loaded.plugin->name(), "plugin.fake");
+    EXPECT_TRUE(reporter->reports.empty());
+}
+
+TEST_F(VLNativePluginLoaderTest, MissingPluginIsReportedAndSubstitutedWithPrintingFunctions) {
+    vl::LoadedPlugin loaded = loader().loadPlugin({"plugin.absent", {"init", "show"}, false, false});
+    ASSERT_TRUE(loaded.isSubstitute());
+    EXPECT_EQ(reporter->reports, std::vector<std::string>{"Error loading 'plugin.absent': module not found"});
+    EXPECT_TRUE(loaded.substitute->has("show"));
+    EXPECT_FALSE(loaded.substitute->has("hide"));
+    loaded.substitute->call("show", {"1", "two"});
+    EXPECT_TRUE(consoleHas("plugin.absent: Calling method 'show': 1\ttwo"));
+
+    console.clear();
+    vl::LoadedPlugin quiet = loader().loadPlugin({"plugin.quiet", {"init"}, true, true});
+    quiet.substitute->call("init");
+    EXPECT_EQ(reporter->reports.size(), 1u);  // printed instead of sent
+    EXPECT_TRUE(consoleHas("Error loading 'plugin.quiet'"));
+    EXPECT_FALSE(consoleHas("Calling method"));
+}
+
+TEST_F(VLNativePluginLoaderTest, OnTheSimulatorNothingIsPrintedOrSent) {
+    onSimulator();
+    vl::LoadedPlugin loaded = loader().loadPlugin({"plugin.absent", {"a", "b"}, false, false});
+    EXPECT_TRUE(loaded.isSubstitute());
+    EXPECT_TRUE(loaded.substitute->has("a"));
+    EXPECT_TRUE(loaded.substitute->has("b"));
+    EXPECT_TRUE(reporter->reports.empty());
+    EXPECT_TRUE(console.empty());
+}
+
+}  // namespace
