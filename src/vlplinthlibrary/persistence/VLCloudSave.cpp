@@ -1,10 +1,12 @@
 // VLCloudSave: cloud backup and restore of the save archive (see the header).
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 
+#include "platform/Device.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLTimer.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -14,6 +16,10 @@ namespace vl {
 
 namespace {
 constexpr const char* kCategory = "VL-Cloud Save";
+}
+
+VLCloudSave::VLCloudSave(Context& context) : VLCloudSave(context, VLCloudSaveParams{}) {
+    if (const auto* device = context.find<platform::DeviceInfo>()) params_.simulator = device->isSimulator;
 }
 
 VLCloudSave::VLCloudSave(Context& context, VLCloudSaveParams params) : context_(context), params_(std::move(params)) {}
@@ -68,7 +74,7 @@ bool VLCloudSave::getPeriodicCommitEnabled() const {
 
 void VLCloudSave::commit() {
     if (!isCurrentlyAvailable()) throw Error("Attempting to commit when cloud save is not available");
-    context_.get<VLPersistenceSignals>().post({VLSettingsFile::kCommitSignal});
+    context_.get<VLNotification>().notify(VLSettingsFile::kCommitSignal);
     backend_->save(context_.get<VLSaveArchive>().createEncodedArchiveFromDisk());
 }
 
@@ -148,15 +154,15 @@ void VLCloudSave::setPeriodicCommitEnabled(bool enabled) {
 void VLCloudSave::startPeriodicCommit() {
     requireInit();
     stopPeriodicCommit();
-    periodicTimer_ = context_.runtime().performWithDelay(
-        config_->periodicSaveIntervalInMilliseconds, [this](const platform::TimerEvent&) { periodicStep(); }, 0);
+    periodicTimer_ = context_.get<VLTimer>().performWithDelay(
+        config_->periodicSaveIntervalInMilliseconds, [this](const TimerFiring&) { periodicStep(); }, 0);
     periodicStep();
 }
 
 void VLCloudSave::stopPeriodicCommit() {
-    if (periodicTimer_ == 0) return;
-    context_.runtime().cancelTimer(periodicTimer_);
-    periodicTimer_ = 0;
+    if (!periodicTimer_) return;
+    if (auto* timers = context_.find<VLTimer>()) timers->cancel(periodicTimer_);
+    periodicTimer_ = nullptr;
 }
 
 void VLCloudSave::periodicStep() {
@@ -165,7 +171,7 @@ void VLCloudSave::periodicStep() {
         return;
     }
     setPeriodicCommitEnabled(false);
-    context_.get<VLPersistenceSignals>().post({"VLCloudSave", "PeriodicSaveFailed"});
+    context_.get<VLNotification>().notify({"VLCloudSave", "PeriodicSaveFailed"});
 }
 
 }  // namespace vl

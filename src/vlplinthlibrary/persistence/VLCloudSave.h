@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Timers.h"
+#include "vlplinthlibrary/core/VLPausableTimer.h"
 
 namespace vl {
 
@@ -60,7 +60,7 @@ public:
     };
     static constexpr const char* kPeriodicSetting = "VLCloudSavePeriodicCommitEnabled";
 
-    explicit VLCloudSave(Context& context) : VLCloudSave(context, VLCloudSaveParams{}) {}
+    explicit VLCloudSave(Context& context);
     VLCloudSave(Context& context, VLCloudSaveParams params);
     ~VLCloudSave();
 
@@ -73,7 +73,7 @@ public:
     bool getPeriodicCommitEnabled() const;
     std::optional<std::string> getBackendName() const;
     std::string getStringFor(const std::string& key) const;
-    bool periodicCommitRunning() const { return periodicTimer_ != 0; }
+    bool periodicCommitRunning() const { return periodicTimer_ != nullptr; }
 
     static std::string backendPathFor(bool simulator, const std::string& store);
 
@@ -89,7 +89,7 @@ private:
     VLCloudSaveParams params_;
     std::optional<VLCloudSaveConfig> config_;
     std::shared_ptr<CloudSaveBackend> backend_;
-    platform::TimerId periodicTimer_ = 0;
+    TimerHandle periodicTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

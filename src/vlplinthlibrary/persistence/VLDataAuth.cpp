@@ -2,9 +2,11 @@
 #include "vlplinthlibrary/persistence/VLDataAuth.h"
 
 #include "platform/Crypto.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
 
 namespace vl {
 
@@ -28,11 +30,13 @@ VLDataAuth::VLDataAuth(Context& context, VLDataAuthParams params) : params_(std:
         }
     }
     if (!params_.authenticationKey || params_.authenticationKey->empty()) {
-        throw Error("VLDataAuth : init - no authentication key configured");
+        params_.authenticationKey.reset();
+        storageReporter(context).error("VLDataAuth: no authentication key configured; no record will authenticate");
     }
     if (!params_.deviceId) {
         Context* owner = &context;
         params_.deviceId = [owner] {
+            if (const auto* device = owner->find<platform::DeviceInfo>()) return device->deviceId;
             platform::ReadResult id = owner->files().read("device-id.txt", platform::Directory::Documents);
             return id.ok() ? id.contents : std::string();
         };
@@ -52,6 +56,7 @@ std::string VLDataAuth::digestOf(const json& contents) const {
 }
 
 json VLDataAuth::secureData(const json& data, const json& types) const {
+    if (!params_.authenticationKey) throw Error("VLDataAuth : secureData - no authentication key configured");
     json contents = {{"data", data}};
     if (types.is_object()) contents["options"] = types;
     return {{"contents", contents}, {"__hash", digestOf(contents)}};
@@ -60,6 +65,7 @@ json VLDataAuth::secureData(const json& data, const json& types) const {
 std::pair<bool, json> VLDataAuth::authenticateData(const json& record) const {
     if (!record.is_object() || !record.contains("contents") || !record["contents"].is_object()) return {false, nullptr};
     const json& contents = record["contents"];
+    if (!params_.authenticationKey) return {false, contents.value("data", json())};
     json hash = record.value("__hash", json());
     bool valid = hash.is_string() && platform::constantTimeEquals(hash.get<std::string>(), digestOf(contents));
     return {valid, contents.value("data", json())};

@@ -4,6 +4,7 @@
 #include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 
@@ -26,11 +27,11 @@ VLSettingsFile::VLSettingsFile(Context& context) : context_(context) {
             std::string type = event.data.value("type", std::string());
             if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) save();
         }));
-    commitToken_ = context.get<VLPersistenceSignals>().listen({kCommitSignal}, [this](const json&) { save(); });
+    commitToken_ = context.get<VLNotification>().registerListener(kCommitSignal, [this](VLNotification&, const json&) { save(); });
 }
 
 VLSettingsFile::~VLSettingsFile() {
-    if (auto* signals = context_.find<VLPersistenceSignals>()) signals->remove(commitToken_);
+    if (auto* center = context_.find<VLNotification>()) center->deregister(commitToken_);
 }
 
 void VLSettingsFile::loadDefaults() {

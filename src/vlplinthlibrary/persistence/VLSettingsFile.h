@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Events.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl {
 
@@ -55,7 +55,7 @@ private:
     nlohmann::json defaults_ = nlohmann::json::object();
     bool unreadable_ = false;
     platform::ScopedListener systemListener_;
-    VLPersistenceSignals::Token commitToken_ = 0;
+    NotificationToken commitToken_;
 };
 
 using VLSettings = VLSettingsFile;

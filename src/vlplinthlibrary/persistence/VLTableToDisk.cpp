@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Device.h"
 #include "platform/Json.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -38,6 +39,12 @@ VLTableToDisk::VLTableToDisk(Context& context, VLTableToDiskParams params) : con
     strategies_[VLTableToDB::kModulePath] = contextStrategy<VLTableToDB>(context);
     strategies_[VLTableToFile::kModulePath] = contextStrategy<VLTableToFile>(context);
     configure(params);
+}
+
+VLTableToDiskParams VLTableToDisk::paramsFromDevice(Context& context) {
+    VLTableToDiskParams params;
+    if (const auto* device = context.find<platform::DeviceInfo>()) params.simulator = device->isSimulator;
+    return params;
 }
 
 void VLTableToDisk::configure(const VLTableToDiskParams& params) {

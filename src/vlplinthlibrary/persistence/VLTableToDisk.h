@@ -47,7 +47,8 @@ class VLTableToDisk {
 public:
     static constexpr const char* kMetadataDatabase = "VLTableToDiskMetadata.db";
 
-    explicit VLTableToDisk(Context& context) : VLTableToDisk(context, VLTableToDiskParams{}) {}
+    // The simulator flag comes from the context's device description, when installed.
+    explicit VLTableToDisk(Context& context) : VLTableToDisk(context, paramsFromDevice(context)) {}
     VLTableToDisk(Context& context, VLTableToDiskParams params);
 
     // The table, or nothing (absent or unreadable; the latter is reported).
@@ -80,6 +81,7 @@ private:
     void recordPrimary(const std::string& filename, platform::Directory directory);
     void keepAside(VLTableStrategy& strategy, const std::string& filename, platform::Directory directory);
     void configure(const VLTableToDiskParams& params);
+    static VLTableToDiskParams paramsFromDevice(Context& context);
 
     Context& context_;
     std::shared_ptr<VLRecordClass> metadata_;

@@ -132,7 +132,7 @@ VLTagsManager::VLTagsManager(Context& context, VLTagsManagerParams params)
     : context_(context), params_(std::move(params)) {
     providers_ = params_.remoteProviders;
     if (providers_.empty()) providers_.push_back(std::make_shared<VLSubstituteTagProvider>(context));
-    defaults_ = std::make_shared<VLDefaultTagProvider>(context);
+    defaults_ = params_.defaultProvider ? params_.defaultProvider : std::make_shared<VLDefaultTagProvider>(context);
     providers_.push_back(defaults_);
     for (auto& provider : providers_) provider->initGTM();
     loadDataLayer();

@@ -107,6 +107,8 @@ struct VLTagsManagerParams {
     // in for the tag manager.
     std::vector<std::shared_ptr<TagProvider>> remoteProviders;
     bool debug = false;
+    // The shipped defaults; made from the configuration when null.
+    std::shared_ptr<VLDefaultTagProvider> defaultProvider;
 };
 
 class VLTagsManager {

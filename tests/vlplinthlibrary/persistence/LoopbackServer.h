@@ -1,13 +1,9 @@
-// LoopbackServer: a small HTTP server on 127.0.0.1 for tests of remote
-// documents. It answers every GET with the current body (after an optional
-// delay) and closes the connection.
+// LoopbackServer: a cpp-httplib server on 127.0.0.1 for tests of remote
+// documents. It answers every GET with the current body and status (after an
+// optional delay). Started by the test, stopped when it goes out of scope.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,24 +16,21 @@ namespace testsupport {
 class LoopbackServer {
 public:
     LoopbackServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
+        server_.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+            ++requests_;
+            if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
+            std::lock_guard lock(mutex_);
+            response.status = status_;
+            response.set_content(body_, "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // 0.11 has no wait_until_ready: poll briefly until the loop runs.
+        for (int i = 0; i < 400 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ~LoopbackServer() {
-        stopping_ = true;
+        server_.stop();
         thread_.join();
-        ::close(listener_);
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -52,42 +45,9 @@ public:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
-    void serve() {
-        while (!stopping_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0) continue;
-            answer(client);
-            ::close(client);
-        }
-    }
-    void answer(int client) {
-        std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-            if (got <= 0) return;
-            request.append(buffer, static_cast<size_t>(got));
-        }
-        ++requests_;
-        if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
-        std::string body;
-        int status;
-        {
-            std::lock_guard lock(mutex_);
-            body = body_;
-            status = status_;
-        }
-        std::string reply = "HTTP/1.1 " + std::to_string(status) + " OK\r\nContent-Type: application/json\r\n" +
-                            "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-    }
-
-    int listener_ = -1;
+    httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
-    std::atomic<bool> stopping_{false};
     std::atomic<int> delayMs_{0};
     std::atomic<int> requests_{0};
     std::mutex mutex_;

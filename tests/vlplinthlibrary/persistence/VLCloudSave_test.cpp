@@ -4,7 +4,7 @@
 
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -53,7 +53,7 @@ struct CloudRun : PersistenceRun {
             return backend;
         };
         context.set(std::make_shared<vl::VLCloudSave>(context, params));
-        context.get<vl::VLPersistenceSignals>().listen({"kVLCommitDataToDisk"}, [this](const json&) { ++commits; });
+        context.get<vl::VLNotification>().registerListener("kVLCommitDataToDisk", [this](vl::VLNotification&, const json&) { ++commits; });
     }
     vl::VLCloudSave& cloud() { return context.get<vl::VLCloudSave>(); }
 };
@@ -85,16 +85,17 @@ TEST(VLCloudSave, PeriodicCommitRunsAtOnceThenEveryIntervalAndStopsWhenUnavailab
     CloudRun run(dir);
     run.context.get<vl::VLSettingsFile>().write("VLCloudSavePeriodicCommitEnabled", true);
     run.context.get<vl::VLTableToDisk>().write({{"coins", 1}}, "VLCreditsFile.json");
-    run.cloud().init();
+    EXPECT_EQ(vl::VLCloudSaveConfig{}.periodicSaveIntervalInMilliseconds, 300000);
+    run.cloud().init({2000});
     EXPECT_EQ(run.backend->saved.size(), 1u);
     EXPECT_EQ(run.commits, 1);
-    run.runtime.advance(300000 + 20);
+    run.runtime.advance(2000 + 20);
     EXPECT_EQ(run.backend->saved.size(), 2u);
 
     int failures = 0;
-    run.context.get<vl::VLPersistenceSignals>().listen({"VLCloudSave", "PeriodicSaveFailed"}, [&](const json&) { ++failures; });
+    run.context.get<vl::VLNotification>().registerListener({"VLCloudSave", "PeriodicSaveFailed"}, [&](vl::VLNotification&, const json&) { ++failures; });
     run.backend->available = false;
-    run.runtime.advance(300000);
+    run.runtime.advance(2000);
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(run.hits.back(), "Changed Periodic Commit false");
     EXPECT_FALSE(run.cloud().getPeriodicCommitEnabled());

@@ -60,7 +60,10 @@ TEST(VLDataAuth, KeyIsAConfiguredSettingOfThirtyOneLettersAndDigits) {
     for (char c : key) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
     TempDir dir;
     PersistenceRun run(dir);
-    EXPECT_THROW(vl::VLDataAuth missing(run.context), vl::Error);
+    vl::VLDataAuth missing(run.context);  // no key: reported, nothing authenticates
+    EXPECT_TRUE(run.reported("VLDataAuth: no authentication key configured"));
+    EXPECT_THROW(missing.secureData(1), vl::Error);
+    EXPECT_FALSE(missing.authenticateData({{"contents", {{"data", 1}}}, {"__hash", ""}}).first);
     testsupport::writeResource(dir, "VLConfig/VLDataAuthConfig.json", text);
     vl::VLDataAuth configured(run.context);
     EXPECT_TRUE(configured.authenticateData(configured.secureData(3)).first);

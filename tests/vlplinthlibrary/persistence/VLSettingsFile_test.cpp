@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Json.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 #include "PersistenceFixture.h"
@@ -66,7 +67,7 @@ TEST(VLSettingsFile, DeferredWritesReachTheDiskOnSuspendExitAndCommit) {
     run.runtime.dispatchSystemEvent(platform::system_event::kExit);
     EXPECT_EQ(storedSettings(run)["b"], "live");
     settings.write("c", false, true);
-    run.context.get<vl::VLPersistenceSignals>().post({"kVLCommitDataToDisk"});
+    run.context.get<vl::VLNotification>().notify("kVLCommitDataToDisk");
     EXPECT_EQ(storedSettings(run)["c"], false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/Device.h"
 #include "platform/Sql.h"
 #include "vlplinthlibrary/persistence/VLTableToDB.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -193,4 +194,32 @@ TEST(VLTableToFile, DefaultFileIsCopiedTextUnchanged) {
     EXPECT_EQ(run.files.read("a.json").contents, R"({ "a" : 1 })");
     EXPECT_EQ(files.read("missing.json").status, vl::TableReadStatus::Absent);
     EXPECT_TRUE(run.errors.empty());
+}
+
+TEST(VLTableToDisk, SimulatorDeviceWritesJsonFiles) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    platform::DeviceInfo device;
+    device.isSimulator = true;
+    run.context.set(std::make_shared<platform::DeviceInfo>(device));
+    auto& store = run.context.get<vl::VLTableToDisk>();
+    EXPECT_EQ(store.primaryPath(), "vlplinthlibrary.VLTableToFile");
+    store.write({{"a", 1}}, "sim.json");
+    EXPECT_EQ(run.files.read("sim.json").contents, R"({"a":1})");
+}
+
+TEST(VLTableToFile, FailedAttemptsLeaveTheOldFileAndAnswerFalse) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& files = run.context.get<vl::VLTableToFile>();
+    files.write({{"v", "old"}}, "a.json");
+    // The new-file cannot be written: every attempt fails.
+    std::filesystem::create_directories(dir / "documents" / "a.json-new" / "blocker");
+    EXPECT_FALSE(files.write({{"v", "new"}}, "a.json"));
+    EXPECT_EQ(files.read("a.json").table, json({{"v", "old"}}));
+    std::filesystem::remove_all(dir / "documents" / "a.json-new");
+    // The rename fails (the name is taken by a directory): a failed attempt, reported.
+    std::filesystem::create_directories(dir / "documents" / "b.json" / "blocker");
+    EXPECT_FALSE(files.write({{"v", "new"}}, "b.json"));
+    EXPECT_TRUE(run.reported("VLTableToFile: Failed to rename 'b.json-new'"));
 }

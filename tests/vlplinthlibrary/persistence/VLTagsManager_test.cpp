@@ -106,7 +106,7 @@ void shipTagDefaults(const TempDir& dir) {
 }
 
 vl::VLTagsManager& manager(PersistenceRun& run, std::vector<std::shared_ptr<vl::TagProvider>> providers) {
-    return run.context.set(std::make_shared<vl::VLTagsManager>(run.context, vl::VLTagsManagerParams{std::move(providers), true}));
+    return run.context.set(std::make_shared<vl::VLTagsManager>(run.context, vl::VLTagsManagerParams{std::move(providers), true, nullptr}));
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ TEST(VLTagsManager, FetchFinishesAtTheLastAnswerOrAtTheTimeOut) {
     }
 }
 
-TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtOnce) {
+TEST(VLTagsManager, LastAnswerCancelsTheTimeOut) {
     TempDir dir;
     PersistenceRun run(dir);
     auto& tags = run.context.get<vl::VLTagsManager>();
@@ -198,6 +198,31 @@ TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtOnce) {
     run.runtime.advanceFrames(2);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(run.runtime.timers().activeCount(), 0u);  // the time-out was cancelled
+}
+
+TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtOnce) {
+    struct InstantDefaults : vl::VLDefaultTagProvider {
+        using vl::VLDefaultTagProvider::VLDefaultTagProvider;
+        void fetch(std::function<void(bool)> done) override { done(false); }
+    };
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto remote = std::make_shared<FakeProvider>(run.runtime, "omniata", json::object(), Answer::AtOnce);
+    vl::VLTagsManagerParams params{{remote}, false, std::make_shared<InstantDefaults>(run.context)};
+    auto& tags = run.context.set(std::make_shared<vl::VLTagsManager>(run.context, params));
+    int calls = 0;
+    json results;
+    tags.fetch({[&](const json& r) {
+                    ++calls;
+                    results = r;
+                },
+                5000});
+    EXPECT_EQ(calls, 1);  // at once, not after the time-out
+    EXPECT_EQ(results["omniata"]["success"], true);
+    EXPECT_FALSE(results["omniata"].contains("timedOut"));
+    EXPECT_EQ(run.runtime.timers().activeCount(), 0u);
+    run.runtime.advance(6000);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(VLTagsManager, PersistentDataLayerIsStoredAndPushedAgainAtTheNextStart) {

@@ -3,7 +3,7 @@
 
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl {
 
@@ -21,11 +21,11 @@ void VLExperienceManager::setLevel(int level) {
     state_->setLevel(level);
     state_->setExperience(0);
     state_->save();
-    auto& signals = context_.get<VLPersistenceSignals>();
+    auto& center = context_.get<VLNotification>();
     auto& analytics = context_.get<VLPersistenceAnalytics>();
     // Each level is announced as it is reached, so listeners see every step.
     for (int reached = previous + 1; reached <= level; ++reached) {
-        signals.post({params_.id, kLevelChanged}, {{"level", reached}});
+        center.notify(SignalPath{params_.id, kLevelChanged}, nlohmann::json{{"level", reached}});
         if (params_.analyticsEventAction) {
             analytics.hit("VL-Experience", *params_.analyticsEventAction, std::to_string(reached), reached);
         }
@@ -59,9 +59,9 @@ void VLExperienceManager::update(bool notify) {
         }
         state_->save();
         if (notify) {
-            context_.get<VLPersistenceSignals>().post(
-                {params_.id, kExperienceChanged},
-                {{"experience", experience}, {"level", getLevel()}, {"experienceForNextLevel", need}});
+            context_.get<VLNotification>().notify(
+                SignalPath{params_.id, kExperienceChanged},
+                nlohmann::json{{"experience", experience}, {"level", getLevel()}, {"experienceForNextLevel", need}});
         }
         return;
     }

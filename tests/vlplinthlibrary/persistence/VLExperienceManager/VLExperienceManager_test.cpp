@@ -6,7 +6,7 @@
 #include "vlplinthlibrary/persistence/VLExperienceManager/VLExperienceManagerDBPersistentFactory.h"
 #include "vlplinthlibrary/persistence/VLExperienceManager/VLExperienceManagerFilePersistent.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
-#include "vlplinthlibrary/persistence/VLPersistenceSignals.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
 #include "../PersistenceFixture.h"
@@ -21,9 +21,9 @@ struct ExperienceRun : PersistenceRun {
     std::vector<json> posts;
     std::vector<std::string> hits;
     explicit ExperienceRun(const TempDir& dir) : PersistenceRun(dir) {
-        auto& signals = context.get<vl::VLPersistenceSignals>();
+        auto& center = context.get<vl::VLNotification>();
         for (const char* name : {vl::VLExperienceManager::kLevelChanged, vl::VLExperienceManager::kExperienceChanged}) {
-            signals.listen({"frog", name}, [this, name](const json& payload) { posts.push_back({{name, payload}}); });
+            center.registerListener({"frog", name}, [this, name](vl::VLNotification&, const json& payload) { posts.push_back({{name, payload}}); });
         }
         context.get<vl::VLPersistenceAnalytics>().sendEventHit =
             [this](const std::string&, const std::string& action, const std::optional<std::string>& label,

@@ -1,0 +1,77 @@
+// Cost of saving a 31-key table through the table store (SQLite table store
+// with its metadata, WAL and synchronous NORMAL) and of reading it back.
+// Goal: a save well under 0.2 ms. Run with the default repetitions to get the
+// median lines.
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+
+namespace {
+
+struct Store {
+    std::filesystem::path root;
+    platform::Runtime runtime;
+    platform::Files files;
+    vl::Context context;
+
+    static std::filesystem::path makeRoot() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pondvault-bench-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }
+    Store()
+        : root(makeRoot()),
+          files(platform::DirectoryLayout{root / "documents", root / "resource", root / "temporary", root / "caches"}),
+          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {}
+    ~Store() {
+        context.reset();
+        std::error_code code;
+        std::filesystem::remove_all(root, code);
+    }
+    vl::VLTableToDisk& tables() { return context.get<vl::VLTableToDisk>(); }
+};
+
+nlohmann::json table31() {
+    nlohmann::json table = nlohmann::json::object();
+    for (int i = 0; i < 31; ++i) {
+        std::string key = "key" + std::to_string(i);
+        switch (i % 3) {
+            case 0: table[key] = i * 17; break;
+            case 1: table[key] = "value number " + std::to_string(i); break;
+            default: table[key] = (i % 2) == 0; break;
+        }
+    }
+    return table;
+}
+
+void SaveTable31Keys(benchmark::State& state) {
+    Store store;
+    nlohmann::json table = table31();
+    store.tables().write(table, "VLCreditsFile.json");
+    int counter = 0;
+    for (auto _ : state) {
+        table["key0"] = ++counter;
+        benchmark::DoNotOptimize(store.tables().write(table, "VLCreditsFile.json"));
+    }
+}
+BENCHMARK(SaveTable31Keys)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void ReadTable31Keys(benchmark::State& state) {
+    Store store;
+    store.tables().write(table31(), "VLCreditsFile.json");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.tables().read("VLCreditsFile.json"));
+    }
+}
+BENCHMARK(ReadTable31Keys)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
