@@ -22,6 +22,7 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/persistence/VLDataAuth.h"
+#include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 
 namespace vl {
@@ -130,6 +131,20 @@ void VLAnalytics::load(std::shared_ptr<HitTracker> tracker) {
         print("VLAnalytics:: WARNING :: Analytics configuration not found");
     }
     startUsageAnalytics(config);
+    connectPersistenceReports();
+}
+
+// The persistence services report their hits and events through the front.
+void VLAnalytics::connectPersistenceReports() {
+    auto& reports = context_.get<VLPersistenceAnalytics>();
+    std::weak_ptr<bool> alive = alive_;
+    reports.sendEventHit = [this, alive](const std::string& category, const std::string& action,
+                                         const std::optional<std::string>& label, const std::optional<double>& value) {
+        if (auto living = alive.lock(); living && *living) sendEventHit(category, action, label, value);
+    };
+    reports.logEvent = [this, alive](const std::string& event, const json& params, const json& options) {
+        if (auto living = alive.lock(); living && *living) logEvent(event, params, options);
+    };
 }
 
 void VLAnalytics::setUpTracker(const json& config) {

@@ -46,8 +46,9 @@ public:
     VLAnalytics& operator=(const VLAnalytics&) = delete;
 
     // The load of the module: tracker choice, configuration, listeners,
-    // sampling request and usage-analytics client. `tracker` replaces the
-    // build's choice (tests).
+    // sampling request and usage-analytics client; the persistence services'
+    // reports are pointed at this front. `tracker` replaces the build's
+    // choice (tests).
     void load(std::shared_ptr<HitTracker> tracker = nullptr);
 
     // --- event log ---
@@ -111,6 +112,7 @@ private:
 
     void setUpTracker(const nlohmann::json& config);
     void startUsageAnalytics(const nlohmann::json& config);
+    void connectPersistenceReports();
     void decide(bool value);
     void replayQueue();
     double readRate(const nlohmann::json& document, const char* key) const;

@@ -58,6 +58,10 @@ public:
     // front. The object must be owned by a shared_ptr.
     void load();
     bool isAvailable() const { return available_; }
+    // The shop's id of the latest store purchase request, sent with revenue.
+    void setLastPurchaseRequestIdSource(std::function<std::optional<std::string>()> source) {
+        params_.lastPurchaseRequestId = std::move(source);
+    }
 
     // A copy of `parameters` as JSON text, booleans as 1 or 0 ("{}" when
     // null or empty); throws vl::Error on a value of another type.

@@ -9,6 +9,7 @@
 #include "platform/Url.h"
 #include "vlplinthlibrary/persistence/LoopbackServer.h"
 #include "vlplinthlibrary/persistence/VLDataAuth.h"
+#include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 
 namespace {
@@ -309,6 +310,24 @@ TEST(VLAnalytics, AnInterAppLinkNamesItsAppOnlyWhenTheDigestVerifies) {
     const size_t hits = front.tracker->callCount("sendEventHit");
     run.runtime.dispatchSystemEvent(platform::system_event::kOpen, json{{"url", "pondvault://open/link"}});
     EXPECT_EQ(front.tracker->callCount("sendEventHit"), hits);  // no payload, no hit
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VLAnalytics, PersistenceReportsGoThroughTheFront) {
+    testsupport::TempDir dir;
+    AnalyticsRun run(dir);
+    Front front(run);
+    auto backend = std::make_shared<RecordingBackend>("omniata");
+    front.analytics().addModule(backend);
+    front.analytics().initCollectingHits();
+    auto& reports = run.context.get<vl::VLPersistenceAnalytics>();
+    reports.hit("VL-Version", "Updated", std::string("1.2"));
+    EXPECT_EQ(front.tracker->lastArgs("sendEventHit"), json({"VL-Version", "Updated", "1.2", nullptr}));
+    reports.event("vl_remote_config", {{"provider", "gtm"}}, {{"backend", "omniata"}});
+    EXPECT_EQ(backend->count("vl_remote_config"), 1u);
 }
 
 }  // namespace
