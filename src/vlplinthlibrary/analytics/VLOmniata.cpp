@@ -79,6 +79,8 @@ std::string VLOmniata::storeName() const {
 
 json VLOmniata::service(std::string_view function, json args) {
     if (params_.service) return params_.service->call(function, std::move(args));
+    // The printing substitute shows its arguments: the API key stays out of the log.
+    if (plugin_.isSubstitute() && function == "init" && !args.empty()) args[0] = "<api key>";
     return plugin_.call(function, std::move(args));
 }
 

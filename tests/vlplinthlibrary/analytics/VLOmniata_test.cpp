@@ -211,3 +211,36 @@ TEST(VLOmniata, TheAliasEventGoesOutOncePerInstall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VLOmniata, UserProfileDeviceTokenOnIosAndAQuietSubstitute) {
+    testsupport::TempDir dir;
+    analyticstest::writeResource(dir, "VLConfig/VLAnalyticsConfig.json", kKeyConfig);
+    AnalyticsRun run(dir);
+    run.devices().android = false;
+    run.devices().ios = true;
+    auto plugin = run.fake(vl::VLOmniata::kPluginName);
+    vl::VLOmniataParams params;
+    params.deviceId = [] { return std::optional<std::string>("ios-1"); };
+    auto omniata = loadOmniata(run, params);
+
+    run.context.get<vl::VLNotification>().notify({"kFacebookService", "userInfo"},
+                                                 {{"gender", "f"}, {"age_range", {{"min", 18}}}, {"id", "42"}});
+    EXPECT_EQ(plugin->lastArgs("track")[0], "om_user");
+    EXPECT_EQ(json::parse(plugin->lastArgs("track")[1].get<std::string>()),
+              json({{"gender", "f"}, {"age_min", 18}, {"fb_id", "42"}}));
+    omniata->enablePushNotifications(std::string("tok"));
+    EXPECT_EQ(plugin->lastArgs("track"), json({"om_apns_enable", R"({"om_device_token":"tok"})"}));
+    EXPECT_EQ(plugin->callCount("enablePushNotifications"), 0u);
+
+    testsupport::TempDir other;
+    analyticstest::writeResource(other, "VLConfig/VLAnalyticsConfig.json", kKeyConfig);
+    AnalyticsRun bare(other);
+    auto substitute = loadOmniata(bare, params);
+    EXPECT_TRUE(substitute->isAvailable());
+    for (const auto& line : bare.console) EXPECT_EQ(line.find("PROD"), std::string::npos) << line;
+    EXPECT_TRUE(bare.printed("plugin.omniata: Calling method 'init'"));
+}
+
+}  // namespace
