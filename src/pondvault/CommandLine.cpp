@@ -23,7 +23,8 @@ std::string usageText() {
            "  --frames N          with --headless: run N frames, then exit\n"
            "  --screenshot FILE   save the last frame as PNG\n"
            "  --data-dir DIR      keep the player's data in DIR\n"
-           "  --simulator         behave as the simulator\n";
+           "  --simulator         behave as the simulator\n"
+           "  --debug             debug build behaviour: log to the console and log.txt\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
@@ -44,6 +45,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             options.headless = true;
         } else if (argument == "--simulator") {
             options.simulator = true;
+        } else if (argument == "--debug") {
+            options.debug = true;
         } else if (argument == "--frames") {
             if (!needValue(value)) return {std::nullopt, "--frames needs a number of frames"};
             options.frames = parseCount(value);

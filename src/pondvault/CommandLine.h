@@ -15,6 +15,7 @@ struct Options {
     std::string screenshot;      // PNG of the last frame
     std::string dataDir;         // documents directory
     bool simulator = false;
+    std::optional<bool> debug;  // debug build behaviour: logs, checks
 };
 
 struct ParseResult {

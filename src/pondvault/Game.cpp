@@ -1,5 +1,8 @@
-// Game: opens the window (or the headless surface), sets up the display, touch,
-// scenes and tweens on the runtime, shows the first scene and runs the frames.
+// Game: opens the window (or the headless surface), builds the platform
+// (display, touch, scenes, tweens, physics, audio, native services), starts
+// the game through the library's start-up and runs the frames. Until the
+// game's screens exist the start ends on an empty home scene; the window then
+// shows the platform's playground (display and physics demos).
 #include "pondvault/Game.h"
 
 #include <chrono>
@@ -7,23 +10,63 @@
 #include <memory>
 #include <thread>
 
+#include <SDL.h>
+
+#include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Plugins.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Window.h"
+#include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/native/Alerts.h"
+#include "platform/native/NativeServices.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
+#include "pondvault/Entry.h"
 #include "pondvault/demo/DisplayDemo.h"
+#include "pondvault/demo/PhysicsDemo.h"
+#include "vlplinthlibrary/core/VLContext.h"
 
 namespace pv {
+
+namespace {
+
+void runFrames(platform::Runtime& runtime, const Options& options) {
+    if (options.headless) {
+        runtime.advanceFrames(static_cast<int>(options.frames.value_or(1)));
+        return;
+    }
+    while (!runtime.exitRequested()) {
+        const double frameStart = runtime.nowMs();
+        runtime.runFrame();
+        const double spent = runtime.nowMs() - frameStart;
+        if (spent < platform::Runtime::kFrameMs) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
+        }
+    }
+}
+
+// The context holds the platform facilities the library reaches by type;
+// they live on this function's stack, so the context does not own them.
+template <class T>
+void lend(vl::Context& context, T& facility) {
+    context.set(std::shared_ptr<T>(&facility, [](T*) {}));
+}
+
+}  // namespace
 
 int runGame(const Options& options) {
     const auto mode = options.headless ? platform::ClockMode::Virtual : platform::ClockMode::Real;
     platform::Runtime runtime(mode);
     const auto dataDir = options.dataDir.empty() ? platform::Files::defaultDataDir()
                                                  : std::filesystem::path(options.dataDir);
-    platform::Files files(platform::Files::layoutFor(dataDir, platform::Files::defaultResourceDir()));
+    const auto resourceDir = platform::Files::defaultResourceDir();
+    platform::Files files(platform::Files::layoutFor(dataDir, resourceDir));
 
     std::string error;
     platform::WindowOptions windowOptions;
@@ -37,42 +80,82 @@ int runGame(const Options& options) {
     runtime.addFrameHook(platform::FramePhase::Input, [&](const platform::FrameInfo&) { window->pollEvents(runtime); });
 
     platform::SdlRenderer renderer(window->renderer());
-    platform::Display display(runtime, platform::Files::defaultResourceDir());
+    platform::Display display(runtime, resourceDir);
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);
     display.resize(window->pixelWidth(), window->pixelHeight());
     display.setRenderer(&renderer);
     window->setResizeListener([&](int width, int height) { display.resize(width, height); });
+
+    platform::PhysicsWorld physics(runtime);
+    platform::Audio audio(runtime);
+    platform::PluginRegistry plugins;
+    platform::Random random;
+    platform::HttpClient http(runtime);
+    platform::DeviceOptions deviceOptions;
+    deviceOptions.simulator = options.simulator;
+    deviceOptions.pixelWidth = window->pixelWidth();
+    deviceOptions.pixelHeight = window->pixelHeight();
+    const platform::DeviceInfo device = platform::describeDevice(deviceOptions, files);
+    platform::NativeServicesParams nativeParams;
+    nativeParams.mode = options.headless ? platform::NativeMode::Headless : platform::NativeMode::Desktop;
+    nativeParams.store = deviceOptions.store;
+    nativeParams.locale = device.locale;
+    platform::NativeServices native(runtime, files, nativeParams);
+    native.registerPlugins(plugins);
+
+    vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
+    platform::DeviceInfo deviceInfo = device;
+    lend(context, display);
+    lend(context, tweens);
+    lend(context, scenes);
+    lend(context, physics);
+    lend(context, audio);
+    lend(context, native.alerts());
+    lend(context, deviceInfo);
+    runtime.dispatchSystemEvent(platform::system_event::kStart);
+    StartOptions start;
+    start.device = vl::DeviceSystemInfo::from(device);
+    start.simulator = options.simulator;
+    start.debug = options.debug;
+    start.windowPixelWidth = window->pixelWidth();
+    start.windowPixelHeight = window->pixelHeight();
+    start.display = &display;
+    start.scenes = &scenes;
+    const EntryState& entry = startGame(context, start);
+
+    std::unique_ptr<demo::PhysicsDemo> physicsDemo;
+    demo::DemoViewport viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
+    if (entry.sceneIsEmpty) {
+        demo::registerDisplayDemo(scenes, display, tweens);
+        scenes.gotoScene(demo::kDisplayDemoScene);
+        physicsDemo = demo::startPhysicsDemo(runtime, physics, audio, resourceDir);
+        if (options.headless) demo::scriptDemoTouches(runtime, display);
+    }
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
+        if (physicsDemo) physicsDemo->handleSdlEvent(event, viewport);
     });
-    // The display draws in the render phase; the frame is shown after it.
-    runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) { window->present(); });
-
-    demo::registerDisplayDemo(scenes, display, tweens);
-    scenes.gotoScene(demo::kDisplayDemoScene);
-
-    runtime.dispatchSystemEvent(platform::system_event::kStart);
-    if (options.headless) {
-        demo::scriptDemoTouches(runtime, display);
-        runtime.advanceFrames(static_cast<int>(options.frames.value_or(1)));
-    } else {
-        while (!runtime.exitRequested()) {
-            const double frameStart = runtime.nowMs();
-            runtime.runFrame();
-            const double spent = runtime.nowMs() - frameStart;
-            if (spent < platform::Runtime::kFrameMs) {
-                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
-            }
+    // The display draws in the render phase (its hook came first); the demo's
+    // outlines go over it, then the frame is shown.
+    runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
+        if (physicsDemo) {
+            viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
+            physicsDemo->draw(window->renderer(), viewport);
         }
-    }
+        window->present();
+    });
+
+    runFrames(runtime, options);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
     if (!options.screenshot.empty() && !renderer.savePng(options.screenshot, &error)) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
+    physicsDemo.reset();
     scenes.removeAll();
+    context.reset();
     return 0;
 }
 

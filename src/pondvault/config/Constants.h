@@ -238,6 +238,8 @@ inline constexpr std::string_view kResumeNotification = "kResumeNotification";
 inline constexpr std::string_view kRestartNotification = "kRestartNotification";
 inline constexpr std::string_view kExitGameNotification = "kExitGameNotification";
 inline constexpr std::string_view kContinueGameNotification = "kContinueGameNotification";
+// Ends every entity of a run (entities listen for it).
+inline constexpr std::string_view kGameOverNotification = "kGameOverNotification";
 inline constexpr std::string_view kDidBuyFacebookProductNotification = "kDidBuyFacebookProductNotification";
 
 // A weighted entry of a collectible distribution.

@@ -33,19 +33,6 @@ namespace vl {
 
 namespace {
 
-struct InitFunction : contract::Init {
-    explicit InitFunction(std::function<void()> function) : run(std::move(function)) {}
-    void init() override { run(); }
-    std::function<void()> run;
-};
-
-// The context's service T as the module's value.
-template <class T>
-Module serviceModule(Context& context) {
-    context.get<T>();
-    return Module::of(context.findShared<T>());
-}
-
 Module relativeModule(ModuleLoad& load, const std::string& relative);
 
 HttpGet transportOf(Context& context) { return contextHttpGet(context); }
@@ -159,7 +146,8 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerCoreModules(registry, libPath);
     registerHelperModules(registry, libPath);
     registerEventAndTimeModules(registry, libPath);
-    // Each subsystem adds its registration here as it lands.
+    registerPersistenceModules(registry, libPath);
+    registerObjectModules(registry, libPath);
 }
 
 namespace {

@@ -4,11 +4,29 @@
 // module (a failed load, reported, that yields nothing).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace vl {
 
-class VLModuleRegistry;
+// The context's service T as a module's value (made on first load).
+template <class T>
+Module serviceModule(Context& context) {
+    context.get<T>();
+    return Module::of(context.findShared<T>());
+}
+
+// A module's `init()` as a function.
+struct InitFunction : contract::Init {
+    explicit InitFunction(std::function<void()> function) : run(std::move(function)) {}
+    void init() override { run(); }
+    std::function<void()> run;
+};
 
 // Registers every library module under `libPath` (configVL's, by default
 // "vlplinthlibrary.").
@@ -20,5 +38,9 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
 void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath);
 // The notification center, timers, state machine, tasks' neighbours and clocks.
 void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath);
+// Tables, settings, save versions, remote tags and the version gate.
+void registerPersistenceModules(VLModuleRegistry& registry, const std::string& libPath);
+// Game objects, tweens, the back-key chain, the loading screen and the stage.
+void registerObjectModules(VLModuleRegistry& registry, const std::string& libPath);
 
 }  // namespace vl

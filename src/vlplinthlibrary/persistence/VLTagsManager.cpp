@@ -2,6 +2,7 @@
 // and the persistent data layer (see the header).
 #include "vlplinthlibrary/persistence/VLTagsManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -128,10 +129,18 @@ struct VLTagsManager::FetchState {
     std::function<void(const json&)> onFinish;
 };
 
+VLTagsManagerParams VLTagsManager::paramsFromContext(Context& context) {
+    VLTagsManagerParams params;
+    if (const auto* list = context.find<VLTagProviderList>()) params.remoteProviders = list->providers;
+    return params;
+}
+
 VLTagsManager::VLTagsManager(Context& context, VLTagsManagerParams params)
     : context_(context), params_(std::move(params)) {
     providers_ = params_.remoteProviders;
-    if (providers_.empty()) providers_.push_back(std::make_shared<VLSubstituteTagProvider>(context));
+    bool hasTagManager = std::any_of(providers_.begin(), providers_.end(),
+                                     [](const auto& provider) { return provider->name() == "gtm"; });
+    if (!hasTagManager) providers_.push_back(std::make_shared<VLSubstituteTagProvider>(context));
     defaults_ = params_.defaultProvider ? params_.defaultProvider : std::make_shared<VLDefaultTagProvider>(context);
     providers_.push_back(defaults_);
     for (auto& provider : providers_) provider->initGTM();

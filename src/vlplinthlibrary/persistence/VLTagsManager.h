@@ -103,19 +103,26 @@ struct VLTagsFetchParams {
 
 struct VLTagsManagerParams {
     // The remote providers in order (analytics channel, tag manager); the
-    // default provider always comes last. When empty, the substitute stands
-    // in for the tag manager.
+    // default provider always comes last. Without a "gtm" provider, the
+    // substitute stands in for the tag manager after the others.
     std::vector<std::shared_ptr<TagProvider>> remoteProviders;
     bool debug = false;
     // The shipped defaults; made from the configuration when null.
     std::shared_ptr<VLDefaultTagProvider> defaultProvider;
 };
 
+// The remote providers in order, installed in the context by start-up before
+// the manager is first asked for (ctx.set(std::make_shared<VLTagProviderList>(...))).
+struct VLTagProviderList {
+    std::vector<std::shared_ptr<TagProvider>> providers;
+};
+
 class VLTagsManager {
 public:
     static constexpr const char* kDataLayerFile = "VLPersistentDataLayer.json";
 
-    explicit VLTagsManager(Context& context) : VLTagsManager(context, VLTagsManagerParams{}) {}
+    // Takes the remote providers of the context's VLTagProviderList, if any.
+    explicit VLTagsManager(Context& context) : VLTagsManager(context, paramsFromContext(context)) {}
     VLTagsManager(Context& context, VLTagsManagerParams params);
     ~VLTagsManager();
 
@@ -143,6 +150,7 @@ private:
     template <class T>
     std::optional<T> firstRemote(const std::function<std::optional<T>(TagProvider&)>& ask);
     void loadDataLayer();
+    static VLTagsManagerParams paramsFromContext(Context& context);
 
     Context& context_;
     VLTagsManagerParams params_;

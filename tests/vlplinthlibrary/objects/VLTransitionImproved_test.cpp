@@ -17,7 +17,7 @@ using vl::VLTweenTarget;
 
 namespace {
 
-struct TweenFixture : ::testing::Test {
+struct VLTransitionImprovedTest : ::testing::Test {
     platform::Runtime runtime;
     VLTransitionImproved tweens{runtime};
     std::shared_ptr<VLTweenRecord> object = std::make_shared<VLTweenRecord>();
@@ -31,7 +31,7 @@ struct TweenFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(TweenFixture, LinearTweenReachesItsEndAndCallsBackInOrder) {
+TEST_F(VLTransitionImprovedTest, LinearTweenReachesItsEndAndCallsBackInOrder) {
     VLTweenParams params;
     params.x = 100;
     params.time = 1000;
@@ -49,7 +49,7 @@ TEST_F(TweenFixture, LinearTweenReachesItsEndAndCallsBackInOrder) {
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(TweenFixture, ZeroTimeCompletesOnTheFirstFrameInOrder) {
+TEST_F(VLTransitionImprovedTest, ZeroTimeCompletesOnTheFirstFrameInOrder) {
     VLTweenParams params;
     params.alpha = 0;
     params.time = 0;
@@ -66,7 +66,7 @@ TEST_F(TweenFixture, ZeroTimeCompletesOnTheFirstFrameInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "frac alpha=0", "stop", "complete"}));
 }
 
-TEST_F(TweenFixture, LoopsForwardAndBounce) {
+TEST_F(VLTransitionImprovedTest, LoopsForwardAndBounce) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -105,7 +105,7 @@ TEST_F(TweenFixture, LoopsForwardAndBounce) {
     EXPECT_NEAR(fractionsAtX[1], 6.25, 3.5);
 }
 
-TEST_F(TweenFixture, FractionEdgeCases) {
+TEST_F(VLTransitionImprovedTest, FractionEdgeCases) {
     std::vector<double> fired;
     VLTweenParams params;
     params.x = 100;
@@ -121,7 +121,7 @@ TEST_F(TweenFixture, FractionEdgeCases) {
     EXPECT_FALSE(handle->fractions()[0].listener == nullptr);
 }
 
-TEST_F(TweenFixture, PauseDelaysTheEndByThePausedTime) {
+TEST_F(VLTransitionImprovedTest, PauseDelaysTheEndByThePausedTime) {
     VLTweenParams params;
     params.x = 100;
     params.time = 1000;
@@ -140,7 +140,7 @@ TEST_F(TweenFixture, PauseDelaysTheEndByThePausedTime) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(TweenFixture, DelayedTweenStartsFromTheValuesAtCreation) {
+TEST_F(VLTransitionImprovedTest, DelayedTweenStartsFromTheValuesAtCreation) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -153,7 +153,7 @@ TEST_F(TweenFixture, DelayedTweenStartsFromTheValuesAtCreation) {
     EXPECT_NEAR(x(), 50, 17);
 }
 
-TEST_F(TweenFixture, FromSetsAtOnceAndTweensBack) {
+TEST_F(VLTransitionImprovedTest, FromSetsAtOnceAndTweensBack) {
     object->set(TweenProperty::Alpha, 0.8);
     VLTweenParams params;
     params.alpha = 0;
@@ -175,7 +175,7 @@ TEST_F(TweenFixture, FromSetsAtOnceAndTweensBack) {
     EXPECT_DOUBLE_EQ(x(), 10);
 }
 
-TEST_F(TweenFixture, MissingObjectCancelsWithWarning) {
+TEST_F(VLTransitionImprovedTest, MissingObjectCancelsWithWarning) {
     VLTweenParams params;
     params.x = 100;
     params.onStop = record("stop");
@@ -191,7 +191,7 @@ TEST_F(TweenFixture, MissingObjectCancelsWithWarning) {
     EXPECT_EQ(calls, (std::vector<std::string>{"stop", "cancel"}));
 }
 
-TEST_F(TweenFixture, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
+TEST_F(VLTransitionImprovedTest, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
     for (const char* name : {"a", "b"}) {
         VLTweenParams params;
         params.x = 100;
@@ -213,7 +213,7 @@ TEST_F(TweenFixture, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
     EXPECT_DOUBLE_EQ(object->get(TweenProperty::Y), 10);
 }
 
-TEST_F(TweenFixture, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
+TEST_F(VLTransitionImprovedTest, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -236,7 +236,7 @@ TEST_F(TweenFixture, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(TweenFixture, VelocityNeedsABodyAndKeepsTheOtherComponent) {
+TEST_F(VLTransitionImprovedTest, VelocityNeedsABodyAndKeepsTheOtherComponent) {
     VLTweenParams params;
     params.vx = 10;
     params.time = 100;
@@ -253,7 +253,7 @@ TEST_F(TweenFixture, VelocityNeedsABodyAndKeepsTheOtherComponent) {
     EXPECT_THROW(tweens.to(object, target), vl::Error);
 }
 
-TEST_F(TweenFixture, ParametricCurveWinsOverXAndY) {
+TEST_F(VLTransitionImprovedTest, ParametricCurveWinsOverXAndY) {
     VLTweenParams params;
     params.x = 500;
     params.time = 100;

@@ -208,7 +208,8 @@ TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtOnce) {
     TempDir dir;
     PersistenceRun run(dir);
     auto remote = std::make_shared<FakeProvider>(run.runtime, "omniata", json::object(), Answer::AtOnce);
-    vl::VLTagsManagerParams params{{remote}, false, std::make_shared<InstantDefaults>(run.context)};
+    auto gtm = std::make_shared<FakeProvider>(run.runtime, "gtm", json::object(), Answer::AtOnce);
+    vl::VLTagsManagerParams params{{remote, gtm}, false, std::make_shared<InstantDefaults>(run.context)};
     auto& tags = run.context.set(std::make_shared<vl::VLTagsManager>(run.context, params));
     int calls = 0;
     json results;
@@ -320,4 +321,17 @@ TEST(VLTagsManager, SlowServerTimesOut) {
     ASSERT_FALSE(results.is_null());
     EXPECT_EQ(results["omniata"]["timedOut"], true);
     EXPECT_EQ(results["omniata"]["success"], false);
+}
+
+TEST(VLTagsManager, ProvidersInstalledInTheContextComeFirst) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto remote = std::make_shared<FakeProvider>(run.runtime, "omniata", json{{"n", 4}});
+    run.context.set(std::make_shared<vl::VLTagProviderList>(vl::VLTagProviderList{{remote}}));
+    auto& tags = run.context.get<vl::VLTagsManager>();
+    ASSERT_EQ(tags.providers().size(), 3u);
+    EXPECT_EQ(tags.providers()[0]->name(), "omniata");
+    EXPECT_EQ(tags.providers()[1]->name(), "gtm");  // the substitute
+    EXPECT_EQ(tags.providers()[2]->name(), "default");
+    EXPECT_EQ(tags.getNumber("n"), 4);
 }

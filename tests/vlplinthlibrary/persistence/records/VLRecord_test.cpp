@@ -119,3 +119,15 @@ TEST(VLRecord, HasOneAndHasMany) {
     EXPECT_EQ(back->get("title"), "frog");
     EXPECT_THROW(owner->setMany(itemsAttribute, {owner}), vl::RecordError);
 }
+
+TEST(VLRecord, TraceSeesEveryStatementWithValuesBoundNotInlined) {
+    Fixture f;
+    std::vector<std::string> lines;
+    f.records.trace = [&](std::string_view line) { lines.emplace_back(line); };
+    f.items->create({{"name", "x'); DROP TABLE shop_item; --"}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "#");
+    EXPECT_EQ(lines[1], "insert into shop_item ('name') values (?1)");
+    EXPECT_EQ(f.items->getNumberOfRow(), 1);
+    EXPECT_EQ(f.items->find().front()->get("name"), "x'); DROP TABLE shop_item; --");
+}

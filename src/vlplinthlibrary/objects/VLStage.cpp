@@ -1,0 +1,252 @@
+#include "vlplinthlibrary/objects/VLStage.h"
+
+#include <algorithm>
+
+#include "platform/display/Group.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+
+namespace vl {
+
+namespace {
+
+constexpr double kDefaultMargin = 30;
+
+// The default insert frame: the screen edges plus a margin, fixed the first
+// time a stage is made in this context (later geometry changes do not move it).
+struct VLStageDefaults {
+    explicit VLStageDefaults(Context& context) {
+        const ScreenGeometry geometry = currentScreenGeometry(context);
+        frame = VLStageFrame{geometry.screenLeft - kDefaultMargin, geometry.screenRight + kDefaultMargin,
+                             geometry.screenTop - kDefaultMargin, geometry.screenBottom + kDefaultMargin};
+    }
+    VLStageFrame frame;
+};
+
+// Closed edges: rectangles that touch intersect.
+bool intersects(const VLStageFrame& a, const VLStageFrame& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+ScreenGeometry currentScreenGeometry(Context& context) {
+    if (const VLScreenDimensions* screen = context.find<VLScreenDimensions>()) return screen->geometry();
+    return computeScreenGeometry(DisplayValues{}, false);
+}
+
+// --- the global hub ---
+
+size_t VLStageEvents::addListener(VLStageListener listener) {
+    listeners_.emplace_back(nextId_, std::move(listener));
+    return nextId_++;
+}
+
+void VLStageEvents::removeListener(size_t id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void VLStageEvents::dispatch(const VLStageEvent& event) {
+    // A copy: listeners may add or remove listeners.
+    auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener(event);
+}
+
+// --- the stage ---
+
+VLStage::VLStage(Context& context, Params params)
+    : context_(context), group_(std::move(params.group)), defaultFrame_(context.get<VLStageDefaults>().frame) {
+    setConfiguration(params.configuration);
+}
+
+void VLStage::setConfiguration(const VLStageConfiguration& configuration) {
+    buffer_.clear();
+    configuration_ = configuration;
+    updateBuffer();
+}
+
+void VLStage::update(std::optional<long> tick) {
+    tick_ = tick ? *tick : tick_ + 1;
+    // Most recently queued first.
+    std::vector<VLStageItemHandle> queued;
+    queued.swap(itemsToRemove_);
+    for (auto it = queued.rbegin(); it != queued.rend(); ++it) removeItemFromStage(*it);
+    // Oldest to newest.
+    std::vector<VLStageItemHandle> leaving;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (shouldRemoveItem(**it)) leaving.push_back(*it);
+    }
+    for (const VLStageItemHandle& item : leaving) removeItemFromStage(item);
+    updateBuffer();
+    // The buffer from its oldest entry to its newest, over a snapshot: builders
+    // may add entries (at the front) while the walk goes on.
+    std::vector<VLStageParamsHandle> walk(buffer_.rbegin(), buffer_.rend());
+    for (const VLStageParamsHandle& params : walk) {
+        if (configuration_.shouldAddItemOnUpdate && shouldInsertItemWithParams(*params)) {
+            addItemFromBuffer(params);
+        } else if (shouldRemoveItemParams(*params)) {
+            removeParamsFromBuffer(params);
+        }
+    }
+}
+
+void VLStage::finish() {
+    if (onFinish) onFinish(*this);
+    removeAllItemsFromStage();
+}
+
+void VLStage::updateBuffer() {
+    if (buffer_.size() < configuration_.minimumBufferSize) {
+        dispatchStageEvent("lowBuffer", nullptr);
+        if (configuration_.addNewItemParamsToBuffer) configuration_.addNewItemParamsToBuffer(*this);
+    }
+}
+
+void VLStage::addParamsToBuffer(VLStageParamsHandle params) { buffer_.insert(buffer_.begin(), std::move(params)); }
+
+void VLStage::removeParamsFromBuffer(size_t position) {
+    if (position >= 1 && position <= buffer_.size()) buffer_.erase(buffer_.begin() + static_cast<long>(position - 1));
+}
+
+void VLStage::removeParamsFromBuffer(const VLStageParamsHandle& params) {
+    auto found = std::find(buffer_.begin(), buffer_.end(), params);
+    if (found != buffer_.end()) buffer_.erase(found);
+}
+
+VLStageItemHandle VLStage::firstItem() const { return items_.empty() ? nullptr : items_.back(); }
+
+VLStageItemHandle VLStage::lastItem() const { return items_.empty() ? nullptr : items_.front(); }
+
+VLStageItemHandle VLStage::addItem(VLStageItemParams& params) {
+    auto item = std::make_shared<VLStageItem>();
+    if (params.newItem) item->object = params.newItem(params);
+    if (item->object && group_) group_->insert(item->object);
+    return item;
+}
+
+VLStageItemHandle VLStage::addItemToStage(const VLStageParamsHandle& params) {
+    VLStageItemHandle item = addItem(*params);
+    item->params = params;
+    items_.insert(items_.begin(), item);
+    dispatchStageEvent("add", &item);
+    return item;
+}
+
+// The entry is removed by identity after the item is built: a builder may
+// have put new entries in front of it meanwhile.
+VLStageItemHandle VLStage::addItemFromBuffer(const VLStageParamsHandle& params) {
+    VLStageItemHandle item = addItemToStage(params);
+    removeParamsFromBuffer(params);
+    return item;
+}
+
+void VLStage::removeItem(const VLStageItemHandle& item) {
+    if (item->object) item->object->removeSelf();
+}
+
+void VLStage::removeItemFromStage(const VLStageItemHandle& item) {
+    auto found = std::find(items_.begin(), items_.end(), item);
+    if (found == items_.end()) return;
+    VLStageItemHandle keep = item;
+    dispatchStageEvent("remove", &keep);
+    items_.erase(std::find(items_.begin(), items_.end(), keep));
+    removeItem(keep);
+    dispatchStageEvent("didRemove", &keep);
+}
+
+void VLStage::removeItemsFromStage(std::vector<VLStageItemHandle> list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) removeItemFromStage(*it);
+}
+
+void VLStage::removeAllItemsFromStage() {
+    removeItemsFromStage(items_);
+    items_.clear();
+    itemsToRemove_.clear();
+    buffer_.clear();
+}
+
+VLStageFrame VLStage::getInsertFrameAbsolute() const {
+    const VLStageConfiguration& c = configuration_;
+    return VLStageFrame{c.stageOffsetLeft.value_or(defaultFrame_.left), c.stageOffsetRight.value_or(defaultFrame_.right),
+                        c.stageOffsetTop.value_or(defaultFrame_.top), c.stageOffsetBottom.value_or(defaultFrame_.bottom)};
+}
+
+VLStageFrame VLStage::getRemoveFrameAbsolute() const {
+    const VLStageFrame insert = getInsertFrameAbsolute();
+    const VLStageConfiguration& c = configuration_;
+    return VLStageFrame{c.stageExitOffsetLeft.value_or(insert.left), c.stageExitOffsetRight.value_or(insert.right),
+                        c.stageExitOffsetTop.value_or(insert.top), c.stageExitOffsetBottom.value_or(insert.bottom)};
+}
+
+VLStageFrame VLStage::toGroupFrame(const VLStageFrame& frame) const {
+    if (!group_) return frame;
+    const platform::Point topLeft = group_->contentToLocal(frame.left, frame.top);
+    const platform::Point bottomRight = group_->contentToLocal(frame.right, frame.bottom);
+    return VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
+}
+
+VLStageFrame VLStage::getInsertFrame() const { return toGroupFrame(getInsertFrameAbsolute()); }
+
+VLStageFrame VLStage::getRemoveFrame() const { return toGroupFrame(getRemoveFrameAbsolute()); }
+
+platform::Point VLStage::getStageOffset() const {
+    return group_ ? group_->contentToLocal(0, 0) : platform::Point{0, 0};
+}
+
+VLStageFrame VLStage::getItemParamsRect(const VLStageItemParams& params) const {
+    const double halfWidth = params.triggerWidth / 2, halfHeight = params.triggerHeight / 2;
+    platform::Point topLeft{params.triggerX - halfWidth, params.triggerY - halfHeight};
+    platform::Point bottomRight{params.triggerX + halfWidth, params.triggerY + halfHeight};
+    if (group_) {
+        topLeft = group_->localToContent(topLeft.x, topLeft.y);
+        bottomRight = group_->localToContent(bottomRight.x, bottomRight.y);
+    }
+    return VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
+}
+
+bool VLStage::rectIsInFrame(const VLStageFrame& rect) const { return intersects(rect, getInsertFrameAbsolute()); }
+
+bool VLStage::rectIsOutOfFrame(const VLStageFrame& rect) const {
+    return !intersects(rect, getRemoveFrameAbsolute()) && !intersects(rect, getInsertFrameAbsolute());
+}
+
+bool VLStage::shouldInsertItemWithParams(VLStageItemParams& params) {
+    if (!rectIsInFrame(getItemParamsRect(params))) return false;
+    if (!params.triggerTick) return true;
+    if (!params.startingTick) params.startingTick = tick_;
+    return tick_ - *params.startingTick >= *params.triggerTick;
+}
+
+bool VLStage::shouldRemoveItemParams(const VLStageItemParams& params) const {
+    return params.isRemovable && rectIsOutOfFrame(getItemParamsRect(params));
+}
+
+bool VLStage::shouldRemoveItem(const VLStageItem& item) const {
+    if (item.object) {
+        const platform::Bounds bounds = item.object->contentBounds();
+        return rectIsOutOfFrame(VLStageFrame{bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax});
+    }
+    if (item.placeholder) {
+        // A placeholder takes part as its own rectangle.
+        const platform::Bounds& local = *item.placeholder;
+        platform::Point topLeft{local.xMin, local.yMin}, bottomRight{local.xMax, local.yMax};
+        if (group_) {
+            topLeft = group_->localToContent(topLeft.x, topLeft.y);
+            bottomRight = group_->localToContent(bottomRight.x, bottomRight.y);
+        }
+        return rectIsOutOfFrame(VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y});
+    }
+    return false;
+}
+
+size_t VLStage::addListener(VLStageListener listener) { return ownListeners_.addListener(std::move(listener)); }
+
+void VLStage::removeListener(size_t id) { ownListeners_.removeListener(id); }
+
+void VLStage::dispatchStageEvent(std::string_view phase, const VLStageItemHandle* item) {
+    VLStageEvent event{*this, phase, item};
+    ownListeners_.dispatch(event);
+    context_.get<VLStageEvents>().dispatch(event);
+}
+
+}  // namespace vl

@@ -1,0 +1,159 @@
+#include "vlplinthlibrary/objects/VLLoadingScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ObjectsFixture.h"
+#include "platform/Device.h"
+#include "platform/display/SdlRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "support/TempDir.h"
+
+using vl::VLLaunchImage;
+
+namespace {
+
+class TargetScene : public platform::Scene {
+public:
+    explicit TargetScene(std::vector<std::string>& log) : log_(log) {}
+    void create(const platform::SceneEvent&) override { log_.push_back("create"); }
+    void didShow(const platform::SceneEvent&) override { log_.push_back("didShow"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct VLLoadingScreen : ::testing::Test {
+    testsupport::DisplayWorld world;
+    platform::SceneManager& scenes = world.context.set(std::make_shared<platform::SceneManager>(world.display, world.tweens));
+    vl::VLLoadingScreen& loading = world.context.get<vl::VLLoadingScreen>();
+    std::vector<std::string> log;
+
+    VLLoadingScreen() {
+        scenes.registerScene("home", [this] { return std::make_shared<TargetScene>(log); });
+        platform::DeviceInfo phone;
+        phone.isAndroid = true;
+        world.context.set(std::make_shared<platform::DeviceInfo>(phone));
+    }
+};
+
+TEST_F(VLLoadingScreen, ThePhoneGoesToTheSceneWhenTheBarIsFull) {
+    loading.gotoSceneWithLoading("home");
+    ASSERT_TRUE(loading.isUp());
+    EXPECT_EQ(loading.loadingGroup()->parent(), world.display.topLayer().get());
+    auto fill = loading.barFill();
+    EXPECT_DOUBLE_EQ(fill->y(), 260);  // 100 below the screen centre
+    EXPECT_DOUBLE_EQ(fill->x(), 240 - 98);
+    world.runtime.advance(2500);
+    EXPECT_NEAR(fill->width(), 105, 1);
+    EXPECT_NEAR(fill->x(), 240 - 49, 1);
+    EXPECT_EQ(scenes.currentSceneName(), "");
+    world.runtime.advance(2520);
+    EXPECT_DOUBLE_EQ(fill->width(), 200);
+    EXPECT_EQ(scenes.currentSceneName(), "home");
+    EXPECT_FALSE(loading.isUp());
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 0);
+}
+
+TEST_F(VLLoadingScreen, ADesktopChangesTheSceneAtOnce) {
+    world.context.set(std::make_shared<platform::DeviceInfo>());
+    loading.gotoSceneWithLoading("home");
+    EXPECT_FALSE(loading.isUp());
+    EXPECT_EQ(scenes.currentSceneName(), "home");
+}
+
+TEST_F(VLLoadingScreen, HidingDuringTheFillCancelsTheSceneChange) {
+    vl::VLLoadingScreenParams params;
+    params.loadTime = 1000;
+    params.barY = 40;
+    loading.gotoSceneWithLoading("home", params);
+    EXPECT_DOUBLE_EQ(loading.barFill()->y(), 40);
+    world.runtime.advance(500);
+    loading.hideLoadingScreen();
+    EXPECT_FALSE(loading.isUp());
+    world.runtime.advance(2000);
+    EXPECT_EQ(scenes.currentSceneName(), "");
+
+    loading.showLoadingScreen(params);
+    world.runtime.advance(2000);
+    EXPECT_TRUE(loading.isUp());
+    EXPECT_DOUBLE_EQ(loading.barFill()->width(), 200);
+    EXPECT_EQ(scenes.currentSceneName(), "");
+    loading.hideLoadingScreen();
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 0);
+}
+
+TEST_F(VLLoadingScreen, HeadlessPictureOfTheBarAtHalfTime) {
+    loading.showLoadingScreen();
+    world.runtime.advance(2500);
+    auto renderer = platform::SdlRenderer::offscreen(480, 320);
+    ASSERT_TRUE(renderer);
+    world.display.render(*renderer);
+    // The filled part is grey, the rest of the inner plate white.
+    auto red = [](std::uint32_t argb) { return (argb >> 16) & 0xff; };
+    EXPECT_NEAR(red(renderer->pixelAt(150, 260)), 219, 3);
+    EXPECT_EQ(red(renderer->pixelAt(320, 260)), 255u);
+    EXPECT_EQ(red(renderer->pixelAt(240, 100)), 0u);  // no launch image here: black background
+    testsupport::TempDir dir;
+    const char* keep = std::getenv("PV_SCREENSHOT_DIR");
+    const std::filesystem::path file = std::filesystem::path(keep ? keep : dir.path().string()) / "loading-screen-half.png";
+    EXPECT_TRUE(renderer->savePng(file));
+}
+
+TEST(VLLaunchImages, TheFirstImageThatExistsIsShownCentredAndTurned) {
+    testsupport::TempDir resources;
+    {
+        // A launch image of our own, drawn and saved headless.
+        platform::Runtime runtime;
+        platform::Display painter(runtime, resources.path());
+        painter.backgroundColor = platform::Color{0, 0.5f, 1, 1};
+        auto renderer = platform::SdlRenderer::offscreen(32, 48);
+        ASSERT_TRUE(renderer);
+        painter.render(*renderer);
+        ASSERT_TRUE(renderer->savePng(resources.path() / "Default.png"));
+    }
+    testsupport::ObjectsWorld world;
+    auto& display = world.context.set(std::make_shared<platform::Display>(world.runtime, resources.path()));
+    world.context.set(std::make_shared<platform::SceneManager>(display, world.tweens));
+    platform::DeviceInfo android;
+    android.isAndroid = true;
+    world.context.set(std::make_shared<platform::DeviceInfo>(android));
+    auto& loading = world.context.get<vl::VLLoadingScreen>();
+    loading.showLoadingScreen();
+    auto splash = std::dynamic_pointer_cast<platform::Image>(loading.loadingGroup()->child(1));
+    ASSERT_TRUE(splash);
+    EXPECT_DOUBLE_EQ(splash->width(), 320);
+    EXPECT_DOUBLE_EQ(splash->height(), 480);
+    EXPECT_DOUBLE_EQ(splash->rotation(), -90);
+    EXPECT_DOUBLE_EQ(splash->x(), 240);
+    EXPECT_DOUBLE_EQ(splash->y(), 160);
+}
+
+TEST(VLLaunchImages, ChosenByOrientationAndDevice) {
+    platform::DeviceInfo android;
+    android.isAndroid = true;
+    platform::DeviceInfo iphone;
+    iphone.isIos = true;
+    platform::DeviceInfo ipad = iphone;
+    ipad.isTablet = true;
+
+    EXPECT_EQ(vl::launchImagesFor(android, 320, 570, 1),
+              (std::vector<VLLaunchImage>{{"Default-568h@2x.png", 320, 568, 0},
+                                          {"Default.png", 320, 480, 0},
+                                          {"Default~iphone.png", 320, 480, 0}}));
+    EXPECT_EQ(vl::launchImagesFor(iphone, 568, 320, 0.5),
+              (std::vector<VLLaunchImage>{{"Default-568h@2x.png", 320, 568, -90}}));
+    EXPECT_EQ(vl::launchImagesFor(android, 480, 320, 1), (std::vector<VLLaunchImage>{{"Default.png", 320, 480, -90}}));
+    EXPECT_EQ(vl::launchImagesFor(iphone, 480, 320, 0.5),
+              (std::vector<VLLaunchImage>{{"Default@2x~iphone.png", 320, 480, -90}}));
+    EXPECT_EQ(vl::launchImagesFor(ipad, 1024, 768, 1),
+              (std::vector<VLLaunchImage>{{"Default-Landscape~ipad.png", 480, 360, 0}}));
+    EXPECT_EQ(vl::launchImagesFor(ipad, 768, 1024, 0.5).front().name, "Default-Portrait@2x~ipad.png");
+    EXPECT_EQ(vl::launchImagesFor(iphone, 320, 480, 1).front().name, "Default~iphone.png");
+}
+
+}  // namespace

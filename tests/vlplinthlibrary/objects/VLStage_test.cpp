@@ -1,0 +1,182 @@
+#include "vlplinthlibrary/objects/VLStage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/display/Group.h"
+#include "platform/display/Shapes.h"
+#include "vlplinthlibrary/core/VLContext.h"
+
+using vl::VLStage;
+using vl::VLStageItemParams;
+
+namespace {
+
+// Screen: the default landscape area, 0..480 by 0..320; insert frame -30..510 by -30..350.
+struct VLStageTest : ::testing::Test {
+    platform::Runtime runtime;
+    vl::Context context{vl::ContextPlatform{&runtime}};
+    std::shared_ptr<platform::Group> group = platform::Group::create();
+    std::vector<std::string> events;
+
+    std::unique_ptr<VLStage> makeStage(vl::VLStageConfiguration configuration = {}) {
+        auto stage = std::make_unique<VLStage>(context, VLStage::Params{group, configuration});
+        stage->addListener([this](const vl::VLStageEvent& event) { events.push_back(std::string(event.phase)); });
+        return stage;
+    }
+    static vl::VLStageParamsHandle point(double x, double y, double size = 10) {
+        auto params = std::make_shared<VLStageItemParams>();
+        params->triggerX = x;
+        params->triggerY = y;
+        params->newItem = [size](VLStageItemParams& p) {
+            auto rect = platform::Rect::create(size, size);
+            rect->setPosition(p.triggerX, p.triggerY);
+            return rect;
+        };
+        return params;
+    }
+};
+
+}  // namespace
+
+TEST_F(VLStageTest, PointTriggersAtTheInsertFrameEdge) {
+    auto stage = makeStage();
+    auto inside = point(-30, 100);
+    auto outside = point(-31, 100);
+    stage->addParamsToBuffer(inside);
+    stage->addParamsToBuffer(outside);
+    stage->update();
+    ASSERT_EQ(stage->items().size(), 1u);
+    EXPECT_EQ(stage->items()[0]->params, inside);
+    EXPECT_EQ(stage->bufferSize(), 1u);  // not removable: waits
+    EXPECT_EQ(events, (std::vector<std::string>{"add"}));
+    EXPECT_EQ(group->numChildren(), 1);
+}
+
+TEST_F(VLStageTest, TriggerTicksCountFromTheFirstSighting) {
+    auto stage = makeStage();
+    stage->update(9);
+    auto params = point(100, 100);
+    params->triggerTick = 3;
+    stage->addParamsToBuffer(params);
+    for (long tick : {10, 11, 12}) {
+        stage->update(tick);
+        EXPECT_TRUE(stage->items().empty()) << tick;
+    }
+    EXPECT_EQ(params->startingTick, 10);
+    stage->update(13);
+    EXPECT_EQ(stage->items().size(), 1u);
+}
+
+TEST_F(VLStageTest, TickCounter) {
+    auto stage = makeStage();
+    stage->update();
+    stage->update();
+    EXPECT_EQ(stage->tick(), 2);
+    stage->update(50);
+    stage->update();
+    EXPECT_EQ(stage->tick(), 51);
+}
+
+TEST_F(VLStageTest, RemovableParamsAreDroppedOthersWait) {
+    auto stage = makeStage();
+    auto kept = point(2000, 100);
+    auto dropped = point(2000, 200);
+    dropped->isRemovable = true;
+    stage->addParamsToBuffer(kept);
+    stage->addParamsToBuffer(dropped);
+    stage->update();
+    ASSERT_EQ(stage->bufferSize(), 1u);
+    EXPECT_EQ(stage->itemParamsBuffer()[0], kept);
+}
+
+TEST_F(VLStageTest, ItemsLeaveOnlyWhenClearOfBothFramesWithEventsAroundTheHook) {
+    vl::VLStageConfiguration configuration;
+    configuration.stageExitOffsetLeft = -100;
+    auto stage = makeStage(configuration);
+    stage->addParamsToBuffer(point(100, 100, 10));
+    stage->update();
+    auto item = stage->firstItem();
+    ASSERT_TRUE(item);
+    group->setX(-205);  // item spans -110..-100: touches the remove frame
+    stage->update();
+    EXPECT_EQ(stage->items().size(), 1u);
+    group->setX(-206);  // -111..-101: clear of both
+    events.clear();
+    stage->update();
+    EXPECT_TRUE(stage->items().empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"remove", "didRemove"}));
+    EXPECT_EQ(group->numChildren(), 0);
+}
+
+TEST_F(VLStageTest, LowBufferAtCreationAndEveryUpdateAndTheHook) {
+    vl::VLStageConfiguration configuration;
+    configuration.minimumBufferSize = 2;
+    int hookCalls = 0;
+    configuration.addNewItemParamsToBuffer = [&](VLStage&) { ++hookCalls; };
+    auto stage = std::make_unique<VLStage>(context, VLStage::Params{group, configuration});
+    EXPECT_EQ(hookCalls, 1);
+    stage->update();
+    stage->update();
+    EXPECT_EQ(hookCalls, 3);
+    EXPECT_EQ(stage->configuration().maximumBufferSize, 20u);
+}
+
+TEST_F(VLStageTest, QueuedRemovalAndUnknownItems) {
+    auto stage = makeStage();
+    stage->addParamsToBuffer(point(100, 100));
+    stage->update();
+    auto item = stage->firstItem();
+    stage->removeItemOnUpdate(item);
+    stage->update();
+    EXPECT_TRUE(stage->items().empty());
+    events.clear();
+    stage->removeItemFromStage(item);  // no longer on the stage
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(stage->firstItem(), nullptr);
+    EXPECT_EQ(stage->lastItem(), nullptr);
+}
+
+TEST_F(VLStageTest, BuilderAddingToTheBufferDoesNotMisplaceTheRemoval) {
+    auto stage = makeStage();
+    auto later = point(5000, 100);
+    auto first = point(100, 100);
+    auto original = first->newItem;
+    first->newItem = [&, original](VLStageItemParams& p) {
+        stage->addParamsToBuffer(later);  // shifts positions while this entry is being built
+        return original(p);
+    };
+    auto other = point(4000, 100);
+    stage->addParamsToBuffer(other);
+    stage->addParamsToBuffer(first);
+    stage->update();
+    // The built entry left the buffer; the others stay.
+    ASSERT_EQ(stage->bufferSize(), 2u);
+    EXPECT_EQ(stage->itemParamsBuffer()[0], later);
+    EXPECT_EQ(stage->itemParamsBuffer()[1], other);
+}
+
+TEST_F(VLStageTest, FinishRemovesOldestFirstAndGlobalListenersHearEveryStage) {
+    std::vector<std::string> global;
+    context.get<vl::VLStageEvents>().addListener(
+        [&](const vl::VLStageEvent& event) { global.push_back(std::string(event.phase)); });
+    auto stage = makeStage();
+    auto a = point(100, 100), b = point(200, 100);
+    stage->addParamsToBuffer(a);
+    stage->addParamsToBuffer(b);
+    stage->update();
+    std::vector<vl::VLStageParamsHandle> order;
+    stage->addListener([&](const vl::VLStageEvent& event) {
+        if (event.phase == "remove") order.push_back((*event.item)->params);
+    });
+    bool finished = false;
+    stage->onFinish = [&](VLStage&) { finished = true; };
+    stage->finish();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(order, (std::vector<vl::VLStageParamsHandle>{a, b}));
+    EXPECT_EQ(global.size(), 6u);  // two adds, two removes, two didRemoves
+    EXPECT_EQ(stage->bufferSize(), 0u);
+}
