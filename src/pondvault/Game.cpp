@@ -25,7 +25,10 @@
 #include "platform/display/SdlRenderer.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
+#include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeServices.h"
+#include "platform/native/NativeUi.h"
+#include "platform/native/Push.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -132,6 +135,9 @@ int runGame(const Options& options) {
     lend(context, physics);
     lend(context, audio);
     lend(context, native.alerts());
+    lend(context, native.localNotifications());
+    lend(context, native.push());
+    lend(context, native.ui());
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;
