@@ -250,8 +250,10 @@ EntryState& startGame(vl::Context& context, const StartOptions& options) {
     }
 
     vl::VLModuleRegistry& registry = context.get<vl::VLModuleRegistry>();
-    vl::registerLibraryModules(registry, "vlplinthlibrary.");
-    registerGameModules(registry);
+    registry.addDefaults([](vl::VLModuleRegistry& defaults) {
+        vl::registerLibraryModules(defaults, "vlplinthlibrary.");
+        registerGameModules(defaults);
+    });
 
     auto& holder = context.get<EntryHolder>();
     holder.context = &context;

@@ -15,6 +15,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Json.h"
 #include "platform/Plugins.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -22,8 +23,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
+#include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeServices.h"
+#include "platform/native/NativeUi.h"
+#include "platform/native/Push.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -31,6 +36,7 @@
 #include "pondvault/demo/DisplayDemo.h"
 #include "pondvault/demo/PhysicsDemo.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
 namespace pv {
 
@@ -56,6 +62,21 @@ void runFrames(platform::Runtime& runtime, const Options& options) {
 template <class T>
 void lend(vl::Context& context, T& facility) {
     context.set(std::shared_ptr<T>(&facility, [](T*) {}));
+}
+
+// The library's English texts, until the localisation service exists: a
+// flat lookup in its Strings.json that answers the key itself when absent.
+std::function<std::string(const std::string&)> englishTexts(const platform::Files& files) {
+    auto texts = std::make_shared<nlohmann::json>(nlohmann::json::object());
+    const auto read = files.read("vlplinthlibrary/localization/en/Strings.json", platform::Directory::Resource);
+    if (read.ok()) {
+        auto decoded = platform::decodeJson(read.contents);
+        if (decoded.value && decoded.value->is_object()) *texts = std::move(*decoded.value);
+    }
+    return [texts](const std::string& key) {
+        auto found = texts->find(key);
+        return found != texts->end() && found->is_string() ? found->get<std::string>() : key;
+    };
 }
 
 }  // namespace
@@ -103,6 +124,8 @@ int runGame(const Options& options) {
     nativeParams.locale = device.locale;
     platform::NativeServices native(runtime, files, nativeParams);
     native.registerPlugins(plugins);
+    // Made before the library starts, so the back key reaches an open dialog first.
+    platform::AlertView alertView(runtime, display, native.alerts());
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
     platform::DeviceInfo deviceInfo = device;
@@ -112,6 +135,9 @@ int runGame(const Options& options) {
     lend(context, physics);
     lend(context, audio);
     lend(context, native.alerts());
+    lend(context, native.localNotifications());
+    lend(context, native.push());
+    lend(context, native.ui());
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;
@@ -130,6 +156,10 @@ int runGame(const Options& options) {
         demo::registerDisplayDemo(scenes, display, tweens);
         scenes.gotoScene(demo::kDisplayDemoScene);
         physicsDemo = demo::startPhysicsDemo(runtime, physics, audio, resourceDir);
+        // As the home screen does: the back key asks whether to leave the game.
+        auto& backKey = context.get<vl::VLBackKeyListeners>();
+        backKey.setTranslator(englishTexts(files));
+        backKey.addHomeBackKeyListener();
         if (options.headless) demo::scriptDemoTouches(runtime, display);
     }
     window->setRawEventListener([&](const SDL_Event& event) {
@@ -139,7 +169,7 @@ int runGame(const Options& options) {
     // The display draws in the render phase (its hook came first); the demo's
     // outlines go over it, then the frame is shown.
     runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
-        if (physicsDemo) {
+        if (physicsDemo && !alertView.isShowing()) {
             viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
             physicsDemo->draw(window->renderer(), viewport);
         }

@@ -84,7 +84,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "loaded 'vlplinthlibrary.VLTimer'",
         "loaded 'vlplinthlibrary.VLLoadingScreen'",
         "module 'vlplinthlibrary.VLStyle' is missing",
-        "module 'vlplinthlibrary.VLAnalytics' is missing",
+        "loaded 'vlplinthlibrary.VLAnalytics'",
         "loaded 'vlplinthlibrary.VLSettingsFile'",
         "loaded 'vlplinthlibrary.VLStateMachine'",
         "loaded 'vlplinthlibrary.VLDebug'",
@@ -106,7 +106,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
     }
     // VLTimer is asked for twice (core and legacy step 4), VLOmniata three times.
     EXPECT_EQ(countLines("loaded 'vlplinthlibrary.VLTimer'"), 1u);
-    EXPECT_EQ(countLines("module 'vlplinthlibrary.VLOmniata' is missing"), 1u);
+    EXPECT_EQ(countLines("loaded 'vlplinthlibrary.VLOmniata'"), 1u);
 
     EXPECT_EQ(state.currentScene, pv::homeScreenVeskFile);
     EXPECT_TRUE(state.sceneIsEmpty);
@@ -129,7 +129,8 @@ TEST_F(EntryTest, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->getCurrentStore(), "google");
     EXPECT_FALSE(selector->getMultipleStoresDetected());
-    EXPECT_EQ(countLines("is missing"), 0u);
+    // No module-loader reports (plug-in wrappers may still name a missing plug-in).
+    EXPECT_EQ(countLines("' is missing"), 0u);
     EXPECT_FALSE(files.exists("log.txt"));
 }
 

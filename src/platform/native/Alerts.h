@@ -27,7 +27,7 @@ struct AlertAnswer {
 
     static AlertAnswer clicked(int buttonIndex) { return {false, buttonIndex}; }
     static AlertAnswer cancel() { return {true, 0}; }
-    // The event record the Parts' listeners read: {"name": "completion",
+    // The event record the library's listeners read: {"name": "completion",
     // "action": "clicked", "index": n} or {"action": "cancelled"}.
     nlohmann::json toEvent() const;
 };

@@ -143,7 +143,7 @@ bool NativeUi::openURL(const std::string& url) {
     return params_.opener(url);
 }
 
-std::shared_ptr<WebView> NativeUi::newWebView(Rect bounds) {
+std::shared_ptr<WebView> NativeUi::newWebView(ViewBounds bounds) {
     record("newWebView", {{"x", bounds.x}, {"y", bounds.y}, {"width", bounds.width}, {"height", bounds.height}});
     std::shared_ptr<WebView> view(new WebView(*this, nextWebViewId_++, bounds));
     webViews_.push_back(view);
@@ -170,7 +170,7 @@ void NativeUi::webViewClosed(WebView& view) {
     std::erase_if(webViews_, [&view](const std::shared_ptr<WebView>& held) { return held.get() == &view; });
 }
 
-void NativeUi::showWebPopup(Rect bounds, const std::string& location, WebPopupOptions options) {
+void NativeUi::showWebPopup(ViewBounds bounds, const std::string& location, WebPopupOptions options) {
     std::string url = location;
     if (options.baseDirectory) url = "file://" + files_.pathFor(location, *options.baseDirectory).string();
     record("showWebPopup", {{"url", url}, {"hasBackground", options.hasBackground}});

@@ -40,7 +40,8 @@ using UrlRequestListener = std::function<bool(const nlohmann::json& event)>;
 using PopupListener = std::function<void(const nlohmann::json& event)>;
 using ActivityIndicatorFunction = std::function<void(bool visible)>;
 
-struct Rect {
+// A native view's place over the display, in content units.
+struct ViewBounds {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -51,7 +52,7 @@ class NativeUi;
 class WebView {
 public:
     std::uint64_t id() const { return id_; }
-    const Rect& bounds() const { return bounds_; }
+    const ViewBounds& bounds() const { return bounds_; }
     const std::string& url() const { return url_; }
     bool isOpen() const { return open_; }
     void setListener(UrlRequestListener listener) { listener_ = std::move(listener); }
@@ -66,11 +67,11 @@ public:
 
 private:
     friend class NativeUi;
-    WebView(NativeUi& owner, std::uint64_t id, Rect bounds) : owner_(&owner), id_(id), bounds_(bounds) {}
+    WebView(NativeUi& owner, std::uint64_t id, ViewBounds bounds) : owner_(&owner), id_(id), bounds_(bounds) {}
 
     NativeUi* owner_;
     std::uint64_t id_;
-    Rect bounds_;
+    ViewBounds bounds_;
     std::string url_;
     bool open_ = true;
     UrlRequestListener listener_;
@@ -84,7 +85,7 @@ struct WebPopupOptions {
 };
 
 struct WebPopupState {
-    Rect bounds;
+    ViewBounds bounds;
     std::string url;  // the address shown (file:// for a local page)
 };
 
@@ -118,13 +119,13 @@ public:
     bool openURL(const std::string& url);
 
     // --- web views and the web popup ---
-    std::shared_ptr<WebView> newWebView(Rect bounds);
+    std::shared_ptr<WebView> newWebView(ViewBounds bounds);
     // Open web views, for the window's drawer.
     std::vector<std::shared_ptr<WebView>> webViews() const;
     // Shows the one web popup (replacing an open one); `location` is a web
     // address, or a file name in options.baseDirectory. The listener is asked
     // before the first load and before every later one.
-    void showWebPopup(Rect bounds, const std::string& location, WebPopupOptions options = {});
+    void showWebPopup(ViewBounds bounds, const std::string& location, WebPopupOptions options = {});
     bool cancelWebPopup();
     const std::optional<WebPopupState>& webPopup() const { return webPopup_; }
     // The page in the popup asks to load `url` (a tapped link; the desktop

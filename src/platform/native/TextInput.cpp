@@ -41,10 +41,10 @@ TextInput::~TextInput() {
     for (auto& control : controls_) control->removed_ = true;
 }
 
-std::shared_ptr<TextInputControl> TextInput::newTextField(Rect bounds) { return add(TextInputKind::Field, bounds); }
-std::shared_ptr<TextInputControl> TextInput::newTextBox(Rect bounds) { return add(TextInputKind::Box, bounds); }
+std::shared_ptr<TextInputControl> TextInput::newTextField(ViewBounds bounds) { return add(TextInputKind::Field, bounds); }
+std::shared_ptr<TextInputControl> TextInput::newTextBox(ViewBounds bounds) { return add(TextInputKind::Box, bounds); }
 
-std::shared_ptr<TextInputControl> TextInput::add(TextInputKind kind, Rect bounds) {
+std::shared_ptr<TextInputControl> TextInput::add(TextInputKind kind, ViewBounds bounds) {
     std::shared_ptr<TextInputControl> control(new TextInputControl(*this, kind, bounds));
     controls_.push_back(control);
     return control;

@@ -26,7 +26,7 @@ class TextInput;
 class TextInputControl {
 public:
     TextInputKind kind() const { return kind_; }
-    const Rect& bounds() const { return bounds_; }
+    const ViewBounds& bounds() const { return bounds_; }
     const std::string& text() const { return text_; }
     // Sets the text without an event (as the native setter does).
     void setText(std::string text) { text_ = std::move(text); }
@@ -51,12 +51,12 @@ public:
 
 private:
     friend class TextInput;
-    TextInputControl(TextInput& owner, TextInputKind kind, Rect bounds) : owner_(&owner), kind_(kind), bounds_(bounds) {}
+    TextInputControl(TextInput& owner, TextInputKind kind, ViewBounds bounds) : owner_(&owner), kind_(kind), bounds_(bounds) {}
     void emit(const nlohmann::json& event);
 
     TextInput* owner_;
     TextInputKind kind_;
-    Rect bounds_;
+    ViewBounds bounds_;
     std::string text_;
     bool secure_ = false;
     std::string keyboardType_ = "default";
@@ -74,8 +74,8 @@ public:
     TextInput& operator=(const TextInput&) = delete;
     ~TextInput();
 
-    std::shared_ptr<TextInputControl> newTextField(Rect bounds);
-    std::shared_ptr<TextInputControl> newTextBox(Rect bounds);
+    std::shared_ptr<TextInputControl> newTextField(ViewBounds bounds);
+    std::shared_ptr<TextInputControl> newTextBox(ViewBounds bounds);
 
     // Gives the keyboard focus to a control, or takes it away (null): the
     // control losing it hears "ended", the one gaining it "began".
@@ -96,7 +96,7 @@ public:
 
 private:
     friend class TextInputControl;
-    std::shared_ptr<TextInputControl> add(TextInputKind kind, Rect bounds);
+    std::shared_ptr<TextInputControl> add(TextInputKind kind, ViewBounds bounds);
     void removeControl(TextInputControl& control);
     void insert(TextInputControl& control, const std::string& text);
 

@@ -1,6 +1,8 @@
 // VLLibraryModules: factories of the library's modules by dotted path.
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 
+#include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+
 #include <functional>
 
 #include "platform/Runtime.h"
@@ -148,6 +150,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerEventAndTimeModules(registry, libPath);
     registerPersistenceModules(registry, libPath);
     registerObjectModules(registry, libPath);
+    registerAnalyticsModules(registry, libPath);
 }
 
 namespace {

@@ -58,7 +58,15 @@ const nlohmann::json* Module::json() const {
 VLModuleRegistry::VLModuleRegistry(Context& context) : context_(context) {}
 
 void VLModuleRegistry::add(std::string path, ModuleFactory factory) {
+    if (keepExisting_ && factories_.count(path) > 0) return;
     factories_[std::move(path)] = std::move(factory);
+}
+
+void VLModuleRegistry::addDefaults(const std::function<void(VLModuleRegistry&)>& registerAll) {
+    const bool previous = keepExisting_;
+    keepExisting_ = true;
+    registerAll(*this);
+    keepExisting_ = previous;
 }
 
 bool VLModuleRegistry::has(std::string_view path) const {

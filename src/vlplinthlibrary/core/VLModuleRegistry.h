@@ -114,6 +114,10 @@ public:
 
     // Makes `path` loadable; a second registration replaces the first.
     void add(std::string path, ModuleFactory factory);
+    // Runs `registerAll`, whose registrations fill only the paths nobody
+    // registered yet: modules registered earlier (a test's fakes, a game's
+    // replacements) win over the defaults.
+    void addDefaults(const std::function<void(VLModuleRegistry&)>& registerAll);
     bool has(std::string_view path) const;
 
     // Loads `path` once: answers the loaded module, runs the factory, or
@@ -136,6 +140,7 @@ private:
 
     Context& context_;
     std::unordered_map<std::string, ModuleFactory> factories_;
+    bool keepExisting_ = false;
     std::unordered_map<std::string, Module> loaded_;
     std::set<std::string, std::less<>> pending_;  // loading now, or raised while loading
     std::map<std::string, std::shared_ptr<void>> nativeLibraries_;

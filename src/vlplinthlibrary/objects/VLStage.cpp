@@ -67,27 +67,35 @@ void VLStage::setConfiguration(const VLStageConfiguration& configuration) {
 
 void VLStage::update(std::optional<long> tick) {
     tick_ = tick ? *tick : tick_ + 1;
+    // Scratch lists are members so a steady update allocates nothing; a
+    // nested update (from a builder or listener) gets lists of its own.
+    UpdateScratch local;
+    UpdateScratch& scratch = updating_ ? local : scratch_;
+    const bool outer = !updating_;
+    updating_ = true;
     // Most recently queued first.
-    std::vector<VLStageItemHandle> queued;
-    queued.swap(itemsToRemove_);
-    for (auto it = queued.rbegin(); it != queued.rend(); ++it) removeItemFromStage(*it);
+    scratch.items.swap(itemsToRemove_);
+    for (auto it = scratch.items.rbegin(); it != scratch.items.rend(); ++it) removeItemFromStage(*it);
+    scratch.items.clear();
     // Oldest to newest.
-    std::vector<VLStageItemHandle> leaving;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (shouldRemoveItem(**it)) leaving.push_back(*it);
+        if (shouldRemoveItem(**it)) scratch.items.push_back(*it);
     }
-    for (const VLStageItemHandle& item : leaving) removeItemFromStage(item);
+    for (const VLStageItemHandle& item : scratch.items) removeItemFromStage(item);
+    scratch.items.clear();
     updateBuffer();
     // The buffer from its oldest entry to its newest, over a snapshot: builders
     // may add entries (at the front) while the walk goes on.
-    std::vector<VLStageParamsHandle> walk(buffer_.rbegin(), buffer_.rend());
-    for (const VLStageParamsHandle& params : walk) {
+    scratch.params.assign(buffer_.rbegin(), buffer_.rend());
+    for (const VLStageParamsHandle& params : scratch.params) {
         if (configuration_.shouldAddItemOnUpdate && shouldInsertItemWithParams(*params)) {
             addItemFromBuffer(params);
         } else if (shouldRemoveItemParams(*params)) {
             removeParamsFromBuffer(params);
         }
     }
+    scratch.params.clear();
+    if (outer) updating_ = false;
 }
 
 void VLStage::finish() {

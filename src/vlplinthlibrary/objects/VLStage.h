@@ -174,6 +174,12 @@ private:
     std::vector<VLStageParamsHandle> buffer_;
     VLStageEvents ownListeners_;
     long tick_ = 0;
+    struct UpdateScratch {
+        std::vector<VLStageItemHandle> items;
+        std::vector<VLStageParamsHandle> params;
+    };
+    UpdateScratch scratch_;
+    bool updating_ = false;
 };
 
 }  // namespace vl

@@ -131,10 +131,9 @@ void VLTween::step(double elapsed) {
             if (fraction.listener) fraction.listener(*object_, fraction.fraction);
         }
     }
-    for (std::uint8_t n = 0; n < activeCount_; ++n) {
-        const std::uint8_t i = activeTracks_[n];
-        const Track& track = tracks_[i];
-        writeValue(propertyAt(i), easing_(elapsed, track.start, track.change, time_));
+    for (std::uint8_t n = 0; n < laneCount_; ++n) {
+        const Lane& lane = lanes_[n];
+        writeValue(lane.property, easing_(elapsed, lane.start, lane.change, time_));
     }
     evaluateCurves(elapsed);
 }
@@ -164,6 +163,11 @@ void VLTween::revert() {
         if (!track.active) continue;
         std::swap(track.start, track.end);
         track.change = track.end - track.start;
+    }
+    for (std::uint8_t n = 0; n < laneCount_; ++n) {
+        const Track& track = tracks_[static_cast<size_t>(lanes_[n].property)];
+        lanes_[n].start = track.start;
+        lanes_[n].change = track.change;
     }
     std::swap(easingName_, bounceName_);
     easing_ = easing::byName(easingName_);
@@ -226,7 +230,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         track.start = *current;
         track.end = params.delta ? *current + *given : *given;
         track.change = track.end - track.start;
-        tween->activeTracks_[tween->activeCount_++] = static_cast<std::uint8_t>(i);
+        tween->lanes_[tween->laneCount_++] = VLTween::Lane{property, track.start, track.change};
     }
     if (!params.delta) {
         tween->curve_ = params.parametrizedCurve;

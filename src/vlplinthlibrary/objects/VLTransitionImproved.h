@@ -97,23 +97,26 @@ private:
     void evaluateCurves(double elapsed);
     void firePendingFractions(double upTo);
 
+    // What a frame touches comes first, so a running tween costs few cache lines.
+    struct Lane {
+        TweenProperty property;
+        double start, change;
+    };
     std::shared_ptr<VLTweenTarget> object_;
-    std::array<Track, kTweenPropertyCount> tracks_{};
-    // Indexes of the tracks that take part, in property order (the per-frame
-    // loop visits only these).
-    std::array<std::uint8_t, kTweenPropertyCount> activeTracks_{};
-    std::uint8_t activeCount_ = 0;
-    std::optional<VLTweenCurve> curve_, curveTarget_;
-    std::string easingName_, bounceName_;
     EasingCurve easing_ = easing::linear;
     double time_ = 500, delay_ = 0;
-    TweenCallback onStart_, onComplete_, onStop_, onCancel_, onLoop_;
-    std::vector<VLTweenFraction> fractions_;
-    int loopCount_ = 0;
-    bool bounce_ = false;
     double timePassed_ = 0, prevTime_ = 0, timeScale_ = 1;
     bool isActive_ = true;
     bool canceled_ = false;
+    bool bounce_ = false;
+    std::uint8_t laneCount_ = 0;
+    int loopCount_ = 0;
+    std::array<Lane, kTweenPropertyCount> lanes_{};  // the tracks that take part, in property order
+    std::vector<VLTweenFraction> fractions_;
+    TweenCallback onStart_, onComplete_, onStop_, onCancel_, onLoop_;
+    std::array<Track, kTweenPropertyCount> tracks_{};
+    std::optional<VLTweenCurve> curve_, curveTarget_;
+    std::string easingName_, bounceName_;
 };
 
 using VLTweenHandle = std::shared_ptr<VLTween>;

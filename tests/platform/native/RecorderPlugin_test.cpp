@@ -11,7 +11,7 @@ using platform::RecorderPlugin;
 
 namespace {
 
-// How a Part's test fakes a typed plug-in: the interface forwards to call().
+// How a library test fakes a typed plug-in: the interface forwards to call().
 class AdNetworkPlugin {
 public:
     virtual ~AdNetworkPlugin() = default;

@@ -1,0 +1,37 @@
+// AlertView: draws the front dialog of Alerts in the window, over every
+// scene: a dimmed screen that swallows touches, a panel with the title, the
+// message and one button per choice. A click presses the button; the back
+// key dismisses the dialog.
+#pragma once
+
+#include <memory>
+
+#include "platform/Events.h"
+
+namespace platform {
+
+class Alerts;
+class Display;
+class Group;
+class Runtime;
+
+class AlertView {
+public:
+    AlertView(Runtime& runtime, Display& display, Alerts& alerts);
+    ~AlertView();
+    AlertView(const AlertView&) = delete;
+    AlertView& operator=(const AlertView&) = delete;
+
+    bool isShowing() const { return panel_ != nullptr; }
+
+private:
+    void redraw();
+    void clear();
+
+    Display& display_;
+    Alerts& alerts_;
+    std::shared_ptr<Group> panel_;
+    ScopedListener keyListener_;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// VLAppTracker: start and purchase reports of the attribution plug-in.
+#include "vlplinthlibrary/analytics/VLAppTracker.h"
+
+#include "platform/Files.h"
+#include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+
+namespace vl {
+
+using json = nlohmann::json;
+
+VLAppTracker::VLAppTracker(Context& context) : context_(context) {
+    plugin_ = NativePlugin::find(context, kPluginName, false);
+    if (!plugin_.available() || debugBuild()) return;
+    platform::ReadResult read = context.files().read(kConfigFile, platform::Directory::Resource);
+    const json config = read.ok() ? json::parse(read.contents, nullptr, false) : json();
+    const json key = config.is_object() ? config.value("developerKey", json()) : json();
+    const auto* root = context.find<VLConfigRoot>();
+    plugin_.call("init", json::array({key, root ? root->configVL.appstoreID : std::string()}));
+}
+
+bool VLAppTracker::debugBuild() const {
+    const auto* root = context_.find<VLConfigRoot>();
+    return root != nullptr && root->configVL.debug;
+}
+
+std::string VLAppTracker::shortenedProductId(const std::string& productId, const std::string& bundleId) {
+    std::string rest = productId;
+    if (!bundleId.empty()) {
+        const std::string prefix = bundleId + ".";
+        for (size_t at; (at = rest.find(prefix)) != std::string::npos;) rest.erase(at, prefix.size());
+    }
+    return rest.size() > kProductIdLimit ? rest.substr(rest.size() - kProductIdLimit) : rest;
+}
+
+json VLAppTracker::logPurchase(const std::string& productId, std::optional<double> price,
+                               const std::string& currencyCode) {
+    if (debugBuild() || !plugin_.available()) return false;
+    const auto* build = context_.find<VLBuildSettingsInfo>();
+    const std::string bundleId = build && build->bundleId ? *build->bundleId : std::string();
+    return plugin_.call("logPurchase", json::array({shortenedProductId(productId, bundleId),
+                                                    price ? json(*price) : json(), currencyCode}));
+}
+
+}  // namespace vl

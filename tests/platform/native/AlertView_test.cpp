@@ -1,0 +1,71 @@
+#include "platform/native/AlertView.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/native/Alerts.h"
+
+using namespace platform;
+
+namespace {
+
+struct AlertViewTest : ::testing::Test {
+    Runtime runtime;
+    Display display{runtime, Files::defaultResourceDir()};
+    Alerts alerts{runtime};
+    AlertView view{runtime, display, alerts};
+    std::vector<AlertAnswer> answers;
+
+    AlertId showTwoButtons() {
+        return alerts.show("Leave?", "Sure?", {"Leave", "Stay"},
+                           [this](const AlertAnswer& answer) { answers.push_back(answer); });
+    }
+    static nlohmann::json backKey(const char* phase) { return {{"phase", phase}, {"keyName", "back"}}; }
+};
+
+}  // namespace
+
+TEST_F(AlertViewTest, ClickingAButtonPressesIt) {
+    showTwoButtons();
+    ASSERT_TRUE(view.isShowing());
+    // Buttons are stacked below the texts around the screen centre: find the
+    // second one (an object listening for touches, narrower than the shade)
+    // by hit testing down the centre line.
+    double secondButtonY = 0;
+    int buttonsSeen = 0;
+    DisplayObject* last = nullptr;
+    for (double y = 0; y < 320; y += 1) {
+        DisplayObject* button = nullptr;
+        for (const auto& hit : display.touch().hitTest(240, y)) {
+            if (hit->hasTouchListeners() && hit->width() < 400) button = hit.get();
+        }
+        if (button != nullptr && button != last && ++buttonsSeen == 2) {
+            secondButtonY = y + 5;
+            break;
+        }
+        last = button;
+    }
+    ASSERT_EQ(buttonsSeen, 2);
+    display.touch().dispatch(1, TouchPhase::Began, 240, secondButtonY);
+    display.touch().dispatch(1, TouchPhase::Ended, 240, secondButtonY);
+    runtime.advanceFrames(2);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].index, 2);
+    EXPECT_FALSE(view.isShowing());
+}
+
+TEST_F(AlertViewTest, BackKeyDismissesAndTouchesBelowAreSwallowed) {
+    showTwoButtons();
+    EXPECT_FALSE(display.touch().hitTest(5, 5).empty());  // the shade covers the screen
+    EXPECT_EQ(runtime.events().dispatch("key", backKey("down")), true);
+    EXPECT_EQ(runtime.events().dispatch("key", backKey("up")), true);
+    runtime.advanceFrames(2);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].cancelled);
+    EXPECT_FALSE(view.isShowing());
+    EXPECT_TRUE(runtime.events().dispatch("key", backKey("up")).is_null());  // no dialog: not ours
+}
