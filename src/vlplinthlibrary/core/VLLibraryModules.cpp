@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/particles/VLParticleModules.h"
 
 #include <functional>
 
@@ -151,6 +152,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerPersistenceModules(registry, libPath);
     registerObjectModules(registry, libPath);
     registerAnalyticsModules(registry, libPath);
+    registerParticleModules(registry, libPath);
 }
 
 namespace {
