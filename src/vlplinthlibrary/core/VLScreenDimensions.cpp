@@ -1,6 +1,8 @@
 // VLScreenDimensions: screen geometry from the display values.
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
+#include "platform/display/ContentScaling.h"
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -21,9 +23,15 @@ DisplayValues letterboxDisplay(double pixelWidth, double pixelHeight, double con
     display.contentCenterX = contentWidth / 2;
     display.contentCenterY = contentHeight / 2;
     if (pixelWidth <= 0 || pixelHeight <= 0) return display;
-    const double scale = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
-    display.screenOriginX = -(pixelWidth / scale - contentWidth) / 2;
-    display.screenOriginY = -(pixelHeight / scale - contentHeight) / 2;
+    // The platform's own letterbox, for a content area given as it is seen.
+    platform::ContentSettings settings;
+    settings.landscape = contentWidth > contentHeight;
+    settings.width = settings.landscape ? contentHeight : contentWidth;
+    settings.height = settings.landscape ? contentWidth : contentHeight;
+    platform::ContentScaling scaling(settings);
+    scaling.resize(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
+    display.screenOriginX = scaling.screenOriginX();
+    display.screenOriginY = scaling.screenOriginY();
     return display;
 }
 
