@@ -34,6 +34,7 @@
 #include "platform/tween/Tweens.h"
 #include "pondvault/Entry.h"
 #include "pondvault/demo/DisplayDemo.h"
+#include "pondvault/demo/ParticleDemo.h"
 #include "pondvault/demo/PhysicsDemo.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
@@ -151,16 +152,23 @@ int runGame(const Options& options) {
     const EntryState& entry = startGame(context, start);
 
     std::unique_ptr<demo::PhysicsDemo> physicsDemo;
+    std::unique_ptr<demo::ParticleDemo> particleDemo;
     demo::DemoViewport viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
     if (entry.sceneIsEmpty) {
         demo::registerDisplayDemo(scenes, display, tweens);
         scenes.gotoScene(demo::kDisplayDemoScene);
         physicsDemo = demo::startPhysicsDemo(runtime, physics, audio, resourceDir);
+        particleDemo = std::make_unique<demo::ParticleDemo>(context, display);
         // As the home screen does: the back key asks whether to leave the game.
         auto& backKey = context.get<vl::VLBackKeyListeners>();
         backKey.setTranslator(englishTexts(files));
         backKey.addHomeBackKeyListener();
-        if (options.headless) demo::scriptDemoTouches(runtime, display);
+        if (options.headless) {
+            demo::scriptDemoTouches(runtime, display);
+            // A tap on the open sky leaves a sparkle burst.
+            runtime.performWithDelay(1300, [&display](const platform::TimerEvent&) { display.touch().began(3, 330, 80); });
+            runtime.performWithDelay(1350, [&display](const platform::TimerEvent&) { display.touch().ended(3, 330, 80); });
+        }
     }
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
@@ -183,6 +191,7 @@ int runGame(const Options& options) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
+    particleDemo.reset();
     physicsDemo.reset();
     scenes.removeAll();
     context.reset();
