@@ -38,18 +38,28 @@ ScreenGeometry currentScreenGeometry(Context& context) {
 // --- the global hub ---
 
 size_t VLStageEvents::addListener(VLStageListener listener) {
-    listeners_.emplace_back(nextId_, std::move(listener));
+    listeners_.push_back(Entry{nextId_, std::make_shared<VLStageListener>(std::move(listener))});
     return nextId_++;
 }
 
 void VLStageEvents::removeListener(size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    for (Entry& entry : listeners_) {
+        if (entry.id == id) entry.removed = true;
+    }
+    if (depth_ == 0) std::erase_if(listeners_, [](const Entry& entry) { return entry.removed; });
 }
 
+// Listeners registered during a delivery wait for the next event; removed
+// ones are skipped at once and swept when no delivery runs.
 void VLStageEvents::dispatch(const VLStageEvent& event) {
-    // A copy: listeners may add or remove listeners.
-    auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) listener(event);
+    ++depth_;
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (listeners_[i].removed) continue;
+        const std::shared_ptr<VLStageListener> listener = listeners_[i].listener;  // survives its own removal
+        (*listener)(event);
+    }
+    if (--depth_ == 0) std::erase_if(listeners_, [](const Entry& entry) { return entry.removed; });
 }
 
 // --- the stage ---
@@ -153,11 +163,14 @@ void VLStage::removeItem(const VLStageItemHandle& item) {
 }
 
 void VLStage::removeItemFromStage(const VLStageItemHandle& item) {
-    auto found = std::find(items_.begin(), items_.end(), item);
-    if (found == items_.end()) return;
+    if (std::find(items_.begin(), items_.end(), item) == items_.end() || item->leaving) return;
     VLStageItemHandle keep = item;
+    // Marked first: a "remove" listener may remove this item (or every item)
+    // itself; the item then leaves once, and nothing is erased twice.
+    keep->leaving = true;
     dispatchStageEvent("remove", &keep);
-    items_.erase(std::find(items_.begin(), items_.end(), keep));
+    auto found = std::find(items_.begin(), items_.end(), keep);
+    if (found != items_.end()) items_.erase(found);
     removeItem(keep);
     dispatchStageEvent("didRemove", &keep);
 }

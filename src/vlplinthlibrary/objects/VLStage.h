@@ -52,6 +52,7 @@ struct VLStageItem {
     std::shared_ptr<platform::DisplayObject> object;
     std::optional<platform::Bounds> placeholder;
     VLStageParamsHandle params;
+    bool leaving = false;  // set while it is being taken off the stage
 };
 using VLStageItemHandle = std::shared_ptr<VLStageItem>;
 
@@ -90,8 +91,14 @@ public:
     void dispatch(const VLStageEvent& event);
 
 private:
-    std::vector<std::pair<size_t, VLStageListener>> listeners_;
+    struct Entry {
+        size_t id;
+        std::shared_ptr<VLStageListener> listener;
+        bool removed = false;
+    };
+    std::vector<Entry> listeners_;
     size_t nextId_ = 1;
+    int depth_ = 0;  // deliveries in progress
 };
 
 class VLStage {

@@ -107,6 +107,10 @@ void VLTween::onFrame(VLTransitionImproved& engine, double frameTime) {
                 TweenCallback start = std::move(onStart_);
                 onStart_ = nullptr;
                 start(*object_);
+                if (canceled_) {  // cancelled by its own onStart: nothing more this frame
+                    prevTime_ = frameTime;
+                    return;
+                }
             }
             const double elapsed = timePassed_ - delay_;
             if (elapsed >= time_) {
@@ -359,13 +363,18 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
 // --- per-owner controls ---
 
 std::string VLTransitionControls::startTransition(const std::string& id, const VLTweenHandle& handle) {
+    VLTweenHandle previous;
+    bool found = false;
     for (auto& [name, weak] : named_) {
         if (name != id) continue;
-        if (VLTweenHandle previous = weak.lock()) engine_->cancel(previous);
+        previous = weak.lock();
         weak = handle;
-        return id;
+        found = true;
+        break;
     }
-    named_.emplace_back(id, handle);
+    if (!found) named_.emplace_back(id, handle);
+    // Cancelled last: its callbacks may start (and register) other tweens.
+    if (previous) engine_->cancel(previous);
     return id;
 }
 

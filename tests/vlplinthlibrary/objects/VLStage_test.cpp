@@ -180,3 +180,22 @@ TEST_F(VLStageTest, FinishRemovesOldestFirstAndGlobalListenersHearEveryStage) {
     EXPECT_EQ(global.size(), 6u);  // two adds, two removes, two didRemoves
     EXPECT_EQ(stage->bufferSize(), 0u);
 }
+
+TEST_F(VLStageTest, RemoveListenersMayEmptyTheStageOrRemoveListeners) {
+    auto stage = makeStage();
+    for (double x : {100.0, 150.0, 200.0}) stage->addParamsToBuffer(point(x, 100));
+    stage->update();
+    ASSERT_EQ(stage->items().size(), 3u);
+    size_t other = 0;
+    int otherCalls = 0;
+    stage->addListener([&](const vl::VLStageEvent& event) {
+        if (event.phase != "remove") return;
+        stage->removeListener(other);     // the next listener is not called again
+        stage->removeAllItemsFromStage();  // game over on the first removal
+    });
+    other = stage->addListener([&](const vl::VLStageEvent&) { ++otherCalls; });
+    stage->removeItemFromStage(stage->firstItem());
+    EXPECT_TRUE(stage->items().empty());
+    EXPECT_EQ(otherCalls, 0);
+    EXPECT_EQ(group->numChildren(), 0);
+}

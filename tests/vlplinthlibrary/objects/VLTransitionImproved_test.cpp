@@ -342,3 +342,35 @@ TEST(VLDisplayTweenTarget, DrivesADisplayObjectAndEndsWhenItIsRemoved) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(cancelled);
 }
+
+TEST_F(VLTransitionImprovedTest, CancelledInItsOwnOnStartNeitherMovesNorCompletes) {
+    VLTweenParams params;
+    params.x = 100;
+    params.time = 0;
+    vl::VLTweenHandle handle;
+    params.onStart = [&](VLTweenTarget&) { tweens.cancel(handle); };
+    params.onComplete = record("complete");
+    params.onCancel = record("cancel");
+    handle = tweens.to(object, params);
+    runtime.advance(100);
+    EXPECT_EQ(calls, (std::vector<std::string>{"cancel"}));
+    EXPECT_DOUBLE_EQ(x(), 0);
+}
+
+TEST(VLTransitionControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
+    platform::Runtime runtime;
+    VLTransitionImproved tweens(runtime);
+    auto object = std::make_shared<VLTweenRecord>();
+    vl::VLTransitionControls controls(tweens);
+    VLTweenParams first;
+    first.x = 10;
+    first.onCancel = [&](VLTweenTarget&) {
+        // Grows the registry while the replacement is in progress.
+        for (int i = 0; i < 20; ++i) controls.startTransition("other" + std::to_string(i), tweens.to(object, VLTweenParams{}));
+    };
+    controls.startTransition("move", tweens.to(object, first));
+    auto second = tweens.to(object, VLTweenParams{});
+    controls.startTransition("move", second);
+    controls.pauseTransition("move");
+    EXPECT_FALSE(second->isActive());
+}
