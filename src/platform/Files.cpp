@@ -70,8 +70,15 @@ ReadResult readWholeFile(const fs::path& path) {
     ReadResult result;
     std::error_code code;
     auto status = fs::status(path, code);
-    if (code || !fs::exists(status)) {
+    if (status.type() == fs::file_type::not_found) {
         result.status = ReadResult::Status::Absent;
+        return result;
+    }
+    if (code) {
+        // Present or not, it cannot be checked (a parent not searchable, an
+        // I/O error): the caller must not take it for a first run.
+        result.status = ReadResult::Status::Unreadable;
+        result.error = "cannot check " + path.string() + ": " + code.message();
         return result;
     }
     if (fs::is_directory(status)) {

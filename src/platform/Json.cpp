@@ -51,6 +51,10 @@ JsonDecodeResult parseStrict(std::string_view text) {
     } catch (const nlohmann::json::parse_error& error) {
         result.error = error.what();
         result.end = error.byte;
+    } catch (const nlohmann::json::exception& error) {
+        // Well-formed text the library cannot hold, such as a number past double range.
+        result.error = error.what();
+        result.end = 0;
     }
     return result;
 }

@@ -187,14 +187,16 @@ int runGame(const Options& options) {
     runFrames(runtime, options);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
-    if (!options.screenshot.empty() && !renderer.savePng(options.screenshot, &error)) {
-        std::fprintf(stderr, "pondvault: %s\n", error.c_str());
-        return 1;
-    }
+    const bool saved = options.screenshot.empty() || renderer.savePng(options.screenshot, &error);
+    // Scenes go while the library they use still exists.
     particleDemo.reset();
     physicsDemo.reset();
     scenes.removeAll();
     context.reset();
+    if (!saved) {
+        std::fprintf(stderr, "pondvault: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -77,3 +77,11 @@ TEST(Files, DirectoriesOfALayout) {
     EXPECT_FALSE(files.write("b.txt", "x", platform::Directory::Resource));
     EXPECT_EQ(files.pathFor("a.txt"), dir / "data" / "a.txt");
 }
+
+TEST(Files, APathThatCannotBeCheckedIsUnreadableNotAbsent) {
+    testsupport::TempDir dir;
+    // The system refuses to look the name up at all (too long).
+    const auto result = platform::readWholeFile(dir / std::string(300, 'x'));
+    EXPECT_EQ(result.status, ReadResult::Status::Unreadable);
+    EXPECT_FALSE(result.error.empty());
+}

@@ -23,3 +23,10 @@ TEST(Json, EncodeSortsKeys) {
     nlohmann::json value = {{"zeta", 1}, {"alpha", {{"b", true}, {"a", false}}}};
     EXPECT_EQ(platform::encodeJson(value), R"({"alpha":{"a":false,"b":true},"zeta":1})");
 }
+
+TEST(Json, NumbersPastDoubleRangeAreAnErrorNotACrash) {
+    auto result = platform::decodeJson(R"({"coins": 1e400})");
+    EXPECT_FALSE(result.value.has_value());
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(platform::decodeJsonPrefix(R"([1e400] tail)").value.has_value());
+}

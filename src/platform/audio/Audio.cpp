@@ -146,11 +146,22 @@ bool Audio::dispose(SoundHandle handle) {
     if (soundAt(handle) == nullptr) {
         return false;
     }
-    for (int channel = 1; channel <= kChannelCount; ++channel) {
-        if (channels_[static_cast<size_t>(channel - 1)].sound == handle) {
+    // Completion callbacks run here and may play the sound again (on any
+    // channel) or dispose it themselves: repeat until no channel holds it.
+    // A callback that keeps replaying gets no further call after a few passes.
+    constexpr int kPassesWithCallbacks = 4;
+    for (int pass = 0; soundAt(handle) != nullptr; ++pass) {
+        bool playing = false;
+        for (int channel = 1; channel <= kChannelCount; ++channel) {
+            Channel& c = channels_[static_cast<size_t>(channel - 1)];
+            if (c.sound != handle) continue;
+            playing = true;
+            if (pass >= kPassesWithCallbacks) c.onComplete = nullptr;
             finish(channel, false);
         }
+        if (!playing) break;
     }
+    if (soundAt(handle) == nullptr) return true;  // a callback disposed it already
     Sound& sound = sounds_[handle.index];  // the completion callbacks may have loaded sounds
     if (device_) {
         device_->deleteBuffer(sound.buffer);

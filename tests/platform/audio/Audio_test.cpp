@@ -199,6 +199,27 @@ TEST_P(AudioModes, MissingAndDamagedFilesAnswerNothing) {
     EXPECT_NE(reloaded, tap);
 }
 
+TEST_P(AudioModes, DisposingFromACompletionListenerFreesTheSoundOnce) {
+    SoundHandle tap = audio.loadSound(soundFile("tap.ogg"));
+    ASSERT_TRUE(tap.isSet());
+    int completions = 0;
+    PlayOptions options;
+    options.onComplete = [&](const AudioCompletion&) {
+        ++completions;
+        audio.dispose(tap);  // the usual one-shot clean-up, while dispose already runs
+    };
+    ASSERT_GT(audio.play(tap, options), 0);
+    EXPECT_TRUE(audio.dispose(tap));
+    EXPECT_EQ(completions, 1);
+    // The freed slot is handed out once: two new loads get two sounds.
+    SoundHandle first = audio.loadSound(soundFile("tap.ogg"));
+    SoundHandle second = audio.loadSound(soundFile("swing.ogg"));
+    ASSERT_TRUE(first.isSet() && second.isSet());
+    EXPECT_FALSE(first == second);
+    EXPECT_TRUE(audio.dispose(first));
+    EXPECT_TRUE(audio.dispose(second));
+}
+
 INSTANTIATE_TEST_SUITE_P(Audio, AudioModes, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Silent" : "NullDevice";
