@@ -19,6 +19,8 @@ VLSettingsFile::VLSettingsFile(Context& context) : context_(context) {
         settings_ = std::move(stored.table);
     } else if (stored.status != TableReadStatus::Absent) {
         unreadable_ = true;
+        // While the player's file could not be moved aside, saving would replace it.
+        keepsFileIntact_ = !stored.keptAside;
         storageReporter(context).error("VLSettingsFile: the settings file could not be read; running on defaults");
     }
     auto& runtime = context.runtime();
@@ -76,6 +78,12 @@ void VLSettingsFile::write(const std::string& key, json value, bool dontSave) {
     if (!dontSave) save();
 }
 
-bool VLSettingsFile::save() { return context_.get<VLTableToDisk>().write(settings_, kFileName, platform::Directory::Documents); }
+bool VLSettingsFile::save() {
+    if (keepsFileIntact_) {
+        storageReporter(context_).error("VLSettingsFile: not saved: the unreadable settings file was not kept aside");
+        return false;
+    }
+    return context_.get<VLTableToDisk>().write(settings_, kFileName, platform::Directory::Documents);
+}
 
 }  // namespace vl

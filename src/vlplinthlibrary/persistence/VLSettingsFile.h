@@ -54,6 +54,7 @@ private:
     nlohmann::json settings_ = nlohmann::json::object();
     nlohmann::json defaults_ = nlohmann::json::object();
     bool unreadable_ = false;
+    bool keepsFileIntact_ = false;  // saving is refused (see the constructor)
     platform::ScopedListener systemListener_;
     NotificationToken commitToken_;
 };

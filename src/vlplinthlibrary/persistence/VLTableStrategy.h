@@ -19,11 +19,14 @@ enum class TableReadStatus { Ok, Absent, Unreadable };
 struct TableRead {
     TableReadStatus status = TableReadStatus::Absent;
     nlohmann::json table;  // the stored value when Ok
+    // Unreadable only: every unreadable copy was moved to a recovery name, so
+    // writing the name again loses nothing.
+    bool keptAside = false;
 
     bool ok() const { return status == TableReadStatus::Ok; }
     static TableRead absent() { return {}; }
-    static TableRead unreadable() { return {TableReadStatus::Unreadable, {}}; }
-    static TableRead of(nlohmann::json value) { return {TableReadStatus::Ok, std::move(value)}; }
+    static TableRead unreadable(bool keptAside = false) { return {TableReadStatus::Unreadable, {}, keptAside}; }
+    static TableRead of(nlohmann::json value) { return {TableReadStatus::Ok, std::move(value), false}; }
 };
 
 // A strategy's own default source: another name to copy from when the

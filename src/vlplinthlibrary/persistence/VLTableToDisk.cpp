@@ -106,15 +106,18 @@ std::optional<std::string> VLTableToDisk::recordedPath(const std::string& filena
     }
 }
 
-void VLTableToDisk::keepAside(VLTableStrategy& strategy, const std::string& filename, Directory directory) {
-    if (directory == Directory::Resource) return;
+bool VLTableToDisk::keepAside(VLTableStrategy& strategy, const std::string& filename, Directory directory) {
+    if (directory == Directory::Resource) return true;  // nothing is ever written there
     if (auto recovery = strategy.keepAside(filename, directory)) {
         storageReporter(context_).error(
             fmt::format("VLTableToDisk: unreadable data of '{}' kept aside as '{}'", filename, *recovery));
+        return true;
     }
+    storageReporter(context_).error(fmt::format("VLTableToDisk: unreadable data of '{}' could not be kept aside", filename));
+    return false;
 }
 
-TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory directory, bool& unreadable) {
+TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory directory, bool& unreadable, bool& lost) {
     VLTableStrategy* recorded = nullptr;
     if (directory == Directory::Resource) {
         recorded = strategyAt(VLTableToFile::kModulePath);
@@ -125,25 +128,33 @@ TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory dir
                 fmt::format("VLTableToDiskMetadata: Invalid module for '{}': {}", filename, *path));
         }
     }
-    if (recorded != nullptr) {
-        TableRead result = recorded->read(filename, directory);
+    auto attempt = [&](VLTableStrategy& strategy, bool reportFailure) -> std::optional<TableRead> {
+        TableRead result = strategy.read(filename, directory);
         if (result.ok()) return result;
-        storageReporter(context_).error(fmt::format("VLTableToDisk: read for '{}' failed with saved module '{}'",
-                                                    filename, pathOf(recorded)));
+        if (reportFailure) {
+            storageReporter(context_).error(fmt::format("VLTableToDisk: read for '{}' failed with saved module '{}'",
+                                                        filename, pathOf(&strategy)));
+        }
         if (result.status == TableReadStatus::Unreadable) {
             unreadable = true;
-            keepAside(*recorded, filename, directory);
+            if (!keepAside(strategy, filename, directory)) lost = true;
         }
+        return std::nullopt;
+    };
+    if (recorded != nullptr) {
+        if (auto result = attempt(*recorded, true)) return *result;
     }
+    VLTableStrategy* primary = directory == Directory::Resource ? nullptr : strategyAt(primaryPath_);
     for (const auto& path : fallbackPaths_) {
         VLTableStrategy* fallback = strategyAt(path);
-        if (fallback == nullptr) continue;
-        TableRead result = fallback->read(filename, directory);
-        if (result.ok()) return result;
-        if (result.status == TableReadStatus::Unreadable) {
-            unreadable = true;
-            keepAside(*fallback, filename, directory);
-        }
+        if (fallback == nullptr || fallback == recorded || fallback == primary) continue;
+        if (auto result = attempt(*fallback, false)) return *result;
+    }
+    // Without a usable record (a metadata database that is missing, damaged
+    // or was never written) the data may still sit in the primary store:
+    // looked at last, so a first-run answer never hides the player's data.
+    if (primary != nullptr && primary != recorded) {
+        if (auto result = attempt(*primary, false)) return *result;
     }
     return TableRead::absent();
 }
@@ -152,16 +163,19 @@ TableRead VLTableToDisk::readTable(std::string_view filename, std::optional<Dire
                                    const std::optional<TableDefault>& fallback) {
     TableLocation location = VLTableToDiskCommon::getDefaultParams(filename, directory);
     bool unreadable = false;
-    TableRead result = readRecorded(location.fileName, location.directory, unreadable);
+    bool lost = false;
+    TableRead result = readRecorded(location.fileName, location.directory, unreadable, lost);
     if (result.ok()) return result;
     if (fallback) {
         TableRead defaults = readTable(fallback->filename, fallback->directory);
         if (defaults.ok()) {
-            write(defaults.table, location.fileName, location.directory);
+            // Defaults are stored under the name only when nothing unreadable
+            // would be overwritten by them.
+            if (!lost) write(defaults.table, location.fileName, location.directory);
             return defaults;
         }
     }
-    return unreadable ? TableRead::unreadable() : TableRead::absent();
+    return unreadable ? TableRead::unreadable(!lost) : TableRead::absent();
 }
 
 std::optional<json> VLTableToDisk::read(std::string_view filename, std::optional<Directory> directory,

@@ -76,10 +76,12 @@ public:
     const std::vector<std::string>& fallbackPaths() const { return fallbackPaths_; }
 
 private:
-    TableRead readRecorded(const std::string& filename, platform::Directory directory, bool& unreadable);
+    // `unreadable` is set when a copy could not be read, `lost` when one of
+    // those could not be kept aside either.
+    TableRead readRecorded(const std::string& filename, platform::Directory directory, bool& unreadable, bool& lost);
     std::optional<std::string> recordedPath(const std::string& filename, platform::Directory directory);
     void recordPrimary(const std::string& filename, platform::Directory directory);
-    void keepAside(VLTableStrategy& strategy, const std::string& filename, platform::Directory directory);
+    bool keepAside(VLTableStrategy& strategy, const std::string& filename, platform::Directory directory);
     void configure(const VLTableToDiskParams& params);
     static VLTableToDiskParams paramsFromDevice(Context& context);
 

@@ -223,3 +223,16 @@ TEST(VLTableToFile, FailedAttemptsLeaveTheOldFileAndAnswerFalse) {
     EXPECT_FALSE(files.write({{"v", "new"}}, "b.json"));
     EXPECT_TRUE(run.reported("VLTableToFile: Failed to rename 'b.json-new'"));
 }
+
+TEST(VLTableToDisk, LostMetadataDoesNotHideTheTablesDatabase) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        tableStore(first, false).write(kTable, "VLSettingsFile.json");
+    }
+    std::filesystem::remove(dir / "documents" / "VLTableToDiskMetadata.db");
+    PersistenceRun second(dir);
+    vl::TableRead read = tableStore(second, false).readTable("VLSettingsFile.json");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.table, kTable);
+}
