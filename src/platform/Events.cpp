@@ -58,6 +58,14 @@ nlohmann::json EventDispatcher::dispatch(std::string_view name, const nlohmann::
     // Entries added during delivery land past `count` and wait for the next event.
     const size_t count = channel->entries.size();
     ++channel->depth;
+    // Undone also when a listener throws, so the channel keeps working.
+    struct Depth {
+        EventDispatcher* dispatcher;
+        Channel* channel;
+        ~Depth() {
+            if (--channel->depth == 0 && channel->dirty) dispatcher->compact(*channel);
+        }
+    } depth{this, channel};
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = channel->entries[i];
         if (entry.removed) {
@@ -68,10 +76,6 @@ nlohmann::json EventDispatcher::dispatch(std::string_view name, const nlohmann::
         if (result.is_null() && !answer.is_null()) {
             result = std::move(answer);
         }
-    }
-    --channel->depth;
-    if (channel->depth == 0 && channel->dirty) {
-        compact(*channel);
     }
     return result;
 }

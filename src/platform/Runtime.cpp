@@ -8,6 +8,18 @@
 
 namespace platform {
 
+namespace {
+// Runs `f` when the scope ends, also when a listener throws through it, so a
+// failing listener leaves the frame machinery usable for the next frame.
+template <class F>
+struct OnExit {
+    F f;
+    ~OnExit() { f(); }
+};
+template <class F>
+OnExit(F) -> OnExit<F>;
+}  // namespace
+
 Runtime::Runtime(ClockMode mode) {
     if (mode == ClockMode::Virtual) {
         auto clock = std::make_unique<VirtualClock>();
@@ -25,19 +37,21 @@ Runtime::~Runtime() = default;
 void Runtime::runFrame() {
     const double now = nowMs();
     FrameInfo info{now, frameIndex_ == 0 ? 0.0 : now - lastFrameMs_, frameIndex_};
-    runPosted();
     ++hookDepth_;
+    OnExit finish{[&] {
+        --hookDepth_;
+        if (hookDepth_ == 0 && hooksDirty_) {
+            compactHooks();
+        }
+        lastFrameMs_ = now;
+        ++frameIndex_;
+    }};
+    runPosted();
     runHooks(FramePhase::Input, info);
     timers_.fireDue(now);
     runEnterFrame(info);
     runHooks(FramePhase::Physics, info);
     runHooks(FramePhase::Render, info);
-    --hookDepth_;
-    if (hookDepth_ == 0 && hooksDirty_) {
-        compactHooks();
-    }
-    lastFrameMs_ = now;
-    ++frameIndex_;
 }
 
 void Runtime::advance(double ms) {
@@ -124,10 +138,20 @@ void Runtime::runPosted() {
         }
         running_.swap(posted_);
     }
-    for (auto& task : running_) {
+    size_t next = 0;
+    // Tasks after one that throws wait for the next frame instead of being lost.
+    OnExit requeue{[&] {
+        if (next < running_.size()) {
+            std::lock_guard<std::mutex> lock(postedMutex_);
+            posted_.insert(posted_.begin(), std::make_move_iterator(running_.begin() + static_cast<long>(next)),
+                           std::make_move_iterator(running_.end()));
+        }
+        running_.clear();
+    }};
+    while (next < running_.size()) {
+        auto task = std::move(running_[next++]);
         task();
     }
-    running_.clear();
 }
 
 // Listeners added during a frame join from the next phase they reach; indexes
@@ -137,8 +161,8 @@ void Runtime::runHooks(FramePhase phase, const FrameInfo& info) {
     for (size_t i = 0; i < count; ++i) {
         if (!hooks_[i].removed && hooks_[i].phase == phase) {
             FrameHook hook = std::move(hooks_[i].hook);
+            OnExit restore{[&] { hooks_[i].hook = std::move(hook); }};
             hook(info);
-            hooks_[i].hook = std::move(hook);
         }
     }
 }
@@ -150,8 +174,8 @@ void Runtime::runEnterFrame(const FrameInfo& info) {
             // Moved out while running: a listener may add listeners (growing
             // the vector) or remove itself.
             FrameHook listener = std::move(enterFrame_[i].hook);
+            OnExit restore{[&] { enterFrame_[i].hook = std::move(listener); }};
             listener(info);
-            enterFrame_[i].hook = std::move(listener);
         }
     }
 }

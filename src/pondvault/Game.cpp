@@ -36,6 +36,7 @@
 #include "pondvault/demo/DisplayDemo.h"
 #include "pondvault/demo/ParticleDemo.h"
 #include "pondvault/demo/PhysicsDemo.h"
+#include "vlplinthlibrary/analytics/VLCrashlytics.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
@@ -43,14 +44,28 @@ namespace pv {
 
 namespace {
 
-void runFrames(platform::Runtime& runtime, const Options& options) {
+// One frame; an exception that escapes game code is reported to crash
+// reporting (with the C++ stack) and the game goes on with the next frame.
+void runOneFrame(platform::Runtime& runtime, vl::Context& context, bool headless) {
+    try {
+        if (headless) {
+            runtime.advanceFrames(1);
+        } else {
+            runtime.runFrame();
+        }
+    } catch (const std::exception& error) {
+        vl::reportUncaughtException(context, error);
+    }
+}
+
+void runFrames(platform::Runtime& runtime, vl::Context& context, const Options& options) {
     if (options.headless) {
-        runtime.advanceFrames(static_cast<int>(options.frames.value_or(1)));
+        for (long frame = 0; frame < options.frames.value_or(1); ++frame) runOneFrame(runtime, context, true);
         return;
     }
     while (!runtime.exitRequested()) {
         const double frameStart = runtime.nowMs();
-        runtime.runFrame();
+        runOneFrame(runtime, context, false);
         const double spent = runtime.nowMs() - frameStart;
         if (spent < platform::Runtime::kFrameMs) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
@@ -184,7 +199,7 @@ int runGame(const Options& options) {
         window->present();
     });
 
-    runFrames(runtime, options);
+    runFrames(runtime, context, options);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
     const bool saved = options.screenshot.empty() || renderer.savePng(options.screenshot, &error);

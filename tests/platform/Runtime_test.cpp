@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,4 +65,22 @@ TEST(Runtime, SystemEventsCarryTheirType) {
     runtime.dispatchSystemEvent(platform::system_event::kOpen, nlohmann::json{{"url", "pondvault://x"}});
     EXPECT_EQ(seen, "applicationOpen");
     EXPECT_EQ(url, "pondvault://x");
+}
+
+TEST(Runtime, AThrowingListenerLeavesTheNextFrameIntact) {
+    Runtime runtime;
+    int calls = 0, later = 0;
+    runtime.addEnterFrameListener([&](const platform::FrameInfo&) {
+        if (++calls == 1) throw std::runtime_error("boom");
+    });
+    runtime.events().addListener("tick", [&](const platform::Event&) { throw std::runtime_error("boom"); });
+    runtime.post([] { throw std::runtime_error("first task"); });
+    runtime.post([&] { ++later; });
+    EXPECT_THROW(runtime.advanceFrames(1), std::runtime_error);  // the failing task
+    EXPECT_THROW(runtime.advanceFrames(1), std::runtime_error);  // the failing listener
+    runtime.advanceFrames(2);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(later, 1);  // the task behind the failing one still ran
+    EXPECT_THROW(runtime.events().dispatch("tick"), std::runtime_error);
+    EXPECT_THROW(runtime.events().dispatch("tick"), std::runtime_error);  // still delivered
 }
