@@ -2,6 +2,8 @@
 // coordinates, and the triangle helpers every drawable uses.
 #include "platform/display/DisplayObject.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/display/Group.h"
@@ -129,31 +131,36 @@ bool DisplayObject::hasTapListeners() const {
     return false;
 }
 
+bool DisplayObject::hasListener(ListenerId id) const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [id](const Listener& listener) { return listener.id == id; });
+}
+
+// Listeners may add or remove listeners (or the object) while we deliver:
+// the listeners of the moment are copied, and one removed meanwhile is skipped.
 bool DisplayObject::dispatchTouch(const TouchEvent& event) {
-    // Listeners may add or remove listeners (or the object) while we deliver.
     auto keepAlive = weak_from_this().lock();
-    std::vector<TouchListener> current;
+    std::vector<std::pair<ListenerId, TouchListener>> current;
     for (const auto& listener : listeners_) {
-        if (listener.touch) current.push_back(listener.touch);
+        if (listener.touch) current.emplace_back(listener.id, listener.touch);
     }
     TouchEvent copy = event;
     copy.target = this;
-    for (auto& listener : current) {
-        if (listener(copy)) return true;
+    for (auto& [id, listener] : current) {
+        if (hasListener(id) && listener(copy)) return true;
     }
     return false;
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& event) {
     auto keepAlive = weak_from_this().lock();
-    std::vector<TapListener> current;
+    std::vector<std::pair<ListenerId, TapListener>> current;
     for (const auto& listener : listeners_) {
-        if (listener.tap) current.push_back(listener.tap);
+        if (listener.tap) current.emplace_back(listener.id, listener.tap);
     }
     TapEvent copy = event;
     copy.target = this;
-    for (auto& listener : current) {
-        if (listener(copy)) return true;
+    for (auto& [id, listener] : current) {
+        if (hasListener(id) && listener(copy)) return true;
     }
     return false;
 }

@@ -211,6 +211,7 @@ private:
         TapListener tap;
         std::function<void(DisplayObject&)> finalize;
     };
+    bool hasListener(ListenerId id) const;
     void finalizeTree();
 
     double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1;

@@ -119,12 +119,12 @@ void Touch::dispatch(int id, TouchPhase phase, double x, double y) {
         }
     }
     if (!handled) {
-        std::vector<TouchListener> global;
+        std::vector<std::pair<ListenerId, TouchListener>> global;
         for (const auto& listener : listeners_) {
-            if (listener.touch) global.push_back(listener.touch);
+            if (listener.touch) global.emplace_back(listener.id, listener.touch);
         }
-        for (auto& listener : global) {
-            if (listener(event)) break;
+        for (auto& [listenerId, listener] : global) {
+            if (hasListener(listenerId) && listener(event)) break;
         }
     }
     if (isTap) deliverTap(x, y, now);
@@ -138,13 +138,20 @@ void Touch::deliverTap(double x, double y, double time) {
     for (const auto& object : hitTest(x, y)) {
         if (object->hasTapListeners() && object->dispatchTap(event)) return;
     }
-    std::vector<TapListener> global;
+    std::vector<std::pair<ListenerId, TapListener>> global;
     for (const auto& listener : listeners_) {
-        if (listener.tap) global.push_back(listener.tap);
+        if (listener.tap) global.emplace_back(listener.id, listener.tap);
     }
-    for (auto& listener : global) {
-        if (listener(event)) return;
+    for (auto& [listenerId, listener] : global) {
+        if (hasListener(listenerId) && listener(event)) return;
     }
+}
+
+bool Touch::hasListener(ListenerId id) const {
+    for (const auto& listener : listeners_) {
+        if (listener.id == id) return true;
+    }
+    return false;
 }
 
 void Touch::inject(int id, TouchPhase phase, double x, double y) { queue_.push_back(Queued{id, phase, x, y}); }

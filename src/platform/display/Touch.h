@@ -84,6 +84,7 @@ private:
         TouchListener touch;
         TapListener tap;
     };
+    bool hasListener(ListenerId id) const;
     std::vector<GlobalListener> listeners_;
     ListenerId nextListener_ = 1;
     double lastTapTime_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;

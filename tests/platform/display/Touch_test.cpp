@@ -161,5 +161,21 @@ TEST_F(Touch, TheMouseIsTouchOneInContentUnits) {
     EXPECT_EQ(events[2].phase, TouchPhase::Ended);
 }
 
+TEST_F(Touch, AListenerRemovedByAnotherDuringDeliveryIsNotCalled) {
+    auto target = display.newRect(nullptr, 300, 200, 50, 50);
+    ListenerId second = 0;
+    target->addTouchListener([&](const TouchEvent&) {
+        log.push_back("first");
+        target->removeListener(second);  // e.g. closing the panel the next listener belongs to
+        return false;
+    });
+    second = target->addTouchListener([&](const TouchEvent&) {
+        log.push_back("second");
+        return false;
+    });
+    display.touch().dispatch(1, TouchPhase::Began, 300, 200);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "global"}));
+}
+
 }  // namespace
 }  // namespace platform
