@@ -102,8 +102,8 @@ private:
     std::deque<AlertDialog> pending_;
     std::vector<Open> open_;
     std::deque<AlertAnswer> script_;
-    std::vector<AlertDialog> shown_;
-    std::vector<NativeCall> calls_;
+    BoundedLog<AlertDialog> shown_;
+    CallLog calls_;
     std::function<void()> changed_;
     AlertId nextId_ = 1;
     std::shared_ptr<bool> alive_;

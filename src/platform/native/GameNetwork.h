@@ -111,7 +111,7 @@ private:
     nlohmann::json scores_ = nlohmann::json::object();        // category -> [{playerID, alias, value, date}]
     std::optional<GameNetworkPanel> panel_;
     std::map<std::string, std::deque<Failure>> failures_;
-    std::vector<NativeCall> calls_;
+    CallLog calls_;
     std::vector<std::string> problems_;
     std::shared_ptr<bool> alive_;
 };

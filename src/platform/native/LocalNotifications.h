@@ -78,7 +78,7 @@ private:
     NotificationId nextId_ = 1;
     int badge_ = 0;
     ListenerId frameHook_ = 0;
-    std::vector<NativeCall> calls_;
+    CallLog calls_;
     std::shared_ptr<bool> alive_;
 };
 

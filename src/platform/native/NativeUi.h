@@ -165,7 +165,7 @@ private:
     Runtime& runtime_;
     const Files& files_;
     NativeUiParams params_;
-    std::vector<NativeCall> calls_;
+    CallLog calls_;
     bool activityIndicator_ = false;
     ActivityIndicatorFunction installedIndicator_;
     std::vector<std::shared_ptr<WebView>> webViews_;

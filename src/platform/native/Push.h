@@ -53,7 +53,7 @@ private:
     PushParams params_;
     RecordFile record_;
     std::string token_;
-    std::vector<NativeCall> calls_;
+    CallLog calls_;
     std::shared_ptr<bool> alive_;
 };
 

@@ -155,7 +155,7 @@ private:
     bool redelivered_ = false;
     std::deque<PurchaseOutcome> script_;
     std::optional<bool> scriptedCanPurchase_;
-    std::vector<NativeCall> calls_;
+    CallLog calls_;
     std::shared_ptr<bool> alive_;
 };
 
