@@ -1,64 +1,59 @@
-// GameObjectSeam: the life-cycle routines in their order.
+// GameObjectSeam: the owner's hooks and timers on a VLGameObject.
 #include "vlplinthlibrary/core/GameObjectSeam.h"
+
+#include <nlohmann/json.hpp>
 
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
+#include "vlplinthlibrary/objects/VLGameObject.h"
 
 namespace vl {
 
+namespace {
+std::optional<std::string> nameOrNothing(const std::string& name) {
+    return name.empty() ? std::nullopt : std::optional<std::string>(name);
+}
+}  // namespace
+
+// The owner keeps its timers itself; they follow the object's routines in the
+// game object's order (hook, then timers, on the way down; timers, then hook,
+// on the way up).
 GameObjectSeam::GameObjectSeam(Context& context, VLTimerControls& timers, Hooks hooks,
-                               GameObjectNotifications notifications)
-    : context_(context), timers_(timers), hooks_(std::move(hooks)), notifications_(std::move(notifications)) {}
-
-GameObjectSeam::~GameObjectSeam() { stopListening(); }
-
-void GameObjectSeam::listen(const std::string& name, void (GameObjectSeam::*action)()) {
-    if (name.empty()) return;
-    tokens_.push_back(context_.get<VLNotification>().registerListener(
-        name, [this, action](VLNotification&, const nlohmann::json&) { (this->*action)(); }));
+                               GameObjectNotifications notifications) {
+    VLGameObject::Callbacks callbacks;
+    callbacks.onStart = [start = hooks.onStart](const nlohmann::json&) {
+        if (start) start();
+    };
+    callbacks.onStop = [stop = hooks.onStop, &timers](const nlohmann::json&) {
+        if (stop) stop();
+        timers.stopAllTimers();
+    };
+    callbacks.onPause = [pause = hooks.onPause, &timers](const nlohmann::json&) {
+        if (pause) pause();
+        timers.pauseAllTimers();
+    };
+    callbacks.onResume = [resume = hooks.onResume, &timers](const nlohmann::json&) {
+        timers.resumeAllTimers();
+        if (resume) resume();
+    };
+    VLGameObject::Notifications names;
+    names.pause = nameOrNothing(notifications.pause);
+    names.resume = nameOrNothing(notifications.resume);
+    names.stop = nameOrNothing(notifications.stop);
+    object_ = VLGameObject::create(context, std::move(callbacks), std::move(names));
 }
 
-void GameObjectSeam::stopListening() {
-    if (tokens_.empty()) return;
-    if (auto* center = context_.find<VLNotification>()) {
-        for (const auto& token : tokens_) center->deregister(token);
-    }
-    tokens_.clear();
-}
+GameObjectSeam::~GameObjectSeam() = default;
 
-void GameObjectSeam::start() {
-    if (state_ != State::Dead) return;
-    state_ = State::Alive;
-    listen(notifications_.pause, &GameObjectSeam::pause);
-    listen(notifications_.resume, &GameObjectSeam::resume);
-    listen(notifications_.stop, &GameObjectSeam::stop);
-    if (hooks_.onStart) hooks_.onStart();
-}
+void GameObjectSeam::start() { object_->start(); }
+void GameObjectSeam::stop() { object_->stop(); }
+void GameObjectSeam::pause() { object_->pause(); }
+void GameObjectSeam::resume() { object_->resume(); }
 
-void GameObjectSeam::stop() {
-    if (state_ == State::Dead) return;
-    if (state_ == State::Paused) {
-        if (hooks_.onResume) hooks_.onResume();
-        timers_.resumeAllTimers();
-    }
-    state_ = State::Dead;
-    stopListening();
-    if (hooks_.onStop) hooks_.onStop();
-    timers_.stopAllTimers();
-}
-
-void GameObjectSeam::pause() {
-    if (state_ != State::Alive) return;
-    state_ = State::Paused;
-    if (hooks_.onPause) hooks_.onPause();
-    timers_.pauseAllTimers();
-}
-
-void GameObjectSeam::resume() {
-    if (state_ != State::Paused) return;
-    state_ = State::Alive;
-    if (hooks_.onResume) hooks_.onResume();
-    timers_.resumeAllTimers();
+GameObjectSeam::State GameObjectSeam::state() const {
+    if (object_->isAlive()) return State::Alive;
+    if (object_->isPaused()) return State::Paused;
+    return State::Dead;
 }
 
 }  // namespace vl

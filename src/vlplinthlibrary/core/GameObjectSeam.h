@@ -1,20 +1,18 @@
-// GameObjectSeam: the least of the game-object life cycle that the clocks,
-// alarms and time manager need until the library's game objects are wired in:
-// dead / alive / paused, with start, stop, pause and resume hooks, the
-// object's timers paused, resumed and stopped with it, and optional
-// notification names that pause, resume or stop it. Out-of-turn calls
-// (starting a living object, pausing one that is not alive...) do nothing.
+// GameObjectSeam: the game-object life cycle as the clocks, alarms and time
+// manager use it: dead / alive / paused with start, stop, pause and resume
+// hooks, the object's own timers paused, resumed and stopped with it, and
+// optional notification names that pause, resume or stop it. It is a small
+// adapter over VLGameObject, which runs the routines.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
-
-#include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl {
 
 class Context;
+class VLGameObject;
 class VLTimerControls;
 
 struct GameObjectNotifications {
@@ -39,18 +37,10 @@ public:
     void stop();
     void pause();
     void resume();
-    State state() const { return state_; }
+    State state() const;
 
 private:
-    void listen(const std::string& name, void (GameObjectSeam::*action)());
-    void stopListening();
-
-    Context& context_;
-    VLTimerControls& timers_;
-    Hooks hooks_;
-    GameObjectNotifications notifications_;
-    std::vector<NotificationToken> tokens_;
-    State state_ = State::Dead;
+    std::shared_ptr<VLGameObject> object_;
 };
 
 }  // namespace vl
