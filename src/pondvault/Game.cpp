@@ -111,6 +111,7 @@ int runGame(const Options& options) {
     auto window = platform::Window::open(windowOptions, &error);
     if (!window) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
+        if (!options.headless) std::fprintf(stderr, "pondvault: without a display, run with --headless\n");
         return 1;
     }
     // Input first, so touches polled this frame are delivered this frame.
