@@ -2,6 +2,8 @@
 // fresh directory, for the core modules' tests.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,10 @@
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLErrorAnalytics.h"
+#include "vlplinthlibrary/core/VLInternet.h"
 #include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
 
 namespace coretest {
 
@@ -62,6 +67,50 @@ protected:
     vl::Context context;
     std::vector<std::string> console;
     std::string pending;
+};
+
+// A transport whose answers the test gives by hand.
+struct ManualHttp {
+    std::vector<std::function<void(bool, const std::string&)>> pending;
+    vl::HttpGet get() {
+        return [this](const std::string&, std::function<void(bool, const std::string&)> callback) {
+            pending.push_back(std::move(callback));
+        };
+    }
+    void answer(bool isError, const std::string& body) {
+        auto callback = pending.front();
+        pending.erase(pending.begin());
+        callback(isError, body);
+    }
+};
+
+// A crash reporter that keeps the descriptions it was sent.
+struct RecordingCrashReporter : vl::CrashReporter {
+    std::vector<std::string> reports;
+    void logVeskException(const std::string& description, const std::string&) override {
+        reports.push_back(description);
+    }
+};
+
+// Installs a recording crash reporter behind the error front of `context`.
+inline std::shared_ptr<RecordingCrashReporter> installRecordingCrashReporter(vl::Context& context) {
+    auto reporter = std::make_shared<RecordingCrashReporter>();
+    context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLCrashlytics", [reporter](vl::ModuleLoad&) {
+        return vl::Module::of(reporter).with<vl::CrashReporter>(reporter);
+    });
+    context.get<vl::VLErrorAnalytics>().init();
+    return reporter;
+}
+
+// One run of the application on a data directory that outlives it.
+struct AppRun {
+    platform::Runtime runtime;
+    platform::Files files;
+    vl::Context context;
+    AppRun(const std::filesystem::path& dir, double wallSeconds)
+        : files(platform::Files::layoutFor(dir, dir / "resource")), context(vl::ContextPlatform{&runtime, &files}) {
+        runtime.virtualClock()->setWallSeconds(wallSeconds);
+    }
 };
 
 }  // namespace coretest

@@ -62,17 +62,7 @@ TEST(VLBuildSettingsInfo, FeaturesAndVersionCode) {
 class VLBuildSettingsInfoFile : public coretest::CoreFixture {};
 
 TEST_F(VLBuildSettingsInfoFile, MissingOrMalformedFileIsReportedAndGivesAnEmptyRecord) {
-    struct Reporter : vl::CrashReporter {
-        std::vector<std::string> reports;
-        void logVeskException(const std::string& description, const std::string&) override {
-            reports.push_back(description);
-        }
-    };
-    auto reporter = std::make_shared<Reporter>();
-    context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLCrashlytics", [&](vl::ModuleLoad&) {
-        return vl::Module::of(reporter).with<vl::CrashReporter>(reporter);
-    });
-    context.get<vl::VLErrorAnalytics>().init();
+    auto reporter = coretest::installRecordingCrashReporter(context);
     EXPECT_FALSE(vl::VLBuildSettingsInfo::read(context).loaded);
     writeResource("VLBuildSettings.json", "{broken");
     EXPECT_FALSE(vl::VLBuildSettingsInfo::read(context).loaded);

@@ -5,20 +5,7 @@
 
 namespace {
 
-// A transport whose answers the test gives by hand.
-struct ManualHttp {
-    std::vector<std::function<void(bool, const std::string&)>> pending;
-    vl::HttpGet get() {
-        return [this](const std::string&, std::function<void(bool, const std::string&)> callback) {
-            pending.push_back(std::move(callback));
-        };
-    }
-    void answer(bool isError, const std::string& body) {
-        auto callback = pending.front();
-        pending.erase(pending.begin());
-        callback(isError, body);
-    }
-};
+using coretest::ManualHttp;
 
 class VLGeolocationTest : public coretest::CoreFixture {};
 

@@ -13,18 +13,10 @@ struct FakePlugin : platform::Plugin {
     std::string name() const override { return "plugin.fake"; }
 };
 
-struct Reporter : vl::CrashReporter {
-    std::vector<std::string> reports;
-    void logVeskException(const std::string& description, const std::string&) override { reports.push_back(description); }
-};
-
 class VLNativePluginLoaderTest : public coretest::CoreFixture {
 protected:
     VLNativePluginLoaderTest() {
-        context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLCrashlytics", [this](vl::ModuleLoad&) {
-            return vl::Module::of(reporter).with<vl::CrashReporter>(reporter);
-        });
-        context.get<vl::VLErrorAnalytics>().init();
+        reporter = coretest::installRecordingCrashReporter(context);
         loader().setLookup([](std::string_view name) -> std::shared_ptr<platform::Plugin> {
             if (name == "plugin.fake") return std::make_shared<FakePlugin>();
             return nullptr;
@@ -35,7 +27,7 @@ protected:
         context.set(std::make_shared<vl::VLDevices>(
             vl::VLDevices::describe({"Mac OS X", "Mac", "simulator", "10", std::nullopt, std::nullopt})));
     }
-    std::shared_ptr<Reporter> reporter = std::make_shared<Reporter>();
+    std::shared_ptr<coretest::RecordingCrashReporter> reporter;
 };
 
 TEST_F(VLNativePluginLoaderTest, PresentPluginIsAnsweredAsItself) {

@@ -184,17 +184,7 @@ TEST_F(VLNonPreemptionManagerTest, NestedCoroutinesYieldForTheirTask) {
 }
 
 TEST_F(VLNonPreemptionManagerTest, ErrorInATaskIsReportedNowAndHandedToOnErrorLater) {
-    struct Reporter : vl::CrashReporter {
-        std::vector<std::string> reports;
-        void logVeskException(const std::string& description, const std::string&) override {
-            reports.push_back(description);
-        }
-    };
-    auto reporter = std::make_shared<Reporter>();
-    context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLCrashlytics", [&](vl::ModuleLoad&) {
-        return vl::Module::of(reporter).with<vl::CrashReporter>(reporter);
-    });
-    context.get<vl::VLErrorAnalytics>().init();
+    auto reporter = coretest::installRecordingCrashReporter(context);
 
     auto manager = makeManager();
     std::string handed;

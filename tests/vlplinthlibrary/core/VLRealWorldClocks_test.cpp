@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
+#include "CoreFixture.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
@@ -20,16 +21,7 @@ namespace {
 constexpr double kStart = 1'700'000'000;
 constexpr double kHourMs = 3600 * 1000;
 
-// One run of the application on a data directory that outlives it.
-struct AppRun {
-    platform::Runtime runtime;
-    platform::Files files;
-    vl::Context context;
-    AppRun(const std::filesystem::path& dir, double wallSeconds)
-        : files(platform::Files::layoutFor(dir, dir / "resource")), context(vl::ContextPlatform{&runtime, &files}) {
-        runtime.virtualClock()->setWallSeconds(wallSeconds);
-    }
-};
+using coretest::AppRun;
 
 struct VLRealWorldClocks : ::testing::Test {
     testsupport::TempDir dir;
