@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pondvault/config/CollisionFilters.h"
+
 namespace pv {
 
 // --- scene modules and folders (module paths use points, folders "/") ---
@@ -250,17 +252,6 @@ struct CollectibleChance {
 // Distributions from which pattern items draw a collectible.
 const std::vector<CollectibleChance>& kCollectibleDistribution1();
 const std::vector<CollectibleChance>& kCollectibleDistribution2();
-
-// Collision-filter records of the run's bodies.
-struct CollisionFilter {
-    unsigned categoryBits;
-    unsigned maskBits;
-};
-inline constexpr CollisionFilter kCollisionFilterDetector{0x0001, 0x0002};
-inline constexpr CollisionFilter kCollisionFilterPole{0x0002, 0x0001};
-inline constexpr CollisionFilter kWaterCollisionFilter{0x0004, 0x0001};
-inline constexpr CollisionFilter kRadarCollisionFilter{0x0008, 0x0002};
-inline constexpr CollisionFilter kHighScoreSensorCollisionFilter{0x0010, 0x0001};
 
 // The mission reward record.
 struct Reward {

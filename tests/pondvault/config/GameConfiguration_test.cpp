@@ -1,0 +1,81 @@
+// Tests of the run's configuration record, its tuning numbers, the height
+// bands and the level list.
+#include "pondvault/config/GameConfiguration.h"
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/config/GameConstants.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+
+using namespace pv;
+
+TEST(GameConfiguration, DurationsFollowEachPowerUpsOwnUpgradeLevel) {
+    struct Case {
+        int bubble, magnet, turbo;
+        double bubbleMs, magnetMs, turboMs;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 2500, 6250, 3670},      {4, 4, 4, 10750, 25000, 13045}, {1, 3, 1, 2500, 18750, 3670},
+        {1, 1, 2, 2500, 6250, 6795},      {3, 2, 4, 8000, 12500, 13045},  {0, 9, -1, 2500, 25000, 3670},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, int, std::less<>> levels{
+            {std::string(kUpgradableItemBubble), c.bubble},
+            {std::string(kUpgradableItemMagnet), c.magnet},
+            {std::string(kUpgradableItemTurbo), c.turbo}};
+        RunConfiguration record =
+            GameConfiguration::create([&](std::string_view item) { return levels.find(item)->second; });
+        EXPECT_EQ(record.powerUpDurations.at(std::string(kCollectibleType1)), c.bubbleMs);
+        EXPECT_EQ(record.powerUpDurations.at(std::string(kCollectibleType7)), c.magnetMs);
+        EXPECT_EQ(record.powerUpDurations.at(std::string(kCollectibleType2)), c.turboMs);
+        EXPECT_EQ(record.powerUpDurations.size(), 3u);
+        EXPECT_EQ(record.gameChronometer.tick, 100);
+        EXPECT_EQ(record.gameChronometer.initialTime, 0);
+        EXPECT_EQ(record.highScoreCategory, kHighScoreCategory);
+    }
+}
+
+TEST(GameConfiguration, WithoutTheUpgradesModuleEveryPowerUpIsAtLevelOne) {
+    platform::Runtime runtime;
+    platform::Files files(platform::Files::layoutFor(testing::TempDir() + "/gc-data", PV_GENERATED_ASSETS_DIR));
+    vl::Context context(vl::ContextPlatform{&runtime, &files});
+    context.set(std::make_shared<vl::VLConfigRoot>());
+    RunConfiguration first = GameConfiguration::create(context);
+    EXPECT_EQ(first.powerUpDurations.at(std::string(kCollectibleType1)), 2500);
+    EXPECT_EQ(first.powerUpDurations.at(std::string(kCollectibleType2)), 3670);
+    EXPECT_EQ(first.powerUpDurations.at(std::string(kCollectibleType7)), 6250);
+    // Records are independent of one another.
+    RunConfiguration second = GameConfiguration::create(context);
+    first.powerUpDurations[std::string(kCollectibleType1)] = 1;
+    EXPECT_EQ(second.powerUpDurations.at(std::string(kCollectibleType1)), 2500);
+}
+
+TEST(GameConfiguration, TwentyLevelsOnlyTheFirstUnlocked) {
+    nlohmann::json levels = gameLevels();
+    ASSERT_EQ(levels.size(), 20u);
+    EXPECT_FALSE(levels[0].contains("locked"));
+    for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i]["locked"], true);
+    EXPECT_EQ(levels[7]["myInfo3"], nlohmann::json({1, 2, 3, 4, 5}));
+}
+
+TEST(GameConstants, HeightBandsRiseFromTheBottomOfTheScreen) {
+    const HeightBands bands = computeHeightBands(320);
+    const double expected[8][2] = {{282, 282},   {10, 190},   {-930, -412}, {-1232, -1232},
+                                   {20, 220},    {-680, -392}, {-1380, -1080}, {-170, 20}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(bands[i].minY, expected[i][0]) << "band " << i;
+        EXPECT_EQ(bands[i].maxY, expected[i][1]) << "band " << i;
+        EXPECT_LE(bands[i].minY, bands[i].maxY);
+    }
+    EXPECT_EQ(kDistanceGameStart, 480);
+    EXPECT_EQ(GameConstants::kGravity, 14);
+    EXPECT_EQ(GameConstants::kTurboBoostPeriod, 40);
+}
