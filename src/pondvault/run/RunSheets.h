@@ -1,0 +1,45 @@
+// RunSheets: the run's image sheets by name ("Character1-sheet",
+// "Collectibles-sheet", ...), each description lying beside its image in the
+// game's resource folder. One sheet per name is shared while anything holds
+// it, so every sprite of a frog draws from the same bitmap. A library
+// context service (context.get<RunSheets>()), needing the context's display.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/Display.h"
+
+namespace vl {
+class Context;
+}
+
+namespace pv {
+
+class RunSheets {
+public:
+    explicit RunSheets(vl::Context& context);
+
+    // The sheet of that name; throws vl::Error when its description or image is missing.
+    std::shared_ptr<platform::ImageSheet> sheet(std::string_view name);
+    // A sprite of `sheet` with those sequences (the first shown), on the stage until its owner inserts it.
+    std::shared_ptr<platform::Sprite> newSprite(const std::shared_ptr<platform::ImageSheet>& sheet,
+                                                std::vector<platform::SpriteSequence> sequences);
+    // The frame numbers of named frames, in the order of the names; throws for a missing name.
+    static std::vector<int> frameIndexes(const platform::ImageSheet& sheet, const std::vector<std::string>& names);
+    platform::Display& display() { return display_; }
+
+private:
+    platform::Display& display_;
+    std::map<std::string, std::weak_ptr<platform::ImageSheet>, std::less<>> sheets_;
+};
+
+// A sequence of named frames; `loopCount` 0 loops without end.
+platform::SpriteSequence namedSequence(const platform::ImageSheet& sheet, std::string name,
+                                       const std::vector<std::string>& frames, double time, int loopCount,
+                                       bool bounce = false);
+
+}  // namespace pv
