@@ -4,7 +4,9 @@
 // shapes at its given size, chosen by the frame's "art" record ({"kind":
 // "frog", "color": [r, g, b]}) or, without one, by its name (a frame named
 // "leaf_2" is drawn as a leaf). Trimmed frames are drawn at their kept size.
-// Each sheet also gets its "-ipad" (2x) and "-ipadhd" (4x) variants.
+// Sheets with a painter of their own (SheetArt, one file per sheet family
+// under sheets/) are drawn by it. Each sheet also gets its "-ipad" (2x) and
+// "-ipadhd" (4x) variants, redrawn at their scale.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +18,15 @@
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
 #include "FrameArt.h"
+#include "SheetArt.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Draws the sheet at `scale` pixels per content unit into `output`.
-bool renderSheet(const nlohmann::json& record, const platform::SheetInfo& info, const fs::path& sourceRoot,
-                 int scale, const fs::path& output) {
+bool renderSheet(const nlohmann::json& record, const platform::SheetInfo& info, const fs::path& description,
+                 const fs::path& sourceRoot, int scale, const fs::path& output) {
     const int width = static_cast<int>(info.sheetContentWidth);
     const int height = static_cast<int>(info.sheetContentHeight);
     std::string error;
@@ -43,14 +46,19 @@ bool renderSheet(const nlohmann::json& record, const platform::SheetInfo& info, 
     display.resize(width * scale, height * scale);
     display.backgroundColor = platform::Color{0, 0, 0, 0};
     const auto& frames = record.contains("sheet") ? record["sheet"]["frames"] : record["frames"];
+    int sheetNumber = 0;
+    const artgen::SheetPainter painter = artgen::painterFor(description.filename().string(), &sheetNumber);
     for (size_t i = 0; i < info.frames.size(); ++i) {
         const platform::SheetFrame& frame = info.frames[i];
         const nlohmann::json& frameRecord = frames[i];
-        artgen::FrameArt art = artgen::artFor(frame.name, frameRecord.contains("art") ? frameRecord["art"] : nlohmann::json());
         auto group = display.newContainer(nullptr, frame.width, frame.height);
         group->setAnchor(0, 0);
         group->setPosition(frame.x, frame.y);
-        // Drawn in a box centred on the container's middle.
+        // Drawn in a box centred on the container's middle: by the sheet's own
+        // painter, or by the generic art of the frame's "art" record or name.
+        const artgen::paint::Pen pen{display, *group};
+        if (painter && painter(pen, frame.name, frame.width, frame.height, sheetNumber)) continue;
+        artgen::FrameArt art = artgen::artFor(frame.name, frameRecord.contains("art") ? frameRecord["art"] : nlohmann::json());
         artgen::drawArt(display, *group, art, frame.width, frame.height);
     }
     display.render(*renderer);
@@ -79,7 +87,7 @@ bool generateSheet(const fs::path& description, const fs::path& sourceRoot, cons
     bool ok = true;
     for (const auto& [suffix, scale] : {std::pair{"", 1}, std::pair{"-ipad", 2}, std::pair{"-ipadhd", 4}}) {
         const fs::path output = folder / (image.stem().string() + suffix + image.extension().string());
-        ok = renderSheet(record, *info, sourceRoot, scale, output) && ok;
+        ok = renderSheet(record, *info, description, sourceRoot, scale, output) && ok;
     }
     return ok;
 }
