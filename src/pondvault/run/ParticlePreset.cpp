@@ -1,0 +1,60 @@
+// ParticlePreset: the shared workings of the particle presets.
+#include "pondvault/run/ParticlePreset.h"
+
+#include <algorithm>
+
+#include "platform/Random.h"
+#include "pondvault/run/RunServices.h"
+#include "pondvault/run/RunSheets.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/particles/VLParticles.h"
+
+namespace pv {
+
+ParticlePreset::ParticlePreset(vl::Context& context, std::string baseName)
+    : context_(context), engine_(runParticles(context)), baseName_(std::move(baseName)) {}
+
+void ParticlePreset::defineType(const std::string& typeName, vl::ParticleProperties properties,
+                                const std::string& sheet, const std::string& frame) {
+    properties.ImageSheet = context_.get<RunSheets>().sheet(sheet);
+    properties.frames = std::vector<std::string>{frame};
+    engine_.CreateParticleType(typeName, properties);
+}
+
+std::string ParticlePreset::makeEmitter(const std::string& typeName, const EmitterSettings& settings) {
+    const std::string name = baseName_ + std::to_string(++count_);
+    double x = 240, y = 160;
+    if (auto* screen = context_.find<vl::VLScreenDimensions>()) {
+        x = screen->geometry().centerX, y = screen->geometry().centerY;
+    }
+    engine_.CreateEmitter(name, x, y, settings.rotation, false, settings.loop, settings.autoDestroy);
+    engine_.AttachParticleType(name, typeName, settings.emissionRate, settings.duration, settings.startDelay);
+    names_.push_back(name);
+    return name;
+}
+
+std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> ParticlePreset::retrieve(const std::string& name) {
+    return {engine_.GetEmitter(name), name};
+}
+
+void ParticlePreset::startEmitter(const std::string& name, bool oneShot) { engine_.StartEmitter(name, oneShot); }
+
+int ParticlePreset::drawWhole(int low, int high) {
+    const int span = high - low + 1;
+    return low + std::min(span - 1, static_cast<int>(context_.random().next() * span));
+}
+
+double ParticlePreset::screenHeight() const {
+    auto* screen = context_.find<vl::VLScreenDimensions>();
+    return screen ? screen->geometry().screenHeight : 320;
+}
+
+std::vector<std::string> ParticlePreset::takeNames() {
+    std::vector<std::string> names = std::move(names_);
+    names_.clear();
+    std::reverse(names.begin(), names.end());  // newest first
+    return names;
+}
+
+}  // namespace pv

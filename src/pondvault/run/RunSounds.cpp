@@ -1,0 +1,38 @@
+// RunSounds: sounds through the module loader.
+#include "pondvault/run/RunSounds.h"
+
+#include <algorithm>
+
+#include "platform/Random.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+
+namespace pv::RunSounds {
+
+namespace {
+
+std::shared_ptr<RunSoundPlayer> player(vl::Context& context) {
+    const auto* root = context.find<vl::VLConfigRoot>();
+    const std::string libPath = root ? root->configVL.libPath : "vlplinthlibrary.";
+    return context.get<vl::VLRequire>().require<RunSoundPlayer>(libPath + "VLAudio");
+}
+
+}  // namespace
+
+void play(vl::Context& context, std::string_view descriptor) {
+    if (auto sounds = player(context)) sounds->playSound(descriptor);
+}
+
+void stop(vl::Context& context, std::string_view descriptor) {
+    if (auto sounds = player(context)) sounds->stopSound(descriptor);
+}
+
+void playOneOf(vl::Context& context, std::initializer_list<std::string_view> descriptors) {
+    if (descriptors.size() == 0) return;
+    const auto count = static_cast<double>(descriptors.size());
+    const auto pick = std::min<std::size_t>(descriptors.size() - 1, static_cast<std::size_t>(context.random().next() * count));
+    play(context, *(descriptors.begin() + pick));
+}
+
+}  // namespace pv::RunSounds
