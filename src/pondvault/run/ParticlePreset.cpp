@@ -57,4 +57,8 @@ std::vector<std::string> ParticlePreset::takeNames() {
     return names;
 }
 
+void ParticlePreset::forget(const std::string& name) {
+    names_.erase(std::remove(names_.begin(), names_.end(), name), names_.end());
+}
+
 }  // namespace pv

@@ -50,7 +50,9 @@ protected:
     // A whole number from `low` to `high`, from the run's random generator.
     int drawWhole(int low, int high);
     double screenHeight() const;
+    // Empties the list, answering its names newest first.
     std::vector<std::string> takeNames();
+    void forget(const std::string& name);
 
     vl::Context& context_;
     vl::VLParticles& engine_;
