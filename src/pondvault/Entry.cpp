@@ -8,6 +8,7 @@
 #include "pondvault/config/ContentSettings.h"
 #include "pondvault/config/VL.h"
 #include "pondvault/config/VLConfig.h"
+#include "pondvault/run/RunModules.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDebug.h"
@@ -226,6 +227,7 @@ void registerGameModules(vl::VLModuleRegistry& registry) {
         bindVLGlobals(load.context);
         return vl::Module::marker("VL");
     });
+    registerRunModules(registry);
 }
 
 EntryState& startGame(vl::Context& context, const StartOptions& options) {

@@ -94,7 +94,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "Entry: library started",
         "module 'vlplinthlibrary.VLFB' is missing",
         "loaded 'vlplinthlibrary.VLTouchLocker'",
-        "module 'GameLevels' is missing",
+        "loaded 'GameLevels'",
         "module 'Screens.ScreenHome.ScreenHome' is missing",
         "home scene 'Screens.ScreenHome.ScreenHome' reached (empty)",
     });
