@@ -84,11 +84,6 @@ void ParticleCollect::deleteEmitter(const std::string& name) {
     forget(name);
 }
 
-void ParticleCollect::deleteEmitters() {
-    for (const std::string& name : takeNames()) {
-        engine_.StopEmitter(name);
-        engine_.DeleteEmitter(name);
-    }
-}
+void ParticleCollect::deleteEmitters() { deleteAll(Teardown::StopDelete); }
 
 }  // namespace pv

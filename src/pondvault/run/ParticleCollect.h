@@ -21,7 +21,7 @@ public:
     std::string newEmitter(std::string_view emitterType);
     std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieveEmitter(std::string_view emitterType);
     // Removes the live sparks at once, then stops.
-    void stopEmitter(const std::string& name);
+    void stopEmitter(const std::string& name) override;
     void deleteEmitter(const std::string& name);
     // Live sparks finish their life.
     void deleteEmitters();

@@ -31,14 +31,6 @@ std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> ParticleHighScore
     return retrieve(newEmitter());
 }
 
-void ParticleHighScore::stopEmitter(const std::string& name) { engine_.StopEmitter(name); }
-
-void ParticleHighScore::deleteEmitters() {
-    for (const std::string& name : takeNames()) {
-        engine_.ClearParticles(name);
-        engine_.StopEmitter(name);
-        engine_.DeleteEmitter(name);
-    }
-}
+void ParticleHighScore::deleteEmitters() { deleteAll(Teardown::ClearStopDelete); }
 
 }  // namespace pv

@@ -31,14 +31,6 @@ std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> ParticleLillypad:
     return retrieve(newEmitter());
 }
 
-void ParticleLillypad::stopEmitter(const std::string& name) { engine_.StopEmitter(name); }
-
-void ParticleLillypad::deleteEmitters() {
-    for (const std::string& name : takeNames()) {
-        engine_.ClearParticles(name);
-        engine_.StopEmitter(name);
-        engine_.DeleteEmitter(name);
-    }
-}
+void ParticleLillypad::deleteEmitters() { deleteAll(Teardown::ClearStopDelete); }
 
 }  // namespace pv

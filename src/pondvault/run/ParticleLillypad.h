@@ -14,7 +14,6 @@ public:
 
     std::string newEmitter();
     std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieveEmitter();
-    void stopEmitter(const std::string& name);
     void deleteEmitters();
 };
 

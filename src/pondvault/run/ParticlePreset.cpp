@@ -50,11 +50,17 @@ double ParticlePreset::screenHeight() const {
     return screen ? screen->geometry().screenHeight : 320;
 }
 
-std::vector<std::string> ParticlePreset::takeNames() {
+void ParticlePreset::stopEmitter(const std::string& name) { engine_.StopEmitter(name); }
+
+void ParticlePreset::deleteAll(Teardown steps) {
     std::vector<std::string> names = std::move(names_);
     names_.clear();
-    std::reverse(names.begin(), names.end());  // newest first
-    return names;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (steps == Teardown::ClearStopDelete) engine_.ClearParticles(*it);
+        engine_.StopEmitter(*it);
+        if (steps == Teardown::StopClearDelete) engine_.ClearParticles(*it);
+        engine_.DeleteEmitter(*it);
+    }
 }
 
 void ParticlePreset::forget(const std::string& name) {

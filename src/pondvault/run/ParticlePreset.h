@@ -33,6 +33,8 @@ public:
     virtual ~ParticlePreset() = default;
 
     void startEmitter(const std::string& name, bool oneShot);
+    // Ends emission; live particles carry on.
+    virtual void stopEmitter(const std::string& name);
     // The emitters made so far (also those that have deleted themselves).
     const std::vector<std::string>& emitterNames() const { return names_; }
     // How many emitters this preset has made (absent, 0, until the first).
@@ -50,8 +52,10 @@ protected:
     // A whole number from `low` to `high`, from the run's random generator.
     int drawWhole(int low, int high);
     double screenHeight() const;
-    // Empties the list, answering its names newest first.
-    std::vector<std::string> takeNames();
+    // The steps that end each emitter at the end of a run, in their order.
+    enum class Teardown { StopDelete, ClearStopDelete, StopClearDelete };
+    // Ends every emitter made, newest first, and empties the list.
+    void deleteAll(Teardown steps);
     void forget(const std::string& name);
 
     vl::Context& context_;

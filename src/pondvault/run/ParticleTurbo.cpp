@@ -35,14 +35,6 @@ std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> ParticleTurbo::re
     return retrieve(newEmitter(emissionRate));
 }
 
-void ParticleTurbo::stopEmitter(const std::string& name) { engine_.StopEmitter(name); }
-
-void ParticleTurbo::deleteEmitters() {
-    for (const std::string& name : takeNames()) {
-        engine_.StopEmitter(name);
-        engine_.ClearParticles(name);
-        engine_.DeleteEmitter(name);
-    }
-}
+void ParticleTurbo::deleteEmitters() { deleteAll(Teardown::StopClearDelete); }
 
 }  // namespace pv

@@ -14,7 +14,6 @@ public:
 
     std::string newEmitter(double emissionRate = 10);
     std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieveEmitter(double emissionRate = 10);
-    void stopEmitter(const std::string& name);
     void deleteEmitters();
 };
 
