@@ -319,13 +319,16 @@ TEST_F(Character, TurboPulsesOnlyWhileSwinging) {
     EXPECT_FALSE(made->timers().isRunning("turboIdleSoundTimerId"));
     EXPECT_FALSE(made->turboMode());
 
-    // While swinging, every 40 ms adds 16 along the motion.
+    // While swinging, every 40 ms adds 16 along the motion (the world stands still here).
     auto pulsed = frog();
     pulsed->startTurbo();
+    physics->setLinearVelocity(pulsed->torso().body, 100, 0);
     throwUp(*pulsed);
-    pulsed->applyTangentialForce(0);
-    const double before = pulsed->timers().isRunning("turboTimerId") ? 1 : 0;
-    EXPECT_EQ(before, 1);
+    const auto boosted = physics->linearVelocity(pulsed->torso().body);
+    EXPECT_NEAR(std::hypot(boosted.x, boosted.y), 420, 1e-3);
+    runtime.advance(400);
+    const auto pulsedVelocity = physics->linearVelocity(pulsed->torso().body);
+    EXPECT_NEAR(std::hypot(pulsedVelocity.x, pulsedVelocity.y), 420 + 10 * 16, 16.5);
 }
 
 TEST_F(Character, FrogElevenCyclesThroughSevenColours) {
@@ -347,6 +350,11 @@ TEST_F(Character, FrogElevenCyclesThroughSevenColours) {
     throwUp(*made);
     ASSERT_TRUE(made->rope());
     EXPECT_EQ(made->rope()->currentColor(), *made->currentColor());
+    // A new run starts a fresh step at once, replacing the pending one.
+    const int index = *made->colorIndex();
+    made->startChangeColor();
+    EXPECT_EQ(made->colorIndex(), index + 1);
+    EXPECT_EQ(made->timers().runningCount(), 1u);
     made->stopChangeColor();
     EXPECT_FALSE(made->timers().isRunning("changeColorTimerId"));
 

@@ -17,10 +17,13 @@ using namespace paint;
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 int trailingNumber(const std::string& text) { return std::isdigit(static_cast<unsigned char>(text.back())) ? std::stoi(text.substr(text.size() - 2)) : 0; }
 
-// A leaf from its stem to its tip, `length` long and `width` wide, turned by `angle` degrees (0: tip up).
-void leaf(const Pen& pen, double length, double width, double angle, Color color) {
+// A leaf from its stem to its tip, `length` long and `width` wide, turned by
+// `angle` degrees (0: tip up), its middle at (cx, cy).
+void leaf(const Pen& pen, double length, double width, double angle, Color color, double cx = 0, double cy = 0) {
     const double turn = angle * M_PI / 180;
-    auto place = [&](double x, double y) { return Point{x * std::cos(turn) - y * std::sin(turn), x * std::sin(turn) + y * std::cos(turn)}; };
+    auto place = [&](double x, double y) {
+        return Point{cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn)};
+    };
     std::vector<Point> outline;
     for (int i = 0; i <= 24; ++i) {
         const double t = M_PI * i / 24;
@@ -107,8 +110,8 @@ void moon(const Pen& pen, double w, double h) {
 void startPlant(const Pen& pen, double w, double h) {
     const Color stem = hex(0x3f8f3a), head = hex(0xd6453d);
     const double o = outlineWidth(w, h);
-    leaf(pen, h * 0.5, w * 0.2, -60, hex(0x5cae45));
-    leaf(pen, h * 0.5, w * 0.2, 60, hex(0x5cae45));
+    leaf(pen, h * 0.45, w * 0.16, -60, hex(0x5cae45), -w * 0.3, h * 0.28);
+    leaf(pen, h * 0.45, w * 0.16, 60, hex(0x5cae45), w * 0.3, h * 0.28);
     oval(pen, 0, h * 0.12, w * 0.3, h * 0.32, head, o);  // the bulb
     oval(pen, -w * 0.1, 0, w * 0.08, h * 0.12, withAlpha(shade(head, 1.4f), 0.6f));
     shape(pen, {{-w * 0.2, -h * 0.05}, {w * 0.2, -h * 0.05}, {w * 0.16, -h * 0.4}, {-w * 0.16, -h * 0.4}}, head, o);  // barrel
@@ -122,8 +125,8 @@ void vine(const Pen& pen, double w, double h) {
     const Color stem = hex(0x3f8f3a);
     line(pen, {{-w * 0.3, h * 0.45}, {-w * 0.1, h * 0.2}, {w * 0.05, -h * 0.05}, {0, -h * 0.3}, {w * 0.15, -h * 0.45}}, stem, 8);
     line(pen, {{-w * 0.3, h * 0.45}, {-w * 0.1, h * 0.2}, {w * 0.05, -h * 0.05}, {0, -h * 0.3}, {w * 0.15, -h * 0.45}}, shade(stem, 1.3f), 3);
-    leaf(pen, h * 0.35, w * 0.18, -70, hex(0x5cae45));
-    leaf(pen, h * 0.3, w * 0.16, 50, hex(0x4f9f3c));
+    leaf(pen, h * 0.35, w * 0.18, -70, hex(0x5cae45), -w * 0.2, h * 0.2);
+    leaf(pen, h * 0.3, w * 0.16, 50, hex(0x4f9f3c), w * 0.2, -h * 0.2);
     oval(pen, -w * 0.3, h * 0.42, w * 0.18, h * 0.06, shade(stem, 0.7f));
 }
 
@@ -132,11 +135,11 @@ void carnivore(const Pen& pen, double w, double h, double open, bool shot) {
     const Color head = hex(0xd6453d), stem = hex(0x3f8f3a), cream = hex(0xfff1c9);
     const double o = outlineWidth(w, h);
     line(pen, {{0, h * 0.5}, {0, h * 0.2}}, stem, 10);
-    leaf(pen, h * 0.45, w * 0.16, -65, hex(0x5cae45));
-    leaf(pen, h * 0.45, w * 0.16, 65, hex(0x5cae45));
-    const double top = -h * 0.05;
-    oval(pen, 0, h * 0.12, w * 0.26, h * 0.26, head, o);  // lower jaw
-    const double gape = open * h * 0.3;
+    leaf(pen, h * 0.4, w * 0.14, -65, hex(0x5cae45), -w * 0.28, h * 0.3);
+    leaf(pen, h * 0.4, w * 0.14, 65, hex(0x5cae45), w * 0.28, h * 0.3);
+    const double top = h * 0.02;
+    oval(pen, 0, h * 0.18, w * 0.26, h * 0.24, head, o);  // lower jaw
+    const double gape = open * h * 0.24;
     oval(pen, 0, top - gape * 0.3, w * 0.2, h * 0.04 + gape * 0.45, hex(0x5a0f16));
     for (int i = -3; i <= 3; ++i) {
         const double x = i * w * 0.05;
@@ -145,7 +148,7 @@ void carnivore(const Pen& pen, double w, double h, double open, bool shot) {
     }
     oval(pen, 0, top - gape - h * 0.08, w * 0.25, h * 0.12, head, o);  // upper jaw
     oval(pen, -w * 0.08, top - gape - h * 0.12, w * 0.07, h * 0.04, withAlpha(shade(head, 1.4f), 0.7f));
-    for (double x : {-0.12, 0.0, 0.12}) oval(pen, x * w, h * 0.14, w * 0.03, w * 0.03, hex(0xf7d24a));
+    for (double x : {-0.12, 0.0, 0.12}) oval(pen, x * w, h * 0.22, w * 0.03, w * 0.03, hex(0xf7d24a));
     if (shot) {
         for (int i = 0; i < 5; ++i) {
             const double a = -M_PI / 2 + (i - 2) * 0.35;
