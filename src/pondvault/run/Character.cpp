@@ -58,16 +58,11 @@ constexpr std::array<std::array<std::string_view, 4>, 5> kJointPairs{{
     {kCharacterLeftArm, kCharacterTorso, kCharacterRightArm, kCharacterTorso},
 }};
 
-std::array<BodyRecord, 11> bodies(const char* suffix, std::array<std::pair<double, double>, 5> at) {
-    // at: hand, arm, foot, calf, thigh. The names outlive the records (static layouts below).
-    static std::vector<std::string> names;
-    auto shape = [&](const char* base) -> std::string_view {
-        names.push_back(std::string(base) + suffix);
-        return names.back();
-    };
-    names.reserve(16);
-    const std::string_view hand = shape("hand"), arm = shape("arm"), foot = shape("foot"), calf = shape("calf"),
-                           thigh = shape("thigh"), torso = shape("torso");
+// The body records of a layout: hand, arm, foot, calf and thigh shapes and
+// offsets, the far limbs first, then the torso, then the near limbs mirrored.
+constexpr std::array<BodyRecord, 11> bodies(std::array<std::string_view, 6> shapes,
+                                            std::array<std::pair<double, double>, 5> at) {
+    const auto& [hand, arm, foot, calf, thigh, torso] = shapes;
     return {{{kCharacterLeftHand, hand, at[0].first, at[0].second},
              {kCharacterLeftArm, arm, at[1].first, at[1].second},
              {kCharacterLeftFoot, foot, at[2].first, at[2].second},
@@ -95,10 +90,10 @@ vl::VLColorTransitionParams colorStep(const vl::VLColor& from, const vl::VLColor
 
 const CharacterLayout& characterLayout(int number) {
     static const CharacterLayout kLayout1{
-        bodies("", {{{9, 30}, {7, 14}, {4, 58}, {1, 39}, {2, 23}}}),
+        bodies({"hand", "arm", "foot", "calf", "thigh", "torso"}, {{{9, 30}, {7, 14}, {4, 58}, {1, 39}, {2, 23}}}),
         twinJoints<5>(kJointPairs, {{{-3, -14}, {1, -5}, {0, -10}, {-3, -10}, {-1, -6}}})};
     static const CharacterLayout kLayout2{
-        bodies("2", {{{15, 18}, {14, 9}, {5, 35}, {6, 26}, {5, 16}}}),
+        bodies({"hand2", "arm2", "foot2", "calf2", "thigh2", "torso2"}, {{{15, 18}, {14, 9}, {5, 35}, {6, 26}, {5, 16}}}),
         twinJoints<5>(kJointPairs, {{{2, -3}, {-1, -7}, {0, -5}, {0, -5}, {-1, -6}}})};
     return number == 2 ? kLayout2 : kLayout1;
 }
@@ -134,7 +129,7 @@ std::shared_ptr<Character> Character::create(vl::Context& context, CharacterPara
 
 Character::~Character() {
     timers_.stopAllTimers();
-    withdrawRope();
+    removeSwingRig();
     if (auto* engine = context_.find<vl::VLParticles>()) {
         for (const std::string* name : {&emitterTurboId_, &emitterTurboIdleId_}) {
             if (!name->empty()) engine->StopEmitter(*name);
@@ -419,21 +414,26 @@ void Character::throwRope(double x, double y, platform::BodyHandle target) {
     RunSounds::playOneOf(context_, {kSFXRopeThrow1, kSFXRopeThrow2});
 }
 
-void Character::withdrawRope() {
+bool Character::removeSwingRig() {
     if (ropeJoint_.isSet()) world_.destroyJoint(std::exchange(ropeJoint_, {}));
     if (ropeTargetJoint_.isSet()) world_.destroyJoint(std::exchange(ropeTargetJoint_, {}));
+    const bool hadTongue = rope_ != nullptr;
     if (rope_) {
         rope_->teardown();
         rope_->group()->removeSelf();
         rope_.reset();
-        RunSounds::playOneOf(context_, {kSFXWithdraw1, kSFXWithdraw2, kSFXWithdraw3, kSFXWithdraw4});
     }
     if (pole_) {
         std::shared_ptr<Pole> pole = std::move(pole_);
         pole->detachInitialAnchorFromObject();
         pole->detachFinalAnchorFromObject();
     }
-    if (machine_) transitionWithInput(kCharacterInputWithdraw);
+    return hadTongue;
+}
+
+void Character::withdrawRope() {
+    if (removeSwingRig()) RunSounds::playOneOf(context_, {kSFXWithdraw1, kSFXWithdraw2, kSFXWithdraw3, kSFXWithdraw4});
+    transitionWithInput(kCharacterInputWithdraw);
 }
 
 void Character::enterCannon(std::shared_ptr<void> cannon) {

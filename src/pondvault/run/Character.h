@@ -198,6 +198,8 @@ private:
     void setBodiesHidden(bool hidden, double gravityScale, double damping);
     void setGravityScale(double scale);
     void moveBody(const platform::BodyHandle& body, const platform::DisplayObject& object);
+    // Removes the tongue, the pole and their joints; true when a tongue was out.
+    bool removeSwingRig();
 
     vl::Context& context_;
     platform::PhysicsWorld& world_;
