@@ -1,6 +1,7 @@
 // Character: the frog's body, states, looks and movements.
 #include "pondvault/run/Character.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMouthTurnLimit = 45;       // degrees either way at the mouth's pivot
 constexpr double kHiddenDamping = 100;       // holds a hidden frog still
 constexpr int kEmitterGroupPosition = 6;     // just in front of the far limbs
+constexpr double kMaxBoostedSpeed = 3500;    // units per second
 // The emitter anchor weighs 1 kg: a dynamic body of density 0 would have no
 // mass here and hold whatever is welded to it in place.
 constexpr double kMassOneDensity = 900 / kPi;  // kg per square metre over a circle of radius 1/30 m
@@ -491,7 +493,10 @@ void Character::applyTangentialForce(double force) {
     const platform::PhysicsPoint v = world_.linearVelocity(body);
     const double speed = std::hypot(v.x, v.y);
     if (speed <= 0) return;  // no direction of motion at rest
-    world_.setLinearVelocity(body, v.x + force * v.x / speed, v.y + force * v.y / speed);
+    // Box2D moves a body at most 2 m per step (3,600 units a second at 60
+    // steps): a faster torso would stall, so a boost stops just below that.
+    const double boosted = std::max(speed, std::min(speed + force, kMaxBoostedSpeed));
+    world_.setLinearVelocity(body, v.x * boosted / speed, v.y * boosted / speed);
 }
 
 void Character::resetBodyPartsPosition() {

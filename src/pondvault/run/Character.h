@@ -180,7 +180,8 @@ public:
     void deactivateTurbo();
     void activateIdleTurbo();
     void deactivateIdleTurbo();
-    // The torso's speed grows by `force` along its motion; nothing at rest.
+    // The torso's speed grows by `force` along its motion, never past 3,500
+    // units a second (the physics engine's limit is 3,600); nothing at rest.
     void applyTangentialForce(double force);
     // Every body part keeps its offset from the torso, the torso landing on the logical position.
     void resetBodyPartsPosition();

@@ -243,6 +243,11 @@ TEST_F(Character, AimMouthAndBoost) {
     physics->setLinearVelocity(made->torso().body, 0, 0);
     made->applyTangentialForce(320);  // no direction at rest: no change
     EXPECT_EQ(physics->linearVelocity(made->torso().body).x, 0);
+    // Never faster than the physics engine can move a body (3,600 a second).
+    physics->setLinearVelocity(made->torso().body, 0, -3400);
+    made->applyTangentialForce(320);
+    EXPECT_NEAR(physics->linearVelocity(made->torso().body).y, -3500, 1e-2);
+    physics->setLinearVelocity(made->torso().body, 0, 0);
 
     // A throw aims the torso and boosts along the motion.
     physics->setRotation(made->torso().body, 0);
