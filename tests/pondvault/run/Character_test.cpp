@@ -140,7 +140,7 @@ TEST_F(Character, BothLayoutsBuildElevenBodiesAndTenFreeJoints) {
         EXPECT_EQ(physics->jointCount(), joints + 1 + 10);  // the emitter anchor's weld and the body joints
         for (const auto& joint : made->joints()) EXPECT_EQ(physics->jointKind(joint), platform::JointKind::Pivot);
         for (const auto& record : made->jointsConfiguration()) EXPECT_FALSE(record.rotationLimit.has_value());
-        // Joined last to first: the first joint made is the near shoulder's.
+        // join() walks the records from the last (the near shoulder) to the first.
         EXPECT_EQ(made->jointsConfiguration().back().mainBody, pv::kCharacterRightArm);
         made.reset();
         EXPECT_EQ(physics->bodyCount(), 1 + 21u) << "a destroyed frog leaves only the anchor and the pooled links";
