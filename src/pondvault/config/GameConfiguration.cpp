@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace pv {
 
@@ -25,7 +26,7 @@ RunConfiguration GameConfiguration::create(const UpgradeLevelOf& levelOf) {
 RunConfiguration GameConfiguration::create(vl::Context& context) {
     const auto* root = context.find<vl::VLConfigRoot>();
     const std::string libPath = root ? root->configVL.libPath : "vlplinthlibrary.";
-    auto levels = context.get<vl::VLRequire>().require<UpgradeLevels>(libPath + "VLUpgradableItems");
+    auto levels = context.get<vl::VLRequire>().require<vl::contract::UpgradeLevels>(libPath + "VLUpgradableItems");
     return create([&](std::string_view item) { return levels ? levels->currentLevel(item) : 1; });
 }
 

@@ -38,18 +38,13 @@ struct RunConfiguration {
 // The current level (1 to 4) of an upgradable item.
 using UpgradeLevelOf = std::function<int(std::string_view upgradableItem)>;
 
-// What the upgradable-items module offers the run: the current level of an item.
-struct UpgradeLevels {
-    virtual ~UpgradeLevels() = default;
-    virtual int currentLevel(std::string_view upgradableItem) = 0;
-};
-
 class GameConfiguration {
 public:
     // Durations at the levels `levelOf` answers (levels outside 1..4 are clamped).
     static RunConfiguration create(const UpgradeLevelOf& levelOf);
     // Levels from the upgradable-items module ("vlplinthlibrary.VLUpgradableItems"
-    // through the module loader); while it is missing every item is at level 1.
+    // through the module loader, offering vl::contract::UpgradeLevels); while it
+    // is missing every item is at level 1.
     static RunConfiguration create(vl::Context& context);
 
     static double bubbleDuration(int level) { return 2500 + 2750 * (level - 1); }

@@ -7,15 +7,16 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace pv::RunSounds {
 
 namespace {
 
-std::shared_ptr<RunSoundPlayer> player(vl::Context& context) {
+std::shared_ptr<vl::contract::SoundPlayer> player(vl::Context& context) {
     const auto* root = context.find<vl::VLConfigRoot>();
     const std::string libPath = root ? root->configVL.libPath : "vlplinthlibrary.";
-    return context.get<vl::VLRequire>().require<RunSoundPlayer>(libPath + "VLAudio");
+    return context.get<vl::VLRequire>().require<vl::contract::SoundPlayer>(libPath + "VLAudio");
 }
 
 }  // namespace

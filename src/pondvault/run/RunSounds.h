@@ -1,7 +1,7 @@
 // RunSounds: how the run's objects play their sound descriptors (the game's
 // audio configuration names them: "kSFXRopeThrow1" and the rest). The sound
 // player is reached through the module loader ("vlplinthlibrary.VLAudio");
-// until a sound player module offering RunSoundPlayer is there, every call
+// until a sound player module offering vl::contract::SoundPlayer is there, every call
 // is a reported missing module that plays nothing.
 #pragma once
 
@@ -28,13 +28,6 @@ inline constexpr std::string_view kSFXTurboIdle3 = "kSFXTurboIdle3";
 inline constexpr std::string_view kSFXTurboIdle4 = "kSFXTurboIdle4";
 inline constexpr std::string_view kSFXTurboIdle5 = "kSFXTurboIdle5";
 inline constexpr std::string_view kSFXTurboIdle6 = "kSFXTurboIdle6";
-
-// What the sound player offers the run.
-struct RunSoundPlayer {
-    virtual ~RunSoundPlayer() = default;
-    virtual void playSound(std::string_view descriptor) = 0;
-    virtual void stopSound(std::string_view descriptor) = 0;
-};
 
 namespace RunSounds {
 void play(vl::Context& context, std::string_view descriptor);

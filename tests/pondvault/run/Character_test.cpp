@@ -17,6 +17,7 @@
 #include "pondvault/run/RunSounds.h"
 #include "pondvault/run/SpriteCharacter.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 using pv::kCharacterInputDie;
 using pv::kCharacterInputEnterBubble;
@@ -36,7 +37,7 @@ using pv::kCharacterStateInvulnerable;
 namespace {
 
 // The sound player as the run sees it, recording what it is asked.
-struct RecordingSounds : pv::RunSoundPlayer {
+struct RecordingSounds : vl::contract::SoundPlayer {
     std::vector<std::string> played, stopped;
     void playSound(std::string_view descriptor) override { played.emplace_back(descriptor); }
     void stopSound(std::string_view descriptor) override { stopped.emplace_back(descriptor); }
@@ -54,7 +55,7 @@ protected:
     Character() {
         sounds = std::make_shared<RecordingSounds>();
         context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLAudio", [this](vl::ModuleLoad&) {
-            return vl::Module::of(sounds).with<pv::RunSoundPlayer>(sounds);
+            return vl::Module::of(sounds).with<vl::contract::SoundPlayer>(sounds);
         });
         platform::BodyDef def;
         def.type = platform::BodyType::Static;
