@@ -14,6 +14,8 @@
 #include "pondvault/config/GameConstants.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 using namespace pv;
 
@@ -56,6 +58,24 @@ TEST(GameConfiguration, WithoutTheUpgradesModuleEveryPowerUpIsAtLevelOne) {
     RunConfiguration second = GameConfiguration::create(context);
     first.powerUpDurations[std::string(kCollectibleType1)] = 1;
     EXPECT_EQ(second.powerUpDurations.at(std::string(kCollectibleType1)), 2500);
+}
+
+TEST(GameConfiguration, LevelsComeFromTheUpgradableItemsModule) {
+    struct Levels : vl::contract::UpgradeLevels {
+        int currentLevel(std::string_view item) override { return item == kUpgradableItemMagnet ? 4 : 2; }
+    };
+    platform::Runtime runtime;
+    platform::Files files(platform::Files::layoutFor(testing::TempDir() + "/gc-data2", PV_GENERATED_ASSETS_DIR));
+    vl::Context context(vl::ContextPlatform{&runtime, &files});
+    context.set(std::make_shared<vl::VLConfigRoot>());
+    auto levels = std::make_shared<Levels>();
+    context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLUpgradableItems", [levels](vl::ModuleLoad&) {
+        return vl::Module::of(levels).with<vl::contract::UpgradeLevels>(levels);
+    });
+    RunConfiguration record = GameConfiguration::create(context);
+    EXPECT_EQ(record.powerUpDurations.at(std::string(kCollectibleType7)), 25000);
+    EXPECT_EQ(record.powerUpDurations.at(std::string(kCollectibleType1)), 5250);
+    EXPECT_EQ(record.powerUpDurations.at(std::string(kCollectibleType2)), 6795);
 }
 
 TEST(GameConfiguration, TwentyLevelsOnlyTheFirstUnlocked) {
