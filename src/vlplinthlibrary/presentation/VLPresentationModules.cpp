@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/presentation/VLBitmapText.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "vlplinthlibrary/presentation/VLI18nJsonBackend.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
@@ -41,6 +42,10 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
         return Module::of(backend).with<VLI18nBackend>(backend);
     });
     registry.add(libPath + "VLI18n", loadI18n);
+    registry.add(libPath + "VLBitmapText", [](ModuleLoad& load) {
+        Module module = serviceModule<VLBitmapText>(load.context);
+        return module.with<contract::NativeReplacement>(load.context.findShared<VLBitmapText>());
+    });
     registry.add(libPath + "VLText", [](ModuleLoad& load) { return serviceModule<VLText>(load.context); });
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
