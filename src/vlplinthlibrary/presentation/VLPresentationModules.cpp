@@ -46,6 +46,7 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
         Module module = serviceModule<VLBitmapText>(load.context);
         return module.with<contract::NativeReplacement>(load.context.findShared<VLBitmapText>());
     });
+    registry.add(libPath + "VLAnimatedLabel", [](ModuleLoad&) { return Module::marker("VLAnimatedLabel"); });
     registry.add(libPath + "VLText", [](ModuleLoad& load) { return serviceModule<VLText>(load.context); });
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
