@@ -29,6 +29,7 @@
 #include "platform/native/NativeServices.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
+#include "platform/native/TextInput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -155,6 +156,7 @@ int runGame(const Options& options) {
     lend(context, native.localNotifications());
     lend(context, native.push());
     lend(context, native.ui());
+    lend(context, native.textInput());
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;
@@ -188,6 +190,7 @@ int runGame(const Options& options) {
     }
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
+        native.textInput().handleSdlEvent(event);
         if (physicsDemo) physicsDemo->handleSdlEvent(event, viewport);
     });
     // The display draws in the render phase (its hook came first); the demo's

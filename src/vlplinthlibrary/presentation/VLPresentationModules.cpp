@@ -46,7 +46,11 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
         Module module = serviceModule<VLBitmapText>(load.context);
         return module.with<contract::NativeReplacement>(load.context.findShared<VLBitmapText>());
     });
-    registry.add(libPath + "VLAnimatedLabel", [](ModuleLoad&) { return Module::marker("VLAnimatedLabel"); });
+    // Class modules: their objects are made with create() of their C++ class.
+    for (const char* name : {"VLAnimatedLabel", "VLTextBox", "VLTextField", "VLTextField.VLTextField",
+                             "VLTextField.VLTextFieldHighlighted", "VLTextField.VLTextFieldInputHighlightPopup"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
     registry.add(libPath + "VLText", [](ModuleLoad& load) { return serviceModule<VLText>(load.context); });
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);

@@ -11,6 +11,8 @@
 #include <SDL_image.h>
 
 #include "platform/display/Display.h"
+#include "platform/native/TextInput.h"
+#include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/core/CoreFixture.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
@@ -23,6 +25,16 @@ protected:
         context.get<vl::VLModuleRegistry>().addDefaults(
             [](vl::VLModuleRegistry& registry) { vl::registerLibraryModules(registry); });
         display = &context.set(std::make_shared<platform::Display>(runtime, temp.path() / "resources"));
+        textInput = &context.set(std::make_shared<platform::TextInput>());
+        context.set(std::make_shared<platform::Tweens>(runtime));
+    }
+    // A touch that begins and ends at a content position now.
+    void tapAt(double x, double y) {
+        display->touch().dispatch(1, platform::TouchPhase::Began, x, y);
+        display->touch().dispatch(1, platform::TouchPhase::Ended, x, y);
+    }
+    void typeEach(const std::string& text) {
+        for (char c : text) textInput->typeText(std::string(1, c));
     }
     static std::string textOf(const std::shared_ptr<platform::DisplayObject>& object) {
         return object ? vl::displayText(*object) : std::string("<none>");
@@ -49,6 +61,7 @@ protected:
     }
 
     platform::Display* display = nullptr;
+    platform::TextInput* textInput = nullptr;
 };
 
 }  // namespace presentationtest
