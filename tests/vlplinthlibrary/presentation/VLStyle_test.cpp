@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/SdlRenderer.h"
 #include "platform/display/Text.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/presentation/PresentationFixture.h"
+#include "vlplinthlibrary/presentation/VLBitmapText.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 
 namespace {
@@ -182,6 +184,72 @@ TEST_F(VLStyle, ImagesFromSheetsFilesAndBuilders) {
     EXPECT_TRUE(consoleHas("WARNING : VLStyle : newImage - could not create image \"lonely\""));
     auto built = display->newGroup();
     EXPECT_EQ(style().newImage(vl::ImageBuilder([&] { return built; })), built);
+}
+
+}  // namespace
+
+namespace {
+
+// A panel of the game's texts drawn headless: a styled title in the game's
+// font, a shadowed text, a text in the bitmap font and a counting text
+// halfway through its count. The PNG stays in the test build folder.
+TEST_F(VLStyle, APanelOfStyledShadowedBitmapAndCountingTextsDrawsHeadless) {
+    const auto built = std::filesystem::path(PV_GENERATED_ASSETS_DIR);
+    const auto resources = temp.path() / "resources";
+    std::filesystem::create_directories(resources / "Fonts");
+    for (const char* file : {"DimboRegular.otf", "vlplinthlibrary/VLAssets/Fonts/VLkomikatitle.fnt",
+                             "vlplinthlibrary/VLAssets/Fonts/VLkomikatitle.png"}) {
+        std::filesystem::create_directories((resources / file).parent_path());
+        std::filesystem::copy_file(built / file, resources / file);
+    }
+    auto& bitmapText = context.get<vl::VLBitmapText>();
+    ASSERT_TRUE(bitmapText.loadFont("VLkomikatitle", "vlplinthlibrary/VLAssets/Fonts/"));
+    bitmapText.overwriteDisplayNewText();
+    style().configureDefaultStyleSheet(json{
+        {"text",
+         {{"1", {{"font", "DimboRegular"}, {"size", 34}, {"color", {89 / 255.0, 185 / 255.0, 71 / 255.0, 1}}}},
+          {"2", {{"font", "DimboRegular"}, {"size", 22}, {"color", {1, 1, 1, 1}}, {"shadowStyle", 3},
+                 {"shadowOffset", {{"x", 2}, {"y", 2}}}}},
+          {"3", {{"font", "DimboRegular"}, {"size", 22}, {"color", {62 / 255.0, 142 / 255.0, 47 / 255.0, 1}}}},
+          {"4", {{"font", "VLkomikatitle"}, {"size", 30}, {"color", {122 / 255.0, 79 / 255.0, 181 / 255.0, 1}}}},
+          {"5", {{"font", "DimboRegular"}, {"size", 28}, {"color", {1, 204 / 255.0, 51 / 255.0, 1}},
+                 {"shadowStyle", 6}, {"shadowOffset", {{"x", 0}, {"y", 2}}}}},
+          {"6", {{"font", "DimboRegular"}, {"size", 28}, {"color", {138 / 255.0, 90 / 255.0, 43 / 255.0, 1}}}}}}});
+
+    display->resize(960, 640);
+    display->backgroundColor = {74 / 255.0f, 144 / 255.0f, 217 / 255.0f, 1};
+    auto panel = display->newRoundedRect(nullptr, 240, 160, 360, 250, 6);
+    panel->setFillColor({1, 243 / 255.0f, 214 / 255.0f, 1});
+    panel->setStrokeColor({138 / 255.0f, 90 / 255.0f, 43 / 255.0f, 1});
+    panel->setStrokeWidth(2);
+    auto layer = display->defaultLayer().get();
+    auto title = textParams(1, "Pond Vault");
+    title.x = 240, title.y = 70, title.parent = layer;
+    style().newText(title);
+    auto shadowed = textParams(2, "Hop, swing and fly!");
+    shadowed.x = 240, shadowed.y = 115, shadowed.parent = layer;
+    style().newText(shadowed);
+    auto bitmap = textParams(4, "Fireflies caught");
+    bitmap.x = 240, bitmap.y = 160, bitmap.parent = layer;
+    auto bitmapLabel = style().newText(bitmap);
+    EXPECT_NE(dynamic_cast<vl::glyphset::BitmapText*>(bitmapLabel.get()), nullptr);
+    vl::StyledCountingTextParams counting;
+    counting.style = 5;
+    counting.stringFormat = "%d coins";
+    counting.x = 240, counting.y = 215, counting.parent = layer;
+    auto coins = style().newUpdatableText(counting);
+    coins->setValue(500, 1000, 20);
+    runtime.advance(500);
+    const std::string midCount = textOf(coins);
+    EXPECT_NE(midCount, "0 coins");
+    EXPECT_NE(midCount, "500 coins");
+
+    auto renderer = platform::SdlRenderer::offscreen(960, 640);
+    ASSERT_NE(renderer, nullptr);
+    display->render(*renderer);
+    const auto path = built.parent_path() / "presentation-panel.png";
+    ASSERT_TRUE(renderer->savePng(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace
