@@ -59,7 +59,7 @@ std::vector<std::string> wrapTextLines(const std::string& text, double width,
 std::shared_ptr<VLTextBox> VLTextBox::create(Context& context, VLTextBoxParams params) {
     auto box = std::make_shared<VLTextBox>(context, std::move(params));
     std::weak_ptr<VLTextBox> self = box;
-    box->touchArea_->addTouchListener([self](const platform::TouchEvent& event) {
+    if (editsByTouch(context)) box->touchArea_->addTouchListener([self](const platform::TouchEvent& event) {
         auto owner = self.lock();
         return owner ? owner->onTouch(event) : false;
     });

@@ -88,10 +88,12 @@ void VLTextField::build() {
     touchArea_ = display.newRect(textGroup_.get(), 0, 0, params_.width, params_.size);
     touchArea_->setVisible(false);
     touchArea_->setHitTestable(false);
-    touchArea_->addTouchListener([self](const platform::TouchEvent& event) {
-        auto field = self.lock();
-        return field ? field->onTouch(event) : false;
-    });
+    if (editsByTouch(context_)) {
+        touchArea_->addTouchListener([self](const platform::TouchEvent& event) {
+            auto field = self.lock();
+            return field ? field->onTouch(event) : false;
+        });
+    }
     setPosition(params_.x, params_.y);
     if (params_.group != nullptr) params_.group->insert(shared_from_this());
     updateText();

@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/presentation/VLTextInputSupport.h"
 
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
 
 namespace vl {
 
@@ -19,6 +20,11 @@ void passTouchesTo(platform::DisplayObject& drawing, const std::weak_ptr<platfor
 
 std::string cutToBytes(const std::string& text, size_t maxBytes) {
     return text.size() > maxBytes ? text.substr(0, maxBytes) : text;
+}
+
+bool editsByTouch(Context& context) {
+    const auto* device = context.find<VLDevices>();
+    return device == nullptr || !device->winphone;
 }
 
 platform::Display& requireDisplay(Context& context, const char* module) {

@@ -19,6 +19,8 @@ platform::ViewBounds centredViewBounds(const platform::DisplayObject& origin, do
 void passTouchesTo(platform::DisplayObject& drawing, const std::weak_ptr<platform::DisplayObject>& target);
 // The first `maxBytes` bytes of `text`.
 std::string cutToBytes(const std::string& text, size_t maxBytes);
+// Texts are edited by touch on every platform but Windows Phone.
+bool editsByTouch(Context& context);
 platform::Display& requireDisplay(Context& context, const char* module);
 platform::TextInput& requireTextInput(Context& context, const char* module);
 
