@@ -17,6 +17,7 @@
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/persistence/VLTableToFile.h"
 #include "vlplinthlibrary/presentation/VLI18nJsonBackend.h"
+#include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace vl {
 
@@ -446,20 +447,7 @@ void VLI18n::logLocaleChange(const std::string& locale) const {
 
 namespace {
 
-std::vector<std::string> keyNames(std::string_view key) {
-    std::vector<std::string> names;
-    std::string current;
-    for (char c : key) {
-        if (c == '.') {
-            if (!current.empty()) names.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) names.push_back(current);
-    return names;
-}
+std::vector<std::string> keyNames(std::string_view key) { return splitNonEmpty(key, "."); }
 
 bool isPluralTable(const json& value) {
     return value.is_object() && value.contains("other") && value["other"].is_string();

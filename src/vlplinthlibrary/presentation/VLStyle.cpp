@@ -346,17 +346,7 @@ void VLLineSpacedText::clearLine(size_t index) {
 }
 
 void VLLineSpacedText::setText(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::string current;
-    for (char c : text) {
-        if (c == '\r' || c == '\n') {
-            if (!current.empty()) pieces.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) pieces.push_back(current);
+    const std::vector<std::string> pieces = splitNonEmpty(text, "\r\n");
     for (size_t i = 0; i < pieces.size(); ++i) setLineText(i + 1, pieces[i]);
     for (size_t i = pieces.size() + 1; i <= lines_.size(); ++i) clearLine(i);
 }

@@ -14,20 +14,7 @@ namespace {
 
 bool isSpacer(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '-'; }
 
-std::vector<std::string> paragraphsOf(const std::string& text) {
-    std::vector<std::string> paragraphs;
-    std::string current;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!current.empty()) paragraphs.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) paragraphs.push_back(current);
-    return paragraphs;
-}
+std::vector<std::string> paragraphsOf(const std::string& text) { return splitNonEmpty(text, "\n"); }
 
 }  // namespace
 

@@ -26,6 +26,21 @@ platform::TextAlign textAlignOf(const std::string& align) {
     return platform::TextAlign::Left;
 }
 
+std::vector<std::string> splitNonEmpty(std::string_view text, std::string_view separators) {
+    std::vector<std::string> pieces;
+    std::string current;
+    for (char c : text) {
+        if (separators.find(c) == std::string_view::npos) {
+            current += c;
+        } else if (!current.empty()) {
+            pieces.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) pieces.push_back(std::move(current));
+    return pieces;
+}
+
 VLTextCreation::VLTextCreation(Context& context) : context_(context) {}
 
 std::shared_ptr<platform::DisplayObject> VLTextCreation::newText(const TextCreationOptions& options) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,8 @@ public:
 void setDisplayText(platform::DisplayObject& object, const std::string& text);
 std::string displayText(const platform::DisplayObject& object);
 platform::TextAlign textAlignOf(const std::string& align);
+// The pieces of `text` between any of the `separators`, empty pieces left out.
+std::vector<std::string> splitNonEmpty(std::string_view text, std::string_view separators);
 // The platform's default text size.
 inline constexpr double kDefaultFontSize = 14;
 

@@ -52,9 +52,7 @@ VLTextField::VLTextField(Context& context, VLTextFieldParams params) : context_(
 
 VLTextField::~VLTextField() {
     if (native_) native_->remove();
-    if (cancelClosure_) {
-        if (auto* backKey = context_.find<VLBackKeyListeners>()) backKey->removeBackKeyListener(cancelClosure_);
-    }
+    if (auto backKeys = backKeys_.lock(); backKeys && cancelClosure_) backKeys->removeBackKeyListener(cancelClosure_);
 }
 
 void VLTextField::build() {
@@ -171,6 +169,7 @@ bool VLTextField::onTouch(const platform::TouchEvent& event) {
 
 void VLTextField::addEditableTextField() {
     context_.get<VLBackKeyListeners>().insertBackKeyListener(cancelClosure_, 1);
+    backKeys_ = context_.findShared<VLBackKeyListeners>();
     platform::TextInput& input = requireTextInput(context_, "VLTextField");
     native_ = input.newTextField(centredViewBounds(*this, params_.width, 2 * params_.size));
     native_->setSecure(params_.isPasswordField);

@@ -116,6 +116,7 @@ private:
     std::shared_ptr<platform::Rect> touchArea_;
     std::shared_ptr<platform::TextInputControl> native_;
     BackKeyListener cancelClosure_;
+    std::weak_ptr<VLBackKeyListeners> backKeys_;  // where the closure was inserted (destruction needs no context)
     bool isEditing_ = false;
     bool running_ = false;
 };

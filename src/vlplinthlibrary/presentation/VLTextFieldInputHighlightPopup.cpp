@@ -31,9 +31,7 @@ VLTextFieldInputHighlightPopup::VLTextFieldInputHighlightPopup(Context& context,
     : context_(context), params_(std::move(params)) {}
 
 VLTextFieldInputHighlightPopup::~VLTextFieldInputHighlightPopup() {
-    if (auto* backKey = context_.find<VLBackKeyListeners>(); backKey != nullptr && finishListener_) {
-        backKey->removeBackKeyListener(finishListener_);
-    }
+    if (auto backKeys = backKeys_.lock(); backKeys && finishListener_) backKeys->removeBackKeyListener(finishListener_);
 }
 
 void VLTextFieldInputHighlightPopup::build() {
@@ -81,6 +79,7 @@ void VLTextFieldInputHighlightPopup::onStart() {
     active_ = true;
     lock();
     context_.get<VLBackKeyListeners>().insertBackKeyListener(finishListener_, 1);
+    backKeys_ = context_.findShared<VLBackKeyListeners>();
 
     platform::TweenParams fade;
     fade.values = {{"alpha", 0.8}};

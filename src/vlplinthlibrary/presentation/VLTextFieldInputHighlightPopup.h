@@ -49,6 +49,7 @@ private:
     std::shared_ptr<platform::Rect> background_;
     std::shared_ptr<int> lockToken_ = std::make_shared<int>(0);  // its own back-key lock token
     BackKeyListener finishListener_;
+    std::weak_ptr<VLBackKeyListeners> backKeys_;
     VLContentStack* contentStack_ = nullptr;
     bool active_ = false;
 };

@@ -33,6 +33,17 @@ protected:
         display->touch().dispatch(1, platform::TouchPhase::Began, x, y);
         display->touch().dispatch(1, platform::TouchPhase::Ended, x, y);
     }
+    // Whether a tap at (x, y) began on nothing that took it (no object, no focus).
+    bool tapReachesNothing(double x, double y) {
+        bool reached = false;
+        auto listener = display->touch().addListener([&](const platform::TouchEvent& event) {
+            if (event.phase == platform::TouchPhase::Began) reached = true;
+            return false;
+        });
+        tapAt(x, y);
+        display->touch().removeListener(listener);
+        return reached;
+    }
     void typeEach(const std::string& text) {
         for (char c : text) textInput->typeText(std::string(1, c));
     }

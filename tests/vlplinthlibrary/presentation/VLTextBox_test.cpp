@@ -69,14 +69,8 @@ TEST_F(VLTextBox, EditingTakesTypedTextUntilReturnOrATapAnywhere) {
     // While editing, a touch anywhere ends editing and is consumed.
     tapAt(100, 100);
     ASSERT_TRUE(edited->isEditing());
-    bool reachedBelow = false;
-    display->touch().addListener([&](const platform::TouchEvent& event) {
-        if (event.phase == platform::TouchPhase::Began) reachedBelow = true;
-        return false;
-    });
-    tapAt(5, 5);
+    EXPECT_FALSE(tapReachesNothing(5, 5));
     EXPECT_FALSE(edited->isEditing());
-    EXPECT_FALSE(reachedBelow);
     EXPECT_EQ(submitted.size(), 2u);
 }
 

@@ -87,14 +87,8 @@ TEST_F(VLTextField, AFieldStoppedWhileEditingCanBeEditedAgain) {
 TEST_F(VLTextField, WhileTypingATapAnywhereEndsInputAndIsConsumed) {
     auto field = started(params());
     tapAt(100, 100);
-    bool reachedBelow = false;
-    display->touch().addListener([&](const platform::TouchEvent& event) {
-        if (event.phase == platform::TouchPhase::Began) reachedBelow = true;
-        return false;
-    });
-    tapAt(5, 5);
+    EXPECT_FALSE(tapReachesNothing(5, 5));
     EXPECT_FALSE(field->isEditing());
-    EXPECT_FALSE(reachedBelow);
     EXPECT_EQ(submitted.size(), 1u);
 }
 
