@@ -38,7 +38,11 @@ std::shared_ptr<platform::DisplayObject> VLBitmapText::newText(const TextCreatio
     params.text = options.text;
     params.x = options.x;
     params.y = options.y;
+    // Like the platform's texts, a text without a parent goes to the default layer.
     params.parent = options.parent;
+    if (params.parent == nullptr) {
+        if (auto* display = context_.find<platform::Display>()) params.parent = display->defaultLayer().get();
+    }
     params.width = options.width.value_or(0);
     params.height = options.height.value_or(0);
     params.fontSize = options.fontSize;

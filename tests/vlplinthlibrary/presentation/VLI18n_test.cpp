@@ -7,6 +7,8 @@
 #include "vlplinthlibrary/core/CoreFixture.h"
 #include "platform/Device.h"
 #include "platform/Json.h"
+#include "vlplinthlibrary/analytics/AnalyticsBackend.h"
+#include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 
@@ -72,6 +74,14 @@ TEST(VLI18n, TextSyntax) {
     for (const auto& c : cases) EXPECT_EQ(vl::interpolate(c.text, c.named, c.positional), c.result) << c.text;
 }
 
+// Keeps the events it is handed.
+struct RecordingBackend : vl::AnalyticsBackend {
+    std::vector<std::pair<std::string, json>> events;
+    std::string name() const override { return "recording"; }
+    void track(const std::string& event, const json& parameters) override { events.emplace_back(event, parameters); }
+    void logPurchase(const std::string&, std::optional<double>, const std::string&, const json&) override {}
+};
+
 class VLI18nSetup : public coretest::CoreFixture {
 protected:
     VLI18nSetup() {
@@ -120,9 +130,13 @@ TEST_F(VLI18nSetup, WithoutConfigurationTheGameRunsInEnglishAndTheLibraryWinsCla
     EXPECT_EQ(i18n.t("a..b"), "dotted");
     EXPECT_EQ(i18n.t("group.inner"), "inner text");
 
+    auto backend = std::make_shared<RecordingBackend>();
+    context.get<vl::VLAnalytics>().addModule(backend);
     i18n.setLocale("fr");
     EXPECT_EQ(choiceFile()["locale"], "fr");
     EXPECT_EQ(i18n.getLocale(), "en");
+    ASSERT_EQ(backend->events.size(), 1u);
+    EXPECT_EQ(backend->events[0], std::make_pair(std::string("vl_change_locale"), json{{"vl_locale", "fr"}}));
 }
 
 TEST_F(VLI18nSetup, PluralTablesMissingKeysAndDefaults) {

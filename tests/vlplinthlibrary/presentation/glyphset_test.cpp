@@ -90,6 +90,16 @@ TEST_F(glyphset, ReadsTheCommonToolsLayoutWithPagesKerningsAndPadding) {
     EXPECT_EQ(tool->infoNumber("base"), 31);
     EXPECT_EQ(tool->chars.at(65).number("xoffset"), -1);
 
+    // Loaded, each page gets its sheet from its own image.
+    writeResource("Fonts/tool.fnt", kToolFont);
+    writePng("Fonts/tool_0.png", 256, 256);
+    writePng("Fonts/tool_1.png", 256, 256);
+    auto loaded = vl::glyphset::load(*display, "tool.fnt", "Fonts/");
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->spritesheets[0].sheet && loaded->spritesheets[1].sheet);
+    EXPECT_NE(loaded->spritesheets[0].sheet->bitmap(), loaded->spritesheets[1].sheet->bitmap());
+    EXPECT_EQ(loaded->spritesheets[1].sheet->frameCount(), 1);
+
     // A common line after the page lines leaves the pages without a content size.
     auto late = vl::glyphset::parse("page id=0 file=\"p.png\"\ncommon base=3 scaleW=8\nchar id=65 width=1 height=1 page=0\n");
     ASSERT_TRUE(late);
