@@ -392,6 +392,7 @@ std::vector<std::string> VLI18n::fallbackIterator(std::string_view locale, std::
 }
 
 void VLI18n::reset() {
+    setUp_ = false;
     store_.clear();
     imageCache_.clear();
     sheetCache_.clear();
@@ -424,6 +425,7 @@ void VLI18n::setup() {
     fallback_ = fallback;
     locale_ = locale;
     for (const auto& code : fallbackIterator()) loadLocale(code);
+    setUp_ = true;
 }
 
 void VLI18n::setLocale(const std::string& locale) {
@@ -713,6 +715,15 @@ json VLI18n::localizeStylesheet(const std::string& modulePath, const json& optio
     }
     if (auto base = loadDataModule(modulePath)) mergeStyleSheet(result, *base);
     return result;
+}
+
+VLI18n& loadedI18n(Context& context) {
+    const VLI18n* existing = context.find<VLI18n>();
+    if (existing == nullptr || !existing->isSetUp()) {
+        const auto* root = context.find<VLConfigRoot>();
+        context.get<VLRequire>().require((root ? root->configVL.libPath : "vlplinthlibrary.") + "VLI18n");
+    }
+    return context.get<VLI18n>();
 }
 
 const std::map<std::string, LocalizationFormat>& VLI18n::formats() {

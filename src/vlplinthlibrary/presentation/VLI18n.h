@@ -108,6 +108,8 @@ public:
     const VLI18nConfig& config() const { return config_; }
     // The library's locale folder ("vlplinthlibrary/localization/").
     std::string libraryLocalesFolder() const;
+    // Whether a set-up has loaded the translations.
+    bool isSetUp() const { return setUp_; }
 
     // --- localised assets ---
     std::string localizeImagePath(const std::string& path, const nlohmann::json& options = nullptr);
@@ -149,10 +151,15 @@ private:
     std::shared_ptr<VLI18nBackend> backend_;
     std::string locale_ = "en";
     std::string fallback_ = "en";
+    bool setUp_ = false;
     nlohmann::json choice_ = nlohmann::json::object();
     std::map<std::string, nlohmann::json> store_;  // locale -> translation tree
     std::map<std::pair<std::string, std::string>, std::string> imageCache_;
     std::map<std::string, std::pair<std::string, std::string>> sheetCache_;
 };
+
+// The localisation module as other modules reach it: loaded (and so set up
+// from the game's configuration) through the module loader on first use.
+VLI18n& loadedI18n(Context& context);
 
 }  // namespace vl

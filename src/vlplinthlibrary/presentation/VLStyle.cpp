@@ -214,7 +214,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::makeStyledText(StyledTextParam
     if (kind == TextKind::Text && params.localize && !label.empty()) {
         json record = {{"label", label}};
         if (params.labelOptions.is_object()) record["labelOptions"] = params.labelOptions;
-        label = context_.get<VLI18n>().lt(VLI18n::format("Text"), record)["label"].get<std::string>();
+        label = loadedI18n(context_).lt(VLI18n::format("Text"), record)["label"].get<std::string>();
     }
     const auto section = getStyleSheet(params.styleSheet, "text");
     const json style = *getStyle(params.style, section, name);
@@ -420,7 +420,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::newImageFromRecord(ImageParams
     const bool hasInfo = !std::holds_alternative<std::monostate>(params.sheetInfo);
     if (params.localize && std::holds_alternative<std::string>(params.imageSheet) &&
         std::holds_alternative<std::string>(params.sheetInfo)) {
-        auto [sheet, info] = context_.get<VLI18n>().localizeImageSheet(
+        auto [sheet, info] = loadedI18n(context_).localizeImageSheet(
             {params.name}, std::get<std::string>(params.imageSheet), std::get<std::string>(params.sheetInfo));
         params.imageSheet = sheet;
         params.sheetInfo = info;

@@ -100,8 +100,8 @@ TEST_F(VLStyle, SheetsByPathLoadOnceAndShadowIdsThatFindNothingWarn) {
 
 TEST_F(VLStyle, TextsTakeTheirStyleShadowAnchorAndTranslation) {
     style().configureDefaultStyleSheet(kSheet);
+    // The translation module loads itself on first use.
     writeResource("localization/en/Strings.json", R"({"Greeting": "Hello, %{name}"})");
-    context.get<vl::VLRequire>().require("vlplinthlibrary.VLI18n");
 
     auto params = textParams(2, "Greeting");
     params.localize = true;
