@@ -177,7 +177,8 @@ std::optional<json> VLStyle::getStyleSheet(const SheetRef& sheet, const std::str
 std::optional<json> VLStyle::getStyle(const StyleRef& style, const std::optional<json>& section,
                                       const std::string& functionName, bool allowNilStyle) {
     const std::string where = "VLStyle : " + functionName + " - ";
-    if (style.empty()) {
+    const bool nothing = style.empty() || (std::holds_alternative<json>(style.value) && std::get<json>(style.value).is_null());
+    if (nothing) {
         if (allowNilStyle) return std::nullopt;
         throw Error(where + "Trying to apply a style with ID nil");
     }
