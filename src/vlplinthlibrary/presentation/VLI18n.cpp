@@ -401,7 +401,12 @@ void VLI18n::reset() {
 }
 
 void VLI18n::readChoiceFile() {
-    TableRead read = context_.get<VLTableToFile>().read(kChoiceFile, platform::Directory::Documents);
+    VLTableToFile& store = context_.get<VLTableToFile>();
+    TableRead read = store.read(kChoiceFile, platform::Directory::Documents);
+    // An unreadable choice counts as none, and is kept aside before a later choice is written.
+    if (read.status == TableReadStatus::Unreadable && !read.keptAside) {
+        store.keepAside(kChoiceFile, platform::Directory::Documents);
+    }
     choice_ = read.ok() && read.table.is_object() ? read.table : json::object();
 }
 

@@ -187,6 +187,17 @@ TEST_F(VLI18nSetup, ChoiceFileLocalesThatAreNoCodesAreIgnored) {
     EXPECT_EQ(i18n.getFallbackLocale(), "en");
 }
 
+TEST_F(VLI18nSetup, AnUnreadableChoiceFileCountsAsNoneAndIsKeptAside) {
+    ASSERT_TRUE(files.write(vl::VLI18n::kChoiceFile, "{ broken"));
+    vl::VLI18n& i18n = load();
+    EXPECT_EQ(i18n.getLocale(), "en");
+    i18n.setLocale("pt");
+    EXPECT_EQ(choiceFile()["locale"], "pt");
+    auto kept = files.read(std::string(vl::VLI18n::kChoiceFile) + ".unreadable");
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept.contents, "{ broken");
+}
+
 TEST_F(VLI18nSetup, MalformedTranslationFilesStopTheSetupNamingTheKey) {
     struct Case {
         std::string contents, named;
