@@ -29,6 +29,8 @@
 #include "platform/native/NativeServices.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
+#include "platform/native/TextInput.h"
+#include "vlplinthlibrary/presentation/VLI18n.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -80,18 +82,12 @@ void lend(vl::Context& context, T& facility) {
     context.set(std::shared_ptr<T>(&facility, [](T*) {}));
 }
 
-// The library's English texts, until the localisation service exists: a
-// flat lookup in its Strings.json that answers the key itself when absent.
-std::function<std::string(const std::string&)> englishTexts(const platform::Files& files) {
-    auto texts = std::make_shared<nlohmann::json>(nlohmann::json::object());
-    const auto read = files.read("vlplinthlibrary/localization/en/Strings.json", platform::Directory::Resource);
-    if (read.ok()) {
-        auto decoded = platform::decodeJson(read.contents);
-        if (decoded.value && decoded.value->is_object()) *texts = std::move(*decoded.value);
-    }
-    return [texts](const std::string& key) {
-        auto found = texts->find(key);
-        return found != texts->end() && found->is_string() ? found->get<std::string>() : key;
+// Texts through the library's translations; a key without one (or before
+// the localisation module is loaded) shows as itself.
+std::function<std::string(const std::string&)> translatedTexts(vl::Context& context) {
+    return [&context](const std::string& key) {
+        const auto* i18n = context.find<vl::VLI18n>();
+        return i18n != nullptr ? i18n->t(key) : key;
     };
 }
 
@@ -155,6 +151,7 @@ int runGame(const Options& options) {
     lend(context, native.localNotifications());
     lend(context, native.push());
     lend(context, native.ui());
+    lend(context, native.textInput());
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;
@@ -177,7 +174,7 @@ int runGame(const Options& options) {
         particleDemo = std::make_unique<demo::ParticleDemo>(context, display);
         // As the home screen does: the back key asks whether to leave the game.
         auto& backKey = context.get<vl::VLBackKeyListeners>();
-        backKey.setTranslator(englishTexts(files));
+        backKey.setTranslator(translatedTexts(context));
         backKey.addHomeBackKeyListener();
         if (options.headless) {
             demo::scriptDemoTouches(runtime, display);
@@ -188,6 +185,7 @@ int runGame(const Options& options) {
     }
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
+        native.textInput().handleSdlEvent(event);
         if (physicsDemo) physicsDemo->handleSdlEvent(event, viewport);
     });
     // The display draws in the render phase (its hook came first); the demo's

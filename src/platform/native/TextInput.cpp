@@ -1,6 +1,8 @@
 // TextInput: the state and events of native text fields and boxes.
 #include "platform/native/TextInput.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -109,6 +111,21 @@ void TextInput::submit() {
         return;
     }
     control->emit({{"name", "userInput"}, {"phase", "submitted"}, {"text", control->text_}});
+}
+
+bool TextInput::handleSdlEvent(const SDL_Event& event) {
+    if (!wantsTextInput()) return false;
+    if (event.type == SDL_TEXTINPUT) {
+        typeText(event.text.text);
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN) return false;
+    switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE: backspace(); return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: submit(); return true;
+        default: return false;
+    }
 }
 
 void TextInput::removeControl(TextInputControl& control) {

@@ -15,6 +15,8 @@
 
 #include "platform/native/NativeUi.h"
 
+union SDL_Event;
+
 namespace platform {
 
 enum class TextInputKind { Field, Box };
@@ -91,6 +93,9 @@ public:
     void backspace();
     // The submit key: "submitted" for a field, a newline for a box.
     void submit();
+    // The window's keyboard while a control has the focus: typed text,
+    // Backspace and Return. Answers true when the event was used.
+    bool handleSdlEvent(const SDL_Event& event);
 
     std::vector<std::shared_ptr<TextInputControl>> controls() const;
 

@@ -3,6 +3,7 @@
 
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/particles/VLParticleModules.h"
+#include "vlplinthlibrary/presentation/VLPresentationModules.h"
 
 #include <functional>
 
@@ -153,6 +154,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerObjectModules(registry, libPath);
     registerAnalyticsModules(registry, libPath);
     registerParticleModules(registry, libPath);
+    registerPresentationModules(registry, libPath);
 }
 
 namespace {
