@@ -4,10 +4,35 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/economy/VLAmazonIAP.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/economy/VLDummyStore.h"
+#include "vlplinthlibrary/economy/VLGoogleIAPv3.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
+#include "vlplinthlibrary/economy/VLShop.h"
+#include "vlplinthlibrary/economy/VLShopTransaction.h"
+#include "vlplinthlibrary/economy/VLUpgradableItems.h"
+#include "vlplinthlibrary/economy/VLWindowsPhoneIAP.h"
 
 namespace vl {
+
+namespace {
+
+template <class T>
+Module storeModule(ModuleLoad& load) {
+    auto module = std::make_shared<T>(load.context);
+    return Module::of(module).template with<StoreModule>(module);
+}
+
+void registerStoreModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLPluginWrappers.VLGoogleIAPv3", storeModule<VLGoogleIAPv3>);
+    registry.add(libPath + "VLNatives.VLAmazonIAP", storeModule<VLAmazonIAP>);
+    registry.add(libPath + "VLNatives.VLWindowsPhoneIAP", storeModule<VLWindowsPhoneIAP>);
+    // Chosen at build time: a release build has no debug store to pick.
+    if (kDebugStoreBuilt) registry.add(libPath + "VLPluginWrappers.VLDummyStore", storeModule<VLDummyStore>);
+}
+
+}  // namespace
 
 void registerEconomyModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLCredits", [](ModuleLoad& load) {
@@ -19,6 +44,25 @@ void registerEconomyModules(VLModuleRegistry& registry, const std::string& libPa
     registry.add(libPath + "VLProducts", [libPath](ModuleLoad& load) {
         load.context.get<VLModuleRegistry>().load(libPath + "VLCredits");
         return serviceModule<VLProducts>(load.context);
+    });
+    registry.add(libPath + "VLUpgradableItems", [libPath](ModuleLoad& load) {
+        load.context.get<VLModuleRegistry>().load(libPath + "VLProducts");
+        return serviceModule<VLUpgradableItems>(load.context);
+    });
+    registerStoreModules(registry, libPath);
+    registry.add(libPath + "VLShopTransaction", [](ModuleLoad& load) {
+        Module module = serviceModule<VLShopTransaction>(load.context);
+        load.context.get<VLShopTransaction>().init();
+        return module;
+    });
+    registry.add(libPath + "VLShop", [libPath](ModuleLoad& load) {
+        auto& registry = load.context.get<VLModuleRegistry>();
+        registry.load(libPath + "VLProducts");
+        if (!registry.load(libPath + "VLShopTransaction").ok())
+            throw Error("VLShop: the store transactions could not be loaded");
+        Module module = serviceModule<VLShop>(load.context);
+        load.context.get<VLShop>().init();
+        return module;
     });
 }
 

@@ -17,11 +17,15 @@
 #include "platform/Plugins.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/native/Alerts.h"
+#include "platform/native/Store.h"
 #include "support/TempDir.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/analytics/AnalyticsBackend.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -56,14 +60,44 @@ public:
     std::vector<nlohmann::json> purchases;
 };
 
-// One start of the game over the fixture's directory.
+// The activity indicator of the controls, recording what it is asked.
+struct RecordingIndicator : vl::contract::ActivityIndicator {
+    void setActivityIndicator(bool status) override { states.push_back(status); }
+    bool visible() const { return !states.empty() && states.back(); }
+    std::vector<bool> states;
+};
+
+inline platform::TargetStore targetOf(const vl::VLStoreFlags& flags) {
+    if (flags.isSet("apple")) return platform::TargetStore::Apple;
+    if (flags.isSet("amazon")) return platform::TargetStore::Amazon;
+    if (flags.isSet("microsoft")) return platform::TargetStore::Microsoft;
+    return platform::TargetStore::Google;
+}
+
+inline platform::StoreParams storeParams(const vl::VLStoreFlags& flags) {
+    platform::StoreParams params;
+    params.kind = targetOf(flags);
+    params.mode = platform::NativeMode::Scripted;
+    return params;
+}
+
+// One start of the game over the fixture's directory, with the platform's
+// alerts and store in scripted mode.
 struct EconomyRun {
     EconomyRun(const testsupport::TempDir& dir, vl::VLStoreFlags store)
         : files(platform::Files::layoutFor(dir / "data", dir / "resources")),
+          alerts(runtime, platform::AlertsParams{platform::NativeMode::Scripted}),
+          platformStore(runtime, files, &alerts, storeParams(store)),
           context(vl::ContextPlatform{&runtime, &files, &plugins, &random, nullptr}) {
         auto root = std::make_shared<vl::VLConfigRoot>();
         root->store = std::move(store);
         context.set(root);
+        context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
+        context.set(std::shared_ptr<platform::Store>(&platformStore, [](platform::Store*) {}));
+        auto& registry = context.get<vl::VLModuleRegistry>();
+        registry.add("vlplinthlibrary.VLActivityIndicator", [this](vl::ModuleLoad&) {
+            return vl::Module::of(indicator).with<vl::contract::ActivityIndicator>(indicator);
+        });
         context.get<vl::VLModuleRegistry>().addDefaults(
             [](vl::VLModuleRegistry& registry) { vl::registerLibraryModules(registry); });
         auto& reporter = context.get<vl::VLStorageReporter>();
@@ -80,6 +114,12 @@ struct EconomyRun {
     }
     ~EconomyRun() { context.reset(); }
 
+    // Error reports reach `errors` (the debug build's presenter).
+    void captureErrorReports() {
+        context.find<vl::VLConfigRoot>()->configVL.debug = true;
+        context.get<vl::VLErrorAnalytics>().setRecoverableErrorPresenter(
+            [this](const std::string& description, const std::string&) { errors.push_back(description); });
+    }
     bool printed(const std::string& text) const { return contains(console, text); }
     bool reported(const std::string& text) const { return contains(errors, text); }
     static bool contains(const std::vector<std::string>& lines, const std::string& text) {
@@ -92,6 +132,9 @@ struct EconomyRun {
     platform::Files files;
     platform::PluginRegistry plugins;
     platform::Random random{11};
+    platform::Alerts alerts;
+    platform::Store platformStore;
+    std::shared_ptr<RecordingIndicator> indicator = std::make_shared<RecordingIndicator>();
     vl::Context context;
     std::shared_ptr<RecordingBackend> analytics = std::make_shared<RecordingBackend>();
     std::vector<std::string> errors;
@@ -103,8 +146,10 @@ class EconomyFixture : public ::testing::Test {
 protected:
     EconomyFixture() {
         std::filesystem::create_directories(temp.path() / "resources");
-        std::filesystem::copy(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / "VLConfig", temp.path() / "resources" / "VLConfig",
-                              std::filesystem::copy_options::recursive);
+        for (const char* folder : {"VLConfig", "Store"}) {
+            std::filesystem::copy(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / folder, temp.path() / "resources" / folder,
+                                  std::filesystem::copy_options::recursive);
+        }
         start();
     }
     // A fresh start of the game on the same files.
