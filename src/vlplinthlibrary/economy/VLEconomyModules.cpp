@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 #include "vlplinthlibrary/economy/VLShopTransaction.h"
+#include "vlplinthlibrary/economy/VLStoreRedirector.h"
 #include "vlplinthlibrary/economy/VLUpgradableItems.h"
 #include "vlplinthlibrary/economy/VLWindowsPhoneIAP.h"
 
@@ -49,6 +50,12 @@ void registerEconomyModules(VLModuleRegistry& registry, const std::string& libPa
         load.context.get<VLModuleRegistry>().load(libPath + "VLProducts");
         return serviceModule<VLUpgradableItems>(load.context);
     });
+    registry.add(libPath + "VLUpgradables", [libPath](ModuleLoad& load) {
+        load.context.get<VLModuleRegistry>().load(libPath + "VLShop");
+        return Module::marker("VLUpgradables");
+    });
+    registry.add(libPath + "VLStoreRedirector",
+                 [](ModuleLoad& load) { return serviceModule<VLStoreRedirector>(load.context); });
     registerStoreModules(registry, libPath);
     registry.add(libPath + "VLShopTransaction", [](ModuleLoad& load) {
         Module module = serviceModule<VLShopTransaction>(load.context);
