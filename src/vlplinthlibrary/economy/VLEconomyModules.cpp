@@ -56,6 +56,12 @@ void registerEconomyModules(VLModuleRegistry& registry, const std::string& libPa
     });
     registry.add(libPath + "VLStoreRedirector",
                  [](ModuleLoad& load) { return serviceModule<VLStoreRedirector>(load.context); });
+    for (const char* name : {"VLOffers.VLOffer", "VLOffers.VLOffersManager"}) {
+        registry.add(libPath + name, [libPath, name](ModuleLoad& load) {
+            load.context.get<VLModuleRegistry>().load(libPath + "VLShop");
+            return Module::marker(name);
+        });
+    }
     registerStoreModules(registry, libPath);
     registry.add(libPath + "VLShopTransaction", [](ModuleLoad& load) {
         Module module = serviceModule<VLShopTransaction>(load.context);
