@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/economy/VLDummyStore.h"
 #include "vlplinthlibrary/economy/VLGoogleIAPv3.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
+#include "vlplinthlibrary/economy/VLProductsDB.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 #include "vlplinthlibrary/economy/VLShopTransaction.h"
 #include "vlplinthlibrary/economy/VLStoreRedirector.h"
@@ -45,6 +46,10 @@ void registerEconomyModules(VLModuleRegistry& registry, const std::string& libPa
     registry.add(libPath + "VLProducts", [libPath](ModuleLoad& load) {
         load.context.get<VLModuleRegistry>().load(libPath + "VLCredits");
         return serviceModule<VLProducts>(load.context);
+    });
+    registry.add(libPath + "VLProductsDB", [libPath](ModuleLoad& load) {
+        load.context.get<VLModuleRegistry>().load(libPath + "VLCredits");
+        return serviceModule<VLProductsDB>(load.context);
     });
     registry.add(libPath + "VLUpgradableItems", [libPath](ModuleLoad& load) {
         load.context.get<VLModuleRegistry>().load(libPath + "VLProducts");
