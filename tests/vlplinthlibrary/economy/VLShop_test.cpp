@@ -98,6 +98,27 @@ TEST_F(VLShop, ACreditsPurchaseChargesGrantsAnnouncesAndLogs) {
     EXPECT_EQ(shop().announcedProduct(), nullptr);
 }
 
+TEST_F(VLShop, EveryKindOfCreditsProductMovesItsOwnCredits) {
+    shop();
+    struct Case {
+        const char* product;
+        const char* currency;
+        double price;
+        const char* granted;
+        double quantity;
+    };
+    for (const Case& c : {Case{"kProductBuff1", "kCreditTokens", 1, "kCreditBuff1", 1},
+                          Case{"kProductBuff4", "kCreditCoins", 100, "kCreditBuff4", 1},
+                          Case{"kProductUpgradeBubble2", "kCreditCoins", 1500, "kCreditUpgradeBubble2", 1},
+                          Case{"kProductCharacterType1", "kCreditCoins", 0, "kCreditCharacterType1", 100}}) {
+        credits().setCredits(c.currency, c.price);
+        shop().buy(product(c.product));
+        EXPECT_EQ(credits().getCredits(c.currency), 0) << c.product;
+        EXPECT_EQ(credits().getCredits(c.granted), c.quantity) << c.product;
+        EXPECT_EQ(heard.back().product, product(c.product));
+    }
+}
+
 TEST_F(VLShop, CreditsPurchasesThatAreRefused) {
     shop();
     credits().setCredits("kCreditCoins", 5000);
