@@ -1,16 +1,11 @@
 // VLCredits: the credits ledger (see the header).
 #include "vlplinthlibrary/economy/VLCredits.h"
 
-#include "platform/Runtime.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLLogger.h"
-#include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
-#include "vlplinthlibrary/persistence/VLStorageReporter.h"
-#include "vlplinthlibrary/persistence/VLTableToDisk.h"
 
 namespace vl {
 
@@ -18,11 +13,7 @@ using nlohmann::json;
 
 VLCredits::VLCredits(Context& context) : context_(context) {
     load();
-    auto& events = context.runtime().events();
-    systemListener_ = platform::ScopedListener(events, events.addListener("system", [this](const platform::Event& event) {
-        const std::string type = event.data.value("type", std::string());
-        if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) saveCredits();
-    }));
+    systemListener_ = saveOnSuspendAndExit(context, [this] { saveCredits(); });
     commitToken_ = context.get<VLNotification>().registerListener(
         "kVLCommitDataToDisk", [this](VLNotification&, const json&) { saveCredits(); });
 }

@@ -1,6 +1,7 @@
 // VLEconomyConfig: configuration modules and stored tables of the economy.
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
 
+#include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -39,6 +40,14 @@ bool writeStoredTable(Context& context, const nlohmann::json& table, const std::
         return false;
     }
     return context.get<VLTableToDisk>().write(table, fileName, platform::Directory::Documents);
+}
+
+platform::ScopedListener saveOnSuspendAndExit(Context& context, std::function<void()> save) {
+    auto& events = context.runtime().events();
+    return platform::ScopedListener(events, events.addListener("system", [save = std::move(save)](const platform::Event& event) {
+        const std::string type = event.data.value("type", std::string());
+        if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) save();
+    }));
 }
 
 }  // namespace vl

@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/Events.h"
 
 namespace vl {
 
@@ -29,5 +33,8 @@ StoredTable readStoredTable(Context& context, const std::string& fileName, const
 // Writes the table unless `keepsFileIntact`; false when nothing reached the disk.
 bool writeStoredTable(Context& context, const nlohmann::json& table, const std::string& fileName,
                       bool keepsFileIntact, const std::string& owner);
+
+// Runs `save` when the application is suspended or exits, while the answer lives.
+platform::ScopedListener saveOnSuspendAndExit(Context& context, std::function<void()> save);
 
 }  // namespace vl

@@ -1,7 +1,6 @@
 // VLProducts: the product catalogue (see the header).
 #include "vlplinthlibrary/economy/VLProducts.h"
 
-#include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
@@ -40,11 +39,8 @@ VLProducts::VLProducts(Context& context) : context_(context), operations_(std::m
     StoredTable stored = readStoredTable(context, kFileName, "VLProducts");
     counts_ = std::move(stored.table);
     keepsFileIntact_ = stored.keepsFileIntact;
-    auto& events = context.runtime().events();
-    systemListener_ = platform::ScopedListener(events, events.addListener("system", [this](const platform::Event& event) {
-        const std::string type = event.data.value("type", std::string());
-        if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) saveCounts();
-    }));
+    systemListener_ = saveOnSuspendAndExit(context, [this] { saveCounts(); });
+
 }
 
 VLCredits& VLProducts::credits() { return context_.get<VLCredits>(); }
