@@ -21,6 +21,7 @@
 #include "platform/native/Store.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/economy/VLStoreModule.h"
 #include "vlplinthlibrary/analytics/AnalyticsBackend.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -58,6 +59,31 @@ public:
     }
     std::vector<LoggedEvent> events;
     std::vector<nlohmann::json> purchases;
+};
+
+// A store module the test answers by hand.
+struct ManualStore : vl::StoreModule {
+    using json = nlohmann::json;
+    bool canMakePurchases() override { return true; }
+    json init(const std::string&, TransactionListener l) override {
+        listener = std::move(l);
+        return nullptr;
+    }
+    void loadProducts(const std::vector<std::string>& ids, ProductsListener l) override {
+        requested = ids;
+        products = std::move(l);
+    }
+    void purchase(const std::vector<std::string>& ids) override { purchases.push_back(ids.front()); }
+    void restore() override { ++restores; }
+    void finishTransaction(const json& t) override { finished.push_back(t.value("productIdentifier", "")); }
+    void deliver(const std::string& state, const std::string& id) {
+        listener({{"transaction", {{"state", state}, {"productIdentifier", id}}}});
+    }
+
+    TransactionListener listener;
+    ProductsListener products;
+    std::vector<std::string> requested, purchases, finished;
+    int restores = 0;
 };
 
 // The activity indicator of the controls, recording what it is asked.
@@ -166,6 +192,12 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(platform::writeFileAtomically(path, contents));
     }
+    // The store transactions use `manual` as the Google store's module.
+    void useManualStore() {
+        context().get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLPluginWrappers.VLGoogleIAPv3", [this](vl::ModuleLoad&) {
+            return vl::Module::of(manual).with<vl::StoreModule>(manual);
+        });
+    }
     void removeResource(const std::string& relative) { std::filesystem::remove(temp.path() / "resources" / relative); }
     vl::Context& context() { return run->context; }
     platform::Runtime& runtime() { return run->runtime; }
@@ -177,7 +209,8 @@ protected:
 
     testsupport::TempDir temp;
     vl::VLStoreFlags store{{{"google", true}}};
-    bool fileStorage = false;  // tables as JSON files (the simulator's storage), which a test can damage
+    bool fileStorage = false;
+    std::shared_ptr<ManualStore> manual = std::make_shared<ManualStore>();  // tables as JSON files (the simulator's storage), which a test can damage
     std::unique_ptr<EconomyRun> run;
 };
 

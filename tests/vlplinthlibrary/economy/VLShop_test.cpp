@@ -14,30 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-// A store module the test answers by hand.
-struct ManualStore : vl::StoreModule {
-    bool canMakePurchases() override { return true; }
-    json init(const std::string&, TransactionListener l) override {
-        listener = std::move(l);
-        return nullptr;
-    }
-    void loadProducts(const std::vector<std::string>& ids, ProductsListener l) override {
-        requested = ids;
-        products = std::move(l);
-    }
-    void purchase(const std::vector<std::string>& ids) override { purchases.push_back(ids.front()); }
-    void restore() override { ++restores; }
-    void finishTransaction(const json& t) override { finished.push_back(t.value("productIdentifier", "")); }
-    void deliver(const std::string& state, const std::string& id) {
-        listener({{"transaction", {{"state", state}, {"productIdentifier", id}}}});
-    }
-
-    TransactionListener listener;
-    ProductsListener products;
-    std::vector<std::string> requested, purchases, finished;
-    int restores = 0;
-};
-
 struct Heard {
     std::string signal;
     json payload;
@@ -51,11 +27,6 @@ protected:
         EXPECT_TRUE(module) << (run->errors.empty() ? "" : run->errors.back());
         if (!listening_) listen();
         return *module.as<vl::VLShop>();
-    }
-    void useManualStore() {
-        context().get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLPluginWrappers.VLGoogleIAPv3", [this](vl::ModuleLoad&) {
-            return vl::Module::of(manual).with<vl::StoreModule>(manual);
-        });
     }
     void listen() {
         listening_ = true;
@@ -75,7 +46,6 @@ protected:
     vl::VLCredits& credits() { return get<vl::VLCredits>(); }
     std::string lastAlertTitle() { return run->alerts.shown().empty() ? "" : run->alerts.shown().back().title; }
 
-    std::shared_ptr<ManualStore> manual = std::make_shared<ManualStore>();
     std::vector<Heard> heard;
     bool listening_ = false;
 };
