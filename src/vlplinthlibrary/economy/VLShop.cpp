@@ -1,8 +1,6 @@
 // VLShop: the purchase flow (see the header).
 #include "vlplinthlibrary/economy/VLShop.h"
 
-#include <cstdio>
-
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"

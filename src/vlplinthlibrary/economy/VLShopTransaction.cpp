@@ -3,7 +3,6 @@
 #include "vlplinthlibrary/economy/VLShopTransaction.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -74,11 +73,6 @@ std::string VLShopTransaction::currentStore() const {
     if (!root || !root->store) return {};
     VLConfigSelectorByStore selector(*root->store);
     return selector.getCurrentStore().value_or("");
-}
-
-bool VLShopTransaction::storeFlag(const char* name) const {
-    const auto* root = context_.find<VLConfigRoot>();
-    return root && root->store && root->store->isSet(name);
 }
 
 void VLShopTransaction::init() {

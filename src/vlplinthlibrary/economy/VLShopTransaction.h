@@ -71,7 +71,6 @@ private:
     void logRevenue(const std::string& productId, const nlohmann::json& parameters);
     void refuse(const char* descriptionKey);
     void showFailure(const nlohmann::json& transaction);
-    bool storeFlag(const char* name) const;
     std::string currentStore() const;
 
     Context& context_;
