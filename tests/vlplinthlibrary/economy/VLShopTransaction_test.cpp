@@ -88,4 +88,35 @@ TEST_F(VLShopTransaction, FailuresAreShownAndEndAsCancellations) {
     }
 }
 
+TEST_F(VLShopTransaction, TheIosStoreIsThePlatformsOwnServiceWithItsPriceLocale) {
+    store = vl::VLStoreFlags{{{"apple", true}}};
+    start();
+    auto& apple = *require("vlplinthlibrary.VLShopTransaction").as<vl::VLShopTransaction>();
+    apple.loadOnlineProducts({"br.com.velmo.pondvault.removeads"});
+    runtime().advanceFrames(1);
+    auto info = apple.getPriceInfo("br.com.velmo.pondvault.removeads");
+    ASSERT_TRUE(info);
+    EXPECT_DOUBLE_EQ(*info->price, 1.99);
+    EXPECT_EQ(info->currencyCode, "USD");
+}
+
+TEST_F(VLShopTransaction, AStoreThatCannotPurchaseIsRefusedAndInitialisedAgain) {
+    transactions();
+    struct Closed : economytest::ManualStore {
+        bool canMakePurchases() override { return false; }
+    };
+    auto closed = std::make_shared<Closed>();
+    manual = closed;
+    get<vl::VLModuleRegistry>().forget("vlplinthlibrary.VLPluginWrappers.VLGoogleIAPv3");
+    useManualStore();
+    transactions().init();
+    transactions().purchaseProductById("br.com.pondvault.coinpack1");
+    EXPECT_EQ(cancellations, 1);
+    EXPECT_EQ(run->alerts.shown().back().message, "VLShopTransaction Unavailable Purchase Description");
+    EXPECT_TRUE(closed->purchases.empty());
+    transactions().restorePurchases();
+    EXPECT_EQ(run->alerts.shown().back().message, "VLShopTransaction Unavailable Restore Description");
+    EXPECT_EQ(closed->restores, 0);
+}
+
 }  // namespace

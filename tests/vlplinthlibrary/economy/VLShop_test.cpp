@@ -189,6 +189,20 @@ TEST_F(VLShop, AProductListThatNeverComesIsGivenUp) {
     EXPECT_EQ(manual->requested.size(), 1u);
 }
 
+TEST_F(VLShop, WithBypassOnlineProductsAPurchaseNeedsNoProductList) {
+    store.flags["bypassOnlineProducts"] = true;
+    start();
+    useManualStore();
+    shop();
+    ASSERT_FALSE(get<vl::VLShopTransaction>().getOnlineProductsList());
+    shop().buy(product("kProductCoinsPack1"), false, {}, {}, true);
+    EXPECT_EQ(manual->purchases, std::vector<std::string>{"br.com.pondvault.coinpack1"});
+    EXPECT_TRUE(run->indicator->states.empty()) << "the caller asked not to block the interface";
+    auto requests = run->analytics->named("vl_iap_request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]->parameters["delta_kCreditCoins"], 3000.0);
+}
+
 TEST_F(VLShop, AStoreIdWithoutProductIsReportedAndLeftUnfinished) {
     useManualStore();
     shop();
