@@ -27,6 +27,7 @@
 #include "platform/native/Alerts.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeServices.h"
+#include "platform/native/Store.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
 #include "platform/native/TextInput.h"
@@ -148,6 +149,7 @@ int runGame(const Options& options) {
     lend(context, physics);
     lend(context, audio);
     lend(context, native.alerts());
+    lend(context, native.store());
     lend(context, native.localNotifications());
     lend(context, native.push());
     lend(context, native.ui());

@@ -91,7 +91,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "loaded 'vlplinthlibrary.VLDebug'",
         "loaded 'vlplinthlibrary.VLNotification'",
         "loaded 'vlplinthlibrary.VLLogger'",
-        "module 'vlplinthlibrary.VLShop' is missing",
+        "loaded 'vlplinthlibrary.VLCredits'",
         "Entry: library started",
         "module 'vlplinthlibrary.VLFB' is missing",
         "loaded 'vlplinthlibrary.VLTouchLocker'",

@@ -36,7 +36,9 @@ void AmazonIapPlugin::answer(const nlohmann::json& transaction) {
                {"userId", transaction.value("userId", "")},
                {"purchaseToken", transaction.value("purchaseToken", "")},
                {"prodId", transaction.value("productIdentifier", "")},
-               {"status", status}});
+               {"status", status},
+               {"originalJson", transaction.value("originalJson", "")},
+               {"signature", transaction.value("signature", "")}});
 }
 
 }  // namespace platform

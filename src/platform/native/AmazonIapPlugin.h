@@ -2,7 +2,8 @@
 // plug-in "VLNAmazonIAP", over a Store of kind amazon. Its calls are init
 // (the purchase-answer callback), loadItems (ids, callback), purchase (one
 // id) and restore. Each purchase or restore answers through the callback with
-// one record {requestId, userId, purchaseToken, prodId, status}; status is
+// one record {requestId, userId, purchaseToken, prodId, status, and the
+// store's signed receipt: originalJson, signature}; status is
 // "SUCCESSFUL", "INVALID_SKU" or "FAILED". Amazon fulfils by itself, so every
 // transaction is finished here.
 #pragma once

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Crypto.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
@@ -60,6 +61,10 @@ nlohmann::json validCatalogueEntry(const nlohmann::json& entry) {
 
 }  // namespace
 
+std::string signReceipt(const std::string& key, const std::string& originalJson) {
+    return base64Encode(hmacSha1(key, originalJson));
+}
+
 const char* storeName(TargetStore kind) {
     switch (kind) {
         case TargetStore::Apple: return "apple";
@@ -77,6 +82,7 @@ Store::Store(Runtime& runtime, const Files& files, Alerts* alerts, StoreParams p
       params_(std::move(params)),
       record_(files, params_.recordFile.empty() ? defaultRecordFile(params_.kind) : params_.recordFile),
       alive_(std::make_shared<bool>(true)) {
+    receiptKey_ = params_.receiptKey;
     loadCatalogue();
     loadRecord();
 }
@@ -94,6 +100,9 @@ void Store::loadCatalogue() {
         catalogueProblem_ = "store catalogue \"" + params_.catalogueFile + "\" is malformed" +
                             (decoded.value ? std::string() : ": " + decoded.error);
     } else {
+        if (auto key = decoded.value->find("receiptKey"); key != decoded.value->end() && key->is_string() &&
+                                                          receiptKey_.empty())
+            receiptKey_ = key->get<std::string>();
         for (const auto& entry : (*decoded.value)["products"]) {
             nlohmann::json product = validCatalogueEntry(entry);
             if (product.is_null()) {
@@ -264,11 +273,12 @@ nlohmann::json Store::transaction(const char* state, const std::string& productI
                              {"isError", false},
                              {"errorType", 0},
                              {"errorString", ""}};
+    const std::string receipt = encodeJson({{"productId", productId}, {"orderId", transactionId}});
+    record["originalJson"] = receipt;
+    record["signature"] = signReceipt(receiptKey_, receipt);
     switch (params_.kind) {
         case TargetStore::Google:
             record["purchaseToken"] = "token." + transactionId;
-            record["originalJson"] = encodeJson({{"productId", productId}, {"orderId", transactionId}});
-            record["signature"] = "";
             break;
         case TargetStore::Amazon:
             record["requestId"] = "request." + transactionId;
@@ -276,7 +286,7 @@ nlohmann::json Store::transaction(const char* state, const std::string& productI
             record["purchaseToken"] = "token." + transactionId;
             break;
         case TargetStore::Apple:
-            record["receipt"] = "";
+            record["receipt"] = receipt;
             break;
         case TargetStore::Microsoft:
             break;

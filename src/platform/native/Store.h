@@ -58,7 +58,14 @@ struct StoreParams {
     std::string catalogueFile = "Store/catalogue.json";  // in the resource directory
     // Purchase record in the documents directory; default "Store-<kind>.json".
     std::string recordFile;
+    // The key the store signs its receipts with; empty: the catalogue's "receiptKey".
+    std::string receiptKey;
 };
+
+// A store's receipt: `originalJson` {"productId", "orderId"} and its
+// `signature`, Base64 of HMAC-SHA1 under the store's receipt key. Every
+// transaction carries both; the library checks them before granting.
+std::string signReceipt(const std::string& key, const std::string& originalJson);
 
 // What a scripted purchase does.
 struct PurchaseOutcome {
@@ -149,6 +156,7 @@ private:
     nlohmann::json catalogue_;  // store id -> catalogue entry
     std::vector<std::string> catalogueOrder_;
     std::string catalogueProblem_;
+    std::string receiptKey_;
     std::vector<Purchase> purchases_;
     std::uint64_t nextTransaction_ = 1;
     StoreTransactionListener listener_;

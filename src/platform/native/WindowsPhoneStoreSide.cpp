@@ -42,7 +42,9 @@ void WindowsPhoneStoreSide::transaction(const nlohmann::json& transaction) {
                                                             {{"state", state},
                                                              {"productIdentifier", productId},
                                                              {"errorString", transaction.value("errorString", "")},
-                                                             {"isError", transaction.value("isError", false)}}}});
+                                                             {"isError", transaction.value("isError", false)},
+                                                             {"originalJson", transaction.value("originalJson", "")},
+                                                             {"signature", transaction.value("signature", "")}}}});
 }
 
 void WindowsPhoneStoreSide::finish(const std::string& productId) {

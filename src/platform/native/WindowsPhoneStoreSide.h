@@ -4,7 +4,8 @@
 // "WP8IAP-callLoadOnlineProducts", "WP8IAP-callPurchaseProduct" {productId},
 // "WP8IAP-callRestorePurchases", "WP8IAP-callFinishTransaction" {productId})
 // and dispatches "WP8IAP-transactionEvent" {transaction {state,
-// productIdentifier, errorString, isError}} and "WP8IAP-loadedProductsEvent"
+// productIdentifier, errorString, isError, originalJson, signature}} and
+// "WP8IAP-loadedProductsEvent"
 // {products}. Finishing a consumable's purchase consumes it, which answers a
 // "consumed" transaction.
 #pragma once

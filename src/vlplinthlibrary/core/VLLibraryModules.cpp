@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/economy/VLEconomyModules.h"
 #include "vlplinthlibrary/particles/VLParticleModules.h"
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
 
@@ -155,6 +156,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerAnalyticsModules(registry, libPath);
     registerParticleModules(registry, libPath);
     registerPresentationModules(registry, libPath);
+    registerEconomyModules(registry, libPath);
 }
 
 namespace {

@@ -63,6 +63,18 @@ struct NativeReplacement {
     virtual void replaceNative() = 0;
 };
 
+// VLActivityIndicator: `setActivityIndicator(status)`.
+struct ActivityIndicator {
+    virtual ~ActivityIndicator() = default;
+    virtual void setActivityIndicator(bool status) = 0;
+};
+
+// VLI18n: `t(key)`, the translation of a key (the key itself without one).
+struct Translator {
+    virtual ~Translator() = default;
+    virtual std::string t(const std::string& key) = 0;
+};
+
 // VLAds: `hasNoAdsCredits()`.
 struct NoAdsCredits {
     virtual ~NoAdsCredits() = default;

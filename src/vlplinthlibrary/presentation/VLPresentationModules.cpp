@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/presentation/VLBitmapText.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "vlplinthlibrary/presentation/VLI18nJsonBackend.h"
@@ -20,6 +21,16 @@ std::string libConfigPath(Context& context) {
     return root ? root->configVL.libConfigPath : "VLConfig.";
 }
 
+// What lower modules (the shop's texts) see of VLI18n: a key in, its text out.
+class I18nTranslator : public contract::Translator {
+public:
+    explicit I18nTranslator(Context& context) : context_(context) {}
+    std::string t(const std::string& key) override { return context_.get<VLI18n>().t(key); }
+
+private:
+    Context& context_;
+};
+
 // Reads VLI18nConfig (absent: the defaults), picks the backend and sets up.
 Module loadI18n(ModuleLoad& load) {
     Module module = serviceModule<VLI18n>(load.context);
@@ -31,7 +42,7 @@ Module loadI18n(ModuleLoad& load) {
     VLI18n& i18n = load.context.get<VLI18n>();
     i18n.configure(std::move(settings), backend);
     i18n.setup();
-    return module;
+    return module.with<contract::Translator>(std::make_shared<I18nTranslator>(load.context));
 }
 
 }  // namespace

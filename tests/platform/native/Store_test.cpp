@@ -297,7 +297,13 @@ TEST(Store, TheWindowsPhoneNativeSideAnswersTheBridgesEvents) {
     ASSERT_EQ(products.events.size(), 1u);
     EXPECT_EQ(products.events[0]["products"].size(), 18u) << "the bridge sends no ids: the whole catalogue";
     ASSERT_EQ(transactions.events.size(), 1u);
-    EXPECT_EQ(transactions.events[0]["transaction"],
+    nlohmann::json delivered = transactions.events[0]["transaction"];
+    const std::string receipt = delivered.value("originalJson", "");
+    EXPECT_EQ(delivered.value("signature", ""), platform::signReceipt("pv-desktop-store-receipts-7f3a9c", receipt))
+        << "signed with the catalogue's receipt key";
+    delivered.erase("originalJson");
+    delivered.erase("signature");
+    EXPECT_EQ(delivered,
               (nlohmann::json{{"state", "purchased"}, {"productIdentifier", kCoins1}, {"errorString", ""}, {"isError", false}}));
 
     events.dispatch("WP8IAP-callFinishTransaction", {{"productId", kCoins1}});

@@ -107,7 +107,7 @@ TEST_F(VLMainTest, LegacyStartRunsWithEveryServiceMissing) {
     setDebug(true);
     auto loaded = context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLLibrary");
     EXPECT_TRUE(loaded.ok()) << loaded.error;
-    EXPECT_TRUE(consoleHas("module 'vlplinthlibrary.VLShop' is missing"));
+    EXPECT_TRUE(consoleHas("module 'vlplinthlibrary.VLRating' is missing"));
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     EXPECT_EQ(game->calls, (std::vector<std::string>{"ads init", "trackLoad"}));
 }

@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace {
 
@@ -137,6 +138,15 @@ TEST_F(VLI18nSetup, WithoutConfigurationTheGameRunsInEnglishAndTheLibraryWinsCla
     EXPECT_EQ(i18n.getLocale(), "en");
     ASSERT_EQ(backend->events.size(), 1u);
     EXPECT_EQ(backend->events[0], std::make_pair(std::string("vl_change_locale"), json{{"vl_locale", "fr"}}));
+}
+
+// Lower modules (the shop's texts) reach the translations through the loader.
+TEST_F(VLI18nSetup, TheLoadedModuleTranslatesForModulesBelowIt) {
+    load();
+    auto translator = kept.as<vl::contract::Translator>();
+    ASSERT_TRUE(translator);
+    EXPECT_EQ(translator->t("VL Generic Confirm"), "OK");
+    EXPECT_EQ(translator->t("No such key"), "No such key");
 }
 
 TEST_F(VLI18nSetup, PluralTablesMissingKeysAndDefaults) {

@@ -1,0 +1,53 @@
+// VLEconomyConfig: configuration modules and stored tables of the economy.
+#include "vlplinthlibrary/economy/VLEconomyConfig.h"
+
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+
+namespace vl {
+
+nlohmann::json loadConfigModule(Context& context, const std::string& name) {
+    const auto* root = context.find<VLConfigRoot>();
+    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + name;
+    ModuleLoadResult loaded = context.get<VLModuleRegistry>().load(path);
+    if (const nlohmann::json* value = loaded.module.json()) return *value;
+    return nullptr;
+}
+
+StoredTable readStoredTable(Context& context, const std::string& fileName, const std::string& owner) {
+    StoredTable result;
+    TableRead stored = context.get<VLTableToDisk>().readTable(fileName, platform::Directory::Documents);
+    if (stored.ok() && stored.table.is_object()) {
+        result.table = std::move(stored.table);
+    } else if (stored.status != TableReadStatus::Absent) {
+        result.unreadable = true;
+        result.keepsFileIntact = stored.ok() || !stored.keptAside;
+        storageReporter(context).error(owner + ": \"" + fileName + "\" could not be read; running on defaults" +
+                                       (result.keepsFileIntact ? " and leaving the file as it is" : ""));
+    }
+    return result;
+}
+
+bool writeStoredTable(Context& context, const nlohmann::json& table, const std::string& fileName,
+                      bool keepsFileIntact, const std::string& owner) {
+    if (keepsFileIntact) {
+        storageReporter(context).error(owner + ": not saved: the unreadable \"" + fileName +
+                                       "\" could not be kept aside");
+        return false;
+    }
+    return context.get<VLTableToDisk>().write(table, fileName, platform::Directory::Documents);
+}
+
+platform::ScopedListener saveOnSuspendAndExit(Context& context, std::function<void()> save) {
+    auto& events = context.runtime().events();
+    return platform::ScopedListener(events, events.addListener("system", [save = std::move(save)](const platform::Event& event) {
+        const std::string type = event.data.value("type", std::string());
+        if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) save();
+    }));
+}
+
+}  // namespace vl

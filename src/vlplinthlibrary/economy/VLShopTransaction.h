@@ -1,0 +1,84 @@
+// VLShopTransaction: the one link between the shop and the build's store.
+// It picks the store module of the current store (the debug store instead,
+// in a build made with it and with the debug flags set), keeps the online
+// product list with the store's prices, starts purchases and restores, turns
+// every store transaction into notifications for the shop, shows the
+// store's failures in alerts, logs completed purchases and their revenue,
+// and finishes every transaction it handled. A completed transaction that
+// the shop does not recognise stays unfinished, so the store delivers it
+// again later. A product-list request that gets no answer is given up after
+// a time-out, so that a later request can run.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/core/VLTimerControls.h"
+#include "vlplinthlibrary/economy/VLStoreModule.h"
+
+namespace vl {
+
+class Context;
+struct VLStoreFlags;
+
+inline constexpr const char* kNotificationTransactionComplete = "NotificationTransactionComplete";
+inline constexpr const char* kNotificationTransactionCancelled = "NotificationTransactionCancelled";
+inline constexpr const char* kNotificationLoadedOnlineProducts = "NotificationLoadedOnlineProducts";
+inline constexpr const char* kNotificationTransactionVerified = "kNotificationTransactionVerified";
+
+struct PriceInfo {
+    std::optional<double> price;
+    std::optional<std::string> currencyCode;
+};
+
+class VLShopTransaction {
+public:
+    static constexpr double kLoadingTimeoutMs = 15000;
+    static constexpr int kGoogleAlreadyOwned = 7;
+    static constexpr int kGoogleUserCancelled = -1005;
+
+    explicit VLShopTransaction(Context& context);
+
+    // The module path of the store module for these flags ("apple" has none:
+    // the platform's own service); a vl::Error for no store or several.
+    static std::optional<std::string> storeModulePath(const VLStoreFlags& store, bool debug, bool debugStoreBuilt);
+
+    // Chooses and initialises the store module; run when the module loads and
+    // again after a refused purchase or restore.
+    void init();
+    void loadOnlineProducts(const std::vector<std::string>& productIds);
+    const std::optional<std::map<std::string, nlohmann::json>>& getOnlineProductsList() const { return online_; }
+    void purchaseProductById(const std::string& productId, bool isSubscription = false);
+    void restorePurchases();
+    bool isIAPEnabled() const;
+    void consumePurchase(const std::string& productId);
+    void setLogAsRestore(bool isRestore) { logAsRestore_ = isRestore; }
+    std::optional<PriceInfo> getPriceInfo(const std::string& productId) const;
+
+    StoreModule* storeModule() const { return module_.get(); }
+    bool isLoadingProducts() const { return loading_; }
+
+private:
+    void onTransaction(const nlohmann::json& event);
+    void onProducts(const nlohmann::json& answer);
+    // False when the shop could not grant the transaction (leave it unfinished).
+    bool complete(const nlohmann::json& transaction, bool isRestore);
+    void logRevenue(const std::string& productId, const nlohmann::json& parameters);
+    void refuse(const char* descriptionKey);
+    void showFailure(const nlohmann::json& transaction);
+    std::string currentStore() const;
+
+    Context& context_;
+    std::shared_ptr<StoreModule> module_;
+    bool logAsRestore_ = false;
+    bool loading_ = false;
+    std::optional<std::map<std::string, nlohmann::json>> online_;
+    VLTimerControls timers_;
+};
+
+}  // namespace vl

@@ -1,0 +1,135 @@
+// Tests of the credits ledger: initial values, changes with their
+// notifications and analytics, saving and reading back, deferred saves and
+// an unreadable ledger.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
+
+namespace {
+
+using economytest::EconomyFixture;
+using nlohmann::json;
+
+class VLCredits : public EconomyFixture {
+protected:
+    vl::VLCredits& credits() { return *require("vlplinthlibrary.VLCredits").as<vl::VLCredits>(); }
+    json stored() { return get<vl::VLTableToDisk>().read(vl::VLCredits::kFileName).value_or(json()); }
+};
+
+TEST_F(VLCredits, AFreshInstallationStoresEveryConfiguredCreditAtZero) {
+    EXPECT_EQ(credits().ledger().size(), 31u);
+    const json file = stored();
+    ASSERT_TRUE(file.is_object());
+    EXPECT_EQ(file.size(), 31u);
+    EXPECT_EQ(file["kCreditCoins"], 0);
+    EXPECT_EQ(credits().getCredits("kCreditBuff4"), 0);
+    EXPECT_EQ(credits().getCredits("neverStored"), 0);
+    EXPECT_FALSE(credits().ledger().contains("neverStored"));
+}
+
+TEST_F(VLCredits, EarnSpendSaveRestartAndReadBack) {
+    EXPECT_EQ(credits().addCredits("kCreditCoins", 10), 10);
+    EXPECT_EQ(credits().addCredits("kCreditCoins"), 11);
+    EXPECT_EQ(credits().removeCredits("kCreditCoins"), 10);
+    EXPECT_EQ(credits().removeCredits("kCreditTokens", 5), -5);  // never clamped
+    credits().addCredits("regenerating", 3);  // names outside the configuration too
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 10);
+    EXPECT_EQ(credits().getCredits("kCreditTokens"), -5);
+    EXPECT_EQ(credits().getCredits("regenerating"), 3);
+    EXPECT_EQ(credits().ledger().size(), 32u);
+}
+
+TEST_F(VLCredits, ALaterConfigurationAddsNewCreditsAndKeepsBalances) {
+    credits().addCredits("kCreditCoins", 7);
+    credits().setCredits("retired", 2);
+    json config = json::parse(std::ifstream(temp.path() / "resources/VLConfig/VLCreditsConfig.json"));
+    config["kCreditNew"] = 5;
+    config["kCreditCoins"] = 100;
+    config.erase("retired");
+    writeResource("VLConfig/VLCreditsConfig.json", config.dump());
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditNew"), 5);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 7);
+    EXPECT_EQ(credits().getCredits("retired"), 2);
+}
+
+TEST_F(VLCredits, ChangesAreAnnouncedAlongTheSignalPathAndLogged) {
+    auto& center = get<vl::VLNotification>();
+    std::vector<std::string> heard;
+    std::vector<json> payloads;
+    center.registerListener("VLCredits", [&](vl::VLNotification&, const json& p) {
+        heard.push_back("all:" + p["name"].get<std::string>());
+        payloads.push_back(p);
+    });
+    center.registerListener(vl::SignalPath{"VLCredits", "creditsChanged", "kCreditCoins"},
+                            [&](vl::VLNotification&, const json& p) { heard.push_back("coins:" + p["name"].get<std::string>()); });
+    credits().addCredits("kCreditCoins", 3);
+    credits().removeCredits("kCreditCoins", 5);
+    credits().addCredits("kCreditTokens", 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"all:kCreditCoins", "coins:kCreditCoins", "all:kCreditCoins",
+                                               "coins:kCreditCoins", "all:kCreditTokens"}));
+    EXPECT_EQ(payloads[1], (json{{"name", "kCreditCoins"}, {"previousValue", 3.0}, {"newValue", -2.0}, {"saved", true}}));
+
+    auto logged = run->analytics->named("vl_credits_changed");
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[1]->parameters,
+              (json{{"credit_name", "kCreditCoins"}, {"current_kCreditCoins", 3.0}, {"delta_kCreditCoins", -5.0}}));
+
+    credits().setCredits("kCreditCoins", 9);  // announced, not logged
+    credits().deleteCredits("kCreditTokens");  // neither
+    EXPECT_EQ(heard.size(), 7u);
+    EXPECT_EQ(run->analytics->named("vl_credits_changed").size(), 3u);
+    EXPECT_EQ(credits().getCredits("kCreditTokens"), 0);
+
+    credits().disableLogCreditsChanged();
+    credits().addCredits("kCreditCoins");
+    EXPECT_EQ(run->analytics->named("vl_credits_changed").size(), 3u);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 10);
+    start();
+    credits().addCredits("kCreditCoins");
+    EXPECT_EQ(run->analytics->named("vl_credits_changed").size(), 1u);  // on again after a restart
+}
+
+TEST_F(VLCredits, ADeferredChangeReachesTheDiskAtTheNextSaveTrigger) {
+    std::vector<json> payloads;
+    get<vl::VLNotification>().registerListener("VLCredits", [&](vl::VLNotification&, const json& p) { payloads.push_back(p); });
+    credits().addCredits("kCreditCoins", 4, true);
+    EXPECT_FALSE(payloads.back()["saved"].get<bool>());
+    EXPECT_EQ(stored()["kCreditCoins"], 0);
+    runtime().dispatchSystemEvent(platform::system_event::kSuspend);
+    EXPECT_EQ(stored()["kCreditCoins"], 4);
+
+    credits().addCredits("kCreditCoins", 1, true);
+    get<vl::VLNotification>().notify("kVLCommitDataToDisk");
+    EXPECT_EQ(stored()["kCreditCoins"], 5);
+}
+
+TEST_F(VLCredits, AStoredValueThatIsNoNumberStopsAnAddition) {
+    credits().setCredits("kCreditCoins", 1);
+    get<vl::VLTableToDisk>().write(json{{"kCreditCoins", "lots"}}, vl::VLCredits::kFileName);
+    start();
+    EXPECT_THROW(credits().addCredits("kCreditCoins"), vl::Error);
+}
+
+TEST_F(VLCredits, AnUnreadableLedgerIsKeptAsideAndTheGameGoesOn) {
+    fileStorage = true;
+    start();
+    credits().addCredits("kCreditCoins", 250);
+    const std::string damaged = R"({"kCreditCoins": 250, "kCredi)";
+    run->files.write(vl::VLCredits::kFileName, damaged);
+    start();
+    EXPECT_TRUE(credits().startedFromUnreadableFile());
+    EXPECT_TRUE(run->reported("VLCredits: \"VLCreditsFile.json\" could not be read"));
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 0);
+    EXPECT_EQ(credits().addCredits("kCreditCoins", 2), 2);  // the game goes on
+    EXPECT_EQ(run->files.read("VLCreditsFile.json.unreadable").contents, damaged);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Tests of the Google store's module: one purchase at a time, released by any
+// transaction or by the time-out, and forged transactions kept out.
+#include <gtest/gtest.h>
+
+#include "platform/native/Store.h"
+#include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/VLGoogleIAPv3.h"
+
+namespace {
+
+using nlohmann::json;
+
+class VLGoogleIAPv3 : public economytest::EconomyFixture {
+protected:
+    int purchases() const {
+        int count = 0;
+        for (const auto& call : run->platformStore.calls()) count += call.name == "purchase";
+        return count;
+    }
+};
+
+TEST_F(VLGoogleIAPv3, OnePurchaseAtATime) {
+    vl::VLGoogleIAPv3 google(context());
+    std::vector<json> events;
+    google.init("google", [&](const json& event) { events.push_back(event); });
+    google.purchase({"br.com.pondvault.coinpack1"});
+    google.purchase({"br.com.pondvault.coinpack2"});
+    EXPECT_EQ(purchases(), 1) << "the second is dropped while the first waits";
+    runtime().advanceFrames(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["transaction"]["state"], "purchased");
+    google.purchase({"br.com.pondvault.coinpack2"});
+    EXPECT_EQ(purchases(), 2);
+    EXPECT_THROW(vl::VLGoogleIAPv3(context()).purchase({"a", "b"}), vl::Error);
+}
+
+TEST_F(VLGoogleIAPv3, APurchaseTheStoreNeverAnswersStopsBlockingAfterTheTimeOut) {
+    // On the desktop the store waits for the player, who never answers here.
+    platform::StoreParams params = economytest::storeParams(store);
+    params.mode = platform::NativeMode::Desktop;
+    platform::Store waiting(runtime(), run->files, &run->alerts, params);
+    context().set(std::shared_ptr<platform::Store>(&waiting, [](platform::Store*) {}));
+    vl::VLGoogleIAPv3 google(context());
+    google.init("google", [](const json&) {});
+    google.purchase({"br.com.pondvault.coinpack1"});
+    ASSERT_TRUE(google.isBusy());
+    runtime().advance(vl::VLGoogleIAPv3::kBusyTimeoutMs - 1000);
+    EXPECT_TRUE(google.isBusy());
+    runtime().advance(1100);
+    EXPECT_FALSE(google.isBusy()) << "a later purchase can run";
+}
+
+TEST_F(VLGoogleIAPv3, ATransactionWithAForgedReceiptNeverReachesTheShop) {
+    vl::VLGoogleIAPv3 google(context());
+    std::vector<json> events;
+    google.init("google", [&](const json& event) { events.push_back(event); });
+    run->captureErrorReports();
+    // A store whose key differs from the game's: none of its receipts check out.
+    platform::StoreParams params = economytest::storeParams(store);
+    params.receiptKey = "someone else";
+    platform::Store forger(runtime(), run->files, &run->alerts, params);
+    context().set(std::shared_ptr<platform::Store>(&forger, [](platform::Store*) {}));
+    vl::VLGoogleIAPv3 forged(context());
+    forged.init("google", [&](const json& event) { events.push_back(event); });
+    forged.purchase({"br.com.pondvault.coinpack1"});
+    runtime().advanceFrames(1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(run->reported("whose receipt does not check out was ignored"));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Tests of the product catalogue kept in the object database.
+#include <algorithm>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/economy/VLProductsDB.h"
+
+namespace {
+
+using nlohmann::json;
+
+class VLProductsDB : public economytest::EconomyFixture {
+protected:
+    vl::VLProductsDB& db() {
+        require("vlplinthlibrary.VLCredits");
+        return get<vl::VLProductsDB>();
+    }
+    json gameCatalogue() { return json::parse(std::ifstream(temp.path() / "resources/VLConfig/VLProductsConfig.json")); }
+};
+
+TEST_F(VLProductsDB, TheGamesProductsStoredAndReadBack) {
+    db().createDB(gameCatalogue());
+    std::vector<std::string> ids = db().getIAPProductsList();
+    EXPECT_EQ(ids.size(), 18u);
+    vl::ProductPtr boost = db().getProduct("kProductBuff1");
+    ASSERT_TRUE(boost);
+    ASSERT_TRUE(boost->chargeCredits);
+    EXPECT_EQ(*boost->chargeCredits, (vl::CreditList{{"kCreditTokens", 1.0}}));
+    EXPECT_TRUE(boost->consumable);
+    EXPECT_NE(db().getProduct("kProductBuff1"), boost) << "a new object per lookup";
+    EXPECT_EQ(db().getProductForId("br.com.velmo.pondvault.skin8")->name, "kProductCharacterType8");
+    EXPECT_EQ(db().getProduct(""), nullptr);
+    EXPECT_EQ(db().getProduct("x'; DROP TABLE product; --"), nullptr);
+    EXPECT_EQ(db().getIAPProductsList().size(), 18u) << "names reach SQL bound, never as text";
+}
+
+TEST_F(VLProductsDB, APurchaseRaisesTheStoredCount) {
+    db().createDB(gameCatalogue());
+    get<vl::VLCredits>().setCredits("kCreditCoins", 1000);
+    vl::ProductPtr magnet = db().getProduct("kProductUpgradeMagnet1");
+    EXPECT_FALSE(magnet->alreadyBoughtProduct());
+    db().buyProduct(*magnet);
+    EXPECT_EQ(get<vl::VLCredits>().getCredits("kCreditCoins"), 400);
+    EXPECT_EQ(db().getPurchaseCount(*db().getProduct("kProductUpgradeMagnet1")), 1);
+    EXPECT_TRUE(db().getProduct("kProductUpgradeMagnet1")->alreadyBoughtProduct());
+}
+
+TEST_F(VLProductsDB, ATemporaryProductHidesAStoredOneAndIsACopy) {
+    db().createDB(gameCatalogue());
+    vl::Product mine = *vl::Product::fromJson("kProductRemoveAds", json{{"productId", "temporary.id"}});
+    db().addNewProduct(mine);
+    mine.productId = "changed";
+    EXPECT_EQ(db().getProduct("kProductRemoveAds")->productId, "temporary.id");
+    EXPECT_EQ(db().getProductForId("temporary.id")->name, "kProductRemoveAds");
+    EXPECT_TRUE(db().getProduct("kProductRemoveAds")->alreadyBoughtProduct()) << "no purchase credits: bought";
+    EXPECT_EQ(db().getIAPProductsList().front(), "temporary.id");
+}
+
+}  // namespace

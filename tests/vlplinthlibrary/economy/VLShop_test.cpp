@@ -1,0 +1,267 @@
+// Tests of the shop with its store transactions: credits purchases and their
+// refusals, store purchases that complete, are cancelled, fail or time out,
+// restores, the online product list, and store answers the shop cannot grant.
+#include <gtest/gtest.h>
+
+#include "platform/native/Store.h"
+#include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/economy/VLProducts.h"
+#include "vlplinthlibrary/economy/VLShop.h"
+#include "vlplinthlibrary/economy/VLShopTransaction.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Heard {
+    std::string signal;
+    json payload;
+    vl::ProductPtr product;
+};
+
+class VLShop : public economytest::EconomyFixture {
+protected:
+    vl::VLShop& shop() {
+        auto module = require("vlplinthlibrary.VLShop");
+        EXPECT_TRUE(module) << (run->errors.empty() ? "" : run->errors.back());
+        if (!listening_) listen();
+        return *module.as<vl::VLShop>();
+    }
+    void listen() {
+        listening_ = true;
+        for (const char* signal : {vl::kNotificationDidBuy, vl::kNotificationDidNotBuy, vl::kNotificationProductNotAvailable,
+                                   vl::kNotificationWillBuyIAP, vl::kNotificationDidSell, vl::kNotificationDidRefund}) {
+            get<vl::VLNotification>().registerListener(signal, [this, signal](vl::VLNotification&, const json& p) {
+                heard.push_back({signal, p, get<vl::VLShop>().announcedProduct()});
+            });
+        }
+    }
+    std::vector<std::string> signals() const {
+        std::vector<std::string> names;
+        for (const auto& h : heard) names.push_back(h.signal);
+        return names;
+    }
+    vl::ProductPtr product(const std::string& name) { return get<vl::VLProducts>().getProduct(name); }
+    vl::VLCredits& credits() { return get<vl::VLCredits>(); }
+    std::string lastAlertTitle() { return run->alerts.shown().empty() ? "" : run->alerts.shown().back().title; }
+
+    std::vector<Heard> heard;
+    bool listening_ = false;
+};
+
+TEST_F(VLShop, ACreditsPurchaseChargesGrantsAnnouncesAndLogs) {
+    shop();
+    credits().setCredits("kCreditCoins", 250);
+    vl::ProductPtr boost = product("kProductBuff3");
+    shop().buy(boost);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 150);
+    EXPECT_EQ(credits().getCredits("kCreditBuff3"), 1);
+    ASSERT_EQ(signals(), std::vector<std::string>{"ShopNotificationDidBuy"});
+    EXPECT_EQ(heard[0].product, boost) << "listeners recognise the catalogue's own record";
+    EXPECT_EQ(heard[0].payload["name"], "kProductBuff3");
+    auto logged = run->analytics->named("vl_virtual_purchase");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0]->parameters["current_kCreditCoins"], 250.0);
+    EXPECT_EQ(logged[0]->parameters["delta_kCreditCoins"], -100.0);
+    EXPECT_EQ(logged[0]->parameters["purchaseCount"], 0.0);
+    EXPECT_EQ(shop().announcedProduct(), nullptr);
+}
+
+TEST_F(VLShop, EveryKindOfCreditsProductMovesItsOwnCredits) {
+    shop();
+    struct Case {
+        const char* product;
+        const char* currency;
+        double price;
+        const char* granted;
+        double quantity;
+    };
+    for (const Case& c : {Case{"kProductBuff1", "kCreditTokens", 1, "kCreditBuff1", 1},
+                          Case{"kProductBuff4", "kCreditCoins", 100, "kCreditBuff4", 1},
+                          Case{"kProductUpgradeBubble2", "kCreditCoins", 1500, "kCreditUpgradeBubble2", 1},
+                          Case{"kProductCharacterType1", "kCreditCoins", 0, "kCreditCharacterType1", 100}}) {
+        credits().setCredits(c.currency, c.price);
+        shop().buy(product(c.product));
+        EXPECT_EQ(credits().getCredits(c.currency), 0) << c.product;
+        EXPECT_EQ(credits().getCredits(c.granted), c.quantity) << c.product;
+        EXPECT_EQ(heard.back().product, product(c.product));
+    }
+}
+
+TEST_F(VLShop, CreditsPurchasesThatAreRefused) {
+    shop();
+    credits().setCredits("kCreditCoins", 5000);
+    shop().buy(product("kProductUpgradeTurbo1"));
+    heard.clear();
+    shop().buy(product("kProductUpgradeTurbo1"));  // owned already
+    EXPECT_EQ(lastAlertTitle(), "VLShop Already Bougth Title");
+    credits().setCredits("kCreditTokens", 0);
+    shop().buy(product("kProductBuff1"));  // one token short, and not sold by the store
+    EXPECT_EQ(run->alerts.shown().back().message, "VLShop No Credits Description");
+    shop().buy(product("kProductBuff1"), false, std::string("kProductNoSuchThing"));
+    EXPECT_EQ(signals(), (std::vector<std::string>(3, "ShopNotificationDidNotBuy")));
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 4400);
+    shop().buy(nullptr);
+    EXPECT_EQ(lastAlertTitle(), "VLShop Error");
+}
+
+TEST_F(VLShop, ShortCreditsOfferTheStoreProduct) {
+    shop();
+    runtime().advanceFrames(1);  // the online product list
+    run->alerts.scriptClick(2);  // "VLShop Offer Confirm"
+    shop().buy(product("kProductCharacterType9"));  // 6000 coins, none held
+    runtime().advanceFrames(3);
+    EXPECT_EQ(run->alerts.shown().front().message, "VLShop Offer iAP Description");
+    EXPECT_EQ(credits().getCredits("kCreditCharacterType9"), 100);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 0) << "a store purchase charges no coins";
+}
+
+TEST_F(VLShop, AStorePurchaseCompletesIsGrantedConsumedAndLogged) {
+    shop();
+    runtime().advanceFrames(1);
+    ASSERT_TRUE(get<vl::VLShopTransaction>().getOnlineProductsList());
+    shop().buy(product("kProductCoinsPack2"));
+    EXPECT_TRUE(run->indicator->visible());
+    runtime().advanceFrames(3);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 12000);
+    EXPECT_EQ(signals(), (std::vector<std::string>{"ShopNotificationWillBuyIAP", "ShopNotificationDidBuy"}));
+    EXPECT_FALSE(run->indicator->visible()) << "off once the store reports the consumption";
+    EXPECT_TRUE(run->platformStore.ownedProducts().empty()) << "consumed and finished";
+    auto purchase = run->analytics->named("vl_iap_purchase");
+    ASSERT_EQ(purchase.size(), 1u);
+    EXPECT_EQ(purchase[0]->parameters["vl_purchase_restore"], false);
+    EXPECT_EQ(purchase[0]->parameters["vl_currency_code"], "USD");
+    EXPECT_EQ(purchase[0]->parameters["vl_iap_id"], *shop().getLastIAPRequestId());
+    ASSERT_EQ(run->analytics->purchases.size(), 1u);
+    EXPECT_EQ(run->analytics->purchases[0]["price"], 2.99);
+}
+
+TEST_F(VLShop, CancelledAndFailedStorePurchases) {
+    shop();
+    runtime().advanceFrames(1);
+    run->platformStore.scriptPurchase(platform::PurchaseOutcome::cancel());
+    shop().buy(product("kProductTokensPack1"));
+    runtime().advanceFrames(2);
+    ASSERT_EQ(signals().back(), "ShopNotificationDidNotBuy");
+    EXPECT_TRUE(heard.back().payload.is_null()) << "a store cancellation names no product";
+    EXPECT_FALSE(run->indicator->visible());
+
+    run->platformStore.scriptPurchase(platform::PurchaseOutcome::fail(3, "Billing unavailable"));
+    shop().buy(product("kProductTokensPack1"));
+    runtime().advanceFrames(2);
+    EXPECT_EQ(lastAlertTitle(), "VLShopTransaction Failed");
+    EXPECT_EQ(run->alerts.shown().back().message, "Billing unavailable");
+    const size_t before = heard.size();
+    runtime().advance(120);  // the cancellation follows 100 ms later
+    EXPECT_EQ(heard.size(), before + 1);
+    EXPECT_EQ(credits().getCredits("kCreditTokens"), 0);
+}
+
+TEST_F(VLShop, AStorePurchaseWithoutAnswerTimesOut) {
+    useManualStore();
+    shop();
+    manual->products({{"products", {{{"productIdentifier", "br.com.pondvault.coinpack1"}}}}});
+    shop().buy(product("kProductCoinsPack1"));
+    ASSERT_EQ(manual->purchases.size(), 1u);
+    runtime().advance(vl::VLShop::kPurchaseTimeoutMs + 100);
+    EXPECT_EQ(signals().back(), "ShopNotificationDidNotBuy");
+    EXPECT_EQ(heard.back().product, product("kProductCoinsPack1"));
+    EXPECT_FALSE(run->indicator->visible());
+    manual->deliver("purchased", "br.com.pondvault.coinpack1");  // a late completion is still granted
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 3000);
+}
+
+TEST_F(VLShop, AProductListThatNeverComesIsGivenUp) {
+    useManualStore();
+    shop();
+    ASSERT_EQ(manual->requested.size(), 18u);
+    EXPECT_TRUE(get<vl::VLShopTransaction>().isLoadingProducts());
+    run->alerts.scriptClick(1);
+    shop().buy(product("kProductRemoveAds"));  // waits for the list
+    runtime().advance(vl::VLShop::kLoadingProductsTimeoutMs + 100);
+    runtime().advanceFrames(2);
+    EXPECT_EQ(lastAlertTitle(), "VLShop Error");
+    EXPECT_EQ(signals().back(), "ShopNotificationProductNotAvailable");
+    EXPECT_FALSE(get<vl::VLShopTransaction>().isLoadingProducts()) << "a later request can run";
+    manual->requested.clear();
+    get<vl::VLShopTransaction>().loadOnlineProducts({"br.com.velmo.pondvault.removeads"});
+    EXPECT_EQ(manual->requested.size(), 1u);
+}
+
+TEST_F(VLShop, WithBypassOnlineProductsAPurchaseNeedsNoProductList) {
+    store.flags["bypassOnlineProducts"] = true;
+    start();
+    useManualStore();
+    shop();
+    ASSERT_FALSE(get<vl::VLShopTransaction>().getOnlineProductsList());
+    shop().buy(product("kProductCoinsPack1"), false, {}, {}, true);
+    EXPECT_EQ(manual->purchases, std::vector<std::string>{"br.com.pondvault.coinpack1"});
+    EXPECT_TRUE(run->indicator->states.empty()) << "the caller asked not to block the interface";
+    auto requests = run->analytics->named("vl_iap_request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]->parameters["delta_kCreditCoins"], 3000.0);
+}
+
+TEST_F(VLShop, AStoreIdWithoutProductIsReportedAndLeftUnfinished) {
+    useManualStore();
+    shop();
+    run->captureErrorReports();
+    manual->deliver("purchased", "br.com.someone.else");
+    EXPECT_TRUE(run->reported("ERROR : VLShop : transactionComplete - product for id br.com.someone.else not found!"));
+    EXPECT_TRUE(manual->finished.empty());
+    EXPECT_TRUE(heard.empty());
+    manual->deliver("purchased", "br.com.pondvault.unlockpack1");
+    EXPECT_EQ(manual->finished, std::vector<std::string>{"br.com.pondvault.unlockpack1"});
+}
+
+TEST_F(VLShop, RestoreGrantsWhatWasBoughtAndLogsItAsARestore) {
+    shop();
+    runtime().advanceFrames(1);
+    shop().buy(product("kProductRemoveAds"));
+    runtime().advanceFrames(3);
+    ASSERT_EQ(credits().getCredits("kCreditNoAds"), 100);
+    credits().setCredits("kCreditNoAds", 0);  // as on a fresh device with the same account
+
+    start();
+    heard.clear();
+    listening_ = false;
+    shop().restore();
+    EXPECT_TRUE(shop().isRestoreMode());
+    shop().restore();  // a second restore within the mode does nothing
+    runtime().advanceFrames(3);
+    EXPECT_EQ(credits().getCredits("kCreditNoAds"), 100);
+    int restores = 0;
+    for (const auto& call : run->platformStore.calls()) restores += call.name == "restore";
+    EXPECT_EQ(restores, 1);
+    auto purchase = run->analytics->named("vl_iap_purchase");
+    ASSERT_EQ(purchase.size(), 1u);
+    EXPECT_EQ(purchase[0]->parameters["vl_purchase_restore"], true);
+    EXPECT_TRUE(run->analytics->purchases.empty()) << "no revenue for a restore";
+    runtime().advance(vl::VLShop::kRestoreModeMs);
+    EXPECT_FALSE(shop().isRestoreMode());
+}
+
+TEST_F(VLShop, StoreModuleChoiceFollowsTheFlagsAndTheBuild) {
+    struct Case {
+        vl::VLStoreFlags flags;
+        bool debug;
+        bool built;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {{{{"google", true}}}, false, false, "VLPluginWrappers.VLGoogleIAPv3"},
+        {{{{"amazon", true}}}, false, false, "VLNatives.VLAmazonIAP"},
+        {{{{"microsoft", true}}}, false, false, "VLNatives.VLWindowsPhoneIAP"},
+        {{{{"apple", true}}}, false, false, std::nullopt},
+        {{{{"google", true}, {"dummystore", true}}}, false, true, "VLPluginWrappers.VLGoogleIAPv3"},
+        {{{{"google", true}, {"dummystore", true}}}, true, false, "VLPluginWrappers.VLGoogleIAPv3"},
+        {{{{"google", true}, {"dummystore", true}}}, true, true, "VLPluginWrappers.VLDummyStore"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vl::VLShopTransaction::storeModulePath(c.flags, c.debug, c.built), c.path);
+    EXPECT_THROW(vl::VLShopTransaction::storeModulePath(vl::VLStoreFlags{{{"google", true}, {"apple", true}}}, false, false),
+                 vl::Error);
+    EXPECT_THROW(vl::VLShopTransaction::storeModulePath(vl::VLStoreFlags{}, false, false), vl::Error);
+}
+
+}  // namespace
