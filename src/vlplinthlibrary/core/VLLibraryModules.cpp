@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/controls/VLControlsModules.h"
 #include "vlplinthlibrary/particles/VLParticleModules.h"
 
 #include <functional>
@@ -153,6 +154,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerObjectModules(registry, libPath);
     registerAnalyticsModules(registry, libPath);
     registerParticleModules(registry, libPath);
+    registerControlsModules(registry, libPath);
 }
 
 namespace {

@@ -1,0 +1,27 @@
+// VLControlsModules: factories of the controls' modules.
+#include "vlplinthlibrary/controls/VLControlsModules.h"
+
+#include "vlplinthlibrary/controls/WidgetKit.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+
+namespace vl {
+
+namespace {
+
+template <class T>
+Module service(Context& context) {
+    context.get<T>();
+    return Module::of(context.findShared<T>());
+}
+
+}  // namespace
+
+void registerControlsModules(VLModuleRegistry& registry, const std::string& libPath) {
+    // The button entry of the kit builds push-button widgets; both paths give the kit.
+    registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
+    registry.add(libPath + "widgetLibrary.widget_button",
+                 [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
+}
+
+}  // namespace vl
