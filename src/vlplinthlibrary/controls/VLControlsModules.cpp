@@ -22,6 +22,15 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
     registry.add(libPath + "widgetLibrary.widget_button",
                  [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
+    // Class modules: their C++ factories are called directly; loading them by
+    // name only tells the start-up that they exist.
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton",
+                             "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",
+                             "VLWidget.ScrollPages.Controllers.LineMosaicScroll",
+                             "VLWidget.ScrollPages.Controllers.LineMosaicSnapScroll",
+                             "VLWidget.ScrollPages.Controllers.LineSnapScroll"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
 }
 
 }  // namespace vl
