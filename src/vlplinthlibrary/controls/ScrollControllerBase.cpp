@@ -6,21 +6,14 @@
 
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
-#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
-#include "vlplinthlibrary/core/VLRequire.h"
 
 namespace vl {
 
 namespace {
 
 constexpr double kObjectDragThreshold = 8;  // content units before a touch on an object scrolls instead
-
-std::string libPathOf(const Context& context) {
-    const auto* root = context.find<VLConfigRoot>();
-    return root ? root->configVL.libPath : "vlplinthlibrary.";
-}
 
 }  // namespace
 
@@ -99,7 +92,7 @@ void ScrollControllerBase::reportPosition(double offset) {
 void ScrollControllerBase::playSnapSound() {
     if (!config_.snapSound) return;
     // VLAudio is reached by name: while it is missing the snap is silent.
-    auto player = context_.get<VLRequire>().require<contract::SoundPlayer>(libPathOf(context_) + "VLAudio");
+    auto player = requireLibraryModule<contract::SoundPlayer>(context_, "VLAudio");
     if (player) player->playSound(*config_.snapSound);
 }
 

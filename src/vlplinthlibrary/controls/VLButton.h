@@ -43,6 +43,18 @@ struct VLButtonConfig {
     VLButtonAction action;
 };
 
+class VLGameObject;
+class ButtonMultiState;
+
+// The group a button kind builds: its look, the configuration in this layer's
+// vocabulary and, for kinds with a life cycle, its game object.
+class VLButtonGroup : public platform::Group {
+public:
+    std::shared_ptr<VLButtonConfig> config = std::make_shared<VLButtonConfig>();
+    std::shared_ptr<VLGameObject> gameObject;      // null: no life cycle
+    ButtonMultiState* buttonMultiState = nullptr;  // set while it is a state of one
+};
+
 class VLButton : public std::enable_shared_from_this<VLButton> {
 public:
     // The default hooks: pressing continues to the configuration's pressed,

@@ -24,7 +24,9 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
                  [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
     // Class modules: their C++ factories are called directly; loading them by
     // name only tells the start-up that they exist.
-    for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton",
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
+                             "VLWidget.ButtonOld", "VLWidget.ButtonBaseBasic", "VLWidget.ButtonBasic",
+                             "VLWidget.ButtonBaseSkeleton", "VLWidget.ButtonSkeleton", "VLWidget.ButtonMultiState",
                              "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",
                              "VLWidget.ScrollPages.Controllers.LineMosaicScroll",
                              "VLWidget.ScrollPages.Controllers.LineMosaicSnapScroll",
