@@ -1,6 +1,7 @@
 // VLControlsModules: factories of the controls' modules.
 #include "vlplinthlibrary/controls/VLControlsModules.h"
 
+#include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -22,6 +23,7 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
     registry.add(libPath + "widgetLibrary.widget_button",
                  [](ModuleLoad& load) { return service<WidgetKit>(load.context); });
+    registry.add(libPath + "VLUI", [](ModuleLoad& load) { return service<VLUI>(load.context); });
     // Class modules: their C++ factories are called directly; loading them by
     // name only tells the start-up that they exist.
     for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",

@@ -1,7 +1,9 @@
 // VLStateButton: one push-button widget per state, one shown at a time.
 #include "vlplinthlibrary/controls/VLStateButton.h"
 
+#include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
+#include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {
 
@@ -64,6 +66,37 @@ std::optional<VLStateName> VLStateButton::stateOf(const WidgetButton* button) co
         if (buttons_[i].get() == button) return names_[i];
     }
     return std::nullopt;
+}
+
+std::shared_ptr<platform::Group> VLStateButton::newImageCycle(VLUI& ui, VLImageCycleParams params) {
+    if (params.buttons.size() < 2 || params.buttonsOver.size() < params.buttons.size()) {
+        throw Error("VLStateButton: new - at least two images, each with its pressed image, are required");
+    }
+    auto group = platform::Group::create();
+    const size_t count = params.buttons.size();
+    auto shared = std::make_shared<VLImageCycleParams>(std::move(params));
+    auto states = std::make_shared<std::vector<std::weak_ptr<VLUIButton>>>();
+    for (size_t i = 0; i < count; ++i) {
+        VLUIButtonParams button;
+        button.defaultSrc.object = shared->buttons[i];
+        button.overSrc.object = shared->buttonsOver[i];
+        button.onPress = [shared, i](const platform::TouchEvent&) {
+            if (i < shared->onPressArray.size() && shared->onPressArray[i]) shared->onPressArray[i]();
+            return false;
+        };
+        button.onRelease = [shared, states, i, count](const platform::TouchEvent&) {
+            auto current = (*states)[i].lock(), next = (*states)[(i + 1) % count].lock();
+            if (current) current->setVisible(false);
+            if (next) next->setVisible(true);
+            if (i < shared->onReleaseArray.size() && shared->onReleaseArray[i]) shared->onReleaseArray[i]();
+            return false;
+        };
+        auto made = ui.newButton(std::move(button));
+        made->setVisible(static_cast<int>(i) + 1 == shared->defaultVisible);
+        group->insert(made);
+        states->push_back(made);
+    }
+    return group;
 }
 
 }  // namespace vl

@@ -7,6 +7,7 @@
 // children as one block, so its position places the block's centre.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,17 @@
 namespace vl {
 
 class WidgetKit;
+class VLUI;
+
+// The older image-cycle button: one image button per state, each release
+// showing the next state's (the first after the last) and then calling the
+// released state's callback; callbacks get no arguments.
+struct VLImageCycleParams {
+    std::vector<std::shared_ptr<platform::DisplayObject>> buttons;      // at least two, one per state
+    std::vector<std::shared_ptr<platform::DisplayObject>> buttonsOver;  // the pressed image of each
+    std::vector<std::function<void()>> onPressArray, onReleaseArray;    // per state; may be empty
+    int defaultVisible = 1;
+};
 
 // A state's name: the toggles use true and false, other callers texts.
 using VLStateName = std::variant<bool, std::string>;
@@ -37,6 +49,8 @@ struct VLStateButtonParams {
 class VLStateButton : public platform::Group {
 public:
     static std::shared_ptr<VLStateButton> newButton(WidgetKit& kit, const VLStateButtonParams& params);
+    // The older constructor `new`; throws vl::Error for fewer than two images.
+    static std::shared_ptr<platform::Group> newImageCycle(VLUI& ui, VLImageCycleParams params);
 
     // A number outside 1..count, or a name no state has, changes nothing.
     void setState(int index);

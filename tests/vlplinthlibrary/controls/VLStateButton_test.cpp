@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
+#include "vlplinthlibrary/controls/VLUI.h"
+#include "vlplinthlibrary/core/VLError.h"
 
 namespace {
 
@@ -91,6 +93,32 @@ TEST_F(VLStateButton, AnInitialStateNamingNoStateShowsEveryButton) {
     EXPECT_EQ(shown(*button), -2);
     button->goToNextState();
     EXPECT_EQ(shown(*button), -2) << "stepping needs a current state";
+}
+
+TEST_F(VLStateButton, AnOlderImageCycleButtonShowsTheNextImageOnEachRelease) {
+    vl::VLImageCycleParams params;
+    std::vector<int> released;
+    for (int i = 0; i < 3; ++i) {
+        params.buttons.push_back(platform::Rect::create(60, 30));
+        params.buttonsOver.push_back(platform::Rect::create(60, 30));
+        params.onReleaseArray.push_back([&released, i] { released.push_back(i + 1); });
+    }
+    params.defaultVisible = 2;
+    auto& ui = world.context.get<vl::VLUI>();
+    auto cycle = vl::VLStateButton::newImageCycle(ui, params);
+    cycle->setPosition(240, 160);
+    world.display.defaultLayer()->insert(cycle);
+    std::vector<int> shown;
+    for (int tap = 0; tap < 4; ++tap) {
+        world.tap(240, 160);
+        for (int i = 1; i <= 3; ++i) {
+            if (cycle->child(i)->isVisible()) shown.push_back(i);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<int>{3, 1, 2, 3}));
+    EXPECT_EQ(released, (std::vector<int>{2, 3, 1, 2}));
+    params.buttons.resize(1);
+    EXPECT_THROW(vl::VLStateButton::newImageCycle(ui, params), vl::Error);
 }
 
 }  // namespace
