@@ -83,20 +83,10 @@ bool LineMosaicScroll::onAreaTouch(const platform::TouchEvent& event) {
     if (snapRunning()) return true;
     switch (event.phase) {
         case platform::TouchPhase::Began:
-            capture(event.id);
-            startPos_ = contentOffset();
-            startTouchPos_ = touchCoordinate(event);
+            startDrag(event);
             setScrollPosition(getScrollPosition());  // stops any glide where the content is
             break;
-        case platform::TouchPhase::Moved:
-            if (!startTouchPos_) {
-                // A touch handed over from an object in a page starts its drag here.
-                platform::TouchEvent start = event;
-                start.phase = platform::TouchPhase::Began;
-                onAreaTouch(start);
-            }
-            toPos_ = *startPos_ + (touchCoordinate(event) - *startTouchPos_);
-            break;
+        case platform::TouchPhase::Moved: followDrag(event); break;
         case platform::TouchPhase::Ended:
         case platform::TouchPhase::Cancelled:
             releaseCapture(event.id);

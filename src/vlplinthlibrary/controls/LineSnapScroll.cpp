@@ -129,19 +129,8 @@ bool LineSnapScroll::onAreaTouch(const platform::TouchEvent& event) {
     if (!listening_) return false;
     if (!isScrollEnabled_) return true;
     switch (event.phase) {
-        case platform::TouchPhase::Began:
-            capture(event.id);
-            startPos_ = contentOffset();
-            startTouchPos_ = touchCoordinate(event);
-            break;
-        case platform::TouchPhase::Moved:
-            if (!startTouchPos_) {
-                platform::TouchEvent start = event;
-                start.phase = platform::TouchPhase::Began;
-                onAreaTouch(start);
-            }
-            toPos_ = *startPos_ + (touchCoordinate(event) - *startTouchPos_);
-            break;
+        case platform::TouchPhase::Began: startDrag(event); break;
+        case platform::TouchPhase::Moved: followDrag(event); break;
         case platform::TouchPhase::Ended:
             if (startTouchPos_) {
                 const double swipe = touchCoordinate(event) - *startTouchPos_;

@@ -80,6 +80,21 @@ void ScrollControllerBase::releaseCapture(int id) {
     if (auto* display = context_.find<platform::Display>()) display->touch().setFocus(nullptr, id);
 }
 
+void ScrollControllerBase::startDrag(const platform::TouchEvent& event) {
+    capture(event.id);
+    startPos_ = contentOffset();
+    startTouchPos_ = touchCoordinate(event);
+}
+
+void ScrollControllerBase::followDrag(const platform::TouchEvent& event) {
+    if (!startTouchPos_) {
+        platform::TouchEvent start = event;
+        start.phase = platform::TouchPhase::Began;
+        onAreaTouch(start);
+    }
+    if (startPos_ && startTouchPos_) toPos_ = *startPos_ + (touchCoordinate(event) - *startTouchPos_);
+}
+
 void ScrollControllerBase::updatePages() {
     model_.unloadInvisiblePages();
     model_.loadVisiblePages();

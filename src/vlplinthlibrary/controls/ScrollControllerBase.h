@@ -101,6 +101,11 @@ protected:
     }
     void capture(int id);
     void releaseCapture(int id);
+    // Began: captures the touch and records where the drag starts.
+    void startDrag(const platform::TouchEvent& event);
+    // Moved: a touch handed over from an object in a page begins its drag
+    // here first; then the target follows the finger.
+    void followDrag(const platform::TouchEvent& event);
     void startListening();
     void stopListening();
     void updatePages();

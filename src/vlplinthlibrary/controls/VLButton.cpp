@@ -124,24 +124,25 @@ void VLButton::act(const VLButtonHook& hook, const platform::TouchEvent& event) 
     if (hook && group) hook(*group, event);
 }
 
-void VLButton::pressing(const platform::TouchEvent& event) {
+void VLButton::look(VLButtonHook VLButtonGraphics::*hook,
+                    void (*fallback)(const VLButtonConfig&, platform::Group&, const platform::TouchEvent&),
+                    const platform::TouchEvent& event) {
     auto group = group_.lock();
     if (!group) return;
-    if (config_->graphics.pressing) {
-        config_->graphics.pressing(*group, event);
+    const VLButtonHook& own = config_->graphics.*hook;
+    if (own) {
+        own(*group, event);
     } else {
-        Defaults::pressing(*config_, *group, event);
+        fallback(*config_, *group, event);
     }
 }
 
+void VLButton::pressing(const platform::TouchEvent& event) {
+    look(&VLButtonGraphics::pressing, &Defaults::pressing, event);
+}
+
 void VLButton::releasing(const platform::TouchEvent& event) {
-    auto group = group_.lock();
-    if (!group) return;
-    if (config_->graphics.releasing) {
-        config_->graphics.releasing(*group, event);
-    } else {
-        Defaults::releasing(*config_, *group, event);
-    }
+    look(&VLButtonGraphics::releasing, &Defaults::releasing, event);
 }
 
 bool VLButton::onEvent(const platform::TouchEvent& event) {

@@ -100,6 +100,10 @@ private:
     bool began(const platform::TouchEvent& event);
     bool moved(const platform::TouchEvent& event);
     bool finished(const platform::TouchEvent& event, bool anyTouch);
+    // A graphics hook of the configuration, or the layer's default for it.
+    void look(VLButtonHook VLButtonGraphics::*hook,
+              void (*fallback)(const VLButtonConfig&, platform::Group&, const platform::TouchEvent&),
+              const platform::TouchEvent& event);
     void pressing(const platform::TouchEvent& event);
     void releasing(const platform::TouchEvent& event);
     void act(const VLButtonHook& hook, const platform::TouchEvent& event);

@@ -203,22 +203,25 @@ std::shared_ptr<platform::Image> WidgetButton::loadImage(const std::string& file
 
 void WidgetButton::buildImageFile(const Resolved& r) {
     std::shared_ptr<platform::DisplayObject> released = loadImage(*r.defaultFile, r);
-    auto pressed = loadImage(*r.overFile, r);
     // A missing file (warned about) leaves an empty box of the asked size.
     if (!released) released = platform::Rect::create(r.width.value_or(0), r.height.value_or(0));
     background_ = released;
     view_ = released.get();
     insert(released);
     recentreView();
-    if (pressed) {
-        pressed->setPosition(released->x(), released->y());
-        pressed->setVisible(false);
-        insert(pressed);
-        over_ = pressed;
-    }
+    addPressedImage(r);
     label_ = makeLabel(r);
     label_->setY(released->height() / 2 + labelYOffset_);
     placeLabelHorizontally();
+}
+
+void WidgetButton::addPressedImage(const Resolved& r) {
+    auto pressed = loadImage(*r.overFile, r);
+    if (!pressed) return;
+    pressed->setPosition(view_->x(), view_->y());  // the background's centre
+    pressed->setVisible(false);
+    insert(pressed);
+    over_ = pressed;
 }
 
 void WidgetButton::buildImageSheet(const Resolved& r) {
@@ -325,14 +328,7 @@ void WidgetButton::buildShape(const Resolved& r) {
     view_ = shape.get();
     insert(shape);
     recentreView();
-    if (r.overFile) {
-        if (auto pressed = loadImage(*r.overFile, r)) {
-            pressed->setPosition(shape->x(), shape->y());
-            pressed->setVisible(false);
-            insert(pressed);
-            over_ = pressed;
-        }
-    }
+    if (r.overFile) addPressedImage(r);
     label_ = makeLabel(r);
     label_->setY(shape->height() / 2 + labelYOffset_);
     placeLabelHorizontally();

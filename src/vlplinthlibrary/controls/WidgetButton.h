@@ -182,6 +182,7 @@ private:
     struct Resolved;
     void build(const Resolved& r);
     void buildImageFile(const Resolved& r);
+    void addPressedImage(const Resolved& r);
     void buildImageSheet(const Resolved& r);
     void buildNineSlice(const Resolved& r);
     void buildShape(const Resolved& r);

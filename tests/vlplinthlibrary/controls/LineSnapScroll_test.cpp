@@ -12,19 +12,12 @@ struct LineSnapScroll : ::testing::Test {
     std::shared_ptr<vl::LineSnapScroll> controller;
 
     void make(vl::ScrollControllerConfig config = {}) {
-        vl::LineMosaicConfig model;
-        model.scrollableCoord = vl::ScrollAxis::X, model.limitedCoord = vl::ScrollAxis::Y;
-        model.maxLimitedSize = 80, model.maxScrollableSize = 100;
         config.scrollSize = 100;
-        pages = world.container(model, [&](vl::ScrollPages& container) {
+        pages = world.container(world.horizontalModel(), [&](vl::ScrollPages& container) {
             controller = vl::LineSnapScroll::create(container, config);
             return controller;
         });
-        for (int i = 1; i <= 5; ++i) {
-            auto b = world.builder(0, 0, i);
-            b->scrollSizeX = 100, b->scrollSizeY = 80;
-            pages->model().insertBuilder(b);
-        }
+        world.addHorizontalBuilders(*pages, 5, 100);
         pages->gameObject().start();
     }
     double offset() const { return pages->content().x(); }

@@ -29,6 +29,22 @@ struct ScrollPagesWorld : ControlsWorld {
         return b;
     }
 
+    // A window 100 long along x, lines 80 across.
+    static vl::LineMosaicConfig horizontalModel() {
+        vl::LineMosaicConfig model;
+        model.scrollableCoord = vl::ScrollAxis::X, model.limitedCoord = vl::ScrollAxis::Y;
+        model.maxLimitedSize = 80, model.maxScrollableSize = 100;
+        return model;
+    }
+    // `count` builders of `length` along x, one per line.
+    void addHorizontalBuilders(vl::ScrollPages& pages, int count, double length) {
+        for (int i = 1; i <= count; ++i) {
+            auto b = builder(0, 0, i);
+            b->scrollSizeX = length, b->scrollSizeY = 80;
+            pages.model().insertBuilder(b);
+        }
+    }
+
     std::shared_ptr<vl::ScrollPages> container(
         vl::LineMosaicConfig model,
         std::function<std::shared_ptr<vl::ScrollController>(vl::ScrollPages&)> controller) {
