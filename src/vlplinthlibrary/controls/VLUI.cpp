@@ -138,6 +138,7 @@ bool VLUIButton::onTouch(const platform::TouchEvent& event) {
                 result = params_.onPress(event);
             }
             touch.setFocus(shared_from_this(), event.id);
+            heldTouches_.insert(event.id);
             focused_ = true;
             break;
         case platform::TouchPhase::Moved:
@@ -145,6 +146,8 @@ bool VLUIButton::onTouch(const platform::TouchEvent& event) {
             break;
         case platform::TouchPhase::Ended:
         case platform::TouchPhase::Cancelled:
+            // Every touch it took gives its focus back, also a second finger's after the first ended.
+            if (heldTouches_.erase(event.id) != 0) touch.setFocus(nullptr, event.id);
             if (!focused_) break;
             setPressed(false);
             if (event.phase == platform::TouchPhase::Ended && contentBounds().contains(event.x, event.y)) {
@@ -154,7 +157,6 @@ bool VLUIButton::onTouch(const platform::TouchEvent& event) {
                     result = params_.onRelease(event);
                 }
             }
-            touch.setFocus(nullptr, event.id);
             focused_ = false;
             break;
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ private:
     std::shared_ptr<platform::Text> text_, shadow_, highlight_;
     std::shared_ptr<platform::DisplayObject> bitmapText_;
     bool isPressed_ = false, isSelected_ = false, focused_ = false;
+    std::set<int> heldTouches_;
 };
 
 struct VLUILabelParams {

@@ -541,6 +541,10 @@ void WidgetButton::holdTouch(int id) {
 
 void WidgetButton::releaseTouch(int id) {
     isFocus_ = false;
+    forgetTouch(id);
+}
+
+void WidgetButton::forgetTouch(int id) {
     heldTouches_.erase(std::remove(heldTouches_.begin(), heldTouches_.end(), id), heldTouches_.end());
     kit_.display().touch().setFocus(nullptr, id);
 }
@@ -577,7 +581,12 @@ bool WidgetButton::handleTouch(const platform::TouchEvent& touch) {
             break;
         case platform::TouchPhase::Ended:
         case platform::TouchPhase::Cancelled:
-            if (!isFocus_) break;
+            if (!isFocus_) {
+                // A second finger outlived the first: its end only gives its focus back,
+                // so the next touch of that id is not sent here from anywhere.
+                if (std::find(heldTouches_.begin(), heldTouches_.end(), touch.id) != heldTouches_.end()) forgetTouch(touch.id);
+                break;
+            }
             if (inside(touch.x, touch.y) && !onEvent_) call(onRelease_, event);
             setLook("default");
             if (flatTheme_) fadeLabel(1);

@@ -202,6 +202,7 @@ private:
     void fadeLabel(double alpha);
     void holdTouch(int id);
     void releaseTouch(int id);
+    void forgetTouch(int id);
 
     WidgetKit& kit_;
     Kind kind_ = Kind::None;

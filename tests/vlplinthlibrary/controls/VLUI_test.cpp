@@ -48,6 +48,18 @@ TEST_F(VLUI, TheOverImageShowsOnlyWhileTheFingerIsInsideAndAnEndOutsideReleasesN
     EXPECT_EQ(calls, (std::vector<std::string>{"release"}));
 }
 
+TEST_F(VLUI, ASecondFingerGivesItsFocusBackWhenItEnds) {
+    auto p = images();
+    p.onRelease = [&](const platform::TouchEvent&) { return calls.push_back("release"), true; };
+    make(p);
+    world.began(230, 160, 1);
+    world.began(250, 160, 2);
+    world.ended(230, 160, 1);
+    world.ended(250, 160, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"release"}));
+    EXPECT_EQ(world.display.touch().focus(2), nullptr);
+}
+
 TEST_F(VLUI, OnEventReplacesTheOtherCallbacksWithRelativeCoordinates) {
     std::vector<std::string> phases;
     auto p = images();

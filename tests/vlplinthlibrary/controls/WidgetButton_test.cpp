@@ -316,6 +316,20 @@ TEST_F(WidgetButton, LoseFocusReleasesAtOnceAndTheEndCallsNothing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"press"}));
 }
 
+TEST_F(WidgetButton, TwoFingersPressTwiceAndTheFirstEndReleasesTheButton) {
+    std::vector<platform::TouchPhase> events;
+    auto button = make(withListeners(imageFile()));
+    world.began(230, 160, 1);
+    world.began(250, 160, 2);
+    world.ended(230, 160, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press", "press", "release"}));
+    EXPECT_FALSE(button->hasFocus());
+    world.moved(400, 160, 2);
+    world.ended(250, 160, 2);
+    EXPECT_EQ(calls.size(), 3u) << "the other finger's later phases are ignored";
+    EXPECT_EQ(world.display.touch().focus(2), nullptr);
+}
+
 TEST_F(WidgetButton, APressListenerThatRemovesTheButtonLeavesNoHeldTouch) {
     std::shared_ptr<vl::WidgetButton> button;
     auto options = imageFile();
