@@ -30,8 +30,8 @@ std::shared_ptr<platform::ImageSheet> WidgetKit::themeSheet(const WidgetButtonTh
     if (!theme.sheet || !theme.data) return nullptr;
     const std::string key = *theme.sheet + "|" + *theme.data;
     if (themeSheet_ && themeSheetKey_ == key) return themeSheet_;
-    auto info = platform::SheetInfo::load(display_->resources().resolve(*theme.data));
-    if (!info) return nullptr;
+    const platform::SheetInfo* info = description(*theme.data);
+    if (info == nullptr) return nullptr;
     themeSheet_ = display_->newImageSheet(*theme.sheet, *info);
     themeSheetKey_ = key;
     return themeSheet_;
@@ -40,9 +40,17 @@ std::shared_ptr<platform::ImageSheet> WidgetKit::themeSheet(const WidgetButtonTh
 std::optional<int> WidgetKit::frameLookup(const WidgetButtonTheme& theme, std::string_view key) const {
     auto named = theme.frames.find(key);
     if (named == theme.frames.end() || !theme.data) return std::nullopt;
-    auto info = platform::SheetInfo::load(display_->resources().resolve(*theme.data));
-    if (!info) return std::nullopt;
-    return info->indexOf(named->second);
+    const platform::SheetInfo* info = description(*theme.data);
+    return info ? info->indexOf(named->second) : std::nullopt;
+}
+
+const platform::SheetInfo* WidgetKit::description(const std::string& path) const {
+    // Read once per file: a button looks up twenty frames.
+    if (descriptionPath_ != path) {
+        description_ = platform::SheetInfo::load(display_->resources().resolve(path));
+        descriptionPath_ = path;
+    }
+    return description_ ? &*description_ : nullptr;
 }
 
 }  // namespace vl

@@ -53,11 +53,15 @@ public:
     Context& context() const { return context_; }
 
 private:
+    const platform::SheetInfo* description(const std::string& path) const;
+
     Context& context_;
     platform::Display* display_;
     platform::Tweens* tweens_;
     WidgetButtonTheme theme_;
     bool flatTheme_ = false;
+    mutable std::optional<std::string> descriptionPath_;
+    mutable std::optional<platform::SheetInfo> description_;
     std::string themeSheetKey_;
     std::shared_ptr<platform::ImageSheet> themeSheet_;
 };

@@ -178,6 +178,30 @@ TEST_F(WidgetButton, KindPrecedenceAndSingleLookDefaults) {
     EXPECT_EQ(make(WidgetButtonOptions{})->kind(), Kind::None);
 }
 
+TEST_F(WidgetButton, TheThemeGivesSizeFontAndNineSliceFramesFromItsOwnSheet) {
+    vl::WidgetButtonTheme theme;
+    theme.width = 120, theme.height = 40, theme.fontSize = 18;
+    theme.sheet = "vlplinthlibrary/VLAssets/VLWidget.png";
+    theme.data = "vlplinthlibrary/VLAssets/VLWidget-sheet.json";
+    for (const char* piece : {"topLeft", "topMiddle", "topRight", "middleLeft", "middle", "middleRight", "bottomLeft",
+                              "bottomMiddle", "bottomRight"}) {
+        theme.frames[std::string(piece) + "Frame"] = piece;
+        theme.frames[std::string(piece) + "OverFrame"] = std::string(piece) + "Over";
+    }
+    world.kit.setButtonTheme(theme);
+    WidgetButtonOptions options;
+    options.label = "Themed";
+    auto button = make(options);
+    EXPECT_EQ(button->kind(), Kind::NineSlice);
+    EXPECT_DOUBLE_EQ(button->label()->fontSize(), 18);
+    EXPECT_NEAR(button->contentBounds().width(), 120, 1e-9);
+
+    WidgetButtonOptions frames = imageSheet();
+    frames.sheet = nullptr;
+    EXPECT_EQ(errorOf(frames), "ERROR: widget.newButton: sheet definition expected, got nil")
+        << "the theme's sheet does not serve an image-sheet button";
+}
+
 TEST_F(WidgetButton, AnImageSheetButtonHasItsFramesSizeAndKeepsItsCornerWhenThePressedFrameIsLarger) {
     auto options = imageSheet();
     options.frames["overFrame"] = world.frame("button_big_over");
