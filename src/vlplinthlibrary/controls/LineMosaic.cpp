@@ -137,21 +137,22 @@ void LineMosaic::unload(LineMosaicBuilder& builder) {
 }
 
 std::vector<LineMosaicBuilderPtr> LineMosaic::loadVisiblePages() {
+    // By index, without a copy: this runs on every frame the content moves.
     std::vector<LineMosaicBuilderPtr> loaded;
-    const auto snapshot = builders_;  // a page's build may change the model
-    for (const auto& builder : snapshot) {
+    for (size_t i = 0; i < builders_.size(); ++i) {
+        LineMosaicBuilderPtr builder = builders_[i];
         if (pages_.count(builder.get()) == 0 && isInWindow(*builder)) {
             load(*builder);
-            if (pages_.count(builder.get()) != 0) loaded.push_back(builder);
+            if (pages_.count(builder.get()) != 0) loaded.push_back(std::move(builder));
         }
     }
     return loaded;
 }
 
 void LineMosaic::unloadInvisiblePages() {
-    const auto snapshot = builders_;
-    for (const auto& builder : snapshot) {
-        if (pages_.count(builder.get()) != 0 && !isInWindow(*builder)) unload(*builder);
+    for (size_t i = 0; i < builders_.size(); ++i) {
+        LineMosaicBuilder& builder = *builders_[i];
+        if (pages_.count(&builder) != 0 && !isInWindow(builder)) unload(builder);
     }
 }
 
