@@ -6,21 +6,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Files.h"
-#include "platform/Runtime.h"
-#include "platform/display/Display.h"
-#include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
-#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/objects/ObjectsFixture.h"
 
 namespace testsupport {
 
-struct ControlsWorld {
-    platform::Runtime runtime;
-    vl::Context context{vl::ContextPlatform{&runtime}};
-    platform::Tweens& tweens = context.set(std::make_shared<platform::Tweens>(runtime));
-    platform::Display& display =
-        context.set(std::make_shared<platform::Display>(runtime, platform::Files::defaultResourceDir()));
+struct ControlsWorld : DisplayWorld {
     vl::WidgetKit& kit = context.get<vl::WidgetKit>();
 
     // Injects one touch phase and runs the frame that delivers it.

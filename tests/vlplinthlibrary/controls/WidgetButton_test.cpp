@@ -388,7 +388,7 @@ TEST_F(WidgetButton, HeadlessPictureOfTheFiveKindsReleasedAndPressed) {
     }
     platform::SoftwareRenderer renderer(480, 320);
     world.display.render(renderer);
-    const auto file = testsupport::ControlsWorld::pictureFolder() / "VLWidgetButton-kinds.png";
+    const auto file = testsupport::ControlsWorld::pictureFolder() / "WidgetButton-kinds.png";
     ASSERT_TRUE(renderer.savePng(file));
     // The released shape is blue, the pressed one shows the pressed image (green).
     const std::uint32_t released = renderer.pixelAt(120 - 40, 35 + 3 * 62 - 12);
