@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "vlplinthlibrary/controls/WidgetButton.h"
 
 namespace platform {
@@ -24,6 +26,9 @@ class Tweens;
 namespace vl {
 
 class Context;
+namespace contract {
+struct WidgetButtonRequest;
+}
 
 class WidgetKit {
 public:
@@ -33,6 +38,10 @@ public:
 
     // A push-button widget built from the options and the current button theme.
     std::shared_ptr<WidgetButton> newButton(const WidgetButtonOptions& options);
+    // The options of a request by name (fields of other types than asked are ignored).
+    static WidgetButtonOptions optionsFrom(const contract::WidgetButtonRequest& request);
+    // A colour of one to four numbers (grey; grey, alpha; red, green, blue; and alpha).
+    static std::optional<platform::Color> colorFrom(const nlohmann::json& value);
 
     void setButtonTheme(WidgetButtonTheme theme) { theme_ = std::move(theme); }
     const WidgetButtonTheme& buttonTheme() const { return theme_; }
