@@ -7,7 +7,7 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
-#include "vlplinthlibrary/core/VLPresentationContracts.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace vl {
 

@@ -32,7 +32,7 @@ struct ScrollControllerConfig {
     int leftFocusOffset = 0, rightFocusOffset = 0;  // leading/trailing builders that never take the focus
     double borderOffset = 0;
     std::optional<platform::Point> touchAreaOffset;
-    std::optional<nlohmann::json> snapSound;  // played through VLAudio when a snap starts
+    std::optional<std::string> snapSound;  // a sound descriptor's name, played through VLAudio when a snap starts
     bool elasticOnBorders = false;
 };
 

@@ -1,8 +1,9 @@
-// VLPresentationContracts: what the controls call on the presentation
-// modules, reached by name through the module loader. A module offers an
-// operation by adding the interface as a facet of its value, e.g.
+// VLPresentationContracts: what the controls call on the style module,
+// reached by name through the module loader. The module offers it by adding
+// the interface as a facet of its value, e.g.
 //     return Module::of(style).with<contract::StyleFactories>(style);
-// Until the module offers it, the caller's call does nothing visible.
+// Until it does, the caller's call does nothing visible. (The sound player's
+// contract is in VLStartupContracts.h.)
 #pragma once
 
 #include <memory>
@@ -22,12 +23,6 @@ struct StyleFactories {
     virtual ~StyleFactories() = default;
     virtual std::shared_ptr<platform::DisplayObject> newImage(const nlohmann::json& params) = 0;
     virtual std::shared_ptr<platform::DisplayObject> newText(const nlohmann::json& params) = 0;
-};
-
-// VLAudio: `playSound` of a sound descriptor.
-struct SoundPlayer {
-    virtual ~SoundPlayer() = default;
-    virtual void playSound(const nlohmann::json& sound) = 0;
 };
 
 }  // namespace vl::contract

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -84,6 +85,17 @@ struct Constructor {
     virtual Module create(const nlohmann::json& params) = 0;
 };
 
+// VLAudio: playing and stopping a sound descriptor by its name (the game's run).
+struct SoundPlayer {
+    virtual ~SoundPlayer() = default;
+    virtual void playSound(std::string_view descriptor) = 0;
+    virtual void stopSound(std::string_view descriptor) = 0;
+};
+// VLUpgradableItems: `getItem(item).currentLevel` (the game's run configuration).
+struct UpgradeLevels {
+    virtual ~UpgradeLevels() = default;
+    virtual int currentLevel(std::string_view upgradableItem) = 0;
+};
 // VLParticles: the automatic per-frame update.
 struct AutoUpdate {
     virtual ~AutoUpdate() = default;

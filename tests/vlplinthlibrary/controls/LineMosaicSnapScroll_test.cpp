@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ScrollPagesFixture.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace {
 
@@ -92,6 +94,25 @@ TEST_F(LineMosaicSnapScroll, AtRestTheLineAtTheOriginSnapsThere) {
     EXPECT_DOUBLE_EQ(offset(), -36) << "the second line's centre, in 200 ms";
     EXPECT_EQ(controller->getFocusedIndex(), 2);
     EXPECT_FALSE(controller->isSnapping());
+}
+
+struct RecordingPlayer : vl::contract::SoundPlayer {
+    void playSound(std::string_view name) override { played.emplace_back(name); }
+    void stopSound(std::string_view) override {}
+    std::vector<std::string> played;
+};
+
+TEST_F(LineMosaicSnapScroll, ASnapPlaysItsSoundThroughTheSoundPlayer) {
+    auto player = std::make_shared<RecordingPlayer>();
+    world.context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLAudio", [player](vl::ModuleLoad&) {
+        return vl::Module::of(player).with<vl::contract::SoundPlayer>(player);
+    });
+    vl::ScrollControllerConfig config;
+    config.snapSound = "kSFXSnap";
+    make(10, config);
+    pages->gameObject().start();
+    world.runtime.advance(500);
+    EXPECT_EQ(player->played, (std::vector<std::string>{"kSFXSnap"}));
 }
 
 TEST_F(LineMosaicSnapScroll, FocusIsClampedIntoTheListAndItsFocusableRange) {
