@@ -3,6 +3,7 @@
 
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/economy/VLEconomyModules.h"
+#include "vlplinthlibrary/controls/VLControlsModules.h"
 #include "vlplinthlibrary/particles/VLParticleModules.h"
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
 
@@ -157,6 +158,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerParticleModules(registry, libPath);
     registerPresentationModules(registry, libPath);
     registerEconomyModules(registry, libPath);
+    registerControlsModules(registry, libPath);
 }
 
 namespace {

@@ -1,0 +1,24 @@
+// ControlsLoading: how the controls reach modules of other subsystems (the
+// style factories, the sound player, the skeletal-animation runtime): by
+// name, through the library's module loader, under configVL's library path.
+// A module that is missing, or that does not offer the interface, answers
+// null after the loader has reported it; the caller then does nothing visible.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+
+namespace vl {
+
+template <class T>
+std::shared_ptr<T> requireLibraryModule(Context& context, const std::string& name) {
+    const auto* root = context.find<VLConfigRoot>();
+    const std::string libPath = root ? root->configVL.libPath : "vlplinthlibrary.";
+    return context.get<VLRequire>().require<T>(libPath + name);
+}
+
+}  // namespace vl

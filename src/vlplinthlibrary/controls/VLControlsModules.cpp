@@ -1,0 +1,83 @@
+// VLControlsModules: factories of the controls' modules.
+#include "vlplinthlibrary/controls/VLControlsModules.h"
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/controls/VLStateButton.h"
+#include "vlplinthlibrary/controls/VLUI.h"
+#include "vlplinthlibrary/controls/WidgetKit.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLControlsContracts.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+
+namespace vl {
+
+namespace {
+
+std::optional<VLStateName> stateName(const nlohmann::json& value) {
+    if (value.is_boolean()) return VLStateName{value.get<bool>()};
+    if (value.is_string()) return VLStateName{value.get<std::string>()};
+    return std::nullopt;
+}
+
+// The kit's buttons for callers that know only the contract (the style factories).
+class KitButtons : public contract::WidgetButtons {
+public:
+    explicit KitButtons(WidgetKit& kit) : kit_(kit) {}
+
+    std::shared_ptr<platform::Group> newButton(const contract::WidgetButtonRequest& request) override {
+        return kit_.newButton(WidgetKit::optionsFrom(request));
+    }
+
+    std::shared_ptr<platform::Group> newStateButton(const std::vector<contract::WidgetStateRequest>& states,
+                                                    const nlohmann::json& initialState) override {
+        VLStateButtonParams params;
+        for (const auto& state : states) params.states.push_back({WidgetKit::optionsFrom(state.button), stateName(state.state)});
+        if (initialState.is_number_integer()) {
+            params.initialState = initialState.get<int>();
+        } else if (auto name = stateName(initialState)) {
+            params.initialState = *name;
+        }
+        return VLStateButton::newButton(kit_, params);
+    }
+
+private:
+    WidgetKit& kit_;
+};
+
+Module kitModule(Context& context) {
+    auto kit = context.findShared<WidgetKit>();
+    if (!kit) {
+        context.get<WidgetKit>();
+        kit = context.findShared<WidgetKit>();
+    }
+    return Module::of(kit).with<contract::WidgetButtons>(std::make_shared<KitButtons>(*kit));
+}
+
+template <class T>
+Module service(Context& context) {
+    context.get<T>();
+    return Module::of(context.findShared<T>());
+}
+
+}  // namespace
+
+void registerControlsModules(VLModuleRegistry& registry, const std::string& libPath) {
+    // The button entry of the kit builds push-button widgets; both paths give the kit.
+    registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return kitModule(load.context); });
+    registry.add(libPath + "widgetLibrary.widget_button", [](ModuleLoad& load) { return kitModule(load.context); });
+    registry.add(libPath + "VLUI", [](ModuleLoad& load) { return service<VLUI>(load.context); });
+    // Class modules: their C++ factories are called directly; loading them by
+    // name only tells the start-up that they exist.
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
+                             "VLWidget.ButtonOld", "VLWidget.ButtonBaseBasic", "VLWidget.ButtonBasic",
+                             "VLWidget.ButtonBaseSkeleton", "VLWidget.ButtonSkeleton", "VLWidget.ButtonMultiState",
+                             "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",
+                             "VLWidget.ScrollPages.Controllers.LineMosaicScroll",
+                             "VLWidget.ScrollPages.Controllers.LineMosaicSnapScroll",
+                             "VLWidget.ScrollPages.Controllers.LineSnapScroll"}) {
+        registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
+    }
+}
+
+}  // namespace vl
