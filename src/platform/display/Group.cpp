@@ -111,23 +111,26 @@ std::optional<Bounds> Group::clipArea() const {
     return placement.applyToBounds(mask_->shownArea);
 }
 
-std::optional<double> Group::getProperty(std::string_view name) const {
-    if (name == "maskX") return maskX;
-    if (name == "maskY") return maskY;
-    if (name == "maskScaleX") return maskScaleX;
-    if (name == "maskScaleY") return maskScaleY;
-    if (name == "maskRotation") return maskRotation;
-    return DisplayObject::getProperty(name);
+std::optional<double> Group::readProperty(Property property) const {
+    switch (property) {
+        case Property::MaskX: return maskX;
+        case Property::MaskY: return maskY;
+        case Property::MaskScaleX: return maskScaleX;
+        case Property::MaskScaleY: return maskScaleY;
+        case Property::MaskRotation: return maskRotation;
+        default: return DisplayObject::readProperty(property);
+    }
 }
 
-bool Group::setProperty(std::string_view name, double value) {
-    if (name == "maskX") maskX = value;
-    else if (name == "maskY") maskY = value;
-    else if (name == "maskScaleX") maskScaleX = value;
-    else if (name == "maskScaleY") maskScaleY = value;
-    else if (name == "maskRotation") maskRotation = value;
-    else return DisplayObject::setProperty(name, value);
-    return true;
+bool Group::writeProperty(Property property, double value) {
+    switch (property) {
+        case Property::MaskX: maskX = value; return true;
+        case Property::MaskY: maskY = value; return true;
+        case Property::MaskScaleX: maskScaleX = value; return true;
+        case Property::MaskScaleY: maskScaleY = value; return true;
+        case Property::MaskRotation: maskRotation = value; return true;
+        default: return DisplayObject::writeProperty(property, value);
+    }
 }
 
 void Group::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {

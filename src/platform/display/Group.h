@@ -57,8 +57,8 @@ public:
 
     // Group width and height are those of the children; writing them does nothing.
     Bounds localBounds() const override;
-    std::optional<double> getProperty(std::string_view name) const override;
-    bool setProperty(std::string_view name, double value) override;
+    std::optional<double> readProperty(Property property) const override;
+    bool writeProperty(Property property, double value) override;
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
     bool isGroup() const override { return true; }
 
