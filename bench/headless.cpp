@@ -3,6 +3,7 @@
 // real time: the "timesRealTime" counter is the ten minutes divided by the
 // wall time the run took (goal: at least 500). Headless frames are not drawn
 // unless captured, so this is the frame's own work plus the start.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,13 +29,16 @@ void HeadlessRun36000Frames(benchmark::State& state) {
     options.headless = true;
     options.frames = kFrames;
     options.dataDir = dataDir.string();
+    std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(pv::runGame(options));
+        spent += std::chrono::steady_clock::now() - start;
     }
     // Seconds of play per second of wall time.
     const double playedSeconds = static_cast<double>(kFrames) * platform::Runtime::kFrameMs / 1000.0;
-    state.counters["timesRealTime"] =
-        benchmark::Counter(playedSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double wallSeconds = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+    state.counters["timesRealTime"] = playedSeconds / wallSeconds;
     std::error_code code;
     std::filesystem::remove_all(dataDir, code);
 }

@@ -6,6 +6,7 @@
 // Side by side: 10,000 particles beside a plain structure-of-arrays loop
 // written here doing the same births, motion and image writes (goal: at most
 // 1.5x), and 100,000 beside 10,000 (goal: at most 11x).
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -63,22 +64,23 @@ void BM_ParticleUpdate(benchmark::State& state) {
 }
 
 // The same particles as plain arrays: a second of life, as many births per
-// second as particles, motion with weight, fade-out after half a second,
-// growth, turning, and each frame's values written to the particle's image.
+// second as particles, motion with weight, fade-out after half a second
+// within the alpha bounds, growth, turning, the draw area's edges, and each
+// frame's values written to the particle's image.
 struct PlainParticles {
     struct Image {
         double x, y, rotation, xScale, yScale, alpha;
     };
     static constexpr double kStep = platform::Runtime::kFrameMs;
     platform::Random random{1};
-    std::vector<double> x, y, vx, vy, weight, alpha, scale, rotation, killTime, fadeTime;
+    std::vector<double> x, y, lastX, lastY, vx, vy, weight, alpha, scale, rotation, killTime, fadeTime;
     std::vector<Image> images;
     std::vector<int> freeSlots;
     double owed = 0, now = 1000;
     int births;
 
     explicit PlainParticles(int count) : births(count) {
-        for (auto* column : {&x, &y, &vx, &vy, &weight, &alpha, &scale, &rotation, &killTime, &fadeTime}) {
+        for (auto* column : {&x, &y, &lastX, &lastY, &vx, &vy, &weight, &alpha, &scale, &rotation, &killTime, &fadeTime}) {
             column->assign(static_cast<size_t>(count) + 1, 0);
         }
         images.assign(static_cast<size_t>(count) + 1, Image{});
@@ -106,12 +108,14 @@ struct PlainParticles {
         const size_t count = x.size();
         for (size_t i = 0; i < count; ++i) {
             if (killTime[i] < 0) continue;
+            lastX[i] = x[i], lastY[i] = y[i];
             x[i] += kStep * vx[i];
             y[i] += kStep * vy[i];
             vy[i] += kStep * weight[i];
             scale[i] += kStep * 0.2 / 1000;
             rotation[i] += kStep * 90 / 1000;
-            if (now >= fadeTime[i]) alpha[i] = std::max(0.0, alpha[i] - kStep * 0.5 / 1000);
+            if (now >= fadeTime[i]) alpha[i] = std::clamp(alpha[i] - kStep * 0.5 / 1000, 0.0, 1.0);
+            if (x[i] < -1000 || x[i] > 2000 || y[i] < -1000 || y[i] > 2000) killTime[i] = now;
             images[i] = Image{x[i], y[i], rotation[i], scale[i], scale[i], alpha[i] > 0.01 ? alpha[i] : 0};
             if (killTime[i] <= now) {
                 killTime[i] = -1;

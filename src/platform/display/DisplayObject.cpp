@@ -227,6 +227,19 @@ bool DisplayObject::writeProperty(Property property, double value) {
     }
 }
 
+double* DisplayObject::valueSlot(Property property) {
+    switch (property) {
+        case Property::X: return &x_;
+        case Property::Y: return &y_;
+        case Property::Rotation: return &rotation_;
+        case Property::XScale: return &xScale_;
+        case Property::YScale: return &yScale_;
+        case Property::AnchorX: return &anchorX_;
+        case Property::AnchorY: return &anchorY_;
+        default: return nullptr;
+    }
+}
+
 Bounds DisplayObject::anchoredBox(double w, double h) const {
     const double left = -anchorX() * w, top = -anchorY() * h;
     return Bounds::of(left, top, left + w, top + h);

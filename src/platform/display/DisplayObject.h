@@ -207,6 +207,12 @@ public:
     bool setProperty(std::string_view name, double value) override;
     std::optional<double> readProperty(Property property) const override;
     bool writeProperty(Property property, double value) override;
+    // The storage of a property that is a plain number of this object
+    // (position, rotation, scale, anchor; a group's mask placement), which a
+    // hot path may read and write directly; null where the value is checked
+    // or derived (alpha is clamped, sizes are computed). A subclass that
+    // overrides a property's accessors answers null for it.
+    virtual double* valueSlot(Property property);
 
     // --- drawing and hit testing (used by the stage) ---
     // `world` maps this object's coordinates (with its own transform applied) to pixels.

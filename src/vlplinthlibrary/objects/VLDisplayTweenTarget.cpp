@@ -1,5 +1,7 @@
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
 
+#include <iterator>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -47,6 +49,11 @@ void VLDisplayTweenTarget::write(TweenProperty property, double value) {
     }
     if (property == TweenProperty::TargetX || property == TweenProperty::TargetY) return;
     object_->writeProperty(displayProperty(property), value);
+}
+
+double* VLDisplayTweenTarget::valueSlot(TweenProperty property) {
+    if (static_cast<size_t>(property) >= std::size(kDisplayProperty)) return nullptr;  // velocity, joint target
+    return object_->valueSlot(displayProperty(property));
 }
 
 void VLDisplayTweenTarget::translate(double dx, double dy) { object_->translate(dx, dy); }

@@ -212,7 +212,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         track.start = *current;
         track.end = params.delta ? *current + *given : *given;
         track.change = track.end - track.start;
-        lanes_.push_back(VLTweenLane{property, track.start, track.change});
+        lanes_.push_back(VLTweenLane{property, track.start, track.change, target.valueSlot(property)});
         ++entry.laneCount;
     }
     if (!params.delta) {
@@ -238,6 +238,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     entry.hasFractions = !tween->fractions_.empty();
     entry.hasCurves = tween->curve_.has_value() || tween->curveTarget_.has_value();
     entry.object = object.get();
+    entry.hint = object->memoryHint();
     tween->object_ = std::move(object);
     tween->engine_ = this;
     tween->slot_ = live_.size();
@@ -355,9 +356,30 @@ size_t VLTransitionImproved::liveCount() const {
 void VLTransitionImproved::writeLanes(const VLTweenHot& hot, double elapsed) {
     const VLTweenLane* lane = lanes_.data() + hot.firstLane;
     for (std::uint8_t n = 0; n < hot.laneCount; ++n, ++lane) {
-        applyValue(*hot.object, lane->property, hot.easing(elapsed, lane->start, lane->change, hot.time));
+        const double value = hot.easing(elapsed, lane->start, lane->change, hot.time);
+        if (lane->slot != nullptr) {
+            // Position and rotation move by the change, as translate() and rotate() would.
+            const bool relative = lane->property == TweenProperty::X || lane->property == TweenProperty::Y ||
+                                  lane->property == TweenProperty::Rotation;
+            *lane->slot = relative ? *lane->slot + (value - *lane->slot) : value;
+        } else {
+            applyValue(*hot.object, lane->property, value);
+        }
     }
 }
+
+// The objects of many tweens lie apart in memory; asking for those of a
+// tween a few places ahead hides most of the wait for them.
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+
+void prefetch(const VLTweenHot& entry) {
+    __builtin_prefetch(entry.object);
+    if (const char* values = static_cast<const char*>(entry.hint)) {
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(values + 64 * line);
+    }
+}
+}  // namespace
 
 // One tween's frame. Callbacks may start tweens (hot_ grows and may move),
 // so the entry is looked up again after each; indexes stay valid because
@@ -406,6 +428,7 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     // listeners do.
     const size_t count = hot_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) prefetch(hot_[i + kPrefetchAhead]);
         if (!hot_[i].canceled) stepTween(i, frame.timeMs);
     }
     if (--deferSweep_ == 0) sweep();

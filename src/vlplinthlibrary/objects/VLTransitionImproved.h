@@ -71,6 +71,7 @@ class VLTween;
 // only for its callbacks, fractions and curves.
 struct VLTweenHot {
     VLTweenTarget* object = nullptr;  // owned by the tween
+    const void* hint = nullptr;       // the object's memoryHint()
     EasingCurve easing = easing::linear;
     double time = 500, delay = 0;
     double timePassed = 0, prevTime = 0, timeScale = 1;
@@ -84,10 +85,12 @@ struct VLTweenHot {
     int loopCount = 0;
 };
 
-// One tweened property of a running tween.
+// One tweened property of a running tween; `slot` is its storage when the
+// object lets the engine write it directly.
 struct VLTweenLane {
     TweenProperty property;
     double start, change;
+    double* slot;
 };
 
 // The handle of one tween. Callers keep it to pause, resume or cancel.

@@ -38,6 +38,13 @@ public:
     virtual void write(TweenProperty property, double value) = 0;
     virtual void translate(double dx, double dy) = 0;
     virtual void rotate(double degrees) = 0;
+    // Where the values live when that is another object (a display object):
+    // the engine fetches it into the cache a few tweens ahead. Null: none.
+    virtual const void* memoryHint() const { return nullptr; }
+    // The storage of a property that the engine may read and write directly
+    // each frame, as long as the object exists (moves of position and
+    // rotation stay relative); null: through read, write, translate, rotate.
+    virtual double* valueSlot(TweenProperty) { return nullptr; }
 };
 
 // A free-standing record of tweenable values. Properties never set read as
