@@ -10,6 +10,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
+#include "vlplinthlibrary/objects/VLPhysicsGroup.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 using vl::TweenProperty;
@@ -373,4 +374,30 @@ TEST(VLTransitionControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
     controls.startTransition("move", second);
     controls.pauseTransition("move");
     EXPECT_FALSE(second->isActive());
+}
+
+TEST_F(VLTransitionImprovedTest, DisplayTweensWriteThroughObjectsThatInterceptTheirPosition) {
+    auto stage = platform::Group::create();
+    auto group = vl::VLPhysicsGroup::newGroup();
+    auto child = platform::Rect::create(2, 2);
+    child->setX(10);
+    group->insert(child);
+    stage->insert(group);
+    auto rect = platform::Rect::create(2, 2);
+    stage->insert(rect);
+    VLTweenParams params;
+    params.x = 100;
+    params.xScale = 3;
+    params.time = 1000;
+    tweens.to(vl::VLDisplayTweenTarget::of(group), params);
+    tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+    runtime.advance(500);
+    EXPECT_NEAR(rect->x(), 50, 1);
+    EXPECT_NEAR(child->x(), 10 + group->x(), 1e-9) << "the group's x shifts its children";
+    EXPECT_DOUBLE_EQ(group->realX(), 0);
+    runtime.advance(600);
+    EXPECT_DOUBLE_EQ(rect->x(), 100);
+    EXPECT_DOUBLE_EQ(rect->xScale(), 3);
+    EXPECT_DOUBLE_EQ(child->x(), 110);
+    EXPECT_EQ(tweens.liveCount(), 0u);
 }

@@ -673,3 +673,45 @@ TEST_F(VLParticles, ListenersMayDeleteFieldsAndParticlesInsideTheUpdate) {
     EXPECT_EQ(engine.CountEmitters(), 0);
     EXPECT_EQ(engine.GetParticle(1), nullptr);
 }
+
+TEST_F(VLParticles, AReusedImageGoesAboveWhatWasAddedSinceAsANewOneWould) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(100, 100000, properties);  // about ten alive, their images reused
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 30; ++i) update(16);
+    platform::Group& layer = *display.defaultLayer();
+    auto cover = display.newRect(nullptr, 240, 160, 50, 50);
+    for (int i = 0; i < 10; ++i) update(16);  // every live particle was born after the cover
+    int checked = 0;
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        const auto* particle = engine.GetParticle(slot);
+        if (particle == nullptr) continue;
+        EXPECT_GT(layer.indexOf(particle->object.get()), layer.indexOf(cover.get())) << "slot " << slot;
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+TEST_F(VLParticles, ClearingManyParticlesRemovesAndFinalizesTheirImagesOnly) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100000;
+    emitter(3000, 1000, properties);  // a burst of 3,000
+    auto below = display.newRect(nullptr, 10, 10, 5, 5);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    auto above = display.newRect(nullptr, 20, 20, 5, 5);
+    ASSERT_EQ(engine.CountParticles(), 3000);
+    int finalized = 0;
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        engine.GetParticle(slot)->object->addFinalizeListener([&finalized](platform::DisplayObject&) { ++finalized; });
+    }
+    const int others = display.defaultLayer()->numChildren() - 3000;
+    engine.ClearParticles();
+    EXPECT_EQ(finalized, 3000);
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+    EXPECT_EQ(display.defaultLayer()->numChildren(), others);
+    EXPECT_LT(display.defaultLayer()->indexOf(below.get()), display.defaultLayer()->indexOf(above.get()));
+}
