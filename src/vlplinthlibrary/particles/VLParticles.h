@@ -41,6 +41,7 @@ namespace vl {
 class Context;
 class VLParticles;
 struct EmissionPoint;
+class ParticleImageArena;
 
 // The sprite facility for sprite-set particles (the older sprite interface),
 // handed in by the caller with UseSpriteAPI.
@@ -450,6 +451,7 @@ private:
     // Objects of particles deleted together, removed from their groups at once.
     std::vector<std::shared_ptr<platform::DisplayObject>>* doomedObjects_ = nullptr;
     mutable Particle view_;  // GetParticle's snapshot
+    std::shared_ptr<ParticleImageArena> imageArena_;  // where the engine's images live
     std::shared_ptr<ParticleSpriteAPI> gSpriteAPI;
 
     platform::ListenerId enterFrameId_ = 0;

@@ -4,6 +4,10 @@
 // through force fields, tints, bounces and kills every live particle.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -30,6 +34,64 @@ public:
         width_ = width, height_ = height;
         u0_ = u0, v0_ = v0, u1_ = u1, v1_ = v1;
     }
+};
+
+}  // namespace
+
+// Memory for the engine's images in large blocks, handed out in order, so
+// the images of neighbouring slots lie side by side and a pass over them
+// reads memory in order. Every image holds the arena (through its
+// allocator), so an image kept by a caller outlives the engine safely.
+class ParticleImageArena {
+public:
+    void* take(size_t bytes) {
+        if (!free_.empty() && bytes == chunk_) {
+            void* memory = free_.back();
+            free_.pop_back();
+            return memory;
+        }
+        if (chunk_ == 0) chunk_ = bytes;
+        if (bytes != chunk_) return ::operator new(bytes);  // never: one kind of image
+        if (blocks_.empty() || used_ == kPerBlock) {
+            blocks_.push_back(std::make_unique<Chunk[]>(kPerBlock * chunks(bytes)));
+            used_ = 0;
+        }
+        void* memory = blocks_.back().get() + used_ * chunks(bytes);
+        ++used_;
+        return memory;
+    }
+    void give(void* memory, size_t bytes) {
+        if (bytes == chunk_) {
+            free_.push_back(memory);
+        } else {
+            ::operator delete(memory);
+        }
+    }
+
+private:
+    struct alignas(std::max_align_t) Chunk {
+        unsigned char bytes[alignof(std::max_align_t)];
+    };
+    static size_t chunks(size_t bytes) { return (bytes + sizeof(Chunk) - 1) / sizeof(Chunk); }
+    static constexpr size_t kPerBlock = 1024;
+    std::vector<std::unique_ptr<Chunk[]>> blocks_;
+    std::vector<void*> free_;
+    size_t chunk_ = 0, used_ = 0;
+};
+
+namespace {
+
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    std::shared_ptr<ParticleImageArena> arena;
+    explicit ArenaAllocator(std::shared_ptr<ParticleImageArena> from) : arena(std::move(from)) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
+    void deallocate(T* memory, size_t n) { arena->give(memory, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
 };
 
 // Turns a speed to `degrees`, keeping its magnitude.
@@ -250,7 +312,8 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
             return static_cast<ParticleImage&>(*particle.object);
         }
         if (particle.object) particle.object->removeSelf();
-        auto image = std::make_shared<ParticleImage>();
+        if (!imageArena_) imageArena_ = std::make_shared<ParticleImageArena>();
+        auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(imageArena_));
         born_.emplace_back(&parent, image);
         particle.object = image;
         particle.reusable = true;
