@@ -12,6 +12,7 @@
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
 #include "vlplinthlibrary/objects/VLPhysicsGroup.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "support/Allocations.h"
 
 using vl::TweenProperty;
 using vl::VLTransitionImproved;
@@ -400,4 +401,26 @@ TEST_F(VLTransitionImprovedTest, DisplayTweensWriteThroughObjectsThatInterceptTh
     EXPECT_DOUBLE_EQ(rect->xScale(), 3);
     EXPECT_DOUBLE_EQ(child->x(), 110);
     EXPECT_EQ(tweens.liveCount(), 0u);
+}
+
+TEST_F(VLTransitionImprovedTest, SteadyFramesAllocateNothing) {
+    const long start = testsupport::allocations();
+    auto stage = platform::Group::create();
+    EXPECT_GT(testsupport::allocations(), start) << "the counter counts";
+    for (int i = 0; i < 50; ++i) {
+        auto rect = platform::Rect::create(2, 2);
+        stage->insert(rect);
+        VLTweenParams params;
+        params.x = 100;
+        params.alpha = 0;
+        params.time = 10000;
+        params.transition = "inOutQuad";
+        tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+        tweens.to(std::make_shared<VLTweenRecord>(), params);
+    }
+    runtime.advanceFrames(2);
+    const long before = testsupport::allocations();
+    runtime.advanceFrames(30);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+    EXPECT_EQ(tweens.liveCount(), 100u);
 }

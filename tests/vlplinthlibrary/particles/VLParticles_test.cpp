@@ -15,6 +15,7 @@
 #include "platform/Runtime.h"
 #include "platform/display/SdlRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/Allocations.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 using vl::Context;
@@ -714,4 +715,19 @@ TEST_F(VLParticles, ClearingManyParticlesRemovesAndFinalizesTheirImagesOnly) {
     EXPECT_EQ(engine.GetParticle(1), nullptr);
     EXPECT_EQ(display.defaultLayer()->numChildren(), others);
     EXPECT_LT(display.defaultLayer()->indexOf(below.get()), display.defaultLayer()->indexOf(above.get()));
+}
+
+TEST_F(VLParticles, SteadyEmissionAllocatesNothing) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 200;
+    properties.fadeOutSpeed = -0.5;
+    properties.drawArea = std::array<double, 4>{-1000, -1000, 2000, 2000};
+    emitter(500, 1e9, properties);  // about a hundred alive, dying and born every frame
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 60; ++i) update(16);
+    const long before = testsupport::allocations();
+    for (int i = 0; i < 60; ++i) update(16);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+    EXPECT_GT(engine.CountParticles(), 50);
 }
