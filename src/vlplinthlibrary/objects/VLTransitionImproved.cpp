@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Runtime.h"
+#include "platform/display/DisplayObject.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -238,7 +239,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     entry.hasFractions = !tween->fractions_.empty();
     entry.hasCurves = tween->curve_.has_value() || tween->curveTarget_.has_value();
     entry.object = object.get();
-    entry.hint = object->memoryHint();
+    entry.display = object->displayObject();
     tween->object_ = std::move(object);
     tween->engine_ = this;
     tween->slot_ = live_.size();
@@ -374,9 +375,10 @@ namespace {
 constexpr size_t kPrefetchAhead = 8;
 
 void prefetch(const VLTweenHot& entry) {
-    __builtin_prefetch(entry.object);
-    if (const char* values = static_cast<const char*>(entry.hint)) {
+    if (const auto* values = reinterpret_cast<const char*>(entry.display)) {
         for (int line = 0; line < 3; ++line) __builtin_prefetch(values + 64 * line);
+    } else {
+        __builtin_prefetch(entry.object);
     }
 }
 }  // namespace
@@ -390,7 +392,8 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     hot->prevTime = frameTime;
     if (!hot->isActive) return;
     hot->timePassed += (frameTime - previous) * hot->timeScale;
-    if (!hot->object->exists()) {
+    const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : hot->object->exists();
+    if (!exists) {
         std::puts("Transition Warning: Object Missing. Cancelling transition.");
         cancel(live_[slot], false);
         return;

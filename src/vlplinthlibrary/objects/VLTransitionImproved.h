@@ -20,6 +20,7 @@
 #include "vlplinthlibrary/objects/VLTweenTarget.h"
 
 namespace platform {
+class DisplayObject;
 class Runtime;
 struct FrameInfo;
 }  // namespace platform
@@ -71,7 +72,7 @@ class VLTween;
 // only for its callbacks, fractions and curves.
 struct VLTweenHot {
     VLTweenTarget* object = nullptr;  // owned by the tween
-    const void* hint = nullptr;       // the object's memoryHint()
+    const platform::DisplayObject* display = nullptr;  // the object's displayObject()
     EasingCurve easing = easing::linear;
     double time = 500, delay = 0;
     double timePassed = 0, prevTime = 0, timeScale = 1;
