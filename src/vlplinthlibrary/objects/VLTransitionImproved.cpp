@@ -280,10 +280,13 @@ void VLTransitionImproved::cancel(const VLTweenHandle& handle, bool completed) {
     markCancelled(tween);
 }
 
+// The entry is swept by the engine that runs the tween (a handle may be
+// cancelled through another engine).
 void VLTransitionImproved::markCancelled(VLTween& tween) {
-    if (tween.engine_ != this || tween.slot_ == VLTween::kNotLive) return;
-    firstCancelled_ = std::min(firstCancelled_, tween.slot_);
-    if (deferSweep_ == 0) sweep();
+    if (tween.engine_ == nullptr || tween.slot_ == VLTween::kNotLive) return;
+    VLTransitionImproved& owner = *tween.engine_;
+    owner.firstCancelled_ = std::min(owner.firstCancelled_, tween.slot_);
+    if (owner.deferSweep_ == 0) owner.sweep();
 }
 
 // Drops the cancelled entries from firstCancelled_ on, keeping the order of

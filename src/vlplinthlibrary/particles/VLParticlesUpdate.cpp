@@ -151,7 +151,7 @@ void VLParticles::Update() {
     // (whose listeners see this frame's values on the images).
     gParticlesRendered = 0;
     const int highest = std::min(gMaxParticles, static_cast<int>(particles_.size()));
-    for (int slot = 1; slot <= highest; ++slot) {
+    for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
         if (!numbers_.live[static_cast<size_t>(slot) - 1]) continue;
         ++gParticlesRendered;
         updateParticle(slot, time, step);
