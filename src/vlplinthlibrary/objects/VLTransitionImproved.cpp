@@ -428,6 +428,21 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     if (hot->hasCurves) live_[slot]->evaluateCurves(elapsed);
 }
 
+// Most frames of most tweens: a display object still shown, past its delay
+// and start, short of its end, with no fractions or curves. Those step here
+// without a call; anything else is left untouched for stepTween().
+inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, double frameTime) {
+    if (!entry.isActive || entry.pendingStart || entry.hasFractions || entry.hasCurves) return false;
+    if (entry.display == nullptr || entry.display->parent() == nullptr) return false;
+    const double timePassed = entry.timePassed + (frameTime - entry.prevTime) * entry.timeScale;
+    const double elapsed = timePassed - entry.delay;
+    if (!(elapsed > 0) || elapsed >= entry.time) return false;
+    entry.timePassed = timePassed;
+    entry.prevTime = frameTime;
+    writeLanes(entry, elapsed);
+    return true;
+}
+
 void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     ++deferSweep_;
     // Tweens started during this frame wait for the next one, as new frame
@@ -435,7 +450,8 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     const size_t count = hot_.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kPrefetchAhead < count) prefetch(hot_[i + kPrefetchAhead]);
-        if (!hot_[i].canceled) stepTween(i, frame.timeMs);
+        VLTweenHot& entry = hot_[i];
+        if (!entry.canceled && !stepPlainly(entry, frame.timeMs)) stepTween(i, frame.timeMs);
     }
     if (--deferSweep_ == 0) sweep();
 }

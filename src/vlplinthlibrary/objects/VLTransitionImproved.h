@@ -172,6 +172,7 @@ private:
     friend class VLTween;
     void onFrame(const platform::FrameInfo& frame);
     void stepTween(size_t slot, double frameTime);
+    bool stepPlainly(VLTweenHot& entry, double frameTime);
     void writeLanes(const VLTweenHot& hot, double elapsed);
     void markCancelled(VLTween& tween);
     void sweep();
