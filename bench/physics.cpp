@@ -1,12 +1,15 @@
 // Cost of one physics step of 1/60 s with 200 dynamic bodies piled in a
 // box and 30 joints among them (goal: under 0.5 ms), with and without
 // display targets following the bodies. Sleeping is off, so every body
-// is simulated in every step.
+// is simulated in every step. The same scene also runs side by side with a
+// bare Box2D world built here (goal: within 1.1x of it).
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include "SideBySide.h"
 #include "platform/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -85,6 +88,73 @@ struct Scene {
         }
     }
 };
+
+// The scene above straight on Box2D: metres at 30 units each, the world's
+// iterations, no listeners, no targets.
+struct BareScene {
+    static constexpr float kScale = 30;
+    b2World world{b2Vec2(0, 14)};
+
+    b2Body* addBody(b2BodyType type, double x, double y, const b2Shape& shape) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(static_cast<float>(x) / kScale, static_cast<float>(y) / kScale);
+        def.allowSleep = false;
+        b2Body* body = world.CreateBody(&def);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1;
+        fixture.friction = 0.3f;
+        body->CreateFixture(&fixture);
+        return body;
+    }
+    b2Body* addBox(b2BodyType type, double x, double y, double halfWidth, double halfHeight) {
+        b2PolygonShape box;
+        box.SetAsBox(static_cast<float>(halfWidth) / kScale, static_cast<float>(halfHeight) / kScale);
+        return addBody(type, x, y, box);
+    }
+
+    BareScene() {
+        addBox(b2_staticBody, 240, 320, 260, 10);
+        addBox(b2_staticBody, -20, 160, 10, 170);
+        addBox(b2_staticBody, 500, 160, 10, 170);
+        std::vector<b2Body*> bodies;
+        for (int i = 0; i < 200; ++i) {
+            const double x = 20 + (i % 20) * 22, y = 20 + (i / 20) * 22;
+            if (i % 2 == 0) {
+                bodies.push_back(addBox(b2_dynamicBody, x, y, 8, 8));
+            } else {
+                b2CircleShape circle;
+                circle.m_radius = 8 / kScale;
+                bodies.push_back(addBody(b2_dynamicBody, x, y, circle));
+            }
+        }
+        for (int j = 0; j < 30; ++j) {
+            b2Body* a = bodies[static_cast<size_t>(j * 6)];
+            b2Body* b = bodies[static_cast<size_t>(j * 6 + 1)];
+            const b2Vec2 pa = a->GetPosition(), pb = b->GetPosition();
+            if (j % 2 == 0) {
+                b2RevoluteJointDef def;
+                def.Initialize(a, b, b2Vec2((pa.x + pb.x) / 2, pa.y));
+                world.CreateJoint(&def);
+            } else {
+                b2DistanceJointDef def;
+                def.Initialize(a, b, pa, pb);
+                def.minLength = def.maxLength = def.length;
+                world.CreateJoint(&def);
+            }
+        }
+        for (int i = 0; i < 180; ++i) step();
+    }
+    void step() { world.Step(1.0f / 60.0f, 8, 3); }
+};
+
+void PhysicsStepBesideBareBox2D(benchmark::State& state) {
+    Scene ours(false);
+    BareScene bare;
+    bench::sideBySide(state, [&] { ours.world.step(1.0 / 60.0); }, [&] { bare.step(); }, 10);
+}
+BENCHMARK(PhysicsStepBesideBareBox2D)->Unit(benchmark::kMillisecond);
 
 void stepWith(benchmark::State& state, bool withTargets) {
     Scene scene(withTargets);

@@ -61,9 +61,15 @@ void runOneFrame(platform::Runtime& runtime, vl::Context& context, bool headless
     }
 }
 
-void runFrames(platform::Runtime& runtime, vl::Context& context, const Options& options) {
+// Headless, only the last frame is drawn, and only when it is captured.
+void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
+               const Options& options) {
     if (options.headless) {
-        for (long frame = 0; frame < options.frames.value_or(1); ++frame) runOneFrame(runtime, context, true);
+        const long frames = options.frames.value_or(1);
+        for (long frame = 0; frame < frames; ++frame) {
+            if (frame == frames - 1 && !options.screenshot.empty()) display.drawNextFrame();
+            runOneFrame(runtime, context, true);
+        }
         return;
     }
     while (!runtime.exitRequested()) {
@@ -119,7 +125,8 @@ int runGame(const Options& options) {
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);
     display.resize(window->pixelWidth(), window->pixelHeight());
-    display.setRenderer(&renderer);
+    display.setRenderer(&renderer,
+                        options.headless ? platform::DrawSchedule::OnRequest : platform::DrawSchedule::EveryFrame);
     window->setResizeListener([&](int width, int height) { display.resize(width, height); });
 
     platform::PhysicsWorld physics(runtime);
@@ -193,6 +200,7 @@ int runGame(const Options& options) {
     // The display draws in the render phase (its hook came first); the demo's
     // outlines go over it, then the frame is shown.
     runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
+        if (!display.drewLastFrame()) return;
         if (physicsDemo && !alertView.isShowing()) {
             viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
             physicsDemo->draw(window->renderer(), viewport);
@@ -200,7 +208,7 @@ int runGame(const Options& options) {
         window->present();
     });
 
-    runFrames(runtime, context, options);
+    runFrames(runtime, context, display, options);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
     const bool saved = options.screenshot.empty() || renderer.savePng(options.screenshot, &error);

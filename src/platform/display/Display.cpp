@@ -33,7 +33,9 @@ Display::Display(Runtime& runtime, std::filesystem::path resourceDir, ContentSet
     hooks_.push_back(runtime_.addFrameHook(FramePhase::Input, [this](const FrameInfo&) { touch_.deliverQueued(); }));
     hooks_.push_back(runtime_.addFrameHook(FramePhase::Render, [this](const FrameInfo& frame) {
         animator_.update(frame.timeMs);
-        if (renderer_ != nullptr) render(*renderer_);
+        drewLastFrame_ = renderer_ != nullptr && (schedule_ == DrawSchedule::EveryFrame || drawRequested_);
+        drawRequested_ = false;
+        if (drewLastFrame_) render(*renderer_);
     }));
 }
 

@@ -29,6 +29,11 @@ namespace platform {
 
 class Runtime;
 
+// When the render phase draws the stage: every frame (a window), or only the
+// frames asked for (headless, where nobody looks at the others; the frame's
+// own work still runs every frame).
+enum class DrawSchedule { EveryFrame, OnRequest };
+
 class Display {
 public:
     Display(Runtime& runtime, std::filesystem::path resourceDir, ContentSettings settings = {});
@@ -81,9 +86,16 @@ public:
     std::shared_ptr<const Mask> newMask(const std::string& path) { return resources_.mask(path); }
 
     // --- drawing ---
-    // Draws into `renderer` in the render phase of every frame (null stops).
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // Draws into `renderer` in the render phase (null stops), on `schedule`.
+    void setRenderer(Renderer* renderer, DrawSchedule schedule = DrawSchedule::EveryFrame) {
+        renderer_ = renderer;
+        schedule_ = schedule;
+    }
     Renderer* renderer() const { return renderer_; }
+    // OnRequest: the next render phase draws (a frame that will be captured).
+    void drawNextFrame() { drawRequested_ = true; }
+    // Whether the latest render phase drew the stage.
+    bool drewLastFrame() const { return drewLastFrame_; }
     // Draws the stage once (what the render phase does).
     void render(Renderer& renderer);
     Color backgroundColor{0, 0, 0, 1};
@@ -100,6 +112,9 @@ private:
     Touch touch_;
     SpriteAnimator animator_;
     Renderer* renderer_ = nullptr;
+    DrawSchedule schedule_ = DrawSchedule::EveryFrame;
+    bool drawRequested_ = false;
+    bool drewLastFrame_ = false;
     std::vector<ListenerId> hooks_;
     std::vector<Vertex> scratchVertices_;
     std::vector<int> scratchIndices_;

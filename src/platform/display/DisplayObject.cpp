@@ -165,35 +165,79 @@ bool DisplayObject::dispatchTap(const TapEvent& event) {
     return false;
 }
 
-std::optional<double> DisplayObject::getProperty(std::string_view name) const {
-    if (name == "x") return x();
-    if (name == "y") return y();
-    if (name == "rotation") return rotation();
-    if (name == "xScale") return xScale();
-    if (name == "yScale") return yScale();
-    if (name == "alpha") return alpha();
-    if (name == "width") return width();
-    if (name == "height") return height();
-    if (name == "anchorX") return anchorX();
-    if (name == "anchorY") return anchorY();
-    if (name == "contentWidth") return contentWidth();
-    if (name == "contentHeight") return contentHeight();
+namespace {
+// In the order of Property.
+constexpr std::string_view kPropertyNames[] = {
+    "x",        "y",        "rotation",      "xScale",       "yScale",      "alpha",        "width",
+    "height",   "anchorX",  "anchorY",       "contentWidth", "contentHeight", "maskX",      "maskY",
+    "maskScaleX", "maskScaleY", "maskRotation", "size",       "radius",
+};
+}  // namespace
+
+std::optional<Property> propertyNamed(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPropertyNames); ++i) {
+        if (kPropertyNames[i] == name) return static_cast<Property>(i);
+    }
     return std::nullopt;
 }
 
+std::string_view propertyName(Property property) { return kPropertyNames[static_cast<size_t>(property)]; }
+
+std::optional<double> DisplayObject::getProperty(std::string_view name) const {
+    const std::optional<Property> property = propertyNamed(name);
+    return property ? readProperty(*property) : std::nullopt;
+}
+
 bool DisplayObject::setProperty(std::string_view name, double value) {
-    if (name == "x") setX(value);
-    else if (name == "y") setY(value);
-    else if (name == "rotation") setRotation(value);
-    else if (name == "xScale") setXScale(value);
-    else if (name == "yScale") setYScale(value);
-    else if (name == "alpha") setAlpha(value);
-    else if (name == "width") setWidth(value);
-    else if (name == "height") setHeight(value);
-    else if (name == "anchorX") setAnchorX(value);
-    else if (name == "anchorY") setAnchorY(value);
-    else return false;
-    return true;
+    const std::optional<Property> property = propertyNamed(name);
+    return property && writeProperty(*property, value);
+}
+
+std::optional<double> DisplayObject::readProperty(Property property) const {
+    switch (property) {
+        case Property::X: return x();
+        case Property::Y: return y();
+        case Property::Rotation: return rotation();
+        case Property::XScale: return xScale();
+        case Property::YScale: return yScale();
+        case Property::Alpha: return alpha();
+        case Property::Width: return width();
+        case Property::Height: return height();
+        case Property::AnchorX: return anchorX();
+        case Property::AnchorY: return anchorY();
+        case Property::ContentWidth: return contentWidth();
+        case Property::ContentHeight: return contentHeight();
+        default: return std::nullopt;
+    }
+}
+
+bool DisplayObject::writeProperty(Property property, double value) {
+    switch (property) {
+        case Property::X: setX(value); return true;
+        case Property::Y: setY(value); return true;
+        case Property::Rotation: setRotation(value); return true;
+        case Property::XScale: setXScale(value); return true;
+        case Property::YScale: setYScale(value); return true;
+        case Property::Alpha: setAlpha(value); return true;
+        case Property::Width: setWidth(value); return true;
+        case Property::Height: setHeight(value); return true;
+        case Property::AnchorX: setAnchorX(value); return true;
+        case Property::AnchorY: setAnchorY(value); return true;
+        default: return false;
+    }
+}
+
+double* DisplayObject::valueSlot(Property property) {
+    switch (property) {
+        case Property::X: return &x_;
+        case Property::Y: return &y_;
+        case Property::Rotation: return &rotation_;
+        case Property::XScale: return &xScale_;
+        case Property::YScale: return &yScale_;
+        case Property::AnchorX: return &anchorX_;
+        case Property::AnchorY: return &anchorY_;
+        default: return nullptr;
+    }
 }
 
 Bounds DisplayObject::anchoredBox(double w, double h) const {

@@ -2,8 +2,9 @@
 // common properties (position, rotation in degrees clockwise, scale, anchor,
 // alpha, visibility, blend mode), its touch and tap listeners and its place in
 // its parent group. Every property is read and written through a virtual
-// accessor, and by name through getProperty/setProperty (what tweens use), so
-// a subclass can intercept reads and writes (trimmed images, physics groups).
+// accessor, by its Property through readProperty/writeProperty (what tweens
+// use each frame), and by name through getProperty/setProperty, so a subclass
+// can intercept reads and writes (trimmed images, physics groups).
 //
 // Indices in this API (children of a group, frames of a sheet) count from 1.
 #pragma once
@@ -25,6 +26,19 @@ namespace platform {
 
 class Group;
 
+// The numeric properties of display objects, for paths that run every frame
+// and must not look a name up: "x", "y", "rotation", "xScale", "yScale",
+// "alpha", "width", "height", "anchorX", "anchorY", "contentWidth",
+// "contentHeight" (read only), the mask's "maskX", "maskY", "maskScaleX",
+// "maskScaleY", "maskRotation" (groups), "size" (texts), "radius" (circles).
+enum class Property : std::uint8_t {
+    X, Y, Rotation, XScale, YScale, Alpha, Width, Height, AnchorX, AnchorY, ContentWidth, ContentHeight,
+    MaskX, MaskY, MaskScaleX, MaskScaleY, MaskRotation, Size, Radius,
+};
+// The property of a name, or nothing when no display object has it.
+std::optional<Property> propertyNamed(std::string_view name);
+std::string_view propertyName(Property property);
+
 // Anything whose numeric properties can be read and written by name.
 class PropertyTarget {
 public:
@@ -33,6 +47,10 @@ public:
     virtual std::optional<double> getProperty(std::string_view name) const = 0;
     // Answers false when the target has no such property.
     virtual bool setProperty(std::string_view name, double value) = 0;
+    // The same by Property. Targets that know their properties answer
+    // directly; others (records, proxies) go through the name.
+    virtual std::optional<double> readProperty(Property property) const { return getProperty(propertyName(property)); }
+    virtual bool writeProperty(Property property, double value) { return setProperty(propertyName(property), value); }
 };
 
 // A plain record of numbers, e.g. for tweening a value that is no object.
@@ -183,10 +201,18 @@ public:
     bool dispatchTouch(const TouchEvent& event);
     bool dispatchTap(const TapEvent& event);
 
-    // --- properties by name: "x", "y", "rotation", "xScale", "yScale",
-    // "anchorX", "anchorY", "alpha", "width", "height" and those subclasses add
+    // --- properties by name ("x", ...) or by Property: the names map to the
+    // Property accessors, which subclasses extend (groups, texts, circles)
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
+    std::optional<double> readProperty(Property property) const override;
+    bool writeProperty(Property property, double value) override;
+    // The storage of a property that is a plain number of this object
+    // (position, rotation, scale, anchor; a group's mask placement), which a
+    // hot path may read and write directly; null where the value is checked
+    // or derived (alpha is clamped, sizes are computed). A subclass that
+    // overrides a property's accessors answers null for it.
+    virtual double* valueSlot(Property property);
 
     // --- drawing and hit testing (used by the stage) ---
     // `world` maps this object's coordinates (with its own transform applied) to pixels.

@@ -3,7 +3,9 @@
 #include "platform/display/Group.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -55,6 +57,75 @@ std::shared_ptr<DisplayObject> Group::removeAt(int index) {
 void Group::removeAll() {
     for (auto& object : children_) object->parent_ = nullptr;
     children_.clear();
+}
+
+namespace {
+// A 4096-bit filter of the batch: most children are rejected by one bit test
+// before the binary search.
+constexpr unsigned kFilterBits = 12;
+unsigned filterBit(const void* object) {
+    return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >>
+                                 (64 - kFilterBits));
+}
+}  // namespace
+
+size_t Group::keepChildrenNotInScratch() {
+    std::sort(sortedScratch_.begin(), sortedScratch_.end());
+    std::array<std::uint64_t, (1u << kFilterBits) / 64> filter{};
+    for (const DisplayObject* object : sortedScratch_) {
+        const unsigned bit = filterBit(object);
+        filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    auto inBatch = [&](const DisplayObject* object) {
+        const unsigned bit = filterBit(object);
+        return (filter[bit / 64] >> (bit % 64) & 1) != 0 &&
+               std::binary_search(sortedScratch_.begin(), sortedScratch_.end(), object);
+    };
+    size_t kept = 0;
+    for (auto& object : children_) {
+        if (inBatch(object.get())) continue;
+        if (&children_[kept] != &object) children_[kept] = std::move(object);
+        ++kept;
+    }
+    return kept;
+}
+
+void Group::removeMany(const std::vector<DisplayObject*>& objects) {
+    sortedScratch_.clear();
+    for (DisplayObject* object : objects) {
+        if (object != nullptr && object->parent_ == this) sortedScratch_.push_back(object);
+    }
+    if (sortedScratch_.empty()) return;
+    // Held until the children are consistent again: dropping the last
+    // reference may destroy an object.
+    std::vector<std::shared_ptr<DisplayObject>> detached;
+    detached.reserve(sortedScratch_.size());
+    for (DisplayObject* object : objects) {
+        if (object != nullptr && object->parent_ == this) {
+            object->parent_ = nullptr;
+            detached.push_back(object->shared_from_this());
+        }
+    }
+    children_.resize(keepChildrenNotInScratch());
+    sortedScratch_.clear();
+}
+
+void Group::raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& objects) {
+    sortedScratch_.clear();
+    for (const auto& object : objects) {
+        if (object && object->parent_ == this) sortedScratch_.push_back(object.get());
+    }
+    // The raised children are still held by `objects` while they leave the vector.
+    if (!sortedScratch_.empty()) children_.resize(keepChildrenNotInScratch());
+    for (const auto& object : objects) {
+        if (!object) continue;
+        if (object->parent_ == this) {
+            children_.push_back(object);
+        } else {
+            insert(object);
+        }
+    }
+    sortedScratch_.clear();
 }
 
 std::shared_ptr<DisplayObject> Group::child(int index) const {
@@ -111,23 +182,37 @@ std::optional<Bounds> Group::clipArea() const {
     return placement.applyToBounds(mask_->shownArea);
 }
 
-std::optional<double> Group::getProperty(std::string_view name) const {
-    if (name == "maskX") return maskX;
-    if (name == "maskY") return maskY;
-    if (name == "maskScaleX") return maskScaleX;
-    if (name == "maskScaleY") return maskScaleY;
-    if (name == "maskRotation") return maskRotation;
-    return DisplayObject::getProperty(name);
+std::optional<double> Group::readProperty(Property property) const {
+    switch (property) {
+        case Property::MaskX: return maskX;
+        case Property::MaskY: return maskY;
+        case Property::MaskScaleX: return maskScaleX;
+        case Property::MaskScaleY: return maskScaleY;
+        case Property::MaskRotation: return maskRotation;
+        default: return DisplayObject::readProperty(property);
+    }
 }
 
-bool Group::setProperty(std::string_view name, double value) {
-    if (name == "maskX") maskX = value;
-    else if (name == "maskY") maskY = value;
-    else if (name == "maskScaleX") maskScaleX = value;
-    else if (name == "maskScaleY") maskScaleY = value;
-    else if (name == "maskRotation") maskRotation = value;
-    else return DisplayObject::setProperty(name, value);
-    return true;
+bool Group::writeProperty(Property property, double value) {
+    switch (property) {
+        case Property::MaskX: maskX = value; return true;
+        case Property::MaskY: maskY = value; return true;
+        case Property::MaskScaleX: maskScaleX = value; return true;
+        case Property::MaskScaleY: maskScaleY = value; return true;
+        case Property::MaskRotation: maskRotation = value; return true;
+        default: return DisplayObject::writeProperty(property, value);
+    }
+}
+
+double* Group::valueSlot(Property property) {
+    switch (property) {
+        case Property::MaskX: return &maskX;
+        case Property::MaskY: return &maskY;
+        case Property::MaskScaleX: return &maskScaleX;
+        case Property::MaskScaleY: return &maskScaleY;
+        case Property::MaskRotation: return &maskRotation;
+        default: return DisplayObject::valueSlot(property);
+    }
 }
 
 void Group::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {

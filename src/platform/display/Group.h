@@ -35,6 +35,13 @@ public:
     std::shared_ptr<DisplayObject> remove(DisplayObject* child);
     std::shared_ptr<DisplayObject> removeAt(int index);
     void removeAll();
+    // Detaches those of `objects` that are children (without finalize) in
+    // one pass over the children, where removing them one by one would
+    // search the children once for each.
+    void removeMany(const std::vector<DisplayObject*>& objects);
+    // Puts `objects` (each at most once) on top in their order, in one pass
+    // over the children; those not yet children are inserted as insert() does.
+    void raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& objects);
     int numChildren() const { return static_cast<int>(children_.size()); }
     // Child at `index` (1-based), null when out of range.
     std::shared_ptr<DisplayObject> child(int index) const;
@@ -57,8 +64,9 @@ public:
 
     // Group width and height are those of the children; writing them does nothing.
     Bounds localBounds() const override;
-    std::optional<double> getProperty(std::string_view name) const override;
-    bool setProperty(std::string_view name, double value) override;
+    std::optional<double> readProperty(Property property) const override;
+    bool writeProperty(Property property, double value) override;
+    double* valueSlot(Property property) override;
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
     bool isGroup() const override { return true; }
 
@@ -74,7 +82,10 @@ public:
 
 private:
     void adopt(DisplayObject& child);
+    // Keeps, in order, the children not in sortedScratch_; answers how many.
+    size_t keepChildrenNotInScratch();
     std::vector<std::shared_ptr<DisplayObject>> children_;
+    std::vector<const DisplayObject*> sortedScratch_;  // reused by the batch calls
     std::shared_ptr<const Mask> mask_;
     bool anchorChildren_ = false;
 };

@@ -146,17 +146,17 @@ bool Circle::containsLocalPoint(double localX, double localY) const {
     return std::hypot(localX - cx, localY - cy) <= radius_;
 }
 
-std::optional<double> Circle::getProperty(std::string_view name) const {
-    if (name == "radius") return radius_;
-    return Shape::getProperty(name);
+std::optional<double> Circle::readProperty(Property property) const {
+    if (property == Property::Radius) return radius_;
+    return Shape::readProperty(property);
 }
 
-bool Circle::setProperty(std::string_view name, double value) {
-    if (name == "radius") {
+bool Circle::writeProperty(Property property, double value) {
+    if (property == Property::Radius) {
         setRadius(value);
         return true;
     }
-    return Shape::setProperty(name, value);
+    return Shape::writeProperty(property, value);
 }
 
 void Circle::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {

@@ -104,8 +104,8 @@ public:
     void setHeight(double value) override { radius_ = value / 2; }
     Bounds localBounds() const override { return anchoredBox(radius_ * 2, radius_ * 2); }
     bool containsLocalPoint(double localX, double localY) const override;
-    std::optional<double> getProperty(std::string_view name) const override;
-    bool setProperty(std::string_view name, double value) override;
+    std::optional<double> readProperty(Property property) const override;
+    bool writeProperty(Property property, double value) override;
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
 
 private:

@@ -72,17 +72,17 @@ double Text::height() const {
     return textHeight_;
 }
 
-std::optional<double> Text::getProperty(std::string_view name) const {
-    if (name == "size") return params_.fontSize;
-    return DisplayObject::getProperty(name);
+std::optional<double> Text::readProperty(Property property) const {
+    if (property == Property::Size) return params_.fontSize;
+    return DisplayObject::readProperty(property);
 }
 
-bool Text::setProperty(std::string_view name, double value) {
-    if (name == "size") {
+bool Text::writeProperty(Property property, double value) {
+    if (property == Property::Size) {
         setFontSize(value);
         return true;
     }
-    return DisplayObject::setProperty(name, value);
+    return DisplayObject::writeProperty(property, value);
 }
 
 void Text::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {

@@ -45,8 +45,8 @@ public:
     double height() const override;
     Bounds localBounds() const override { return anchoredBox(width(), height()); }
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
-    std::optional<double> getProperty(std::string_view name) const override;
-    bool setProperty(std::string_view name, double value) override;
+    std::optional<double> readProperty(Property property) const override;
+    bool writeProperty(Property property, double value) override;
 
 private:
     void render() const;

@@ -21,10 +21,14 @@ LocalNotifications::LocalNotifications(Runtime& runtime, const Files& files, Loc
     frameHook_ = runtime_.addFrameHook(FramePhase::Input, [this](const FrameInfo&) {
         if (!scheduled_.empty() && runtime_.wallSeconds() >= earliestDue_)
             deliverDue(runtime_.wallSeconds(), notification_event::kActive);
+        flush();
     });
 }
 
-LocalNotifications::~LocalNotifications() { runtime_.removeFrameHook(frameHook_); }
+LocalNotifications::~LocalNotifications() {
+    runtime_.removeFrameHook(frameHook_);
+    flush();
+}
 
 void LocalNotifications::load() {
     nlohmann::json record = record_.load(nlohmann::json::object());
@@ -47,10 +51,18 @@ void LocalNotifications::load() {
 }
 
 bool LocalNotifications::save() {
+    if (!record_.writable()) return false;
+    dirty_ = true;
+    return true;
+}
+
+void LocalNotifications::flush() {
+    if (!dirty_) return;
+    dirty_ = false;
     nlohmann::json list = nlohmann::json::array();
     for (const auto& notification : scheduled_)
         list.push_back({{"id", notification.id}, {"due", notification.dueSeconds}, {"options", notification.options}});
-    return record_.save({{"nextId", nextId_}, {"badge", badge_}, {"scheduled", std::move(list)}});
+    record_.save({{"nextId", nextId_}, {"badge", badge_}, {"scheduled", std::move(list)}});
 }
 
 void LocalNotifications::updateEarliest() { earliestDue_ = scheduled_.empty() ? 0 : scheduled_.front().dueSeconds; }

@@ -6,7 +6,9 @@
 // fell due while the game was not running is dispatched the same way on the
 // first frame after the next start, with "applicationState" = "inactive", and
 // sets the badge as the system would have. Due times follow the runtime's
-// wall clock (virtual in tests).
+// wall clock (virtual in tests). Changes reach the file together at the
+// start of the next frame (and when the scheduler goes), so a start-up that
+// cancels, schedules and clears the badge writes it once.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +48,8 @@ public:
     ~LocalNotifications();
 
     // Schedules `options` for now plus `secondsFromNow` (a finite number not
-    // below 0). Answers 0 when refused (a bad delay, or the file cannot be written).
+    // below 0). Answers 0 when refused (a bad delay, or a file that cannot be
+    // written since an unreadable one could not be kept aside).
     NotificationId schedule(double secondsFromNow, const nlohmann::json& options);
     // At wall-clock seconds since the epoch.
     NotificationId scheduleAt(double epochSeconds, const nlohmann::json& options);
@@ -64,7 +67,9 @@ public:
 
 private:
     void load();
+    // Marks the record for the next flush; false when the file cannot be written.
     bool save();
+    void flush();
     NotificationId add(double epochSeconds, const nlohmann::json& options);
     void deliverDue(double nowSeconds, std::string_view applicationState);
     void dispatch(const ScheduledNotification& notification, std::string_view applicationState);
@@ -78,6 +83,7 @@ private:
     NotificationId nextId_ = 1;
     int badge_ = 0;
     ListenerId frameHook_ = 0;
+    bool dirty_ = false;
     CallLog calls_;
     std::shared_ptr<bool> alive_;
 };

@@ -27,16 +27,21 @@ nlohmann::json RecordFile::load(const nlohmann::json& fallback) {
         keepAside();
         return fallback;
     }
+    onDisk_ = std::move(read.contents);
     return std::move(*decoded.value);
 }
 
 bool RecordFile::save(const nlohmann::json& record) {
     if (!writable_) return false;
+    std::string text = encodeJsonPretty(record);
+    if (onDisk_ == text) return true;  // nothing changed: no write, no sync
     std::string error;
-    if (!files_.write(fileName_, encodeJsonPretty(record), Directory::Documents, &error)) {
+    if (!files_.write(fileName_, text, Directory::Documents, &error)) {
         report("cannot write \"" + fileName_ + "\": " + error);
+        onDisk_.reset();  // unknown after a failed write
         return false;
     }
+    onDisk_ = std::move(text);
     return true;
 }
 
@@ -53,6 +58,7 @@ void RecordFile::report(std::string message) {
 // Renames the bad file to the first free "<name>.recovered-N"; when that is
 // impossible nothing may be written over it.
 void RecordFile::keepAside() {
+    onDisk_.reset();
     const std::filesystem::path original = files_.pathFor(fileName_);
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::filesystem::path candidate = original;

@@ -5,6 +5,7 @@
 // data is never overwritten silently. Writes are atomic (platform::Files).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,8 @@ public:
     // Reads the record. Absent gives `fallback`; an unreadable or corrupt file
     // is reported (problem()), moved aside when possible, and gives `fallback`.
     nlohmann::json load(const nlohmann::json& fallback);
-    // Writes the record atomically. Answers false (and sets problem()) when
+    // Writes the record atomically, unless the file already holds exactly
+    // this record (as loaded or last written). Answers false (and sets problem()) when
     // the write fails, or when an earlier bad file could not be moved aside,
     // since writing would then destroy it.
     bool save(const nlohmann::json& record);
@@ -45,6 +47,7 @@ private:
     std::string problem_;
     std::string keptAside_;
     bool writable_ = true;
+    std::optional<std::string> onDisk_;  // the file's text as last read or written
 };
 
 }  // namespace platform

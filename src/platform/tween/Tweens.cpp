@@ -7,6 +7,27 @@
 
 namespace platform {
 
+namespace {
+
+Tween::Channel channelFor(const std::string& name, double from, double to) {
+    const std::optional<Property> property = propertyNamed(name);
+    return Tween::Channel{property, property ? std::string() : name, from, to};
+}
+
+double readChannel(const PropertyTarget& target, const Tween::Channel& channel) {
+    return (channel.property ? target.readProperty(*channel.property) : target.getProperty(channel.name)).value_or(0);
+}
+
+void writeChannel(PropertyTarget& target, const Tween::Channel& channel, double value) {
+    if (channel.property) {
+        target.writeProperty(*channel.property, value);
+    } else {
+        target.setProperty(channel.name, value);
+    }
+}
+
+}  // namespace
+
 double Tween::remainingMs() const {
     if (finished_) return 0;
     return std::max(0.0, params_.delay + params_.time - elapsedMs_);
@@ -51,10 +72,12 @@ TweenHandle Tweens::start(std::shared_ptr<PropertyTarget> target, TweenParams pa
     if (isFrom) {
         // The object jumps to the given values now and moves back to where it is.
         for (const auto& [name, value] : tween->params_.values) {
-            const double current = tween->target_->getProperty(name).value_or(0);
-            const double start = tween->params_.delta ? current + value : value;
-            tween->channels_.push_back(Tween::Channel{name, start, current});
-            tween->target_->setProperty(name, start);
+            Tween::Channel channel = channelFor(name, 0, 0);
+            const double current = readChannel(*tween->target_, channel);
+            channel.from = tween->params_.delta ? current + value : value;
+            channel.to = current;
+            writeChannel(*tween->target_, channel, channel.from);
+            tween->channels_.push_back(std::move(channel));
         }
     }
     active_.push_back(tween);
@@ -65,9 +88,13 @@ void Tweens::begin(Tween& tween) {
     tween.started_ = true;
     if (!tween.isFrom_) {
         // Start values are read when the tween starts, after its delay.
+        tween.channels_.reserve(tween.params_.values.size());
         for (const auto& [name, value] : tween.params_.values) {
-            const double current = tween.target_->getProperty(name).value_or(0);
-            tween.channels_.push_back(Tween::Channel{name, current, tween.params_.delta ? current + value : value});
+            Tween::Channel channel = channelFor(name, 0, 0);
+            const double current = readChannel(*tween.target_, channel);
+            channel.from = current;
+            channel.to = tween.params_.delta ? current + value : value;
+            tween.channels_.push_back(std::move(channel));
         }
     }
     if (tween.params_.onStart) tween.params_.onStart();
@@ -77,14 +104,20 @@ void Tweens::apply(Tween& tween, double progress) {
     const double eased = progress >= 1 ? 1 : tween.curve_(progress);
     for (const auto& channel : tween.channels_) {
         const double value = progress >= 1 ? channel.to : channel.from + (channel.to - channel.from) * eased;
-        tween.target_->setProperty(channel.name, value);
+        writeChannel(*tween.target_, channel, value);
     }
 }
 
+// By index over the tweens active when the step begins: tweens made meanwhile
+// are appended and wait for the next step, and finished or cancelled ones are
+// only swept at the end, so a steady frame copies and allocates nothing.
 void Tweens::step(double nowMs, std::uint64_t frameIndex) {
     if (active_.empty()) return;
-    stepping_.assign(active_.begin(), active_.end());
-    for (const TweenHandle& tween : stepping_) {
+    const bool outer = !stepping_;
+    stepping_ = true;
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* tween = active_[i].get();
         if (tween->finished_ || tween->paused_) continue;
         if (tween->bornInFrame_ && tween->bornFrame_ == frameIndex) continue;
         tween->elapsedMs_ += nowMs - tween->lastMs_;
@@ -99,12 +132,25 @@ void Tweens::step(double nowMs, std::uint64_t frameIndex) {
         apply(*tween, progress);
         if (progress >= 1) {
             tween->finished_ = true;
-            if (tween->params_.onComplete) tween->params_.onComplete();
+            // Held for the callback, which may cancel others or clear everything.
+            if (tween->params_.onComplete) {
+                const TweenHandle keep = active_[i];
+                keep->params_.onComplete();
+            }
         }
     }
-    stepping_.clear();
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [](const TweenHandle& t) { return t->finished_; }),
-                  active_.end());
+    if (outer) {
+        stepping_ = false;
+        sweepFinished();
+    }
+}
+
+size_t Tweens::activeCount() const {
+    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [](const TweenHandle& t) { return !t->finished_; }));
+}
+
+void Tweens::sweepFinished() {
+    std::erase_if(active_, [](const TweenHandle& t) { return t->finished_; });
 }
 
 void Tweens::pause(const TweenHandle& tween) {
@@ -125,9 +171,10 @@ void Tweens::resume(const TweenHandle& tween) {
 }
 
 void Tweens::finishCancelled(const TweenHandle& tween) {
-    tween->finished_ = true;
-    active_.erase(std::remove(active_.begin(), active_.end(), tween), active_.end());
-    if (tween->params_.onCancel) tween->params_.onCancel();
+    const TweenHandle keep = tween;  // the caller's reference may be the one active_ holds
+    keep->finished_ = true;
+    if (!stepping_) sweepFinished();
+    if (keep->params_.onCancel) keep->params_.onCancel();
 }
 
 void Tweens::cancel(const TweenHandle& tween) {

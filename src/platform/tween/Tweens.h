@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,13 @@ struct TweenParams {
 
 class Tween {
 public:
+    // One tweened property: by its Property when display objects know the
+    // name (no lookup per frame), else by the name (records, proxies).
+    struct Channel {
+        std::optional<Property> property;
+        std::string name;
+        double from = 0, to = 0;
+    };
     bool isPaused() const { return paused_; }
     bool isFinished() const { return finished_; }
     const std::string& tag() const { return params_.tag; }
@@ -47,10 +55,6 @@ public:
 
 private:
     friend class Tweens;
-    struct Channel {
-        std::string name;
-        double from = 0, to = 0;
-    };
     std::shared_ptr<PropertyTarget> target_;
     TweenParams params_;
     easing::Curve curve_ = easing::linear;
@@ -86,7 +90,7 @@ public:
     // Tweens of one target.
     void cancelTarget(const PropertyTarget* target);
 
-    size_t activeCount() const { return active_.size(); }
+    size_t activeCount() const;
     // Advances every tween to `nowMs` of frame `frameIndex` (the runtime calls it every frame).
     void step(double nowMs, std::uint64_t frameIndex);
 
@@ -95,15 +99,16 @@ private:
     void begin(Tween& tween);
     void apply(Tween& tween, double progress);
     void finishCancelled(const TweenHandle& tween);
+    void sweepFinished();
     template <class Predicate>
     void forEachMatching(Predicate matches, void (Tweens::*action)(const TweenHandle&));
 
     Runtime& runtime_;
     ListenerId frameListener_ = 0, inputHook_ = 0, renderHook_ = 0;
     bool inFrame_ = false;
+    bool stepping_ = false;  // finished tweens stay in active_ until the step ends
     std::uint64_t currentFrame_ = 0;
     std::vector<TweenHandle> active_;
-    std::vector<TweenHandle> stepping_;
 };
 
 }  // namespace platform

@@ -1,9 +1,27 @@
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
 
+#include <iterator>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace vl {
+
+namespace {
+
+// The display object's property of each tweenable one up to MaskRotation,
+// in the order of TweenProperty (the rest are no display properties).
+constexpr platform::Property kDisplayProperty[] = {
+    platform::Property::X,          platform::Property::Y,          platform::Property::Width,
+    platform::Property::Height,     platform::Property::XScale,     platform::Property::YScale,
+    platform::Property::Alpha,      platform::Property::Rotation,   platform::Property::MaskX,
+    platform::Property::MaskY,      platform::Property::MaskScaleX, platform::Property::MaskScaleY,
+    platform::Property::MaskRotation,
+};
+
+platform::Property displayProperty(TweenProperty property) { return kDisplayProperty[static_cast<size_t>(property)]; }
+
+}  // namespace
 
 VLDisplayTweenTarget::VLDisplayTweenTarget(std::shared_ptr<platform::DisplayObject> object,
                                            platform::PhysicsWorld* world, platform::BodyHandle body)
@@ -18,8 +36,7 @@ std::optional<double> VLDisplayTweenTarget::read(TweenProperty property) const {
         return property == TweenProperty::Vx ? velocity.x : velocity.y;
     }
     if (property == TweenProperty::TargetX || property == TweenProperty::TargetY) return std::nullopt;
-    // The other names are the display object's own property names.
-    return object_->getProperty(tweenPropertyName(property));
+    return object_->readProperty(displayProperty(property));
 }
 
 void VLDisplayTweenTarget::write(TweenProperty property, double value) {
@@ -30,7 +47,13 @@ void VLDisplayTweenTarget::write(TweenProperty property, double value) {
         world_->setLinearVelocity(body_, velocity.x, velocity.y);
         return;
     }
-    object_->setProperty(tweenPropertyName(property), value);
+    if (property == TweenProperty::TargetX || property == TweenProperty::TargetY) return;
+    object_->writeProperty(displayProperty(property), value);
+}
+
+double* VLDisplayTweenTarget::valueSlot(TweenProperty property) {
+    if (static_cast<size_t>(property) >= std::size(kDisplayProperty)) return nullptr;  // velocity, joint target
+    return object_->valueSlot(displayProperty(property));
 }
 
 void VLDisplayTweenTarget::translate(double dx, double dy) { object_->translate(dx, dy); }

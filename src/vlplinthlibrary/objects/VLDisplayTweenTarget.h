@@ -29,6 +29,8 @@ public:
     void write(TweenProperty property, double value) override;
     void translate(double dx, double dy) override;
     void rotate(double degrees) override;
+    const platform::DisplayObject* displayObject() const override { return object_.get(); }
+    double* valueSlot(TweenProperty property) override;
 
     const std::shared_ptr<platform::DisplayObject>& object() const { return object_; }
 

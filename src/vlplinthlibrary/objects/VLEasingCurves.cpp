@@ -12,24 +12,24 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kBackOvershoot = 1.70158;
 constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
 
-// Power curves on u in [0, 1].
-double powIn(double u, int n) {
+// Power curves on u in [0, 1], the power a constant so the products unroll
+// (tweens call these every frame).
+template <int N>
+double powInN(double u) {
     double result = u;
-    for (int i = 1; i < n; ++i) result *= u;
+    for (int i = 1; i < N; ++i) result *= u;
     return result;
-}
-double powOut(double u, int n) { return 1 - powIn(1 - u, n); }
-double powInOut(double t, double b, double c, double d, int n) {
-    if (t < d / 2) return b + c / 2 * powIn(2 * t / d, n);
-    return b + c / 2 + c / 2 * powOut(2 * t / d - 1, n);
 }
 
 template <int N>
-double inPow(double t, double b, double c, double d) { return b + c * powIn(t / d, N); }
+double inPow(double t, double b, double c, double d) { return b + c * powInN<N>(t / d); }
 template <int N>
-double outPow(double t, double b, double c, double d) { return b + c * powOut(t / d, N); }
+double outPow(double t, double b, double c, double d) { return b + c * (1 - powInN<N>(1 - t / d)); }
 template <int N>
-double inOutPow(double t, double b, double c, double d) { return powInOut(t, b, c, d, N); }
+double inOutPow(double t, double b, double c, double d) {
+    if (t < d / 2) return b + c / 2 * powInN<N>(2 * t / d);
+    return b + c / 2 + c / 2 * (1 - powInN<N>(1 - (2 * t / d - 1)));
+}
 
 double inExpo(double t, double b, double c, double d) {
     return t == 0 ? b : b + c * std::pow(2, 10 * (t / d - 1));

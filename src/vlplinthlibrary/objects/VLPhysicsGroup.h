@@ -29,6 +29,11 @@ public:
     // Undoes the virtual position in the drawn transform, so the group is
     // drawn (and hit) at its real position.
     platform::Matrix childOffset() const override;
+    // x and y shift the children: never written directly.
+    double* valueSlot(platform::Property property) override {
+        if (property == platform::Property::X || property == platform::Property::Y) return nullptr;
+        return platform::Group::valueSlot(property);
+    }
 
 private:
     double virtualX_ = 0, virtualY_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Runtime.h"
+#include "platform/display/DisplayObject.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -93,60 +94,29 @@ const std::optional<double>& VLTweenParams::value(TweenProperty property) const 
 
 // --- one tween ---
 
-void VLTween::onFrame(VLTransitionImproved& engine, double frameTime) {
-    if (isActive_) {
-        timePassed_ += (frameTime - prevTime_) * timeScale_;
-        if (!object_->exists()) {
-            std::puts("Transition Warning: Object Missing. Cancelling transition.");
-            prevTime_ = frameTime;
-            engine.cancel(shared_from_this(), false);
-            return;
-        }
-        if (timePassed_ - delay_ > 0) {
-            if (onStart_) {
-                TweenCallback start = std::move(onStart_);
-                onStart_ = nullptr;
-                start(*object_);
-                if (canceled_) {  // cancelled by its own onStart: nothing more this frame
-                    prevTime_ = frameTime;
-                    return;
-                }
-            }
-            const double elapsed = timePassed_ - delay_;
-            if (elapsed >= time_) {
-                if (loopCount_ == 0) {
-                    complete(engine);
-                } else {
-                    --loopCount_;
-                    loop();
-                }
-            } else {
-                step(elapsed);
-            }
-        }
-    }
-    prevTime_ = frameTime;
+const VLTweenHot& VLTween::hot() const { return slot_ != kNotLive ? engine_->hot_[slot_] : parked_; }
+
+void VLTween::runStart() {
+    hot().pendingStart = false;
+    TweenCallback start = std::move(onStart_);
+    onStart_ = nullptr;
+    if (start) start(*object_);
 }
 
-void VLTween::step(double elapsed) {
+void VLTween::fireFractions(double reached) {
     for (VLTweenFraction& fraction : fractions_) {
-        if (!fraction.used && fraction.fraction <= elapsed / time_) {
+        if (!fraction.used && fraction.fraction <= reached) {
             fraction.used = true;
             if (fraction.listener) fraction.listener(*object_, fraction.fraction);
         }
     }
-    for (std::uint8_t n = 0; n < laneCount_; ++n) {
-        const Lane& lane = lanes_[n];
-        writeValue(lane.property, easing_(elapsed, lane.start, lane.change, time_));
-    }
-    evaluateCurves(elapsed);
 }
 
 void VLTween::complete(VLTransitionImproved& engine) {
     for (size_t i = 0; i < kCount; ++i) {
         if (tracks_[i].active) writeValue(propertyAt(i), tracks_[i].end);
     }
-    evaluateCurves(time_);
+    evaluateCurves(hot().time);
     firePendingFractions(1.0);
     // Held here so the tween outlives its removal from the live list.
     VLTweenHandle self = shared_from_this();
@@ -154,27 +124,31 @@ void VLTween::complete(VLTransitionImproved& engine) {
     call(onComplete_, *object_);
 }
 
-void VLTween::loop() {
+void VLTween::loop(VLTransitionImproved& engine) {
     firePendingFractions(1.0);
-    if (bounce_) revert();
-    timePassed_ = delay_;
+    if (bounce_) revert(engine);
+    hot().timePassed = hot().delay;
     for (VLTweenFraction& fraction : fractions_) fraction.used = false;
     call(onLoop_, *object_);
 }
 
-void VLTween::revert() {
+void VLTween::revert(VLTransitionImproved& engine) {
     for (Track& track : tracks_) {
         if (!track.active) continue;
         std::swap(track.start, track.end);
         track.change = track.end - track.start;
     }
-    for (std::uint8_t n = 0; n < laneCount_; ++n) {
-        const Track& track = tracks_[static_cast<size_t>(lanes_[n].property)];
-        lanes_[n].start = track.start;
-        lanes_[n].change = track.change;
-    }
     std::swap(easingName_, bounceName_);
-    easing_ = easing::byName(easingName_);
+    VLTweenHot& entry = hot();
+    entry.easing = easing::byName(easingName_);
+    if (slot_ != kNotLive) {
+        for (std::uint8_t n = 0; n < entry.laneCount; ++n) {
+            VLTweenLane& lane = engine.lanes_[entry.firstLane + n];
+            const Track& track = tracks_[static_cast<size_t>(lane.property)];
+            lane.start = track.start;
+            lane.change = track.change;
+        }
+    }
     for (VLTweenFraction& fraction : fractions_) fraction.fraction = 1 - fraction.fraction;
 }
 
@@ -193,14 +167,7 @@ void VLTween::evaluateCurves(double elapsed) {
     }
 }
 
-void VLTween::firePendingFractions(double upTo) {
-    for (VLTweenFraction& fraction : fractions_) {
-        if (!fraction.used && fraction.fraction <= upTo) {
-            fraction.used = true;
-            if (fraction.listener) fraction.listener(*object_, fraction.fraction);
-        }
-    }
-}
+void VLTween::firePendingFractions(double upTo) { fireFractions(upTo); }
 
 // --- the engine ---
 
@@ -208,14 +175,25 @@ VLTransitionImproved::VLTransitionImproved(Context& context) : VLTransitionImpro
 
 VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime) : runtime_(runtime) {
     live_.reserve(256);
+    hot_.reserve(256);
+    lanes_.reserve(512);
     frameListener_ = runtime_.addEnterFrameListener([this](const platform::FrameInfo& frame) { onFrame(frame); });
 }
 
-VLTransitionImproved::~VLTransitionImproved() { runtime_.removeEnterFrameListener(frameListener_); }
+VLTransitionImproved::~VLTransitionImproved() {
+    runtime_.removeEnterFrameListener(frameListener_);
+    // Handles that outlive the engine keep their last state.
+    for (size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->parked_ = hot_[i];
+        live_[i]->slot_ = VLTween::kNotLive;
+    }
+}
 
 VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, const VLTweenParams& params) {
     if (!object) throw Error("VLTransitionImproved to: no object to tween");
     auto tween = std::make_shared<VLTween>();
+    VLTweenHot entry;
+    entry.firstLane = static_cast<std::uint32_t>(lanes_.size());
     VLTweenTarget& target = *object;
     for (size_t i = 0; i < kCount; ++i) {
         const TweenProperty property = propertyAt(i);
@@ -225,6 +203,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         if (!current) {
             if (isVelocity(property)) continue;  // no body: skipped quietly
             if (isJointTarget(property)) {
+                lanes_.resize(entry.firstLane);
                 throw Error("VLTransitionImproved to: targetX and targetY need a touch joint");
             }
             continue;
@@ -234,7 +213,8 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         track.start = *current;
         track.end = params.delta ? *current + *given : *given;
         track.change = track.end - track.start;
-        tween->lanes_[tween->laneCount_++] = VLTween::Lane{property, track.start, track.change};
+        lanes_.push_back(VLTweenLane{property, track.start, track.change, target.valueSlot(property)});
+        ++entry.laneCount;
     }
     if (!params.delta) {
         tween->curve_ = params.parametrizedCurve;
@@ -243,19 +223,27 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->easingName_ = params.transition;
     tween->bounceName_ = params.transitionBounce ? *params.transitionBounce
                                                  : std::string(easing::bounceCounterpart(params.transition));
-    tween->easing_ = easing::byName(tween->easingName_);
-    tween->time_ = params.time;
-    tween->delay_ = params.delay;
+    entry.easing = easing::byName(tween->easingName_);
+    entry.time = params.time;
+    entry.delay = params.delay;
     tween->onStart_ = params.onStart;
     tween->onComplete_ = params.onComplete;
     tween->onStop_ = params.onStop;
     tween->onCancel_ = params.onCancel;
     tween->onLoop_ = params.onLoop;
     tween->fractions_ = params.onFrac;  // the tween's own copy
-    tween->loopCount_ = std::max(0, params.loopCount);
+    entry.loopCount = std::max(0, params.loopCount);
     tween->bounce_ = params.loopDirection == "bounce";
-    tween->prevTime_ = runtime_.nowMs();
+    entry.prevTime = runtime_.nowMs();
+    entry.pendingStart = static_cast<bool>(tween->onStart_);
+    entry.hasFractions = !tween->fractions_.empty();
+    entry.hasCurves = tween->curve_.has_value() || tween->curveTarget_.has_value();
+    entry.object = object.get();
+    entry.display = object->displayObject();
     tween->object_ = std::move(object);
+    tween->engine_ = this;
+    tween->slot_ = live_.size();
+    hot_.push_back(entry);
     live_.push_back(tween);
     return tween;
 }
@@ -284,80 +272,188 @@ void VLTransitionImproved::cancel(const VLTweenHandle& handle, bool completed) {
     if (!handle) return;
     VLTween& tween = *handle;
     VLTweenHandle keepAlive = handle;
-    if (!tween.canceled_) {
-        tween.canceled_ = true;
+    if (!tween.canceled()) {
+        tween.hot().canceled = true;
         call(tween.onStop_, *tween.object_);
         if (!completed) call(tween.onCancel_, *tween.object_);
     }
-    removeFromLive(handle.get());
+    markCancelled(tween);
 }
 
-void VLTransitionImproved::removeFromLive(VLTween* tween) {
-    for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
-        if (it->get() != tween) continue;
-        if (inFrame_) {
-            sweepNeeded_ = true;  // swept when the frame ends
-        } else {
-            live_.erase(std::next(it).base());
+// The entry is swept by the engine that runs the tween (a handle may be
+// cancelled through another engine).
+void VLTransitionImproved::markCancelled(VLTween& tween) {
+    if (tween.engine_ == nullptr || tween.slot_ == VLTween::kNotLive) return;
+    VLTransitionImproved& owner = *tween.engine_;
+    owner.firstCancelled_ = std::min(owner.firstCancelled_, tween.slot_);
+    if (owner.deferSweep_ == 0) owner.sweep();
+}
+
+// Drops the cancelled entries from firstCancelled_ on, keeping the order of
+// the others and moving their lanes down with them: one linear pass.
+void VLTransitionImproved::sweep() {
+    if (firstCancelled_ == VLTween::kNotLive) return;
+    size_t kept = firstCancelled_;
+    std::uint32_t laneOut = kept < hot_.size() ? hot_[kept].firstLane : static_cast<std::uint32_t>(lanes_.size());
+    std::vector<VLTweenHandle> dropped;  // released last: their destructors may reach back into the engine
+    for (size_t i = firstCancelled_; i < hot_.size(); ++i) {
+        if (hot_[i].canceled) {
+            live_[i]->parked_ = hot_[i];
+            live_[i]->slot_ = VLTween::kNotLive;
+            dropped.push_back(std::move(live_[i]));
+            continue;
         }
-        return;
+        VLTweenHot entry = hot_[i];
+        std::copy_n(lanes_.begin() + entry.firstLane, entry.laneCount, lanes_.begin() + laneOut);
+        entry.firstLane = laneOut;
+        laneOut += entry.laneCount;
+        hot_[kept] = entry;
+        live_[kept] = std::move(live_[i]);
+        live_[kept]->slot_ = kept;
+        ++kept;
     }
+    hot_.resize(kept);
+    live_.resize(kept);
+    lanes_.resize(laneOut);
+    firstCancelled_ = VLTween::kNotLive;
 }
 
 void VLTransitionImproved::pause(const VLTweenHandle& handle) {
-    if (handle) handle->isActive_ = false;
+    if (handle) handle->hot().isActive = false;
 }
 
 void VLTransitionImproved::resume(const VLTweenHandle& handle) {
-    if (handle) handle->isActive_ = true;
+    if (handle) handle->hot().isActive = true;
 }
 
 void VLTransitionImproved::pauseAll() {
-    for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
-        if (!(*it)->canceled_) (*it)->isActive_ = false;
+    for (VLTweenHot& entry : hot_) {
+        if (!entry.canceled) entry.isActive = false;
     }
 }
 
 void VLTransitionImproved::resumeAll() {
-    for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
-        if (!(*it)->canceled_) (*it)->isActive_ = true;
+    for (VLTweenHot& entry : hot_) {
+        if (!entry.canceled) entry.isActive = true;
     }
 }
 
 void VLTransitionImproved::cancelAll() {
     // Newest first over the tweens live now. Tweens that a callback starts
     // meanwhile are appended behind them and stay live (and reachable by the
-    // next pauseAll or cancelAll). A callback cancelling others may shift
-    // entries down; that only revisits a cancelled entry, which is skipped.
+    // next pauseAll or cancelAll). Entries stay in place until the sweep at
+    // the end, so the walk is linear.
+    ++deferSweep_;
     for (size_t i = live_.size(); i-- > 0;) {
-        if (i >= live_.size()) continue;
+        if (hot_[i].canceled) continue;
         VLTweenHandle tween = live_[i];
-        if (!tween->canceled_) cancel(tween, false);
+        cancel(tween, false);
     }
+    if (--deferSweep_ == 0) sweep();
 }
 
 size_t VLTransitionImproved::liveCount() const {
     return static_cast<size_t>(
-        std::count_if(live_.begin(), live_.end(), [](const VLTweenHandle& handle) { return !handle->canceled_; }));
+        std::count_if(hot_.begin(), hot_.end(), [](const VLTweenHot& entry) { return !entry.canceled; }));
+}
+
+void VLTransitionImproved::writeLanes(const VLTweenHot& hot, double elapsed) {
+    const VLTweenLane* lane = lanes_.data() + hot.firstLane;
+    for (std::uint8_t n = 0; n < hot.laneCount; ++n, ++lane) {
+        const double value = hot.easing(elapsed, lane->start, lane->change, hot.time);
+        if (lane->slot != nullptr) {
+            // Position and rotation move by the change, as translate() and rotate() would.
+            const bool relative = lane->property == TweenProperty::X || lane->property == TweenProperty::Y ||
+                                  lane->property == TweenProperty::Rotation;
+            *lane->slot = relative ? *lane->slot + (value - *lane->slot) : value;
+        } else {
+            applyValue(*hot.object, lane->property, value);
+        }
+    }
+}
+
+// The objects of many tweens lie apart in memory; asking for those of a
+// tween a few places ahead hides most of the wait for them.
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+
+void prefetch(const VLTweenHot& entry) {
+    if (const auto* values = reinterpret_cast<const char*>(entry.display)) {
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(values + 64 * line);
+    } else {
+        __builtin_prefetch(entry.object);
+    }
+}
+}  // namespace
+
+// One tween's frame. Callbacks may start tweens (hot_ grows and may move),
+// so the entry is looked up again after each; indexes stay valid because
+// nothing is swept during a frame.
+void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
+    VLTweenHot* hot = &hot_[slot];
+    const double previous = hot->prevTime;
+    hot->prevTime = frameTime;
+    if (!hot->isActive) return;
+    hot->timePassed += (frameTime - previous) * hot->timeScale;
+    const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : hot->object->exists();
+    if (!exists) {
+        std::puts("Transition Warning: Object Missing. Cancelling transition.");
+        cancel(live_[slot], false);
+        return;
+    }
+    if (hot->timePassed - hot->delay <= 0) return;
+    if (hot->pendingStart) {
+        const VLTweenHandle tween = live_[slot];
+        tween->runStart();
+        hot = &hot_[slot];
+        if (hot->canceled) return;  // cancelled by its own onStart: nothing more this frame
+    }
+    const double elapsed = hot->timePassed - hot->delay;
+    if (elapsed >= hot->time) {
+        const VLTweenHandle tween = live_[slot];
+        if (hot->loopCount == 0) {
+            tween->complete(*this);
+        } else {
+            --hot->loopCount;
+            tween->loop(*this);
+        }
+        return;
+    }
+    if (hot->hasFractions) {
+        const VLTweenHandle tween = live_[slot];
+        tween->fireFractions(elapsed / hot->time);
+        hot = &hot_[slot];
+    }
+    writeLanes(*hot, elapsed);
+    if (hot->hasCurves) live_[slot]->evaluateCurves(elapsed);
+}
+
+// Most frames of most tweens: a display object still shown, past its delay
+// and start, short of its end, with no fractions or curves. Those step here
+// without a call; anything else is left untouched for stepTween().
+inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, double frameTime) {
+    if (!entry.isActive || entry.pendingStart || entry.hasFractions || entry.hasCurves) return false;
+    if (entry.display == nullptr || entry.display->parent() == nullptr) return false;
+    const double timePassed = entry.timePassed + (frameTime - entry.prevTime) * entry.timeScale;
+    const double elapsed = timePassed - entry.delay;
+    if (!(elapsed > 0) || elapsed >= entry.time) return false;
+    entry.timePassed = timePassed;
+    entry.prevTime = frameTime;
+    writeLanes(entry, elapsed);
+    return true;
 }
 
 void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
-    const bool outer = !inFrame_;
-    inFrame_ = true;
+    ++deferSweep_;
     // Tweens started during this frame wait for the next one, as new frame
     // listeners do.
-    const size_t count = live_.size();
-    for (size_t i = 0; i < count && i < live_.size(); ++i) {
-        VLTween* tween = live_[i].get();
-        if (!tween->canceled_) tween->onFrame(*this, frame.timeMs);
+    const size_t count = hot_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) prefetch(hot_[i + kPrefetchAhead]);
+        VLTweenHot& entry = hot_[i];
+        if (!entry.canceled && !stepPlainly(entry, frame.timeMs)) stepTween(i, frame.timeMs);
     }
-    if (outer) {
-        inFrame_ = false;
-        if (sweepNeeded_) {
-            std::erase_if(live_, [](const VLTweenHandle& handle) { return handle->canceled_; });
-            sweepNeeded_ = false;
-        }
-    }
+    if (--deferSweep_ == 0) sweep();
 }
 
 // --- per-owner controls ---

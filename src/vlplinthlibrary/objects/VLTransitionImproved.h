@@ -20,6 +20,7 @@
 #include "vlplinthlibrary/objects/VLTweenTarget.h"
 
 namespace platform {
+class DisplayObject;
 class Runtime;
 struct FrameInfo;
 }  // namespace platform
@@ -63,6 +64,35 @@ struct VLTweenParams {
 };
 
 class VLTransitionImproved;
+class VLTween;
+
+// What a frame reads and writes of one running tween. The engine keeps these
+// side by side in one array (and the tweens' lanes in another), so a frame
+// over many tweens walks contiguous memory and touches a tween's own object
+// only for its callbacks, fractions and curves.
+struct VLTweenHot {
+    VLTweenTarget* object = nullptr;  // owned by the tween
+    const platform::DisplayObject* display = nullptr;  // the object's displayObject()
+    EasingCurve easing = easing::linear;
+    double time = 500, delay = 0;
+    double timePassed = 0, prevTime = 0, timeScale = 1;
+    std::uint32_t firstLane = 0;  // into the engine's lanes
+    std::uint8_t laneCount = 0;
+    bool isActive = true;
+    bool canceled = false;
+    bool pendingStart = false;  // onStart has not run yet
+    bool hasFractions = false;
+    bool hasCurves = false;
+    int loopCount = 0;
+};
+
+// One tweened property of a running tween; `slot` is its storage when the
+// object lets the engine write it directly.
+struct VLTweenLane {
+    TweenProperty property;
+    double start, change;
+    double* slot;
+};
 
 // The handle of one tween. Callers keep it to pause, resume or cancel.
 class VLTween : public std::enable_shared_from_this<VLTween> {
@@ -75,48 +105,42 @@ public:
     VLTweenTarget& object() const { return *object_; }
     const std::shared_ptr<VLTweenTarget>& objectPointer() const { return object_; }
     const Track& track(TweenProperty property) const { return tracks_[static_cast<size_t>(property)]; }
-    bool isActive() const { return isActive_; }
-    bool canceled() const { return canceled_; }
-    double timePassed() const { return timePassed_; }
-    double time() const { return time_; }
-    double delay() const { return delay_; }
-    int loopCount() const { return loopCount_; }
+    bool isActive() const { return hot().isActive; }
+    bool canceled() const { return hot().canceled; }
+    double timePassed() const { return hot().timePassed; }
+    double time() const { return hot().time; }
+    double delay() const { return hot().delay; }
+    int loopCount() const { return hot().loopCount; }
     const std::string& transitionEasing() const { return easingName_; }
     const std::string& transitionEasingBounce() const { return bounceName_; }
     const std::vector<VLTweenFraction>& fractions() const { return fractions_; }
 
 private:
     friend class VLTransitionImproved;
+    static constexpr size_t kNotLive = static_cast<size_t>(-1);
 
-    void onFrame(VLTransitionImproved& engine, double frameTime);
-    void step(double elapsed);
+    // The tween's entry in the engine while it is live, its last state after.
+    const VLTweenHot& hot() const;
+    VLTweenHot& hot() { return const_cast<VLTweenHot&>(static_cast<const VLTween*>(this)->hot()); }
+    void runStart();
+    void fireFractions(double reached);
     void complete(VLTransitionImproved& engine);
-    void loop();
-    void revert();
+    void loop(VLTransitionImproved& engine);
+    void revert(VLTransitionImproved& engine);
     void writeValue(TweenProperty property, double value);
     void evaluateCurves(double elapsed);
     void firePendingFractions(double upTo);
 
-    // What a frame touches comes first, so a running tween costs few cache lines.
-    struct Lane {
-        TweenProperty property;
-        double start, change;
-    };
     std::shared_ptr<VLTweenTarget> object_;
-    EasingCurve easing_ = easing::linear;
-    double time_ = 500, delay_ = 0;
-    double timePassed_ = 0, prevTime_ = 0, timeScale_ = 1;
-    bool isActive_ = true;
-    bool canceled_ = false;
-    bool bounce_ = false;
-    std::uint8_t laneCount_ = 0;
-    int loopCount_ = 0;
-    std::array<Lane, kTweenPropertyCount> lanes_{};  // the tracks that take part, in property order
+    VLTransitionImproved* engine_ = nullptr;
+    size_t slot_ = kNotLive;  // index of its entry in the engine's arrays
+    VLTweenHot parked_;       // the entry's last values once it left the engine
     std::vector<VLTweenFraction> fractions_;
     TweenCallback onStart_, onComplete_, onStop_, onCancel_, onLoop_;
     std::array<Track, kTweenPropertyCount> tracks_{};
     std::optional<VLTweenCurve> curve_, curveTarget_;
     std::string easingName_, bounceName_;
+    bool bounce_ = false;
 };
 
 using VLTweenHandle = std::shared_ptr<VLTween>;
@@ -147,15 +171,22 @@ public:
 private:
     friend class VLTween;
     void onFrame(const platform::FrameInfo& frame);
-    void removeFromLive(VLTween* tween);
+    void stepTween(size_t slot, double frameTime);
+    bool stepPlainly(VLTweenHot& entry, double frameTime);
+    void writeLanes(const VLTweenHot& hot, double elapsed);
+    void markCancelled(VLTween& tween);
+    void sweep();
 
     platform::Runtime& runtime_;
     platform::ListenerId frameListener_ = 0;
-    // Live tweens in order of creation, newest last. During a frame, entries
-    // of cancelled tweens are only marked and swept after the frame.
+    // Live tweens in order of creation, newest last, with their entries at
+    // the same index in hot_. Cancelled entries are only marked while a frame
+    // or a cancelAll runs, and swept after it.
     std::vector<VLTweenHandle> live_;
-    bool inFrame_ = false;
-    bool sweepNeeded_ = false;
+    std::vector<VLTweenHot> hot_;
+    std::vector<VLTweenLane> lanes_;
+    size_t firstCancelled_ = VLTween::kNotLive;  // lowest marked index, where a sweep starts
+    int deferSweep_ = 0;                           // > 0 while a frame or a cancelAll runs
 };
 
 // Per-owner registry of tweens (held weakly), so an owner can pause, resume

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string_view>
 
+namespace platform {
+class DisplayObject;
+}  // namespace platform
+
 namespace vl {
 
 // The tweenable properties, in the fixed order in which the engine reads,
@@ -38,6 +42,14 @@ public:
     virtual void write(TweenProperty property, double value) = 0;
     virtual void translate(double dx, double dy) = 0;
     virtual void rotate(double degrees) = 0;
+    // The display object the target drives, if any; it exists while it has
+    // a parent. The engine checks that directly and fetches the object into
+    // the cache a few tweens ahead.
+    virtual const platform::DisplayObject* displayObject() const { return nullptr; }
+    // The storage of a property that the engine may read and write directly
+    // each frame, as long as the object exists (moves of position and
+    // rotation stay relative); null: through read, write, translate, rotate.
+    virtual double* valueSlot(TweenProperty) { return nullptr; }
 };
 
 // A free-standing record of tweenable values. Properties never set read as

@@ -247,7 +247,56 @@ VLParticles::~VLParticles() {
     StopAutoUpdate();
     runtime_.events().removeListener(systemListenerId_);
     for (auto& [name, emitter] : emitters_) dropEmitterListener(*emitter);
-    for (size_t slot = 1; slot <= particles_.size(); ++slot) deleteParticle(static_cast<int>(slot), false);
+    deleteParticles([](const ParticleSlot&) { return true; });
+}
+
+void ParticleNumbers::addSlot() {
+    live.push_back(0);
+    for (auto* column : {&x, &y, &lastX, &lastY, &xSpeed, &ySpeed, &weight, &rotation, &killTime, &fadeOutTime,
+                         &scaleOutTime, &alphaMin}) {
+        column->push_back(0);
+    }
+    for (auto* column : {&alfa, &alphaMax, &scale, &emitterAlpha, &emitterScale}) column->push_back(1);
+    color.push_back({255, 255, 255});
+    ownImage.push_back(nullptr);
+    type.push_back(nullptr);
+}
+
+void ParticleNumbers::clear() { *this = ParticleNumbers{}; }
+
+template <class Doomed>
+void VLParticles::deleteParticles(Doomed doomed) {
+    std::vector<std::shared_ptr<platform::DisplayObject>> objects;
+    doomedObjects_ = &objects;
+    try {
+        for (size_t slot = 1; slot <= particles_.size(); ++slot) {
+            if (particles_[slot - 1].alive && doomed(particles_[slot - 1])) deleteParticle(static_cast<int>(slot), false);
+        }
+    } catch (...) {
+        doomedObjects_ = nullptr;
+        removeObjects(objects);
+        throw;
+    }
+    doomedObjects_ = nullptr;
+    removeObjects(objects);
+}
+
+// Detaches the objects from their groups, one pass per group, then lets each
+// finalize as removeSelf() does.
+void VLParticles::removeObjects(std::vector<std::shared_ptr<platform::DisplayObject>>& objects) {
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a->parent(), b->parent()); });
+    std::vector<platform::DisplayObject*> run;
+    for (size_t start = 0; start < objects.size();) {
+        platform::Group* parent = objects[start]->parent();
+        size_t end = start;
+        run.clear();
+        while (end < objects.size() && objects[end]->parent() == parent) run.push_back(objects[end++].get());
+        if (parent != nullptr) parent->removeMany(run);
+        start = end;
+    }
+    for (const auto& object : objects) object->removeSelf();  // already detached: finalize only
+    objects.clear();
 }
 
 double VLParticles::now() const { return runtime_.nowMs() - gLostTime; }
@@ -674,9 +723,7 @@ void VLParticles::DeleteParticleType(const std::string& name) {
     // Live particles of the type go with it: none may be updated against a deleted record.
     const std::shared_ptr<ParticleType> type = found->second;
     type->deleted = true;
-    for (size_t slot = 1; slot <= particles_.size(); ++slot) {
-        if (particles_[slot - 1].alive && particles_[slot - 1].PType == type) deleteParticle(static_cast<int>(slot), false);
-    }
+    deleteParticles([&type](const ParticleSlot& particle) { return particle.PType == type; });
     typeIndex_.erase(std::find(typeIndex_.begin(), typeIndex_.end(), name));
     types_.erase(found);
     progress("--> Sparkwell.DeleteParticleType(): DELETED PARTICLE TYPE '" + name + "'");
@@ -739,7 +786,7 @@ void VLParticles::DeleteParticle(int slot) { deleteParticle(slot, false); }
 
 void VLParticles::deleteParticle(int slot, bool keepImage) {
     if (slot < 1 || slot > static_cast<int>(particles_.size())) return;
-    Particle& particle = particles_[static_cast<size_t>(slot) - 1];
+    ParticleSlot& particle = particles_[static_cast<size_t>(slot) - 1];
     if (!particle.alive) return;
     platform::DisplayObject* object = particle.object.get();
     if (object != nullptr) {
@@ -752,26 +799,32 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
     if (keepImage && particle.reusable && object != nullptr) {
         object->setVisible(false);  // stays in its group until a later particle of this slot shows it again
     } else {
-        if (object != nullptr) object->removeSelf();
+        if (object != nullptr) {
+            if (doomedObjects_ != nullptr) {
+                doomedObjects_->push_back(particle.object);  // removed with the others of the batch
+            } else {
+                object->removeSelf();
+            }
+        }
         particle.object.reset();
         particle.reusable = false;
+        numbers_.ownImage[static_cast<size_t>(slot) - 1] = nullptr;
     }
     particle.PType.reset();
     particle.emitterName.reset();
     particle.carriesListener = false;
     particle.alive = false;
+    numbers_.live[static_cast<size_t>(slot) - 1] = 0;
+    numbers_.type[static_cast<size_t>(slot) - 1] = nullptr;
     releaseSlot(slot);
 }
 
 void VLParticles::ClearParticles(const std::string& emitterName) {
     if (emitterName.empty()) {
-        for (int slot = 1; slot <= gMaxParticles; ++slot) deleteParticle(slot, false);
+        deleteParticles([](const ParticleSlot&) { return true; });
         gMaxParticles = 0;
     } else {
-        for (int slot = 1; slot <= gMaxParticles; ++slot) {
-            const Particle& particle = particles_[static_cast<size_t>(slot) - 1];
-            if (particle.alive && *particle.emitterName == emitterName) deleteParticle(slot, false);
-        }
+        deleteParticles([&emitterName](const ParticleSlot& particle) { return *particle.emitterName == emitterName; });
     }
     progress("--> Sparkwell.ClearParticles()");
 }
@@ -780,10 +833,13 @@ void VLParticles::CleanUp() {
     StopAutoUpdate();
     ClearParticles();
     // Hidden images kept for reuse go too.
-    for (Particle& particle : particles_) {
-        if (particle.object) particle.object->removeSelf();
+    std::vector<std::shared_ptr<platform::DisplayObject>> kept;
+    for (ParticleSlot& particle : particles_) {
+        if (particle.object) kept.push_back(std::move(particle.object));
     }
+    removeObjects(kept);
     particles_.clear();
+    numbers_.clear();
     freeSlots_.clear();
     while (!fieldIndex_.empty()) DeleteFXField(fieldIndex_.front());
     while (!typeIndex_.empty()) DeleteParticleType(typeIndex_.front());
@@ -831,8 +887,13 @@ int VLParticles::CountEmitters(bool activeOnly) const {
 
 const Particle* VLParticles::GetParticle(int slot) const {
     if (slot < 1 || slot > static_cast<int>(particles_.size())) return nullptr;
-    const Particle& particle = particles_[static_cast<size_t>(slot) - 1];
-    return particle.alive ? &particle : nullptr;
+    const ParticleSlot& particle = particles_[static_cast<size_t>(slot) - 1];
+    if (!particle.alive) return nullptr;
+    const size_t i = static_cast<size_t>(slot) - 1;
+    view_ = Particle{particle.isPhysicsParticle, particle.object, particle.PType, numbers_.x[i], numbers_.y[i],
+                     numbers_.rotation[i], numbers_.xSpeed[i], numbers_.ySpeed[i], numbers_.alfa[i],
+                     numbers_.scale[i], numbers_.killTime[i], numbers_.color[i], particle.body};
+    return &view_;
 }
 
 void VLParticles::UseSpriteAPI(std::shared_ptr<ParticleSpriteAPI> spriteFacility) {

@@ -41,6 +41,7 @@ namespace vl {
 class Context;
 class VLParticles;
 struct EmissionPoint;
+class ParticleImageArena;
 
 // The sprite facility for sprite-set particles (the older sprite interface),
 // handed in by the caller with UseSpriteAPI.
@@ -216,10 +217,37 @@ private:
     bool registered_ = true;
 };
 
-// One live particle's numbers (x, y in its parent group, speeds per ms).
-// The fields every update reads come first, so a pass over the slots
-// touches as few cache lines as it can.
+// What GetParticle shows of one live particle (x, y in its parent group,
+// speeds per ms, times on the engine clock).
 struct Particle {
+    bool isPhysicsParticle = false;
+    std::shared_ptr<platform::DisplayObject> object;
+    std::shared_ptr<ParticleType> PType;
+    double x = 0, y = 0, rotation = 0, xSpeed = 0, ySpeed = 0;
+    double alfa = 1, scale = 1, killTime = 0;
+    std::array<double, 3> currColor{255, 255, 255};
+    platform::BodyHandle body{};
+    const std::string& typeName() const { return PType->name; }
+};
+
+// The per-frame numbers of every slot, one array per number, indexed by
+// slot - 1, so an update walks them in order and writes the images from them
+// in one pass.
+struct ParticleNumbers {
+    std::vector<std::uint8_t> live;
+    std::vector<double> x, y, lastX, lastY, xSpeed, ySpeed, weight, rotation;
+    std::vector<double> alfa, alphaMax, alphaMin, scale, emitterAlpha, emitterScale;
+    std::vector<double> killTime, fadeOutTime, scaleOutTime;
+    std::vector<std::array<double, 3>> color;
+    // The slot's image when it is the engine's own (written without dispatch), else null.
+    std::vector<platform::DisplayObject*> ownImage;
+    std::vector<const ParticleType*> type;  // held by the slot's record
+    void addSlot();
+    void clear();
+};
+
+// What a slot holds besides its numbers: its object, type and listeners.
+struct ParticleSlot {
     bool alive = false;
     bool isPhysicsParticle = false;
     bool takesFill = false;
@@ -227,19 +255,12 @@ struct Particle {
     bool carriesListener = false;
     std::shared_ptr<platform::DisplayObject> object;
     std::shared_ptr<ParticleType> PType;
-    double x = 0, y = 0, lastX = 0, lastY = 0, rotation = 0;
-    double xSpeed = 0, ySpeed = 0, weight = 0;
-    double alfa = 1, alphaMax = 1, alphaMin = 0, scale = 1, emitterAlpha = 1, emitterScale = 1;
-    double killTime = 0, fadeOutTime = 0, scaleOutTime = 0;
-    // read only by some types
     std::uintptr_t currFXField = 0;
     double lastRandomMotion = 0, nextRandomDir = 0, currRandomDir = 0;
-    std::array<double, 3> currColor{255, 255, 255};
     double startTime = 0;
     std::shared_ptr<const std::string> emitterName;
     platform::BodyHandle body{};
     platform::ListenerId tapId = 0, touchId = 0;
-    const std::string& typeName() const { return PType->name; }
 };
 
 struct VLParticlesParams {
@@ -337,7 +358,8 @@ public:
     int CountParticles() const { return gParticlesRendered; }
     int CountEmitters(bool activeOnly = false) const;
     int GetMaxParticles() const { return gMaxParticles; }
-    // The live particle in `slot` (from 1), or null.
+    // The live particle in `slot` (from 1), or null. The record is a
+    // snapshot, valid until the next call.
     const Particle* GetParticle(int slot) const;
     void UseSpriteAPI(std::shared_ptr<ParticleSpriteAPI> spriteFacility);
     void EnableDebug(bool state) { debug = state; }
@@ -374,23 +396,31 @@ private:
                       const std::shared_ptr<ParticleType>& shared, double radius, double time);
     int takeSlot();
     void releaseSlot(int slot);
-    std::shared_ptr<platform::DisplayObject> makeDisplayObject(Particle& particle, ParticleType& type,
+    std::shared_ptr<platform::DisplayObject> makeDisplayObject(ParticleSlot& particle, ParticleType& type,
                                                                platform::Group& parent, double x, double y);
     void resolveFrames(ParticleType& type);
     void placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
                       double& rotation);
     void updateParticle(int slot, double time, double step);
-    void moveParticle(Particle& particle, const ParticleType& type, double time, double step);
-    void steerPhysicsParticle(Particle& particle, const ParticleType& type, double time);
-    void fadeParticle(Particle& particle, const ParticleType& type, double time, double step);
+    void writeImages(double time);
+    void moveParticle(size_t i, const ParticleType& type, double time, double step);
+    void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
+    void fadeParticle(size_t i, const ParticleType& type, double time, double step);
     void applyFields(int slot, double time, double step);
     bool notifyField(VLFXField& field, const char* phase, int slot);
-    void pushParticle(VLFXField& field, Particle& particle, double distance, double time, double step);
-    void applyEdges(Particle& particle, const ParticleType& type, double time);
+    void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
+    void applyEdges(size_t i, const ParticleType& type, double time);
     void killParticle(int slot);
     void deleteParticle(int slot, bool keepImage);
     bool stillAlive(int slot) const;
-    void setFill(Particle& particle);
+    void setFill(size_t i);
+    // Births are put on top of their groups together, once per emitter pass.
+    void raiseBorn();
+    // Deletes the particles of the slots `doomed` picks, removing their
+    // objects from their groups in one pass per group.
+    template <class Doomed>
+    void deleteParticles(Doomed doomed);
+    void removeObjects(std::vector<std::shared_ptr<platform::DisplayObject>>& objects);
     static platform::Display* require(platform::Display* display);
     const platform::Matrix& contentTransformOf(platform::Group* parent);
 
@@ -412,8 +442,16 @@ private:
     std::vector<std::string> fieldIndex_;
     std::vector<std::shared_ptr<VLFXField>> fieldOrder_;
 
-    std::vector<Particle> particles_;  // slot n lives at index n - 1
-    std::vector<int> freeSlots_;       // min-heap of free slot numbers below particles_.size()
+    std::vector<ParticleSlot> particles_;  // slot n lives at index n - 1
+    ParticleNumbers numbers_;              // the same slots' per-frame numbers
+    std::vector<int> freeSlots_;           // min-heap of free slot numbers below particles_.size()
+    // Images and objects born in this emitter pass, with their groups, in order of birth.
+    std::vector<std::pair<platform::Group*, std::shared_ptr<platform::DisplayObject>>> born_;
+    std::vector<std::shared_ptr<platform::DisplayObject>> bornRun_;
+    // Objects of particles deleted together, removed from their groups at once.
+    std::vector<std::shared_ptr<platform::DisplayObject>>* doomedObjects_ = nullptr;
+    mutable Particle view_;  // GetParticle's snapshot
+    std::shared_ptr<ParticleImageArena> imageArena_;  // where the engine's images live
     std::shared_ptr<ParticleSpriteAPI> gSpriteAPI;
 
     platform::ListenerId enterFrameId_ = 0;

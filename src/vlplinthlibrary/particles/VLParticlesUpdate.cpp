@@ -4,6 +4,10 @@
 // through force fields, tints, bounces and kills every live particle.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -15,6 +19,8 @@ namespace vl {
 namespace {
 
 constexpr double kRadians = VLParticles::PI / 180.0;
+// Values of ParticleNumbers::live.
+constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2;
 constexpr double kDegrees = 180.0 / VLParticles::PI;
 
 // A plain image that can show another bitmap or frame: particles that die
@@ -28,6 +34,64 @@ public:
         width_ = width, height_ = height;
         u0_ = u0, v0_ = v0, u1_ = u1, v1_ = v1;
     }
+};
+
+}  // namespace
+
+// Memory for the engine's images in large blocks, handed out in order, so
+// the images of neighbouring slots lie side by side and a pass over them
+// reads memory in order. Every image holds the arena (through its
+// allocator), so an image kept by a caller outlives the engine safely.
+class ParticleImageArena {
+public:
+    void* take(size_t bytes) {
+        if (!free_.empty() && bytes == chunk_) {
+            void* memory = free_.back();
+            free_.pop_back();
+            return memory;
+        }
+        if (chunk_ == 0) chunk_ = bytes;
+        if (bytes != chunk_) return ::operator new(bytes);  // never: one kind of image
+        if (blocks_.empty() || used_ == kPerBlock) {
+            blocks_.push_back(std::make_unique<Chunk[]>(kPerBlock * chunks(bytes)));
+            used_ = 0;
+        }
+        void* memory = blocks_.back().get() + used_ * chunks(bytes);
+        ++used_;
+        return memory;
+    }
+    void give(void* memory, size_t bytes) {
+        if (bytes == chunk_) {
+            free_.push_back(memory);
+        } else {
+            ::operator delete(memory);
+        }
+    }
+
+private:
+    struct alignas(std::max_align_t) Chunk {
+        unsigned char bytes[alignof(std::max_align_t)];
+    };
+    static size_t chunks(size_t bytes) { return (bytes + sizeof(Chunk) - 1) / sizeof(Chunk); }
+    static constexpr size_t kPerBlock = 1024;
+    std::vector<std::unique_ptr<Chunk[]>> blocks_;
+    std::vector<void*> free_;
+    size_t chunk_ = 0, used_ = 0;
+};
+
+namespace {
+
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    std::shared_ptr<ParticleImageArena> arena;
+    explicit ArenaAllocator(std::shared_ptr<ParticleImageArena> from) : arena(std::move(from)) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
+    void deallocate(T* memory, size_t n) { arena->give(memory, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
 };
 
 // Turns a speed to `degrees`, keeping its magnitude.
@@ -81,12 +145,21 @@ void VLParticles::Update() {
     }
     emitterPass_.clear();
 
+    raiseBorn();
+
+    // The numbers of every live particle, then its image, then the deaths
+    // (whose listeners see this frame's values on the images).
     gParticlesRendered = 0;
-    const int highest = gMaxParticles;
+    const int highest = std::min(gMaxParticles, static_cast<int>(particles_.size()));
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
-        if (!particles_[static_cast<size_t>(slot) - 1].alive) continue;
+        if (!numbers_.live[static_cast<size_t>(slot) - 1]) continue;
         ++gParticlesRendered;
         updateParticle(slot, time, step);
+    }
+    writeImages(time);
+    for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
+        const size_t i = static_cast<size_t>(slot) - 1;
+        if (numbers_.live[i] && numbers_.killTime[i] <= time) killParticle(slot);
     }
 
     for (int i = gMaxParticles; i >= 1; --i) {
@@ -121,6 +194,7 @@ void VLParticles::runEmitter(VLParticleEmitter& emitter, double time, double ste
         }
         if (record.endTime < time || emitter.oneShot) record.active = false;
     }
+    raiseBorn();  // before the emitter may stop or go
 
     const bool running = std::any_of(emitter.PTypeSettings.begin(), emitter.PTypeSettings.end(),
                                      [](const ParticleAttachment& record) { return record.active; });
@@ -165,6 +239,7 @@ int VLParticles::takeSlot() {
         freeSlots_.pop_back();
     } else {
         particles_.emplace_back();
+        numbers_.addSlot();
         slot = static_cast<int>(particles_.size());
     }
     if (slot > gMaxParticles) gMaxParticles = slot;
@@ -212,21 +287,40 @@ void VLParticles::resolveFrames(ParticleType& type) {
     }
 }
 
-std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle& particle, ParticleType& type,
+void VLParticles::raiseBorn() {
+    for (size_t start = 0; start < born_.size();) {
+        platform::Group* parent = born_[start].first;
+        bornRun_.clear();
+        size_t end = start;
+        while (end < born_.size() && born_[end].first == parent) bornRun_.push_back(std::move(born_[end++].second));
+        parent->raiseToTop(bornRun_);
+        start = end;
+    }
+    born_.clear();
+    bornRun_.clear();
+}
+
+std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(ParticleSlot& particle, ParticleType& type,
                                                                         platform::Group& parent, double x,
                                                                         double y) {
+    // An image goes on top of its group, as a new one would, also when it
+    // is the slot's hidden one shown again; the births of an emitter pass
+    // are raised together (raiseBorn()).
     auto reuseImage = [&]() -> ParticleImage& {
         if (particle.reusable && particle.object) {
-            if (particle.object->parent() != &parent) parent.insert(particle.object);
+            born_.emplace_back(&parent, particle.object);
             return static_cast<ParticleImage&>(*particle.object);
         }
         if (particle.object) particle.object->removeSelf();
-        auto image = std::make_shared<ParticleImage>();
-        parent.insert(image);
+        if (!imageArena_) imageArena_ = std::make_shared<ParticleImageArena>();
+        auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(imageArena_));
+        born_.emplace_back(&parent, image);
         particle.object = image;
         particle.reusable = true;
         return *image;
     };
+    // Objects that are no images are placed at once (the births before them
+    // are raised first, to keep the order of birth).
     auto fresh = [&](std::shared_ptr<platform::DisplayObject> object) {
         if (particle.object) particle.object->removeSelf();
         particle.object = std::move(object);
@@ -246,11 +340,13 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
         image.keepAlive = type.ImageSheet;
         image.setAnchor(type.xReference, type.yReference);
     } else if (type.ImageSheet) {
+        raiseBorn();
         auto sprite = display_.newSprite(&parent, type.ImageSheet, *type.AnimationInfo);
         sprite->setAnchor(type.xReference, type.yReference);
         sprite->play();
         fresh(sprite);
     } else if (type.text) {
+        raiseBorn();
         platform::TextParams params;
         params.text = *type.text;
         params.font = type.font;
@@ -271,6 +367,7 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
         image.keepAlive.reset();
         image.setAnchor(type.xReference, type.yReference);
     } else if (gSpriteAPI) {
+        raiseBorn();
         auto sprite = gSpriteAPI->newSprite(type.SpriteSet);
         if (!sprite) return nullptr;
         parent.insert(sprite);
@@ -294,7 +391,8 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
                                const std::shared_ptr<ParticleType>& shared, double radius, double time) {
     ParticleType& type = *shared;
     const int slot = takeSlot();
-    Particle& particle = particles_[static_cast<size_t>(slot) - 1];
+    const size_t i = static_cast<size_t>(slot) - 1;
+    ParticleSlot& particle = particles_[i];
 
     double px = point.x, py = point.y, base = point.rotation;
     if (emitter.Shape && !emitter.Shape->Segments.empty()) placeOnShape(emitter, point, px, py, base);
@@ -312,8 +410,8 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     }
     object.setBlendMode(type.blend);
     particle.takesFill = true;
-    particle.currColor = type.colorStart;
-    setFill(particle);
+    numbers_.color[i] = type.colorStart;
+    setFill(i);
     if (type.TapListener) particle.tapId = object.addTapListener(type.TapListener);
     if (type.TouchListener) particle.touchId = object.addTouchListener(type.TouchListener);
 
@@ -351,27 +449,27 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     x += type.xOffset * point.scale;
     y += type.yOffset * point.scale;
 
-    particle.alfa = type.alphaStart + random_.next() * type.alphaVariation;
-    particle.alphaMax = type.alphaMax + random_.next() * type.alphaMaxVariation;
-    particle.alphaMin = type.alphaMin + random_.next() * type.alphaMinVariation;
-    particle.scale = type.scaleStart + random_.next() * type.scaleVariation;
-    particle.emitterAlpha = point.alpha;
-    particle.emitterScale = point.scale;
+    numbers_.alfa[i] = type.alphaStart + random_.next() * type.alphaVariation;
+    numbers_.alphaMax[i] = type.alphaMax + random_.next() * type.alphaMaxVariation;
+    numbers_.alphaMin[i] = type.alphaMin + random_.next() * type.alphaMinVariation;
+    numbers_.scale[i] = type.scaleStart + random_.next() * type.scaleVariation;
+    numbers_.emitterAlpha[i] = point.alpha;
+    numbers_.emitterScale[i] = point.scale;
 
     double direction = base;
     if (!type.faceEmitter) {
-        particle.rotation = type.rotationStart + std::ceil(random_.next() * type.rotationVariation);
-        if (type.useEmitterRotation) particle.rotation += base;
+        numbers_.rotation[i] = type.rotationStart + std::ceil(random_.next() * type.rotationVariation);
+        if (type.useEmitterRotation) numbers_.rotation[i] += base;
     } else {
         const double away = std::atan2(y - py, x - px) * kDegrees;
-        particle.rotation = *type.faceEmitter ? away - 90 : away + 90;
-        direction = particle.rotation;
+        numbers_.rotation[i] = *type.faceEmitter ? away - 90 : away + 90;
+        direction = numbers_.rotation[i];
     }
 
     particle.startTime = time;
-    particle.killTime = time + type.lifeTime;
-    particle.fadeOutTime = time + type.fadeOutDelay;
-    particle.scaleOutTime = time + type.scaleOutDelay;
+    numbers_.killTime[i] = time + type.lifeTime;
+    numbers_.fadeOutTime[i] = time + type.fadeOutDelay;
+    numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
     particle.PType = shared;
     particle.emitterName = emitter.sharedName_;
     particle.carriesListener = emitter.hasListener();
@@ -379,12 +477,12 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
 
     const double d = (direction + type.directionStart - type.directionVariation * 0.5 +
                       random_.next() * type.directionVariation) * kRadians;
-    particle.xSpeed = std::sin(d) * (type.vs + random_.next() * type.vv);
-    particle.ySpeed = -std::cos(d) * (type.vs + random_.next() * type.vv);
-    particle.weight = (type.we + random_.next() * type.wv) * gGravity;
+    numbers_.xSpeed[i] = std::sin(d) * (type.vs + random_.next() * type.vv);
+    numbers_.ySpeed[i] = -std::cos(d) * (type.vs + random_.next() * type.vv);
+    numbers_.weight[i] = (type.we + random_.next() * type.wv) * gGravity;
     if (type.randomMotionMode != 0) {
         particle.lastRandomMotion = -1000;
-        particle.nextRandomDir = particle.currRandomDir = particle.rotation;
+        particle.nextRandomDir = particle.currRandomDir = numbers_.rotation[i];
     }
 
     if (type.DrawParent) {
@@ -392,29 +490,34 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         const platform::Point local = type.DrawParent->contentToLocal(content.x, content.y);
         x = local.x, y = local.y;
     }
-    particle.x = particle.lastX = x;
-    particle.y = particle.lastY = y;
+    numbers_.x[i] = numbers_.lastX[i] = x;
+    numbers_.y[i] = numbers_.lastY[i] = y;
     object.setPosition(x, y);
-    object.setRotation(particle.rotation);
+    object.setRotation(numbers_.rotation[i]);
 
     particle.isPhysicsParticle = false;
     particle.alive = true;
+    numbers_.live[i] = kLivePlain;
     if (type.PhysicsMaterial && physics_ != nullptr) {
+        raiseBorn();  // the body starts where its object is in its group
         particle.body = physics_->createBodyOn(particle.object, *type.PhysicsMaterial);
         if (physics_->isValid(particle.body)) {
             particle.isPhysicsParticle = true;
+            numbers_.live[i] = kLivePhysics;
             particle.reusable = false;  // the body lives with this object; it is not shown again
-            physics_->setLinearVelocity(particle.body, particle.xSpeed * 1000, particle.ySpeed * 1000);
+            physics_->setLinearVelocity(particle.body, numbers_.xSpeed[i] * 1000, numbers_.ySpeed[i] * 1000);
             physics_->setAngularVelocity(particle.body, type.rc * 1000);
             if (type.PhysicsProperties) applyBodyProperties(*physics_, particle.body, *type.PhysicsProperties);
         }
     }
+    numbers_.ownImage[i] = particle.reusable ? particle.object.get() : nullptr;
+    numbers_.type[i] = &type;
 }
 
-void VLParticles::setFill(Particle& particle) {
-    particle.object->setFillColor(platform::Color{static_cast<float>(particle.currColor[0] / 255),
-                                                  static_cast<float>(particle.currColor[1] / 255),
-                                                  static_cast<float>(particle.currColor[2] / 255), 1});
+void VLParticles::setFill(size_t i) {
+    particles_[i].object->setFillColor(platform::Color{static_cast<float>(numbers_.color[i][0] / 255),
+                                                  static_cast<float>(numbers_.color[i][1] / 255),
+                                                  static_cast<float>(numbers_.color[i][2] / 255), 1});
 }
 
 // --- the particle pass ------------------------------------------------------------
@@ -431,20 +534,21 @@ bool VLParticles::stillAlive(int slot) const {
     return slot <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(slot) - 1].alive;
 }
 
-void VLParticles::moveParticle(Particle& particle, const ParticleType& type, double time, double step) {
-    particle.lastX = particle.x;
-    particle.lastY = particle.y;
-    particle.x += step * particle.xSpeed * particle.emitterScale;
-    particle.y += step * particle.ySpeed * particle.emitterScale;
+void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, double step) {
+    ParticleSlot& particle = particles_[i];
+    numbers_.lastX[i] = numbers_.x[i];
+    numbers_.lastY[i] = numbers_.y[i];
+    numbers_.x[i] += step * numbers_.xSpeed[i] * numbers_.emitterScale[i];
+    numbers_.y[i] += step * numbers_.ySpeed[i] * numbers_.emitterScale[i];
     if (type.vc != 0) {
-        particle.xSpeed += step * particle.xSpeed * type.vc;
-        particle.ySpeed += step * particle.ySpeed * type.vc;
+        numbers_.xSpeed[i] += step * numbers_.xSpeed[i] * type.vc;
+        numbers_.ySpeed[i] += step * numbers_.ySpeed[i] * type.vc;
     }
     if (type.randomMotionMode == 1) {
         if (time - particle.lastRandomMotion > type.randomMotionInterval) {
             particle.lastRandomMotion = time;
             particle.nextRandomDir += -type.randomMotionAmount * 0.5 + random_.next() * type.randomMotionAmount;
-            turnSpeed(particle.xSpeed, particle.ySpeed, particle.nextRandomDir);
+            turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.nextRandomDir);
         }
     } else if (type.randomMotionMode != 0) {
         if (time - particle.lastRandomMotion > type.randomMotionInterval) {
@@ -453,39 +557,40 @@ void VLParticles::moveParticle(Particle& particle, const ParticleType& type, dou
                                      random_.next() * type.randomMotionAmount;
         }
         particle.currRandomDir += (particle.nextRandomDir - particle.currRandomDir) / 8;
-        turnSpeed(particle.xSpeed, particle.ySpeed, particle.currRandomDir);
+        turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.currRandomDir);
     }
-    particle.ySpeed += step * particle.weight;
+    numbers_.ySpeed[i] += step * numbers_.weight[i];
 
-    if (time < particle.scaleOutTime || type.so == 0) {
-        particle.scale += step * type.si;
+    if (time < numbers_.scaleOutTime[i] || type.so == 0) {
+        numbers_.scale[i] += step * type.si;
     } else {
-        particle.scale += step * type.so;
+        numbers_.scale[i] += step * type.so;
         if (type.scaleLoop.value_or(false)) {
-            if (particle.scale < type.scaleStart) {
-                particle.scale = type.scaleStart;
-                particle.scaleOutTime = time + type.scaleOutDelay;
+            if (numbers_.scale[i] < type.scaleStart) {
+                numbers_.scale[i] = type.scaleStart;
+                numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
             }
-        } else if (particle.scale < 0.01) {
-            particle.killTime = time;
+        } else if (numbers_.scale[i] < 0.01) {
+            numbers_.killTime[i] = time;
         }
     }
-    if (type.scaleMax > 0 && particle.scale > type.scaleMax) particle.scale = type.scaleMax;
+    if (type.scaleMax > 0 && numbers_.scale[i] > type.scaleMax) numbers_.scale[i] = type.scaleMax;
 
     if (!type.autoOrientation) {
-        particle.rotation += step * type.rc;
+        numbers_.rotation[i] += step * type.rc;
     } else {
-        particle.rotation = std::atan2(particle.lastY - particle.y, particle.lastX - particle.x) * kDegrees - 90;
+        numbers_.rotation[i] = std::atan2(numbers_.lastY[i] - numbers_.y[i], numbers_.lastX[i] - numbers_.x[i]) * kDegrees - 90;
     }
 }
 
-void VLParticles::steerPhysicsParticle(Particle& particle, const ParticleType& type, double time) {
+void VLParticles::steerPhysicsParticle(size_t i, const ParticleType& type, double time) {
+    ParticleSlot& particle = particles_[i];
     const platform::DisplayObject& object = *particle.object;
-    particle.lastX = particle.x;
-    particle.lastY = particle.y;
-    particle.x = object.x();
-    particle.y = object.y();
-    particle.rotation = object.rotation();
+    numbers_.lastX[i] = numbers_.x[i];
+    numbers_.lastY[i] = numbers_.y[i];
+    numbers_.x[i] = object.x();
+    numbers_.y[i] = object.y();
+    numbers_.rotation[i] = object.rotation();
     if (type.randomMotionMode == 0 || !(time - particle.lastRandomMotion > type.randomMotionInterval)) return;
     particle.lastRandomMotion = time;
     particle.nextRandomDir += -type.randomMotionAmount * 0.5 + random_.next() * type.randomMotionAmount;
@@ -495,106 +600,123 @@ void VLParticles::steerPhysicsParticle(Particle& particle, const ParticleType& t
     physics_->setLinearVelocity(particle.body, vx, vy);
 }
 
-void VLParticles::fadeParticle(Particle& particle, const ParticleType& type, double time, double step) {
-    if (time < particle.fadeOutTime || type.fo == 0) {
-        particle.alfa += step * type.fi;
+void VLParticles::fadeParticle(size_t i, const ParticleType& type, double time, double step) {
+    if (time < numbers_.fadeOutTime[i] || type.fo == 0) {
+        numbers_.alfa[i] += step * type.fi;
     } else {
-        particle.alfa += step * type.fo;
+        numbers_.alfa[i] += step * type.fo;
         if (type.fadeLoop.value_or(false)) {
-            if (particle.alfa < type.alphaStart) {
-                particle.alfa = type.alphaStart;
-                particle.fadeOutTime = time + type.fadeOutDelay;
+            if (numbers_.alfa[i] < type.alphaStart) {
+                numbers_.alfa[i] = type.alphaStart;
+                numbers_.fadeOutTime[i] = time + type.fadeOutDelay;
             }
-        } else if (particle.alfa < 0.01) {
-            particle.killTime = time;
+        } else if (numbers_.alfa[i] < 0.01) {
+            numbers_.killTime[i] = time;
         }
     }
-    particle.alfa = std::max(std::min(particle.alfa, particle.alphaMax), particle.alphaMin);
+    numbers_.alfa[i] = std::max(std::min(numbers_.alfa[i], numbers_.alphaMax[i]), numbers_.alphaMin[i]);
 }
 
 void VLParticles::updateParticle(int slot, double time, double step) {
-    Particle* particle = &particles_[static_cast<size_t>(slot) - 1];
+    const size_t i = static_cast<size_t>(slot) - 1;
     // The particle holds its type; after a listener ran, it is checked to be alive still.
-    const ParticleType& type = *particle->PType;
+    const ParticleType& type = *numbers_.type[i];
 
-    if (particle->isPhysicsParticle) {
-        steerPhysicsParticle(*particle, type, time);
+    if (numbers_.live[i] == kLivePhysics) {
+        steerPhysicsParticle(i, type, time);
     } else {
-        moveParticle(*particle, type, time, step);
+        moveParticle(i, type, time, step);
     }
-    fadeParticle(*particle, type, time, step);
+    fadeParticle(i, type, time, step);
 
     if (!fieldOrder_.empty()) {
         applyFields(slot, time, step);
         if (!stillAlive(slot)) return;  // a field listener removed it
-        particle = &particles_[static_cast<size_t>(slot) - 1];
     }
 
-    if (type.colorChange && particle->takesFill) {
-        particle->currColor[0] = std::clamp(particle->currColor[0] + step * type.ccR, 0.0, 255.0);
-        particle->currColor[1] = std::clamp(particle->currColor[1] + step * type.ccG, 0.0, 255.0);
-        particle->currColor[2] = std::clamp(particle->currColor[2] + step * type.ccB, 0.0, 255.0);
-        setFill(*particle);
+    if (type.colorChange && particles_[i].takesFill) {
+        numbers_.color[i][0] = std::clamp(numbers_.color[i][0] + step * type.ccR, 0.0, 255.0);
+        numbers_.color[i][1] = std::clamp(numbers_.color[i][1] + step * type.ccG, 0.0, 255.0);
+        numbers_.color[i][2] = std::clamp(numbers_.color[i][2] + step * type.ccB, 0.0, 255.0);
+        setFill(i);
     }
-    if (type.killOutsideScreen || type.bounceX || type.bounceY) applyEdges(*particle, type, time);
+}
 
-    const double shown = particle->emitterAlpha * particle->alfa;
-    const double alpha = shown > 0.01 ? shown : 0;
-    const double scale = particle->emitterScale * particle->scale;
-    if (particle->reusable) {
-        // Our own image class overrides none of these: the calls need no dispatch.
-        using Base = platform::DisplayObject;
-        auto& image = static_cast<ParticleImage&>(*particle->object);
-        image.Base::setX(particle->x);
-        image.Base::setY(particle->y);
-        image.Base::setRotation(particle->rotation);
-        image.Base::setXScale(scale);
-        image.Base::setYScale(scale);
-        image.Base::setAlpha(alpha);
-    } else {
-        platform::DisplayObject& object = *particle->object;
-        if (!particle->isPhysicsParticle) {
-            object.setPosition(particle->x, particle->y);
-            object.setRotation(particle->rotation);
+// One pass from the numbers to the images of the live particles; the edges
+// of the draw area are checked here, just before each image is written.
+void VLParticles::writeImages(double time) {
+    // Images lie apart in memory: the ones a few slots ahead are fetched early.
+    constexpr size_t kAhead = 8;
+    const size_t count = std::min(static_cast<size_t>(std::max(gMaxParticles, 0)), particles_.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            if (const auto* ahead = reinterpret_cast<const char*>(numbers_.ownImage[i + kAhead])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+            }
+        }
+        if (!numbers_.live[i]) continue;
+        const ParticleType& type = *numbers_.type[i];
+        if (type.killOutsideScreen || type.bounceX || type.bounceY) applyEdges(i, type, time);
+        const double shown = numbers_.emitterAlpha[i] * numbers_.alfa[i];
+        const double alpha = shown > 0.01 ? shown : 0;
+        const double scale = numbers_.emitterScale[i] * numbers_.scale[i];
+        if (platform::DisplayObject* image = numbers_.ownImage[i]) {
+            // Our own image class overrides none of these: the calls need no dispatch.
+            using Base = platform::DisplayObject;
+            image->Base::setX(numbers_.x[i]);
+            image->Base::setY(numbers_.y[i]);
+            image->Base::setRotation(numbers_.rotation[i]);
+            image->Base::setXScale(scale);
+            image->Base::setYScale(scale);
+            image->Base::setAlpha(alpha);
+            continue;
+        }
+        platform::DisplayObject& object = *particles_[i].object;
+        if (numbers_.live[i] != kLivePhysics) {
+            object.setPosition(numbers_.x[i], numbers_.y[i]);
+            object.setRotation(numbers_.rotation[i]);
             object.setScale(scale, scale);
         }
         object.setAlpha(alpha);
     }
-
-    if (particle->killTime <= time) killParticle(slot);
 }
 
-void VLParticles::applyEdges(Particle& particle, const ParticleType& type, double time) {
-    const platform::Point origin = contentTransformOf(particle.object->parent()).apply(particle.x, particle.y);
+void VLParticles::applyEdges(size_t i, const ParticleType& type, double time) {
+    const platform::DisplayObject* object = numbers_.ownImage[i];
+    if (object == nullptr) object = particles_[i].object.get();
+    const platform::Point origin = contentTransformOf(object->parent()).apply(numbers_.x[i], numbers_.y[i]);
     const std::array<double, 4>& area = *type.drawArea;
-    const bool physics = particle.isPhysicsParticle;
+    const bool physics = numbers_.live[i] == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
-            particle.xSpeed = -type.bounciness * particle.xSpeed;
-            particle.x = particle.lastX;
+            numbers_.xSpeed[i] = -type.bounciness * numbers_.xSpeed[i];
+            numbers_.x[i] = numbers_.lastX[i];
         } else if (type.killOutsideScreen) {
-            particle.killTime = time;
+            numbers_.killTime[i] = time;
         }
     } else if (origin.y < area[1] || origin.y > area[3]) {
         if (type.bounceY && !physics) {
-            particle.ySpeed = -type.bounciness * particle.ySpeed;
-            particle.y = particle.lastY;
+            numbers_.ySpeed[i] = -type.bounciness * numbers_.ySpeed[i];
+            numbers_.y[i] = numbers_.lastY[i];
         } else if (type.killOutsideScreen) {
-            particle.killTime = time;
+            numbers_.killTime[i] = time;
         }
     }
 }
 
 void VLParticles::killParticle(int slot) {
-    const Particle& particle = particles_[static_cast<size_t>(slot) - 1];
+    const size_t i = static_cast<size_t>(slot) - 1;
+    const ParticleSlot& particle = particles_[i];
     if (particle.carriesListener) {
-        killEvent_["x"] = particle.x;
-        killEvent_["y"] = particle.y;
+        killEvent_["x"] = numbers_.x[i];
+        killEvent_["y"] = numbers_.y[i];
         killEvent_["rotation"] = particle.object->rotation();
         killEvent_["alpha"] = particle.object->alpha();
         killEvent_["scale"] = particle.object->xScale();
-        killEvent_["xSpeed"] = particle.xSpeed;
-        killEvent_["ySpeed"] = particle.ySpeed;
+        killEvent_["xSpeed"] = numbers_.xSpeed[i];
+        killEvent_["ySpeed"] = numbers_.ySpeed[i];
         killEvent_["typeName"].get_ref<std::string&>() = particle.PType->name;
         killEvent_["particleIndex"] = slot;
         killEvent_["emitterName"].get_ref<std::string&>() = *particle.emitterName;
@@ -607,13 +729,14 @@ void VLParticles::killParticle(int slot) {
 // --- force fields ----------------------------------------------------------------------
 
 void VLParticles::applyFields(int slot, double time, double step) {
-    for (size_t i = 0; i < fieldOrder_.size(); ++i) {
-        Particle& particle = particles_[static_cast<size_t>(slot) - 1];
+    const size_t i = static_cast<size_t>(slot) - 1;
+    for (size_t f = 0; f < fieldOrder_.size(); ++f) {
+        ParticleSlot& particle = particles_[i];
         const ParticleType& type = *particle.PType;
-        VLFXField& field = *fieldOrder_[i];
+        VLFXField& field = *fieldOrder_[f];
         if (!field.enabled || field.fxID != type.fxID) continue;
         const double fx = field.x(), fy = field.y();
-        const double distance = std::hypot(fx - particle.x, fy - particle.y);
+        const double distance = std::hypot(fx - numbers_.x[i], fy - numbers_.y[i]);
         if (distance > field.radius) {
             if (particle.currFXField == field.uniqueID && field.Listener) {
                 particle.currFXField = 0;
@@ -626,7 +749,7 @@ void VLParticles::applyFields(int slot, double time, double step) {
             particle.currFXField = field.uniqueID;
             if (entering && !notifyField(field, "enter", slot)) return;
         }
-        pushParticle(field, particles_[static_cast<size_t>(slot) - 1], distance, time, step);
+        pushParticle(field, i, distance, time, step);
     }
 }
 
@@ -634,17 +757,18 @@ bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
     // Held for the call: the listener may delete the field or the particle.
     const std::shared_ptr<VLFXField> keep = std::static_pointer_cast<VLFXField>(field.shared_from_this());
     const FXFieldListener listener = field.Listener;
-    const Particle& particle = particles_[static_cast<size_t>(slot) - 1];
-    const std::shared_ptr<ParticleType> type = particle.PType;
-    listener(FXFieldEvent{field.name, phase, field, slot, particle.x, particle.y, type->name});
+    const size_t i = static_cast<size_t>(slot) - 1;
+    const std::shared_ptr<ParticleType> type = particles_[i].PType;
+    listener(FXFieldEvent{field.name, phase, field, slot, numbers_.x[i], numbers_.y[i], type->name});
     // Either may be gone now; the field step of this particle then ends.
     return stillAlive(slot) && field.registered_;
 }
 
-void VLParticles::pushParticle(VLFXField& field, Particle& particle, double distance, double time, double step) {
+void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, double time, double step) {
+    ParticleSlot& particle = particles_[i];
     const double fx = field.x(), fy = field.y();
     const double power = (1 - distance / field.radius) * field.strength;
-    const double theta = std::atan2(fy - particle.y, fx - particle.x);
+    const double theta = std::atan2(fy - numbers_.y[i], fx - numbers_.x[i]);
     const double ux = std::cos(theta), uy = std::sin(theta);
     const double wx = std::sin(field.rotation() * kRadians), wy = -std::cos(field.rotation() * kRadians);
     const double bounciness = particle.PType->bounciness;
@@ -654,19 +778,19 @@ void VLParticles::pushParticle(VLFXField& field, Particle& particle, double dist
         switch (field.mode) {
             case 0:
                 if (distance > 16) {
-                    world.applyForce(particle.body, (fx - particle.x) * power, (fy - particle.y) * power, particle.x,
-                                     particle.y);
+                    world.applyForce(particle.body, (fx - numbers_.x[i]) * power, (fy - numbers_.y[i]) * power, numbers_.x[i],
+                                     numbers_.y[i]);
                 }
                 break;
             case 1:
-                world.applyForce(particle.body, (particle.x - fx) * power, (particle.y - fy) * power, particle.x,
-                                 particle.y);
+                world.applyForce(particle.body, (numbers_.x[i] - fx) * power, (numbers_.y[i] - fy) * power, numbers_.x[i],
+                                 numbers_.y[i]);
                 break;
             case 2:
-                particle.killTime = time;
+                numbers_.killTime[i] = time;
                 break;
             case 3:
-                world.applyForce(particle.body, wx * power, wy * power, particle.x, particle.y);
+                world.applyForce(particle.body, wx * power, wy * power, numbers_.x[i], numbers_.y[i]);
                 break;
             case 4:
                 world.setLinearVelocity(particle.body, wx * field.strength, wy * field.strength);
@@ -679,30 +803,30 @@ void VLParticles::pushParticle(VLFXField& field, Particle& particle, double dist
     switch (field.mode) {
         case 0:
             if (distance > 16) {
-                particle.xSpeed += (fx - particle.x) * power / 1500;
-                particle.ySpeed += (fy - particle.y) * power / 1500;
+                numbers_.xSpeed[i] += (fx - numbers_.x[i]) * power / 1500;
+                numbers_.ySpeed[i] += (fy - numbers_.y[i]) * power / 1500;
             }
             break;
         case 1:
-            particle.xSpeed = -ux * std::abs(particle.xSpeed) * bounciness;
-            particle.ySpeed = -uy * std::abs(particle.ySpeed) * bounciness;
+            numbers_.xSpeed[i] = -ux * std::abs(numbers_.xSpeed[i]) * bounciness;
+            numbers_.ySpeed[i] = -uy * std::abs(numbers_.ySpeed[i]) * bounciness;
             break;
         case 2:
-            particle.killTime = time;
+            numbers_.killTime[i] = time;
             break;
         case 3:
-            particle.xSpeed -= (particle.xSpeed - wx) * power / 1500;
-            particle.ySpeed -= (particle.ySpeed - wy) * power / 1500;
+            numbers_.xSpeed[i] -= (numbers_.xSpeed[i] - wx) * power / 1500;
+            numbers_.ySpeed[i] -= (numbers_.ySpeed[i] - wy) * power / 1500;
             break;
         case 4:
-            particle.xSpeed = wx * field.strength / 1000;
-            particle.ySpeed = wy * field.strength / 1000;
+            numbers_.xSpeed[i] = wx * field.strength / 1000;
+            numbers_.ySpeed[i] = wy * field.strength / 1000;
             break;
         default:
             break;
     }
-    particle.x = particle.lastX + particle.xSpeed * step;
-    particle.y = particle.lastY + particle.ySpeed * step;
+    numbers_.x[i] = numbers_.lastX[i] + numbers_.xSpeed[i] * step;
+    numbers_.y[i] = numbers_.lastY[i] + numbers_.ySpeed[i] * step;
 }
 
 }  // namespace vl

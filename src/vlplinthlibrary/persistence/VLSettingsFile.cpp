@@ -17,6 +17,7 @@ VLSettingsFile::VLSettingsFile(Context& context) : context_(context) {
     TableRead stored = context.get<VLTableToDisk>().readTable(kFileName, platform::Directory::Documents);
     if (stored.ok() && stored.table.is_object()) {
         settings_ = std::move(stored.table);
+        onDisk_ = settings_;
     } else if (stored.status != TableReadStatus::Absent) {
         unreadable_ = true;
         // While the player's file could not be moved aside, saving would replace it.
@@ -83,7 +84,14 @@ bool VLSettingsFile::save() {
         storageReporter(context_).error("VLSettingsFile: not saved: the unreadable settings file was not kept aside");
         return false;
     }
-    return context_.get<VLTableToDisk>().write(settings_, kFileName, platform::Directory::Documents);
+    if (onDisk_ == settings_) return true;  // unchanged: no write
+    const bool saved = context_.get<VLTableToDisk>().write(settings_, kFileName, platform::Directory::Documents);
+    if (saved) {
+        onDisk_ = settings_;
+    } else {
+        onDisk_.reset();
+    }
+    return saved;
 }
 
 }  // namespace vl

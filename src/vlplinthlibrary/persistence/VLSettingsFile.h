@@ -39,7 +39,8 @@ public:
 
     // Stores the value (null removes the key) and saves unless `dontSave`.
     void write(const std::string& key, nlohmann::json value, bool dontSave = false);
-    // Writes the whole table; false when it did not reach the disk.
+    // Writes the whole table unless the file already holds exactly this
+    // table (as read or last saved); false when it did not reach the disk.
     bool save();
     // The live settings table: changes reach the disk with the next save.
     nlohmann::json& get() { return settings_; }
@@ -55,6 +56,7 @@ private:
     nlohmann::json defaults_ = nlohmann::json::object();
     bool unreadable_ = false;
     bool keepsFileIntact_ = false;  // saving is refused (see the constructor)
+    std::optional<nlohmann::json> onDisk_;  // the table as last read or saved
     platform::ScopedListener systemListener_;
     NotificationToken commitToken_;
 };

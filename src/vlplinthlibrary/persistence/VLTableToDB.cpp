@@ -101,15 +101,13 @@ bool VLTableToDB::write(const json& table, std::string_view fileName, platform::
     TableLocation location = VLTableToDiskCommon::getDefaultParams(fileName, directory);
     if (location.directory == platform::Directory::Resource) throw Error("Can't write to ResourceDirectory");
     if (!open(location.directory, true)) return false;
-    Row row = findRow(location.fileName);
-    if (row.failed) return false;
-    if (!row.found) {
-        row.record = class_->make();
-        row.record->set("file", location.fileName);
-    }
-    row.record->set("content", platform::encodeJson(table));
+    // One statement, prepared once per connection: inserts the row or
+    // replaces its content, keeping its id.
+    static const std::string kUpsert =
+        "INSERT INTO tabletodb (file, content) VALUES (?1, ?2) "
+        "ON CONFLICT(file) DO UPDATE SET content = excluded.content";
     try {
-        class_->save(*row.record);
+        class_->nrows(kUpsert, {location.fileName, platform::encodeJson(table)});
     } catch (const RecordError& error) {
         storageReporter(context_).error(
             fmt::format("VLTableToDB: Failed to write to '{}': {}", location.fileName, error.what()));

@@ -105,6 +105,47 @@ TEST_F(Display, HeadlessDrawOfASmallSceneMatchesAtChosenPixels) {
     }
 }
 
+// Counts the frames drawn into it.
+class FrameCountingRenderer : public NullRenderer {
+public:
+    FrameCountingRenderer() : NullRenderer(480, 320) {}
+    void beginFrame(Color clear) override {
+        NullRenderer::beginFrame(clear);
+        ++frames;
+    }
+    int frames = 0;
+};
+
+TEST_F(Display, DrawScheduleDrawsEveryFrameOrOnlyRequestedOnes) {
+    struct Case {
+        DrawSchedule schedule;
+        bool request;
+        int expectedDraws;
+    };
+    const Case cases[] = {
+        {DrawSchedule::EveryFrame, false, 10},
+        {DrawSchedule::OnRequest, false, 0},
+        {DrawSchedule::OnRequest, true, 1},
+    };
+    for (const Case& c : cases) {
+        FrameCountingRenderer renderer;
+        Runtime frames;
+        ::platform::Display stage{frames, Files::defaultResourceDir()};
+        stage.newRect(nullptr, 240, 160, 10, 10);
+        stage.setRenderer(&renderer, c.schedule);
+        frames.advanceFrames(4);
+        if (c.request) stage.drawNextFrame();
+        frames.advanceFrames(1);
+        EXPECT_EQ(stage.drewLastFrame(), c.expectedDraws > 0);
+        frames.advanceFrames(5);
+        EXPECT_EQ(renderer.frames, c.expectedDraws) << "schedule " << static_cast<int>(c.schedule);
+        if (c.expectedDraws == 1) {
+            EXPECT_EQ(renderer.trianglesLastFrame(), 2) << "the requested frame drew the stage";
+        }
+        stage.setRenderer(nullptr);
+    }
+}
+
 TEST_F(Display, NestedGroupsMapPointsBothWays) {
     auto outer = display.newGroup();
     outer->setPosition(100, 50);

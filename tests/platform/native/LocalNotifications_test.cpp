@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "platform/native/NativeTestSupport.h"
 #include "platform/native/NotificationEvent.h"
@@ -16,6 +19,12 @@ const nlohmann::json kReminder = {{"alert", "Come and play Pond Vault!"},
                                   {"badge", 1},
                                   {"sound", "default"},
                                   {"custom", {{"pretty", "BasicLocalNotification"}}}};
+
+// Each atomic write puts a new file in place: a new inode number.
+ino_t inodeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 }  // namespace
 
@@ -130,4 +139,31 @@ TEST(LocalNotifications, ACorruptFileIsKeptAsideAndSchedulingGoesOn) {
     EXPECT_FALSE(notifications.problem().empty());
     EXPECT_EQ(sandbox.files.read("LocalNotifications.json.recovered-1").contents, "not json");
     EXPECT_NE(notifications.schedule(10, kReminder), 0u);
+}
+
+TEST(LocalNotifications, ChangesOfOneStartReachTheFileOnceAndUnchangedOnesNever) {
+    platform::Runtime runtime;
+    runtime.virtualClock()->setWallSeconds(1'700'000'000);
+    nativetest::Sandbox sandbox;
+    const auto file = sandbox.files.pathFor("LocalNotifications.json");
+    LocalNotifications notifications(runtime, sandbox.files);
+    // What the game's start does: drop the old reminder, schedule a new one, clear the badge.
+    notifications.schedule(60, kReminder);
+    notifications.cancelAll();
+    EXPECT_NE(notifications.schedule(604800, kReminder), 0u);
+    notifications.setBadge(0);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written together at the next frame";
+    runtime.advanceFrames(1);
+    const ino_t written = inodeOf(file);
+    ASSERT_NE(written, 0u);
+    const auto saved = nlohmann::json::parse(sandbox.files.read("LocalNotifications.json").contents);
+    EXPECT_EQ(saved["scheduled"].size(), 1u) << "the final state";
+    EXPECT_EQ(saved["nextId"], 3);
+
+    notifications.setBadge(0);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(inodeOf(file), written) << "nothing changed: not rewritten";
+    notifications.setBadge(3);
+    runtime.advanceFrames(1);
+    EXPECT_NE(inodeOf(file), written) << "a change is written";
 }

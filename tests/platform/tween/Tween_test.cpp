@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/Runtime.h"
+#include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
+#include "support/Allocations.h"
 
 namespace platform {
 namespace {
@@ -145,6 +150,35 @@ TEST_F(Tween, PauseAllAndResumeAll) {
     tweens.resumeAll();
     runtime.advance(150);
     EXPECT_EQ(completed, 2);
+}
+
+TEST_F(Tween, SteadyFramesAllocateNothingAndCancelInsideAStepIsSafe) {
+    auto group = Group::create();
+    std::vector<std::shared_ptr<Rect>> rects;
+    for (int i = 0; i < 50; ++i) {
+        rects.push_back(Rect::create(2, 2));
+        group->insert(rects.back());
+        TweenParams params = moveX(100, 10000);
+        params.values.push_back({"alpha", 0});
+        params.values.push_back({"maskX", 5});  // no such property on a rect: ignored
+        tweens.to(rects.back(), params);
+    }
+    runtime.advanceFrames(2);
+    const long before = testsupport::allocations();
+    runtime.advanceFrames(30);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+    EXPECT_GT(rects[0]->x(), 0);
+    EXPECT_LT(rects[0]->alpha(), 1);
+
+    // A completion that cancels every other tween while the step runs.
+    TweenParams last = moveX(5, 0);
+    last.onComplete = [this] { tweens.cancelAll(); };
+    tweens.to(rect, last);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+    EXPECT_EQ(cancelled, 50);
+    runtime.advanceFrames(1);
+    EXPECT_DOUBLE_EQ(rect->x(), 5);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
+#include "vlplinthlibrary/objects/VLPhysicsGroup.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "support/Allocations.h"
 
 using vl::TweenProperty;
 using vl::VLTransitionImproved;
@@ -373,4 +375,52 @@ TEST(VLTransitionControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
     controls.startTransition("move", second);
     controls.pauseTransition("move");
     EXPECT_FALSE(second->isActive());
+}
+
+TEST_F(VLTransitionImprovedTest, DisplayTweensWriteThroughObjectsThatInterceptTheirPosition) {
+    auto stage = platform::Group::create();
+    auto group = vl::VLPhysicsGroup::newGroup();
+    auto child = platform::Rect::create(2, 2);
+    child->setX(10);
+    group->insert(child);
+    stage->insert(group);
+    auto rect = platform::Rect::create(2, 2);
+    stage->insert(rect);
+    VLTweenParams params;
+    params.x = 100;
+    params.xScale = 3;
+    params.time = 1000;
+    tweens.to(vl::VLDisplayTweenTarget::of(group), params);
+    tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+    runtime.advance(500);
+    EXPECT_NEAR(rect->x(), 50, 1);
+    EXPECT_NEAR(child->x(), 10 + group->x(), 1e-9) << "the group's x shifts its children";
+    EXPECT_DOUBLE_EQ(group->realX(), 0);
+    runtime.advance(600);
+    EXPECT_DOUBLE_EQ(rect->x(), 100);
+    EXPECT_DOUBLE_EQ(rect->xScale(), 3);
+    EXPECT_DOUBLE_EQ(child->x(), 110);
+    EXPECT_EQ(tweens.liveCount(), 0u);
+}
+
+TEST_F(VLTransitionImprovedTest, SteadyFramesAllocateNothing) {
+    const long start = testsupport::allocations();
+    auto stage = platform::Group::create();
+    EXPECT_GT(testsupport::allocations(), start) << "the counter counts";
+    for (int i = 0; i < 50; ++i) {
+        auto rect = platform::Rect::create(2, 2);
+        stage->insert(rect);
+        VLTweenParams params;
+        params.x = 100;
+        params.alpha = 0;
+        params.time = 10000;
+        params.transition = "inOutQuad";
+        tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+        tweens.to(std::make_shared<VLTweenRecord>(), params);
+    }
+    runtime.advanceFrames(2);
+    const long before = testsupport::allocations();
+    runtime.advanceFrames(30);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+    EXPECT_EQ(tweens.liveCount(), 100u);
 }

@@ -15,6 +15,7 @@
 #include "platform/Runtime.h"
 #include "platform/display/SdlRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/Allocations.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 using vl::Context;
@@ -672,4 +673,61 @@ TEST_F(VLParticles, ListenersMayDeleteFieldsAndParticlesInsideTheUpdate) {
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(engine.CountEmitters(), 0);
     EXPECT_EQ(engine.GetParticle(1), nullptr);
+}
+
+TEST_F(VLParticles, AReusedImageGoesAboveWhatWasAddedSinceAsANewOneWould) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(100, 100000, properties);  // about ten alive, their images reused
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 30; ++i) update(16);
+    platform::Group& layer = *display.defaultLayer();
+    auto cover = display.newRect(nullptr, 240, 160, 50, 50);
+    for (int i = 0; i < 10; ++i) update(16);  // every live particle was born after the cover
+    int checked = 0;
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        const auto* particle = engine.GetParticle(slot);
+        if (particle == nullptr) continue;
+        EXPECT_GT(layer.indexOf(particle->object.get()), layer.indexOf(cover.get())) << "slot " << slot;
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+TEST_F(VLParticles, ClearingManyParticlesRemovesAndFinalizesTheirImagesOnly) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100000;
+    emitter(3000, 1000, properties);  // a burst of 3,000
+    auto below = display.newRect(nullptr, 10, 10, 5, 5);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    auto above = display.newRect(nullptr, 20, 20, 5, 5);
+    ASSERT_EQ(engine.CountParticles(), 3000);
+    int finalized = 0;
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        engine.GetParticle(slot)->object->addFinalizeListener([&finalized](platform::DisplayObject&) { ++finalized; });
+    }
+    const int others = display.defaultLayer()->numChildren() - 3000;
+    engine.ClearParticles();
+    EXPECT_EQ(finalized, 3000);
+    EXPECT_EQ(engine.GetParticle(1), nullptr);
+    EXPECT_EQ(display.defaultLayer()->numChildren(), others);
+    EXPECT_LT(display.defaultLayer()->indexOf(below.get()), display.defaultLayer()->indexOf(above.get()));
+}
+
+TEST_F(VLParticles, SteadyEmissionAllocatesNothing) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 200;
+    properties.fadeOutSpeed = -0.5;
+    properties.drawArea = std::array<double, 4>{-1000, -1000, 2000, 2000};
+    emitter(500, 1e9, properties);  // about a hundred alive, dying and born every frame
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 60; ++i) update(16);
+    const long before = testsupport::allocations();
+    for (int i = 0; i < 60; ++i) update(16);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+    EXPECT_GT(engine.CountParticles(), 50);
 }

@@ -2,6 +2,7 @@
 // suspend, exit and the commit signal, and an unreadable file kept aside.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/Json.h"
@@ -98,4 +99,22 @@ TEST(VLSettingsFile, UnreadableFileRunsOnDefaultsAndIsKeptAside) {
     settings.write("playCount", 1);
     EXPECT_EQ(second.files.read("VLSettingsFile.json.unreadable").contents, R"({"playCount": 41, "fir)");
     EXPECT_TRUE(second.reported("VLSettingsFile: the settings file could not be read"));
+}
+
+TEST(VLSettingsFile, AnUnchangedTableIsNotWrittenAgain) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& settings = run.context.get<vl::VLSettingsFile>();
+    settings.write("kLoggedVersion", "1.0");
+    // Each save of the table store appends to the database's write-ahead log.
+    const auto log = run.files.pathFor("tables.db-wal");
+    const auto written = std::filesystem::file_size(log);
+    run.runtime.dispatchSystemEvent(platform::system_event::kExit);
+    settings.write("kLoggedVersion", "1.0");
+    EXPECT_TRUE(settings.save());
+    EXPECT_EQ(std::filesystem::file_size(log), written) << "nothing changed: no write";
+    settings.get()["playCount"] = 2;
+    EXPECT_TRUE(settings.save());
+    EXPECT_GT(std::filesystem::file_size(log), written);
+    EXPECT_EQ(storedSettings(run)["playCount"], 2);
 }
