@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -23,7 +24,7 @@ std::string queryText(const json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number()) return fmt::format("{:.14g}", value.get<double>());
     if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    return value.dump();
+    return platform::encodeJson(value);
 }
 
 std::optional<std::string> textArg(const json& args, size_t index) {
@@ -92,6 +93,7 @@ void DummyOmniata::get(const std::string& url, std::function<void(bool ok, const
         return;
     }
     platform::HttpRequest request;
+    request.maxBodyBytes = platform::kMaxSmallAnswerBytes;
     request.url = url;
     std::weak_ptr<bool> alive = alive_;
     http->request(std::move(request), [alive, done = std::move(done)](const platform::HttpResponse& response) {
@@ -143,7 +145,7 @@ void DummyOmniata::channel(const json& channelId) {
         if (answer.is_object() && answer.contains("content")) {
             print("DummyOmniata: DATA");
             printTable(answer["content"], {}, [this](const std::string& line) { print(line); });
-            answerChannel(answer["content"].dump());
+            answerChannel(platform::encodeJson(answer["content"]));
         } else {
             print("DummyOmniata: NO DATA");
             answerChannel(nullptr);

@@ -3,6 +3,7 @@
 
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/analytics/DummyOmniata.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
@@ -96,7 +97,7 @@ std::string VLOmniata::encodeParameters(const json& parameters) {
             throw Error(std::string("parameters contents must be {number,string,boolean}, not ") + tagTypeName(value));
         }
     }
-    return encoded.empty() ? "{}" : encoded.dump();
+    return encoded.empty() ? "{}" : platform::encodeJson(encoded);
 }
 
 // --- load --------------------------------------------------------------------

@@ -18,7 +18,7 @@ void report(std::string_view message) { fmt::print(stderr, "WARNING : TableStore
 StoredTable FileTableStore::read(std::string_view name) {
     if (!platform::isSafeFileName(name)) {
         report(fmt::format("\"{}\" is not a file name", name));
-        return {StoredTableStatus::Unreadable, {}};
+        return {StoredTableStatus::Refused, {}};
     }
     platform::ReadResult file = files_.read(name);
     if (file.status == platform::ReadResult::Status::Absent) return {};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "platform/Device.h"
 #include "platform/Sql.h"
@@ -88,17 +90,26 @@ TEST(VLTableToDisk, ResourceDirectoryIsReadOnlyAndIgnoredWritesChangeNothing) {
     EXPECT_EQ(store.read("a.json"), json({{"v", 1}}));
 }
 
-TEST(VLTableToDisk, StoredModuleThatNoLongerExistsIsReportedAndFallbacksRun) {
+TEST(VLTableToDisk, StoredModuleThatNoLongerExistsIsReportedAndThePrimaryStoreWins) {
     TempDir dir;
     {
         PersistenceRun first(dir);
         tableStore(first, false).write({{"v", 1}}, "a.json");
+        tableStore(first, false).write({{"v", 1}}, "b.json");
         auto db = platform::SqlDatabase::open(dir / "documents" / "VLTableToDiskMetadata.db");
         db->query("UPDATE vltabletodiskmetadata SET usedModulePath = ?1", {std::string("vlplinthlibrary.Gone")});
     }
+    {
+        auto db = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+        db->query("DELETE FROM tabletodb WHERE file = ?1", {std::string("b.json")});
+    }
     PersistenceRun second(dir);
-    second.files.write("a.json", R"({"v":"file"})");
-    EXPECT_EQ(tableStore(second, false).read("a.json"), json({{"v", "file"}}));
+    // A stale JSON copy beside the database must not win over the newer row.
+    second.files.write("a.json", R"({"v":"stale file"})");
+    second.files.write("b.json", R"({"v":"only a file"})");
+    auto& store = tableStore(second, false);
+    EXPECT_EQ(store.read("a.json"), json({{"v", 1}}));
+    EXPECT_EQ(store.read("b.json"), json({{"v", "only a file"}}));
     EXPECT_TRUE(second.reported("VLTableToDiskMetadata: Invalid module for 'a.json': vlplinthlibrary.Gone"));
 }
 
@@ -235,4 +246,89 @@ TEST(VLTableToDisk, LostMetadataDoesNotHideTheTablesDatabase) {
     vl::TableRead read = tableStore(second, false).readTable("VLSettingsFile.json");
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.table, kTable);
+}
+
+TEST_P(VLTableToDiskStrategies, NamesReachingOutsideTheDirectoryAreRefusedAndMoveNothing) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, GetParam());
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "victim.txt", "not json, and not ours"));
+    const std::string absolute = (dir / "victim.txt").string();
+    for (const std::string& name : {std::string("../victim.txt"), absolute, std::string("a/../../victim.txt")}) {
+        EXPECT_EQ(store.readTable(name).status, vl::TableReadStatus::Refused) << name;
+        EXPECT_FALSE(store.write({{"v", 1}}, name)) << name;
+        EXPECT_TRUE(run.reported("VLTableToDisk: refused table name")) << name;
+    }
+    EXPECT_EQ(platform::readWholeFile(dir / "victim.txt").contents, "not json, and not ours");
+    EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt.unreadable"));
+    // Keeping aside accepts plain names only, even for a name a caller found stored.
+    EXPECT_FALSE(run.context.get<vl::VLTableToFile>().keepAside("../victim.txt", Directory::Documents));
+    EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt.unreadable"));
+}
+
+TEST(VLTableToDisk, DatabaseThatCannotBeOpenedButIsNotDamagedStaysInPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> block;
+    };
+    const Case cases[] = {
+        {"locked by another connection", {}},
+        {"replaced by a directory", [](const std::filesystem::path& db) {
+             std::filesystem::rename(db, db.string() + ".moved");
+             std::filesystem::create_directories(db / "inside");
+         }}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        {
+            PersistenceRun first(dir);
+            ASSERT_TRUE(tableStore(first, false).write({{"v", "old"}}, "x.json"));
+        }
+        const auto db = dir / "documents" / "tables.db";
+        std::unique_ptr<platform::SqlDatabase> holder;
+        if (c.block) {
+            c.block(db);
+        } else {
+            holder = platform::SqlDatabase::open(db);
+            ASSERT_TRUE(holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;")) << c.what;
+        }
+        {
+            PersistenceRun run(dir);
+            auto& store = tableStore(run, false);
+            EXPECT_FALSE(store.write({{"v", "new"}}, "x.json")) << c.what;
+            EXPECT_FALSE(run.reported("kept aside")) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(dir / "documents" / "tables.db.unreadable")) << c.what;
+        }
+        holder.reset();
+        if (c.block) {
+            std::filesystem::remove_all(db);
+            std::filesystem::rename(db.string() + ".moved", db);
+        }
+        PersistenceRun later(dir);
+        EXPECT_EQ(tableStore(later, false).read("x.json"), json({{"v", "old"}})) << c.what;
+    }
+}
+
+TEST(VLTableToDisk, DamagedMetadataIsKeptAsideAndRebuiltFromTheTablesDatabase) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        auto& store = tableStore(first, false);
+        store.write({{"coins", 3}}, "VLCreditsFile.json");
+        store.write({{"music", false}}, "VLSettingsFile.json");
+    }
+    const auto metadata = dir / "documents" / "VLTableToDiskMetadata.db";
+    for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(metadata.string() + log);
+    platform::writeFileAtomically(metadata, std::string(2048, '\x7f'));
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    auto rows = store.getAllMetadata();
+    ASSERT_TRUE(rows);
+    std::set<std::string> names;
+    for (const auto& row : *rows) {
+        names.insert(row.filename);
+        EXPECT_EQ(row.usedModulePath, "vlplinthlibrary.VLTableToDB");
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"VLCreditsFile.json", "VLSettingsFile.json"}));
+    EXPECT_EQ(run.files.read("VLTableToDiskMetadata.db.unreadable").contents, std::string(2048, '\x7f'));
+    EXPECT_EQ(store.read("VLCreditsFile.json"), json({{"coins", 3}}));
 }
