@@ -101,6 +101,11 @@ JsonDecodeResult parseStrict(std::string_view text) {
 
 JsonDecodeResult decodeJson(std::string_view text) { return parseStrict(text); }
 
+nlohmann::json decodeJsonOrDiscarded(std::string_view text) {
+    JsonDecodeResult decoded = parseStrict(text);
+    return decoded.value ? std::move(*decoded.value) : nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 JsonDecodeResult decodeJsonPrefix(std::string_view text) {
     const size_t end = endOfFirstValue(text);
     JsonDecodeResult result = parseStrict(text.substr(0, end));

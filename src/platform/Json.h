@@ -24,6 +24,9 @@ constexpr int kMaxJsonDepth = 512;
 // Decodes a whole text; trailing non-space bytes are an error. The error
 // never holds more than a short, escaped excerpt of the text.
 JsonDecodeResult decodeJson(std::string_view text);
+// The decoded value, or a discarded value (is_discarded()) when the text is
+// malformed or nested too deeply; for readers that only test for that.
+nlohmann::json decodeJsonOrDiscarded(std::string_view text);
 // Decodes the first value of `text` and reports where it ended, for readers of
 // a JSON header followed by other bytes.
 JsonDecodeResult decodeJsonPrefix(std::string_view text);

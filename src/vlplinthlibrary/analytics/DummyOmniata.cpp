@@ -35,7 +35,7 @@ std::optional<std::string> textArg(const json& args, size_t index) {
 std::optional<std::string> configuredUrl(Context& context, const char* key) {
     platform::ReadResult read = context.files().read(DummyOmniata::kConfigFile, platform::Directory::Resource);
     if (!read.ok()) return std::nullopt;
-    const json config = json::parse(read.contents, nullptr, false);
+    const json config = platform::decodeJsonOrDiscarded(read.contents);
     if (!config.is_object() || !config.contains(key) || !config[key].is_string()) return std::nullopt;
     return config[key].get<std::string>();
 }
@@ -104,7 +104,7 @@ void DummyOmniata::get(const std::string& url, std::function<void(bool ok, const
 }
 
 void DummyOmniata::track(const std::string& eventName, const std::string& encodedParameters) {
-    json parameters = json::parse(encodedParameters, nullptr, false);
+    json parameters = platform::decodeJsonOrDiscarded(encodedParameters);
     if (!parameters.is_object()) parameters = json::object();
     parameters["om_event_type"] = eventName;
     parameters["api_key"] = apiKey_.value_or("");
@@ -141,7 +141,7 @@ void DummyOmniata::channel(const json& channelId) {
             answerChannel(nullptr);
             return;
         }
-        const json answer = json::parse(body, nullptr, false);
+        const json answer = platform::decodeJsonOrDiscarded(body);
         if (answer.is_object() && answer.contains("content")) {
             print("DummyOmniata: DATA");
             printTable(answer["content"], {}, [this](const std::string& line) { print(line); });

@@ -359,7 +359,7 @@ void VLAnalytics::onSamplingAnswer(const platform::HttpResponse& response) {
         print("VLAnalytics :: Error ::  Download of analytics information failed");
         return;
     }
-    const json document = json::parse(response.body, nullptr, false);
+    const json document = platform::decodeJsonOrDiscarded(response.body);
     if (!document.is_object()) return;
 
     double nativeRate = readRate(document, "nativeSampleRate");
@@ -494,7 +494,7 @@ void VLAnalytics::onOpenByUrl(const json& event) {
 
 // The sending app's name, trusted only from a record whose digest verifies.
 std::string VLAnalytics::appNameOfLink(const std::string& parameters) const {
-    const json record = json::parse(platform::urlUnescape(parameters), nullptr, false);
+    const json record = platform::decodeJsonOrDiscarded(platform::urlUnescape(parameters));
     if (!record.is_object()) return "Unknown";
     bool authentic = false;
     json data;
