@@ -48,18 +48,23 @@ void VLRemoteJson::download(VLRemoteJsonParams params) {
     auto shared = std::make_shared<VLRemoteJsonParams>(std::move(params));
     Context* context = &context_;
     http->request(std::move(request), [context, shared](const platform::HttpResponse& response) {
-        if (response.isError || response.body.empty()) {
-            answerFromCache(*context, *shared);
-            return;
-        }
-        auto decoded = platform::decodeJson(response.body);
-        if (!decoded.value) {
-            answerFromCache(*context, *shared);
-            return;
-        }
-        context->get<VLTableToDisk>().write(*decoded.value, cacheNameFor(*shared->url), shared->baseDirectory);
-        if (shared->callbacks.success) shared->callbacks.success(*decoded.value);
+        answerResponse(*context, *shared, response);
     });
+}
+
+void VLRemoteJson::answerResponse(Context& context, const VLRemoteJsonParams& params,
+                                  const platform::HttpResponse& response) {
+    if (response.isError || response.body.empty()) {
+        answerFromCache(context, params);
+        return;
+    }
+    auto decoded = platform::decodeJson(response.body);
+    if (!decoded.value) {
+        answerFromCache(context, params);
+        return;
+    }
+    context.get<VLTableToDisk>().write(*decoded.value, cacheNameFor(*params.url), params.baseDirectory);
+    if (params.callbacks.success) params.callbacks.success(*decoded.value);
 }
 
 }  // namespace vl
