@@ -2,8 +2,10 @@
 // and as a table, and the tags manager reads it through its typed views.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "fuzz/FuzzContext.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "vlplinthlibrary/persistence/VLTagsManager.h"
 
@@ -25,14 +27,28 @@ public:
     nlohmann::json apply() override { return nullptr; }
 };
 
+// The game's shipped defaults: one key of each type, the table with entries of each type.
+vl::VLTagsManager& managerWith(std::shared_ptr<InputTagProvider> provider) {
+    auto& run = fuzzsupport::fuzzContext();
+    std::filesystem::create_directories(run.root / "resource" / "VLConfig");
+    platform::writeFileAtomically(run.root / "resource" / "FuzzTags.json",
+                                  R"({"text": "t", "number": 1, "flag": false,
+                                      "tag": {"a": 1, "b": "x", "c": true, "d": {"e": [1]}}})");
+    platform::writeFileAtomically(run.root / "resource" / "VLConfig" / "VLTagsManagerConfig.json",
+                                  R"({"fileList": ["FuzzTags.json"]})");
+    static vl::VLTagsManager manager(run.context, vl::VLTagsManagerParams{{std::move(provider)}, false, nullptr});
+    return manager;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto& run = fuzzsupport::fuzzContext();
     static auto provider = std::make_shared<InputTagProvider>();
-    static vl::VLTagsManager manager(run.context, vl::VLTagsManagerParams{{provider}, false, nullptr});
+    static vl::VLTagsManager& manager = managerWith(provider);
     provider->input = std::string(fuzzsupport::bytesOf(data, size));
-    manager.getString("tag");
+    manager.getString("text");
+    manager.getNumber("number");
+    manager.getBoolean("flag");
     manager.getTableWithoutDefault("tag");
     for (const auto& [key, value] : manager.remotePairs("tag")) platform::encodeJson(value);
     for (const auto& [key, value] : manager.getTable("tag").pairs()) platform::encodeJson(value);
