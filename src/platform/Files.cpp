@@ -155,6 +155,11 @@ ReadResult readWholeFile(const fs::path& path) {
 }
 
 std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view contents, std::string* error) {
+    if (path.empty() || !path.has_filename()) {
+        // What Files::pathFor answers for a refused name: nothing is written anywhere.
+        setError(error, "no file name to write to");
+        return std::nullopt;
+    }
     fs::path temporary = path;
     temporary += uniqueSuffix();
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

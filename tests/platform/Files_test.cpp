@@ -84,6 +84,7 @@ TEST(Files, NamesThatReachOutsideTheirDirectoryAreRefused) {
         EXPECT_FALSE(files.remove(name)) << name;
     }
     EXPECT_EQ(platform::readWholeFile(dir / "victim.txt").contents, "outside");
+    EXPECT_FALSE(platform::writeFileAtomically(files.pathFor("../victim.txt"), "x"));  // the refused path
     EXPECT_TRUE(platform::isContainedRelativePath("VLConfig/x.json"));
     EXPECT_EQ(files.pathFor("VLConfig/x.json"), dir / "data" / "VLConfig" / "x.json");
 }
