@@ -126,10 +126,6 @@ std::optional<std::string> VLTableToDB::keepAside(std::string_view fileName, pla
     return recovery;
 }
 
-}  // namespace vl
-
-namespace vl {
-
 std::optional<std::vector<std::string>> VLTableToDB::storedNames(platform::Directory directory) {
     if (!context_.files().exists(kDatabaseFile, directory) || !open(directory, false)) return std::nullopt;
     try {
