@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "platform/Files.h"
@@ -97,14 +98,34 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// Moves a damaged identifier file to "<name>.unreadable" (or "-2", ...), so
+// that the new identifier does not destroy it. False when it stays in place.
+bool keepDamagedIdAside(const Files& files) {
+    std::string base = std::string(kDeviceIdFile) + ".unreadable";
+    std::string recovery = base;
+    for (int index = 2; files.exists(recovery); ++index) recovery = base + "-" + std::to_string(index);
+    std::error_code code;
+    std::filesystem::rename(files.pathFor(kDeviceIdFile), files.pathFor(recovery), code);
+    if (code) {
+        std::fprintf(stderr, "WARNING : Device : %s is damaged and cannot be kept aside (%s)\n",
+                     std::string(kDeviceIdFile).c_str(), code.message().c_str());
+        return false;
+    }
+    std::fprintf(stderr, "WARNING : Device : %s is damaged; kept aside as %s and replaced\n",
+                 std::string(kDeviceIdFile).c_str(), recovery.c_str());
+    return true;
+}
+
 // The kept identifier, or a new one written for the next launch. An
-// unreadable file is never overwritten: the session runs on an identifier of
+// unreadable or damaged file is never overwritten: a damaged one is kept
+// aside first, and while that fails the session runs on an identifier of
 // its own and the file is left for the player to look at.
 std::string loadOrMakeDeviceId(const Files& files, Random* random) {
     ReadResult kept = files.read(kDeviceIdFile);
     if (kept.ok()) {
         std::string_view id = trimmed(kept.contents);
         if (isUsableDeviceId(id)) return std::string(id);
+        if (!keepDamagedIdAside(files)) return makeDeviceId(random);
     }
     std::string id = makeDeviceId(random);
     if (kept.status == ReadResult::Status::Unreadable) {

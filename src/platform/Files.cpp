@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -59,11 +61,59 @@ std::string uniqueSuffix() {
 
 bool isSafeFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
+    if (name.size() > kMaxFileNameBytes) return false;
     if (name.find('/') != std::string_view::npos) return false;
     if (name.find('\\') != std::string_view::npos) return false;
     if (name.find("..") != std::string_view::npos) return false;
     if (name.find('\0') != std::string_view::npos) return false;
     return true;
+}
+
+bool isContainedRelativePath(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/') return false;
+    size_t start = 0;
+    while (true) {
+        size_t slash = relative.find('/', start);
+        std::string_view part = relative.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (!isSafeFileName(part)) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+namespace {
+
+// The process id in "<name>.tmp-<pid>-<hex>", or 0 when `name` is not one.
+pid_t temporaryOwner(const std::string& name) {
+    size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) return 0;
+    size_t dash = name.find('-', mark + 5);
+    if (dash == std::string::npos || dash == mark + 5 || dash + 1 == name.size()) return 0;
+    pid_t pid = 0;
+    for (size_t i = mark + 5; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    for (size_t i = dash + 1; i < name.size(); ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return 0;
+    }
+    return pid;
+}
+
+bool processIsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+int removeStaleTemporaries(const fs::path& directory) {
+    int removed = 0;
+    std::error_code code;
+    for (fs::directory_iterator it(directory, code), end; !code && it != end; it.increment(code)) {
+        pid_t owner = temporaryOwner(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid() || processIsRunning(owner)) continue;
+        std::error_code removeCode;
+        if (it->is_regular_file(removeCode) && fs::remove(it->path(), removeCode)) ++removed;
+    }
+    return removed;
 }
 
 ReadResult readWholeFile(const fs::path& path) {
@@ -105,6 +155,11 @@ ReadResult readWholeFile(const fs::path& path) {
 }
 
 std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view contents, std::string* error) {
+    if (path.empty() || !path.has_filename()) {
+        // What Files::pathFor answers for a refused name: nothing is written anywhere.
+        setError(error, "no file name to write to");
+        return std::nullopt;
+    }
     fs::path temporary = path;
     temporary += uniqueSuffix();
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -154,6 +209,7 @@ Files::Files(DirectoryLayout layout) : layout_(std::move(layout)) {
     for (const fs::path* dir : {&layout_.documents, &layout_.temporary, &layout_.caches}) {
         if (!dir->empty()) {
             fs::create_directories(*dir, code);
+            removeStaleTemporaries(*dir);
         }
     }
 }
@@ -207,10 +263,17 @@ const fs::path& Files::directory(Directory which) const {
 }
 
 fs::path Files::pathFor(std::string_view relative, Directory which) const {
+    if (!isContainedRelativePath(relative)) return {};
     return directory(which) / fs::path(std::string(relative));
 }
 
 ReadResult Files::read(std::string_view relative, Directory which) const {
+    if (!isContainedRelativePath(relative)) {
+        ReadResult refused;
+        refused.status = ReadResult::Status::Refused;
+        refused.error = "refused a name that reaches outside its directory";
+        return refused;
+    }
     return readWholeFile(pathFor(relative, which));
 }
 
@@ -220,15 +283,19 @@ bool Files::write(std::string_view relative, std::string_view contents, Director
         setError(error, "the resource directory is read-only");
         return false;
     }
+    if (!isContainedRelativePath(relative)) {
+        setError(error, "refused a name that reaches outside its directory");
+        return false;
+    }
     return writeFileAtomically(pathFor(relative, which), contents, error);
 }
 
 bool Files::exists(std::string_view relative, Directory which) const {
-    return fileExists(pathFor(relative, which));
+    return isContainedRelativePath(relative) && fileExists(pathFor(relative, which));
 }
 
 bool Files::remove(std::string_view relative, Directory which) const {
-    if (which == Directory::Resource) return false;
+    if (which == Directory::Resource || !isContainedRelativePath(relative)) return false;
     std::error_code code;
     return fs::remove(pathFor(relative, which), code);
 }

@@ -12,17 +12,29 @@ namespace platform {
 enum class Directory { Documents, Resource, Temporary, Caches };
 
 struct ReadResult {
-    enum class Status { Ok, Absent, Unreadable };
+    // Refused: the name would reach outside its directory, so nothing was looked at.
+    enum class Status { Ok, Absent, Unreadable, Refused };
     Status status = Status::Absent;
     std::string contents;
-    std::string error;  // why it could not be read, for Unreadable
+    std::string error;  // why it could not be read, for Unreadable and Refused
 
     bool ok() const { return status == Status::Ok; }
 };
 
+// The longest name one directory entry may have on the file systems we run on.
+constexpr size_t kMaxFileNameBytes = 255;
+
 // True when `name` can safely stand for one entry inside a directory: not
-// empty, not "." or "..", and without "/", "\\", ".." or NUL.
+// empty, at most kMaxFileNameBytes, not "." or "..", and without "/", "\\",
+// ".." or NUL.
 bool isSafeFileName(std::string_view name);
+// True when `relative` stays inside the directory it is taken from: not
+// absolute, and every "/"-separated part a safe file name
+// ("VLConfig/x.json" is, "../x", "/etc/x" and "a//b" are not).
+bool isContainedRelativePath(std::string_view relative);
+// Removes what a crash left of atomic writes in `directory` (the temporary
+// siblings of a process that no longer runs). Answers how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& directory);
 
 ReadResult readWholeFile(const std::filesystem::path& path);
 // Writes to a temporary sibling, fsyncs it, renames it over `path` and fsyncs
@@ -49,7 +61,8 @@ struct DirectoryLayout {
 
 class Files {
 public:
-    // Creates the writable directories when missing.
+    // Creates the writable directories when missing and removes the stale
+    // temporary files of writes that a crash cut short.
     explicit Files(DirectoryLayout layout);
 
     // The layout for a data directory: documents in it, caches and temporary
@@ -63,7 +76,9 @@ public:
     static std::filesystem::path defaultResourceDir();
 
     const std::filesystem::path& directory(Directory which) const;
-    // Path of `relative` inside a directory (like system.pathForFile).
+    // Path of `relative` inside a directory (like system.pathForFile). A name
+    // that would reach outside it (absolute, "..") is refused: the answer is
+    // an empty path, and read/write/exists/remove refuse it too.
     std::filesystem::path pathFor(std::string_view relative, Directory which = Directory::Documents) const;
 
     ReadResult read(std::string_view relative, Directory which = Directory::Documents) const;

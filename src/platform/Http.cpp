@@ -13,6 +13,7 @@
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
+#include "platform/Url.h"
 
 namespace platform {
 
@@ -72,9 +73,22 @@ bool isSafeHeader(std::string_view name, std::string_view value) {
     return nameOk && std::none_of(value.begin(), value.end(), breaksLine);
 }
 
+struct BodySink {
+    std::string* body;
+    size_t limit;
+    bool overflowed = false;
+};
+
+// Answering less than was handed in makes curl end the transfer.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BodySink*>(target);
+    size_t bytes = size * count;
+    if (bytes > sink.limit - sink.body->size()) {
+        sink.overflowed = true;
+        return 0;
+    }
+    sink.body->append(data, bytes);
+    return bytes;
 }
 
 // Keeps the headers of the last answer only (a redirect starts a new block).
@@ -230,6 +244,8 @@ int HttpClient::runTransfer(void* handle) {
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     if (!isKnownMethod(request.method)) return errorResponse("unsupported method \"" + request.method + "\"");
+    // curl reads the URL as a C string: a NUL would cut it short, CR or LF split the request.
+    if (holdsControlBytes(request.url)) return errorResponse("the URL holds a control character");
     HeaderList headers;
     for (const auto& [name, value] : request.headers) {
         if (!isSafeHeader(name, value)) return errorResponse("header \"" + name + "\" holds a line break");
@@ -261,13 +277,18 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    BodySink sink{&response.body, request.maxBodyBytes};
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
     setMethodAndBody(handle, request);
 
     auto code = static_cast<CURLcode>(runTransfer(handle));
+    if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        return errorResponse("the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
+    }
     if (code != CURLE_OK) {
         HttpResponse failed = errorResponse(errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
         failed.timedOut = code == CURLE_OPERATION_TIMEDOUT;

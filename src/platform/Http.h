@@ -21,6 +21,12 @@ namespace platform {
 
 class Runtime;
 
+// Caps on the size of an answer's body, by kind of request: an answer past
+// its cap ends the transfer with an error instead of filling the memory.
+constexpr size_t kMaxHttpBodyBytes = 16u << 20;     // downloads and anything not capped lower
+constexpr size_t kMaxDocumentBodyBytes = 4u << 20;  // remote JSON documents, pages read whole
+constexpr size_t kMaxSmallAnswerBytes = 256u << 10; // service answers: sampling, registrations, probes
+
 struct HttpRequest {
     std::string method = "GET";  // GET, POST, PUT, DELETE, HEAD
     std::string url;
@@ -31,6 +37,8 @@ struct HttpRequest {
     // instead of being kept in the response; any other answer leaves the file
     // as it was and keeps its body in the response.
     std::optional<std::filesystem::path> downloadTo;
+    // The largest body accepted (after content decoding), in bytes.
+    size_t maxBodyBytes = kMaxHttpBodyBytes;
 };
 
 struct HttpResponse {

@@ -1,5 +1,7 @@
 #include "platform/Json.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -43,13 +45,49 @@ size_t endOfFirstValue(std::string_view text) {
     return i;
 }
 
+// The byte where nesting first goes deeper than kMaxJsonDepth, or npos.
+size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// nlohmann's message without the raw token it quotes ("; last read: '...'"),
+// which may be long and hold any bytes; an escaped excerpt stands in for it.
+std::string describeParseError(std::string_view text, const nlohmann::json::parse_error& error) {
+    std::string message = error.what();
+    if (size_t quoted = message.find("; last read: "); quoted != std::string::npos) message.resize(quoted);
+    size_t at = error.byte > 0 ? error.byte - 1 : 0;
+    if (at < text.size()) message += " near '" + escapedExcerpt(text.substr(at, 16), 16) + "'";
+    return message;
+}
+
 JsonDecodeResult parseStrict(std::string_view text) {
     JsonDecodeResult result;
+    if (size_t deep = tooDeepAt(text); deep != std::string_view::npos) {
+        result.error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " +
+                       std::to_string(deep + 1);
+        result.end = deep;
+        return result;
+    }
     try {
         result.value = nlohmann::json::parse(text.begin(), text.end());
         result.end = text.size();
     } catch (const nlohmann::json::parse_error& error) {
-        result.error = error.what();
+        result.error = describeParseError(text, error);
         result.end = error.byte;
     } catch (const nlohmann::json::exception& error) {
         // Well-formed text the library cannot hold, such as a number past double range.
@@ -63,6 +101,11 @@ JsonDecodeResult parseStrict(std::string_view text) {
 
 JsonDecodeResult decodeJson(std::string_view text) { return parseStrict(text); }
 
+nlohmann::json decodeJsonOrDiscarded(std::string_view text) {
+    JsonDecodeResult decoded = parseStrict(text);
+    return decoded.value ? std::move(*decoded.value) : nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 JsonDecodeResult decodeJsonPrefix(std::string_view text) {
     const size_t end = endOfFirstValue(text);
     JsonDecodeResult result = parseStrict(text.substr(0, end));
@@ -70,6 +113,23 @@ JsonDecodeResult decodeJsonPrefix(std::string_view text) {
         result.end = end;
     }
     return result;
+}
+
+std::string escapedExcerpt(std::string_view bytes, size_t maxBytes) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < bytes.size() && i < maxBytes; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'' && c != '"') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    if (bytes.size() > maxBytes) out += "...";
+    return out;
 }
 
 std::string encodeJson(const nlohmann::json& value) {

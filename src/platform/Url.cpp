@@ -126,7 +126,14 @@ std::map<std::string, std::string> Url::queryValues() const {
     return values;
 }
 
+// CR and LF would split a request line or header, and NUL cuts the URL short
+// where it reaches C: no URL may hold them, nor any other control byte.
+bool holdsControlBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
 std::optional<Url> parseUrl(std::string_view text) {
+    if (holdsControlBytes(text)) return std::nullopt;
     size_t schemeEnd = text.find("://");
     if (schemeEnd == std::string_view::npos || !isValidScheme(text.substr(0, schemeEnd))) return std::nullopt;
     Url url;

@@ -24,7 +24,10 @@ struct Url {
     std::map<std::string, std::string> queryValues() const;
 };
 
+// Nothing for text that is not an absolute URL or holds a control byte (CR,
+// LF, NUL and the like, which would split or cut a request).
 std::optional<Url> parseUrl(std::string_view text);
+bool holdsControlBytes(std::string_view text);
 // "a=1&b=x%20y" from pairs, escaping keys and values.
 std::string buildQuery(const std::map<std::string, std::string>& values);
 

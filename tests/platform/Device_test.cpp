@@ -74,11 +74,13 @@ TEST(Device, BadOrUnreadableIdFile) {
     ASSERT_TRUE(files.write("device-id.txt", "  kept-id_1\n"));
     EXPECT_EQ(platform::describeDevice({}, files).deviceId, "kept-id_1");
 
-    // Junk is replaced by a fresh identifier that is then kept.
-    ASSERT_TRUE(files.write("device-id.txt", std::string("\x01\x02 junk", 7)));
+    // Junk is kept aside, then replaced by a fresh identifier that is then kept.
+    const std::string junk("\x01\x02 junk", 7);
+    ASSERT_TRUE(files.write("device-id.txt", junk));
     auto fresh = platform::describeDevice({}, files).deviceId;
     EXPECT_EQ(fresh.size(), 32u);
     EXPECT_EQ(platform::describeDevice({}, files).deviceId, fresh);
+    EXPECT_EQ(files.read("device-id.txt.unreadable").contents, junk);
 
     // A file that cannot be read is left alone.
     ASSERT_TRUE(files.remove("device-id.txt"));

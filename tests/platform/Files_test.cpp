@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "support/TempDir.h"
 
@@ -66,6 +67,42 @@ TEST(Files, NameGuard) {
         EXPECT_EQ(platform::isSafeFileName(c.name), c.safe) << c.name;
     }
     EXPECT_FALSE(platform::isSafeFileName(std::string_view("a\0b", 3)));
+    EXPECT_TRUE(platform::isSafeFileName(std::string(255, 'n')));
+    EXPECT_FALSE(platform::isSafeFileName(std::string(256, 'n')));
+}
+
+TEST(Files, NamesThatReachOutsideTheirDirectoryAreRefused) {
+    testsupport::TempDir dir;
+    platform::Files files(platform::Files::layoutFor(dir / "data", dir / "res"));
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "victim.txt", "outside"));
+    for (const char* name : {"../victim.txt", "/etc/passwd", "sub/../../victim.txt", "a//b", "sub/", ""}) {
+        EXPECT_FALSE(platform::isContainedRelativePath(name)) << name;
+        EXPECT_TRUE(files.pathFor(name).empty()) << name;
+        EXPECT_EQ(files.read(name).status, ReadResult::Status::Refused) << name;
+        EXPECT_FALSE(files.write(name, "x")) << name;
+        EXPECT_FALSE(files.exists(name)) << name;
+        EXPECT_FALSE(files.remove(name)) << name;
+    }
+    EXPECT_EQ(platform::readWholeFile(dir / "victim.txt").contents, "outside");
+    EXPECT_FALSE(platform::writeFileAtomically(files.pathFor("../victim.txt"), "x"));  // the refused path
+    EXPECT_TRUE(platform::isContainedRelativePath("VLConfig/x.json"));
+    EXPECT_EQ(files.pathFor("VLConfig/x.json"), dir / "data" / "VLConfig" / "x.json");
+}
+
+TEST(Files, StaleTemporariesOfAGoneProcessAreRemovedAtStart) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    // pid 4194305 is past the largest pid Linux can hand out.
+    const std::string stale = "save.json.tmp-4194305-9af3";
+    const std::string ours = "save.json.tmp-" + std::to_string(::getpid()) + "-1b";
+    for (const std::string& name : {stale, ours, std::string("save.json"), std::string("notes.tmp-x")}) {
+        ASSERT_TRUE(platform::writeFileAtomically(dir / "data" / name, "bytes"));
+    }
+    platform::Files files(platform::Files::layoutFor(dir / "data", dir / "res"));
+    EXPECT_FALSE(files.exists(stale));
+    EXPECT_TRUE(files.exists(ours));  // a write of this process may still be under way
+    EXPECT_TRUE(files.exists("save.json"));
+    EXPECT_TRUE(files.exists("notes.tmp-x"));
 }
 
 TEST(Files, DirectoriesOfALayout) {

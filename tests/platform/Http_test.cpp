@@ -303,12 +303,30 @@ TEST_F(Http, BadRequestsAreAnsweredAsErrors) {
     auto badMethod = make("PATCH; rm", server.url("/echo"));
     auto localFile = make("GET", "file:///etc/hostname");
     auto notAUrl = make("GET", "not a url");
-    for (const auto& request : {withBadHeader, badMethod, localFile, notAUrl}) {
+    auto cutShort = make("GET", server.url("/echo") + std::string("\0/elsewhere", 11));
+    auto splitLine = make("GET", server.url("/echo") + " HTTP/1.1\r\nX-Injected: 1\r\n");
+    for (const auto& request : {withBadHeader, badMethod, localFile, notAUrl, cutShort, splitLine}) {
         auto answer = fetch(request);
         ASSERT_TRUE(answer) << request.url;
         EXPECT_TRUE(answer->isError) << request.method << " " << request.url;
         EXPECT_TRUE(answer->body.empty());
     }
+}
+
+TEST_F(Http, AnswersPastTheirBodyCapAreErrors) {
+    auto request = make("POST", server.url("/echo"));
+    request.body = std::string(5000, 'b');
+    request.maxBodyBytes = 4999;
+    auto tooLarge = fetch(request);
+    ASSERT_TRUE(tooLarge);
+    EXPECT_TRUE(tooLarge->isError);
+    EXPECT_EQ(tooLarge->error, "the answer is larger than 4999 bytes");
+    EXPECT_TRUE(tooLarge->body.empty());
+    request.maxBodyBytes = 5000;
+    auto fits = fetch(request);
+    ASSERT_TRUE(fits);
+    EXPECT_FALSE(fits->isError) << fits->error;
+    EXPECT_EQ(fits->body.size(), 5000u);
 }
 
 TEST_F(Http, CancelledRequestNeverCallsBack) {

@@ -30,3 +30,27 @@ TEST(Json, NumbersPastDoubleRangeAreAnErrorNotACrash) {
     EXPECT_FALSE(result.error.empty());
     EXPECT_FALSE(platform::decodeJsonPrefix(R"([1e400] tail)").value.has_value());
 }
+
+TEST(Json, NestingPastTheLimitIsRefusedBeforeItCanExhaustTheStack) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(platform::decodeJson(nested(platform::kMaxJsonDepth)).value);
+    for (int depth : {platform::kMaxJsonDepth + 1, 200000}) {
+        auto decoded = platform::decodeJson(nested(depth));
+        EXPECT_FALSE(decoded.value) << depth;
+        EXPECT_NE(decoded.error.find("nested deeper than 512 levels"), std::string::npos) << decoded.error;
+        EXPECT_FALSE(platform::decodeJsonPrefix(nested(depth) + "tail").value);
+    }
+    // Brackets inside strings are no nesting.
+    EXPECT_TRUE(platform::decodeJson("[\"" + std::string(2000, '[') + "\"]").value);
+}
+
+TEST(Json, ErrorsQuoteOnlyAShortEscapedExcerpt) {
+    const std::string hostile = "{\"k\": tru\x1b[2J\r\n" + std::string(5000, 'z') + "}";
+    auto decoded = platform::decodeJson(hostile);
+    ASSERT_FALSE(decoded.value);
+    EXPECT_LT(decoded.error.size(), 200u) << decoded.error;
+    EXPECT_EQ(decoded.error.find('\x1b'), std::string::npos) << decoded.error;
+    EXPECT_EQ(decoded.error.find('\n'), std::string::npos) << decoded.error;
+    EXPECT_EQ(platform::escapedExcerpt("a'b\x01\xff", 10), "a\\x27b\\x01\\xff");
+    EXPECT_EQ(platform::escapedExcerpt(std::string(50, 'q'), 4), "qqqq...");
+}

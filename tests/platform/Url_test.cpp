@@ -76,3 +76,12 @@ TEST(Url, QueryValuesAndBuildQuery) {
     EXPECT_EQ(parseUrl("http://h/?" + platform::buildQuery(pairs))->queryValues(), pairs);
     EXPECT_EQ(platform::buildQuery({}), "");
 }
+
+TEST(Url, ControlBytesThatWouldSplitOrCutARequestAreRefused) {
+    for (std::string text : {std::string("http://h/a\r\nX-Injected: 1"), std::string("http://h/a\nb"),
+                             std::string("http://h/a\0.json", 16), std::string("http://h/?q=\r"),
+                             std::string("http://h\t/")}) {
+        EXPECT_FALSE(platform::parseUrl(text)) << platform::holdsControlBytes(text);
+    }
+    EXPECT_TRUE(platform::parseUrl("http://h/a%0D%0A?q=%00"));  // escaped, they are only data
+}

@@ -29,6 +29,8 @@ SceneManager::SceneManager(Display& display, Tweens& tweens) : display_(display)
 }
 
 SceneManager::~SceneManager() {
+    tearingDown_ = true;
+    queued_.clear();
     tweens_.cancelTag(tweenTag_);
     removeAll();
 }
@@ -66,6 +68,7 @@ void SceneManager::ensureView(Scene& scene, const nlohmann::json& params) {
 }
 
 bool SceneManager::loadScene(const std::string& name, bool withoutView, const nlohmann::json* params) {
+    if (tearingDown_) return false;
     auto loaded = instance(name);
     if (!loaded) return false;
     if (!withoutView) ensureView(*loaded, *copyParams(params));
@@ -83,6 +86,7 @@ void SceneManager::destroyScene(const std::string& name) {
         doomed->view_->removeSelf();
         doomed->view_.reset();
     }
+    doomed->manager_ = nullptr;
 }
 
 void SceneManager::removeScene(const std::string& name) {
@@ -175,6 +179,7 @@ void SceneManager::finishTransition() {
 }
 
 bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options) {
+    if (tearingDown_) return false;
     if (transitioning_) {
         // One change at a time: this one starts when the running one ends.
         auto params = copyParams(options.params);
@@ -216,6 +221,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
 }
 
 bool SceneManager::showOverlay(const std::string& name, const OverlayOptions& options) {
+    if (tearingDown_) return false;
     if (transitioning_) {
         auto params = copyParams(options.params);
         OverlayOptions later = options;
@@ -264,6 +270,7 @@ bool SceneManager::showOverlay(const std::string& name, const OverlayOptions& op
 }
 
 void SceneManager::hideOverlay(const std::string& effect, double time) {
+    if (tearingDown_) return;
     if (transitioning_) {
         queued_.push_back([this, effect, time] { hideOverlay(effect, time); });
         return;

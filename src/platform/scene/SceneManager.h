@@ -50,6 +50,8 @@ public:
     // The scene's view; exists from create until destroy.
     const std::shared_ptr<Group>& view() const { return view_; }
     const std::string& sceneName() const { return name_; }
+    // The manager that made the scene; null once the scene was destroyed, so
+    // a callback still held by a scene never reaches a manager that is gone.
     SceneManager* manager() const { return manager_; }
 
 private:
@@ -120,6 +122,7 @@ private:
     std::shared_ptr<Group> overlayHolder_;
     bool purgeOnSceneChange_ = false;
     bool transitioning_ = false;
+    bool tearingDown_ = false;  // in the destructor: scene changes asked for now are ignored
     std::vector<std::function<void()>> queued_;
     std::string tweenTag_;
 };

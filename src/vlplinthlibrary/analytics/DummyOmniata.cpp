@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -23,7 +24,7 @@ std::string queryText(const json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number()) return fmt::format("{:.14g}", value.get<double>());
     if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    return value.dump();
+    return platform::encodeJson(value);
 }
 
 std::optional<std::string> textArg(const json& args, size_t index) {
@@ -34,7 +35,7 @@ std::optional<std::string> textArg(const json& args, size_t index) {
 std::optional<std::string> configuredUrl(Context& context, const char* key) {
     platform::ReadResult read = context.files().read(DummyOmniata::kConfigFile, platform::Directory::Resource);
     if (!read.ok()) return std::nullopt;
-    const json config = json::parse(read.contents, nullptr, false);
+    const json config = platform::decodeJsonOrDiscarded(read.contents);
     if (!config.is_object() || !config.contains(key) || !config[key].is_string()) return std::nullopt;
     return config[key].get<std::string>();
 }
@@ -92,6 +93,7 @@ void DummyOmniata::get(const std::string& url, std::function<void(bool ok, const
         return;
     }
     platform::HttpRequest request;
+    request.maxBodyBytes = platform::kMaxSmallAnswerBytes;
     request.url = url;
     std::weak_ptr<bool> alive = alive_;
     http->request(std::move(request), [alive, done = std::move(done)](const platform::HttpResponse& response) {
@@ -102,7 +104,7 @@ void DummyOmniata::get(const std::string& url, std::function<void(bool ok, const
 }
 
 void DummyOmniata::track(const std::string& eventName, const std::string& encodedParameters) {
-    json parameters = json::parse(encodedParameters, nullptr, false);
+    json parameters = platform::decodeJsonOrDiscarded(encodedParameters);
     if (!parameters.is_object()) parameters = json::object();
     parameters["om_event_type"] = eventName;
     parameters["api_key"] = apiKey_.value_or("");
@@ -139,11 +141,11 @@ void DummyOmniata::channel(const json& channelId) {
             answerChannel(nullptr);
             return;
         }
-        const json answer = json::parse(body, nullptr, false);
+        const json answer = platform::decodeJsonOrDiscarded(body);
         if (answer.is_object() && answer.contains("content")) {
             print("DummyOmniata: DATA");
             printTable(answer["content"], {}, [this](const std::string& line) { print(line); });
-            answerChannel(answer["content"].dump());
+            answerChannel(platform::encodeJson(answer["content"]));
         } else {
             print("DummyOmniata: NO DATA");
             answerChannel(nullptr);

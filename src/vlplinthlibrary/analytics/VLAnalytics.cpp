@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/Http.h"
+#include "platform/Json.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
@@ -171,6 +172,7 @@ void VLAnalytics::setUpTracker(const json& config) {
     }
     std::weak_ptr<bool> alive = alive_;
     platform::HttpRequest request;
+    request.maxBodyBytes = platform::kMaxSmallAnswerBytes;
     request.url = url.get<std::string>();
     http->request(std::move(request), [this, alive](const platform::HttpResponse& response) {
         if (auto living = alive.lock(); living && *living) onSamplingAnswer(response);
@@ -357,7 +359,7 @@ void VLAnalytics::onSamplingAnswer(const platform::HttpResponse& response) {
         print("VLAnalytics :: Error ::  Download of analytics information failed");
         return;
     }
-    const json document = json::parse(response.body, nullptr, false);
+    const json document = platform::decodeJsonOrDiscarded(response.body);
     if (!document.is_object()) return;
 
     double nativeRate = readRate(document, "nativeSampleRate");
@@ -441,7 +443,7 @@ void VLAnalytics::onNotification(const json& event) {
     std::optional<std::string> pretty;
     if (event.contains("custom") && event["custom"].is_object() && event["custom"].contains("pretty")) {
         const json& value = event["custom"]["pretty"];
-        pretty = value.is_string() ? value.get<std::string>() : value.dump();
+        pretty = value.is_string() ? value.get<std::string>() : platform::encodeJson(value);
     }
     std::string message = "Opened app via : ";
     message += pretty ? *pretty : (local ? "Unknown" : "Push Notification");
@@ -492,7 +494,7 @@ void VLAnalytics::onOpenByUrl(const json& event) {
 
 // The sending app's name, trusted only from a record whose digest verifies.
 std::string VLAnalytics::appNameOfLink(const std::string& parameters) const {
-    const json record = json::parse(platform::urlUnescape(parameters), nullptr, false);
+    const json record = platform::decodeJsonOrDiscarded(platform::urlUnescape(parameters));
     if (!record.is_object()) return "Unknown";
     bool authentic = false;
     json data;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -169,7 +170,7 @@ json VLCrashlytics::logVeskException(const std::optional<std::string>& message,
         traceback ? *traceback : cppTraceback("No traceback given to VLCrashlytics.logVeskException.", 1);
     log(trace);
     const json stack = parseTraceback(trace, ios());
-    return plugin_.call("logVeskException", json::array({text, stack.dump()}));
+    return plugin_.call("logVeskException", json::array({text, platform::encodeJson(stack)}));
 }
 
 json VLCrashlytics::parseTraceback(const std::string& traceback, bool ios) {
@@ -193,7 +194,7 @@ void VLCrashlytics::onUnhandledError(const platform::Event& event) {
     const json& data = event.data;
     std::string message = data.contains("errorMessage") && data["errorMessage"].is_string()
                               ? data["errorMessage"].get<std::string>()
-                              : (data.contains("errorMessage") ? data["errorMessage"].dump() : std::string("nil"));
+                              : (data.contains("errorMessage") ? platform::encodeJson(data["errorMessage"]) : std::string("nil"));
     const bool fromSafeCall = data.value("safeCall", false);
     if (fromSafeCall) message = "(safecall) " + message;
     ++errorCount_;

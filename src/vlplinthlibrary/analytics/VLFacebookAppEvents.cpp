@@ -1,6 +1,7 @@
 // VLFacebookAppEvents: events, purchases and the install's deferred link.
 #include "vlplinthlibrary/analytics/VLFacebookAppEvents.h"
 
+#include "platform/Json.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -33,7 +34,7 @@ std::string VLFacebookAppEvents::encodeParameters(const json& parameters) {
             throw Error(std::string("parameters contents must be {number,string,boolean}, not ") + tagTypeName(value));
         }
     }
-    return parameters.empty() ? "{}" : parameters.dump();
+    return parameters.empty() ? "{}" : platform::encodeJson(parameters);
 }
 
 void VLFacebookAppEvents::track(const std::string& eventName, const json& parameters) {

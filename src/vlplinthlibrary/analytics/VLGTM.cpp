@@ -1,6 +1,7 @@
 // VLGTM: the tag-manager container as a tag provider.
 #include "vlplinthlibrary/analytics/VLGTM.h"
 
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
@@ -72,7 +73,7 @@ std::optional<json> VLGTM::getTable(const std::string& key) {
     if (auto cached = tables_.find(key); cached != tables_.end() && cached->second.text == *text) {
         return cached->second.table;
     }
-    json table = json::parse(*text, nullptr, false);
+    json table = platform::decodeJsonOrDiscarded(*text);
     if (table.is_discarded()) return std::nullopt;
     tables_[key] = Decoded{*text, table};
     return table;

@@ -1,6 +1,7 @@
 // VLNativeCalls: finding plug-ins and calling them, with the missing case.
 #include "vlplinthlibrary/analytics/VLNativeCalls.h"
 
+#include "platform/Json.h"
 #include "platform/Plugins.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -19,7 +20,7 @@ std::shared_ptr<platform::Plugin> lookUp(Context& context, const std::string& na
 }
 
 std::string argumentText(const nlohmann::json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return value.is_string() ? value.get<std::string>() : platform::encodeJson(value);
 }
 
 }  // namespace

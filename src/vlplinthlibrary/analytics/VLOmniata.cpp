@@ -3,6 +3,7 @@
 
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/analytics/DummyOmniata.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
@@ -34,7 +35,7 @@ json configModule(Context& context, const std::string& name) {
 std::optional<std::string> simulatorPlaceholderKey(Context& context) {
     platform::ReadResult read = context.files().read(DummyOmniata::kConfigFile, platform::Directory::Resource);
     if (!read.ok()) return std::nullopt;
-    const json config = json::parse(read.contents, nullptr, false);
+    const json config = platform::decodeJsonOrDiscarded(read.contents);
     if (!config.is_object() || !config.contains("placeholderApiKey") || !config["placeholderApiKey"].is_string()) {
         return std::nullopt;
     }
@@ -96,7 +97,7 @@ std::string VLOmniata::encodeParameters(const json& parameters) {
             throw Error(std::string("parameters contents must be {number,string,boolean}, not ") + tagTypeName(value));
         }
     }
-    return encoded.empty() ? "{}" : encoded.dump();
+    return encoded.empty() ? "{}" : platform::encodeJson(encoded);
 }
 
 // --- load --------------------------------------------------------------------
@@ -323,7 +324,7 @@ void VLOmniata::fetch(std::function<void(bool success)> done) {
 void VLOmniata::onChannel(const json& content) {
     bool success = false;
     if (content.is_string()) {
-        const json elements = json::parse(content.get<std::string>(), nullptr, false);
+        const json elements = platform::decodeJsonOrDiscarded(content.get<std::string>());
         if (elements.is_array()) {
             json merged = json::object();
             for (auto it = elements.rbegin(); it != elements.rend(); ++it) {

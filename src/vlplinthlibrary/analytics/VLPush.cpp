@@ -65,6 +65,7 @@ void VLPush::registerToken(const std::string& token) {
     platform::HttpClient* http = context_.http();
     if (service.empty() || http == nullptr || token.empty()) return;
     platform::HttpRequest request;
+    request.maxBodyBytes = platform::kMaxSmallAnswerBytes;
     request.method = "PUT";
     request.url = service + "/api/device_tokens/" + platform::urlEscape(token);
     request.headers["Authorization"] =

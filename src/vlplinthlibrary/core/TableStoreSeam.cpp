@@ -18,7 +18,7 @@ void report(std::string_view message) { fmt::print(stderr, "WARNING : TableStore
 StoredTable FileTableStore::read(std::string_view name) {
     if (!platform::isSafeFileName(name)) {
         report(fmt::format("\"{}\" is not a file name", name));
-        return {StoredTableStatus::Unreadable, {}};
+        return {StoredTableStatus::Refused, {}};
     }
     platform::ReadResult file = files_.read(name);
     if (file.status == platform::ReadResult::Status::Absent) return {};
@@ -49,11 +49,14 @@ bool FileTableStore::write(std::string_view name, const nlohmann::json& table) {
 
 // The player's data is never overwritten: it moves aside first.
 void FileTableStore::keepAside(std::string_view name, const std::string& why) {
-    const std::filesystem::path from = files_.pathFor(name);
-    const std::filesystem::path to = files_.pathFor(std::string(name) + ".unreadable");
+    const std::string recovery = std::string(name) + ".unreadable";
     std::error_code code;
-    std::filesystem::rename(from, to, code);
-    report(fmt::format("\"{}\" is unreadable ({}); kept as \"{}\"", name, why, to.filename().string()));
+    if (platform::isSafeFileName(recovery)) std::filesystem::rename(files_.pathFor(name), files_.pathFor(recovery), code);
+    if (!platform::isSafeFileName(recovery) || code) {
+        report(fmt::format("\"{}\" is unreadable ({}) and could not be kept aside", name, why));
+        return;
+    }
+    report(fmt::format("\"{}\" is unreadable ({}); kept as \"{}\"", name, why, recovery));
 }
 
 TableStoreSeam& tableStoreOf(Context& context) {

@@ -19,7 +19,8 @@ namespace vl {
 
 class Context;
 
-enum class StoredTableStatus { Ok, Absent, Unreadable };
+// Refused: not a plain file name, so nothing was read or moved.
+enum class StoredTableStatus { Ok, Absent, Unreadable, Refused };
 
 struct StoredTable {
     StoredTableStatus status = StoredTableStatus::Absent;

@@ -1,6 +1,7 @@
 // VLDameReader: link resolution of level-editor exports.
 #include "vlplinthlibrary/core/VLDameReader.h"
 
+#include "platform/Json.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {
@@ -16,7 +17,7 @@ const json& arrayOrEmpty(const json& table, const char* key) {
     return it != table.end() && it->is_array() ? *it : empty;
 }
 
-std::string idText(const json& id) { return id.dump(); }
+std::string idText(const json& id) { return platform::encodeJson(id); }
 
 }  // namespace
 

@@ -35,7 +35,7 @@ void VLErrorAnalytics::init() {
 }
 
 void VLErrorAnalytics::sendErrorMessage(const std::string& description, const std::string& traceback,
-                                        std::source_location where) {
+                                        SourceLocation where) {
     const std::string trace = traceback.empty() ? tracebackAt(where) : traceback;
     if (reporter_) {
         reporter_->logVeskException(description, trace);
@@ -46,7 +46,7 @@ void VLErrorAnalytics::sendErrorMessage(const std::string& description, const st
 }
 
 void sendErrorMessage(Context& context, const std::string& description, const std::string& traceback,
-                      std::source_location where) {
+                      SourceLocation where) {
     context.get<VLErrorAnalytics>().sendErrorMessage(description, traceback, where);
 }
 

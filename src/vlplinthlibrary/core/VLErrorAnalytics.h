@@ -6,8 +6,9 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
+
+#include "vlplinthlibrary/core/VLSourceLocation.h"
 
 namespace vl {
 
@@ -32,7 +33,7 @@ public:
     bool isInitialised() const { return reporter_ != nullptr; }
     // An empty traceback means the stack of the caller.
     void sendErrorMessage(const std::string& description, const std::string& traceback = {},
-                          std::source_location where = std::source_location::current());
+                          SourceLocation where = SourceLocation::current());
     // The debug alert; by default the helpers' recoverable-error alert.
     void setRecoverableErrorPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
@@ -46,6 +47,6 @@ private:
 
 // Shorthand for the context's error front.
 void sendErrorMessage(Context& context, const std::string& description, const std::string& traceback = {},
-                      std::source_location where = std::source_location::current());
+                      SourceLocation where = SourceLocation::current());
 
 }  // namespace vl

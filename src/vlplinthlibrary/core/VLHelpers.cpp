@@ -13,6 +13,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Random.h"
 #include "platform/display/DisplayObject.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -31,7 +32,7 @@ void printLine(const Printer& printer, const std::string& line) {
 
 std::string injectiveToString(const json& value) {
     if (value.is_string()) return "\"" + value.get<std::string>() + "\"";
-    return value.dump();
+    return platform::encodeJson(value);
 }
 
 // --- printTable ---
@@ -62,7 +63,7 @@ private:
         if (value.is_object() || value.is_array()) return fmt::format("table: {}", static_cast<const void*>(&value));
         return injectiveToString(value);
     }
-    static std::string keyText(const json& key) { return key.is_string() ? key.get<std::string>() : key.dump(); }
+    static std::string keyText(const json& key) { return key.is_string() ? key.get<std::string>() : platform::encodeJson(key); }
 
     void add(std::string piece) { pieces_.push_back(std::move(piece)); }
 
@@ -122,7 +123,7 @@ std::vector<std::string> printTable(const json& value, const PrintTableOptions& 
 
 json VLKeyGenerator::newKey(const json& key, const json& group) {
     if (debug_) return key;
-    return ++counters_[group.dump()];
+    return ++counters_[platform::encodeJson(group)];
 }
 
 json VLKeyGenerator::newKey(const json& key) { return newKey(key, json()); }

@@ -23,6 +23,7 @@ HttpGet contextHttpGet(Context& context) {
     if (client == nullptr) return offlineHttpGet(context);
     return [client](const std::string& url, std::function<void(bool, const std::string&)> callback) {
         platform::HttpRequest request;
+        request.maxBodyBytes = platform::kMaxDocumentBodyBytes;
         request.url = url;
         client->request(std::move(request), [callback](const platform::HttpResponse& response) {
             callback(response.isError, response.body);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -43,7 +44,7 @@ VLLatchable::~VLLatchable() { cancelTravelTimer(); }
 
 void VLLatchable::start(const nlohmann::json& active) {
     if (!active.is_null() && !active.is_boolean()) {
-        std::string text = active.is_string() ? active.get<std::string>() : active.dump();
+        std::string text = active.is_string() ? active.get<std::string>() : platform::encodeJson(active);
         throw Error("VLLatchable : ERROR - onStart received non-nil, non-boolean parameter '" + text +
                     "' in its second parameter 'active'.");
     }

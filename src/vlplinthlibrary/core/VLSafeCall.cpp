@@ -10,14 +10,14 @@
 
 namespace vl {
 
-std::string tracebackAt(const std::source_location& where) {
+std::string tracebackAt(const SourceLocation& where) {
     return std::string("stack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
            ": in function '" + where.function_name() + "'";
 }
 
 namespace detail {
 
-void dispatchUnhandledError(Context& context, const std::string& message, const std::source_location& where) {
+void dispatchUnhandledError(Context& context, const std::string& message, const SourceLocation& where) {
     nlohmann::json event = {
         {"name", "unhandledError"},
         {"errorMessage", message},

@@ -6,10 +6,11 @@
 
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "vlplinthlibrary/core/VLSourceLocation.h"
 
 namespace vl {
 
@@ -17,16 +18,16 @@ class Context;
 
 // A one-frame stack trace text of a call site, in the runtime's traceback form:
 // "stack traceback:\n\t<file>:<line>: in function '<function>'".
-std::string tracebackAt(const std::source_location& where);
+std::string tracebackAt(const SourceLocation& where);
 
 namespace detail {
-void dispatchUnhandledError(Context& context, const std::string& message, const std::source_location& where);
+void dispatchUnhandledError(Context& context, const std::string& message, const SourceLocation& where);
 }
 
 // void functions answer true when they returned, false after an error;
 // others answer their result, or nothing after an error. Never throws.
 template <class F>
-auto safeCall(Context& context, F&& function, std::source_location where = std::source_location::current()) {
+auto safeCall(Context& context, F&& function, SourceLocation where = SourceLocation::current()) {
     using Result = std::invoke_result_t<F>;
     using Answer = std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>>;
     try {

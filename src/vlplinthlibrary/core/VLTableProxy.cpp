@@ -1,6 +1,8 @@
 // VLTableProxy: proxies and read-only views of shared json records.
 #include "vlplinthlibrary/core/VLTableProxy.h"
 
+#include "platform/Json.h"
+
 namespace vl {
 
 using json = nlohmann::json;
@@ -14,7 +16,7 @@ const json& emptyRecord() {
 
 // The proxy's own entries are kept under the key's json text, so that the
 // text "1" and the index 1 stay different keys.
-std::string ownKey(const json& key) { return key.dump(); }
+std::string ownKey(const json& key) { return platform::encodeJson(key); }
 
 }  // namespace
 
@@ -34,7 +36,7 @@ VLTableProxy::Ptr VLTableProxy::newReadOnly(std::shared_ptr<json> source, WriteH
 VLTableProxy::WriteHandler VLTableProxy::readOnlyNewIndex(bool debug, Printer printer) {
     if (!debug) return [](VLTableProxy&, const json&, const json&) {};
     return [printer = std::move(printer)](VLTableProxy&, const json& key, const json&) {
-        std::string keyText = key.is_string() ? key.get<std::string>() : key.dump();
+        std::string keyText = key.is_string() ? key.get<std::string>() : platform::encodeJson(key);
         printLine(printer, "WARNING : VLTableProxy : trying to modify a read-only table at key\t" + keyText + "\t.");
     };
 }

@@ -2,6 +2,8 @@
 // of the emitters it makes.
 #include "vlplinthlibrary/particles/VLParticleLoader.h"
 
+#include <cmath>
+
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -13,6 +15,23 @@ using nlohmann::json;
 namespace {
 const char* const kStartKeys[4] = {"startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha"};
 const char* const kFinishKeys[4] = {"finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha"};
+
+// Every number field an emitter description may hold.
+const char* const kNumberKeys[] = {
+    "angle", "angleVariance", "blendFuncDestination", "blendFuncSource", "duration", "emitterType",
+    "finishParticleSize", "finishParticleSizeVariance", "gravityx", "gravityy", "maxParticles", "maxRadius",
+    "maxRadiusVariance", "minRadius", "minRadiusVariance", "particleLifespan", "particleLifespanVariance",
+    "radialAcceleration", "radialAccelVariance", "rotatePerSecond", "rotatePerSecondVariance", "rotationEnd",
+    "rotationEndVariance", "rotationStart", "rotationStartVariance", "sourcePositionVariancex",
+    "sourcePositionVariancey", "speed", "speedVariance", "startParticleSize", "startParticleSizeVariance",
+    "tangentialAcceleration", "tangentialAccelVariance", "startColorRed", "startColorGreen", "startColorBlue",
+    "startColorAlpha", "startColorVarianceRed", "startColorVarianceGreen", "startColorVarianceBlue",
+    "startColorVarianceAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha",
+    "finishColorVarianceRed", "finishColorVarianceGreen", "finishColorVarianceBlue", "finishColorVarianceAlpha"};
+const char* const kTextKeys[] = {"textureFileName", "configName"};
+const char* const kTimeKeys[] = {"duration", "particleLifespan", "particleLifespanVariance"};
+// A day: longer times would not fit the timers' milliseconds once scaled.
+constexpr double kMaxSeconds = 86400;
 
 double numberOr(const json& record, const char* key, double fallback) {
     auto found = record.find(key);
@@ -83,6 +102,27 @@ void VLLoadedEmitter::addOnCompleteToEmmiter(EmitterCompletionParams params) {
 
 // --- the loader -------------------------------------------------------------------
 
+std::optional<std::string> VLParticleLoader::descriptionProblem(const json& description) {
+    if (!description.is_object()) return "the description is no JSON object";
+    for (const char* key : kNumberKeys) {
+        if (description.contains(key) && !description[key].is_number()) return std::string(key) + " is not a number";
+    }
+    for (const char* key : kTextKeys) {
+        if (description.contains(key) && !description[key].is_string()) return std::string(key) + " is not a text";
+    }
+    if (!description.contains("duration")) return "the description has no duration";
+    const double type = numberOr(description, "emitterType", 0);
+    if (type != 0 && type != 1) return "emitterType is neither 0 (gravity) nor 1 (radial)";
+    const double particles = numberOr(description, "maxParticles", 0);
+    if (!(particles >= 0 && particles <= kMaxParticles)) {
+        return "maxParticles is outside 0.." + std::to_string(static_cast<int>(kMaxParticles));
+    }
+    for (const char* key : kTimeKeys) {
+        if (std::abs(numberOr(description, key, 0)) > kMaxSeconds) return std::string(key) + " is longer than a day";
+    }
+    return std::nullopt;
+}
+
 VLParticleLoader::VLParticleLoader(Context& context, platform::Display& display, Printer printer)
     : context_(context), display_(display), printer_(std::move(printer)) {}
 
@@ -102,9 +142,7 @@ std::shared_ptr<VLLoadedEmitter> VLParticleLoader::newEmitter(const ParticleLoad
     platform::JsonDecodeResult decoded = platform::decodeJson(read.contents);
     if (!decoded.value || !decoded.value->is_object()) return refuse(config.filePath, "the file is no JSON object");
     json description = std::move(*decoded.value);
-    if (!description.contains("duration") || !description["duration"].is_number()) {
-        return refuse(config.filePath, "the description has no duration");
-    }
+    if (auto problem = descriptionProblem(description)) return refuse(config.filePath, *problem);
 
     if (description.contains("configName") && description["configName"].is_string()) {
         description["configName"] = config.assetsPath + description["configName"].get<std::string>();

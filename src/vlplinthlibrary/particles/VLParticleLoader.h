@@ -76,6 +76,12 @@ public:
     // The emitter on the display's default layer, or null (with a warning)
     // when the description cannot be read, is no JSON object or has no duration.
     std::shared_ptr<VLLoadedEmitter> newEmitter(const ParticleLoaderParams& config);
+    // The most particles one emitter may hold (its arrays are made up front).
+    static constexpr double kMaxParticles = 10000;
+    // Why an emitter description cannot make an emitter (a field of the wrong
+    // type, an unknown emitterType, maxParticles out of 0..kMaxParticles, a
+    // time past what the timers hold), or nothing when it can.
+    static std::optional<std::string> descriptionProblem(const nlohmann::json& description);
     static void addOnCompleteToEmmiter(VLLoadedEmitter& emitter, EmitterCompletionParams params) {
         emitter.addOnCompleteToEmmiter(std::move(params));
     }

@@ -10,22 +10,14 @@
 
 namespace vl {
 
-bool VLIO::isContainedName(std::string_view fileName) {
-    if (fileName.empty() || fileName.find('\0') != std::string_view::npos) return false;
-    std::filesystem::path path{std::string(fileName)};
-    if (path.is_absolute()) return false;
-    for (const auto& part : path) {
-        if (part == "..") return false;
-    }
-    return fileName.find('\\') == std::string_view::npos;
-}
+bool VLIO::isContainedName(std::string_view fileName) { return platform::isContainedRelativePath(fileName); }
 
 platform::ReadResult VLIO::readContentsOfFile(std::string_view fileName, platform::Directory directory) {
     if (!isContainedName(fileName)) {
         storageReporter(context_).error(fmt::format("VLIO: Failed to read '{}'. Code -1, Reason: unsafe file name",
                                                     fileName));
         platform::ReadResult refused;
-        refused.status = platform::ReadResult::Status::Unreadable;
+        refused.status = platform::ReadResult::Status::Refused;
         refused.error = "unsafe file name";
         return refused;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Crypto.h"
+#include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -19,7 +20,10 @@ std::string VLRemoteJson::cacheNameFor(const std::string& url) {
     std::string encoded = platform::base64Encode(url);
     std::replace(encoded.begin(), encoded.end(), '+', '-');
     std::replace(encoded.begin(), encoded.end(), '/', '_');
-    return "VLRemoteJson-" + encoded + ".json";
+    std::string name = "VLRemoteJson-" + encoded + ".json";
+    // A long URL would make a name no file system accepts: a digest stands in.
+    if (!platform::isSafeFileName(name)) name = "VLRemoteJson-" + platform::sha1Hex(url) + ".json";
+    return name;
 }
 
 void VLRemoteJson::answerFromCache(Context& context, const VLRemoteJsonParams& params) {
@@ -39,22 +43,28 @@ void VLRemoteJson::download(VLRemoteJsonParams params) {
         return;
     }
     platform::HttpRequest request;
+    request.maxBodyBytes = platform::kMaxDocumentBodyBytes;
     request.url = *params.url;
     auto shared = std::make_shared<VLRemoteJsonParams>(std::move(params));
     Context* context = &context_;
     http->request(std::move(request), [context, shared](const platform::HttpResponse& response) {
-        if (response.isError || response.body.empty()) {
-            answerFromCache(*context, *shared);
-            return;
-        }
-        auto decoded = platform::decodeJson(response.body);
-        if (!decoded.value) {
-            answerFromCache(*context, *shared);
-            return;
-        }
-        context->get<VLTableToDisk>().write(*decoded.value, cacheNameFor(*shared->url), shared->baseDirectory);
-        if (shared->callbacks.success) shared->callbacks.success(*decoded.value);
+        answerResponse(*context, *shared, response);
     });
+}
+
+void VLRemoteJson::answerResponse(Context& context, const VLRemoteJsonParams& params,
+                                  const platform::HttpResponse& response) {
+    if (response.isError || response.body.empty()) {
+        answerFromCache(context, params);
+        return;
+    }
+    auto decoded = platform::decodeJson(response.body);
+    if (!decoded.value) {
+        answerFromCache(context, params);
+        return;
+    }
+    context.get<VLTableToDisk>().write(*decoded.value, cacheNameFor(*params.url), params.baseDirectory);
+    if (params.callbacks.success) params.callbacks.success(*decoded.value);
 }
 
 }  // namespace vl

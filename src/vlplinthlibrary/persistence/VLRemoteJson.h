@@ -13,6 +13,10 @@
 
 #include "platform/Files.h"
 
+namespace platform {
+struct HttpResponse;
+}
+
 namespace vl {
 
 class Context;
@@ -34,6 +38,10 @@ public:
 
     void download(VLRemoteJsonParams params);
     static std::string cacheNameFor(const std::string& url);
+    // What a download does with the network's answer: a good document is
+    // cached and answered, anything else answers the cached copy.
+    static void answerResponse(Context& context, const VLRemoteJsonParams& params,
+                               const platform::HttpResponse& response);
 
 private:
     static void answerFromCache(Context& context, const VLRemoteJsonParams& params);

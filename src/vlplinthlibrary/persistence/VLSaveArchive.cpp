@@ -8,7 +8,6 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Runtime.h"
-#include "platform/Sql.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLIO.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
@@ -32,7 +31,9 @@ VLSaveArchive::VLSaveArchive(Context& context, VLSaveArchiveParams params)
 
 std::set<std::string> VLSaveArchive::getTrackedFileNames() {
     auto& tables = context_.get<VLTableToDisk>();
-    std::set<std::string> names{VLTableToDisk::getMetadataDatabaseFilename()};
+    // The tables' database always belongs to the save, even when the metadata
+    // that lists its names is damaged; files that do not exist are left out.
+    std::set<std::string> names{VLTableToDisk::getMetadataDatabaseFilename(), VLTableToDB::kDatabaseFile};
     if (auto rows = tables.getAllMetadata(Directory::Documents)) {
         for (const auto& row : *rows) {
             if (VLTableStrategy* strategy = tables.strategyAt(row.usedModulePath)) {
@@ -71,7 +72,14 @@ std::string VLSaveArchive::createEncodedArchiveFromDisk() {
 
 std::optional<json> VLSaveArchive::adjustHeaderToCurrentVersion(const json& header) {
     json adjusted = header;
-    int version = adjusted.value("metadataVersion", 0);
+    if (!adjusted.is_object()) return std::nullopt;
+    // An archive whose version is not a whole number this build knows is an incompatible save.
+    const json stamped = adjusted.value("metadataVersion", json(0));
+    if (!stamped.is_number_integer() || stamped.get<std::int64_t>() < 0 ||
+        stamped.get<std::int64_t>() > kMetadataVersion) {
+        return std::nullopt;
+    }
+    int version = stamped.get<int>();
     while (version < kMetadataVersion) {
         ++version;
         if (version == 1) {
@@ -122,39 +130,11 @@ std::optional<VLDecodedArchive> VLSaveArchive::decodeArchive(std::string_view by
     return archive;
 }
 
-std::set<std::string> VLSaveArchive::namesListedByArchive(const ArchiveFiles& files) {
-    std::set<std::string> names;
-    auto metadata = files.find(VLTableToDisk::getMetadataDatabaseFilename());
-    if (metadata == files.end()) return names;
-    // Read the archive's own metadata from a temporary copy, never from the player's.
-    auto& system = context_.files();
-    fs::path copy = system.pathFor("VLSaveArchive-metadata.db", Directory::Temporary);
-    if (!platform::writeFileAtomically(copy, metadata->second)) return names;
-    platform::SqlOpenOptions options;
-    options.create = false;
-    options.writeAheadLog = false;
-    if (auto database = platform::SqlDatabase::open(copy, nullptr, options)) {
-        auto rows = database->query("SELECT filename, usedModulePath FROM vltabletodiskmetadata");
-        auto& tables = context_.get<VLTableToDisk>();
-        for (const auto& row : rows.rows) {
-            const auto* filename = row.get("filename");
-            const auto* module = row.get("usedModulePath");
-            if (filename == nullptr || module == nullptr) continue;
-            const auto* name = std::get_if<std::string>(filename);
-            const auto* path = std::get_if<std::string>(module);
-            if (name == nullptr || path == nullptr) continue;
-            if (VLTableStrategy* strategy = tables.strategyAt(*path)) names.insert(strategy->getFilenameInDiskFor(*name));
-        }
-    }
-    std::error_code code;
-    fs::remove(copy, code);
-    return names;
-}
-
 std::vector<std::string> VLSaveArchive::writeDecodedArchiveToDiskAndExit(const ArchiveFiles& files) {
+    // Only the files this library keeps for the save are restored: names the
+    // archive's own metadata lists could forge any plain-named file (store
+    // purchases, the device identifier).
     std::set<std::string> allowed = getTrackedFileNames();
-    allowed.insert(VLTableToDB::kDatabaseFile);
-    allowed.merge(namesListedByArchive(files));
     context_.get<VLTableToDisk>().setIgnoringWrites(true);
     // No connection may write over the restored databases, nor an old log replay into them.
     context_.get<VLRecords>().closeAll();

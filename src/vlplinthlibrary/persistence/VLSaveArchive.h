@@ -3,8 +3,8 @@
 // file's bytes) and unpacks it again. The packed files are those table
 // storage knows in the documents directory, its metadata database and the
 // game's extra files. A restore writes only plain names that belong to the
-// save (tracked here or listed by the archive's own metadata), each file
-// atomically, then ends the application.
+// save as this library keeps it (never names taken from the archive's own
+// metadata), each file atomically, then ends the application.
 #pragma once
 
 #include <functional>
@@ -53,8 +53,6 @@ public:
     std::vector<std::string> writeDecodedArchiveToDiskAndExit(const ArchiveFiles& files);
 
 private:
-    std::set<std::string> namesListedByArchive(const ArchiveFiles& files);
-
     Context& context_;
     VLSaveArchiveParams params_;
 };

@@ -18,6 +18,12 @@ VLSettingsFile::VLSettingsFile(Context& context) : context_(context) {
     if (stored.ok() && stored.table.is_object()) {
         settings_ = std::move(stored.table);
         onDisk_ = settings_;
+    } else if (stored.ok()) {
+        // Well-formed but not a record (an array, null): as unusable as a
+        // damaged file, and kept aside the same way before saving again.
+        unreadable_ = true;
+        keepsFileIntact_ = !context.get<VLTableToDisk>().keepAsideUnusable(kFileName, platform::Directory::Documents);
+        storageReporter(context).error("VLSettingsFile: the settings file is not a record; running on defaults");
     } else if (stored.status != TableReadStatus::Absent) {
         unreadable_ = true;
         // While the player's file could not be moved aside, saving would replace it.

@@ -15,6 +15,7 @@ StoredTable VLTableStoreAdapter::read(std::string_view name) {
         case TableReadStatus::Ok: stored.status = StoredTableStatus::Ok; break;
         case TableReadStatus::Absent: stored.status = StoredTableStatus::Absent; break;
         case TableReadStatus::Unreadable: stored.status = StoredTableStatus::Unreadable; break;
+        case TableReadStatus::Refused: stored.status = StoredTableStatus::Refused; break;
     }
     stored.table = std::move(result.table);
     return stored;

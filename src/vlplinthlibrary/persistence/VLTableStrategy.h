@@ -14,7 +14,9 @@
 
 namespace vl {
 
-enum class TableReadStatus { Ok, Absent, Unreadable };
+// Refused: the name is not one table storage accepts (it would reach outside
+// its directory), so nothing was read and nothing was moved.
+enum class TableReadStatus { Ok, Absent, Unreadable, Refused };
 
 struct TableRead {
     TableReadStatus status = TableReadStatus::Absent;
@@ -26,6 +28,7 @@ struct TableRead {
     bool ok() const { return status == TableReadStatus::Ok; }
     static TableRead absent() { return {}; }
     static TableRead unreadable(bool keptAside = false) { return {TableReadStatus::Unreadable, {}, keptAside}; }
+    static TableRead refused() { return {TableReadStatus::Refused, {}, false}; }
     static TableRead of(nlohmann::json value) { return {TableReadStatus::Ok, std::move(value), false}; }
 };
 
@@ -50,7 +53,9 @@ public:
     virtual std::optional<std::string> keepAside(std::string_view fileName, platform::Directory directory) = 0;
 };
 
-// "<name>.unreadable", or "<name>.unreadable-2" and so on when taken.
-std::string recoveryNameFor(const platform::Files& files, std::string_view name, platform::Directory directory);
+// "<name>.unreadable", or "<name>.unreadable-2" and so on when taken; nothing
+// when `name` is not a plain file name or the recovery name would be too long.
+std::optional<std::string> recoveryNameFor(const platform::Files& files, std::string_view name,
+                                           platform::Directory directory);
 
 }  // namespace vl

@@ -26,26 +26,19 @@ VLTableToDB::VLTableToDB(Context& context) : context_(context) {
     class_->hasP("content", {AttributeType::Any});
 }
 
-bool VLTableToDB::open(platform::Directory directory, bool forWrite) {
+bool VLTableToDB::open(platform::Directory directory, bool forWrite, std::optional<std::string>* keptAside) {
     auto& common = context_.get<VLTableToDiskCommon>();
-    if (common.openConnectionWithDirectory(*class_, directory)) return true;
-    // A damaged database file is kept aside before a write starts a new one.
-    if (!forWrite || !keepDatabaseAside(directory)) return false;
+    bool damaged = false;
+    if (common.openConnectionWithDirectory(*class_, directory, &damaged)) return true;
+    // Only a file SQLite calls damaged moves aside (once: the fresh database
+    // opens next time). A locked, full or forbidden one stays where it is and
+    // the write fails, so the player's data is never replaced by an empty file.
+    bool keepingAside = forWrite || keptAside != nullptr;
+    if (!damaged || !keepingAside || directory == platform::Directory::Resource) return false;
+    std::optional<std::string> recovery = common.keepDamagedDatabaseAside(*class_, directory);
+    if (keptAside != nullptr) *keptAside = recovery;
+    if (!recovery || !forWrite) return false;
     return common.openConnectionWithDirectory(*class_, directory);
-}
-
-bool VLTableToDB::keepDatabaseAside(platform::Directory directory) {
-    auto& files = context_.files();
-    if (!files.exists(kDatabaseFile, directory)) return false;
-    std::string recovery = recoveryNameFor(files, kDatabaseFile, directory);
-    std::error_code code;
-    fs::rename(files.pathFor(kDatabaseFile, directory), files.pathFor(recovery, directory), code);
-    if (code) return false;
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::remove(files.pathFor(std::string(kDatabaseFile) + suffix, directory), code);
-    }
-    storageReporter(context_).error(fmt::format("TableToDB: unreadable database kept aside as '{}'", recovery));
-    return true;
 }
 
 VLTableToDB::Row VLTableToDB::findRow(std::string_view fileName) {
@@ -117,15 +110,33 @@ bool VLTableToDB::write(const json& table, std::string_view fileName, platform::
 }
 
 std::optional<std::string> VLTableToDB::keepAside(std::string_view fileName, platform::Directory directory) {
-    if (directory == platform::Directory::Resource || !open(directory, false)) return std::nullopt;
+    if (directory == platform::Directory::Resource) return std::nullopt;
+    // A damaged database is kept aside whole: every table in it is then safe.
+    std::optional<std::string> wholeDatabase;
+    if (!open(directory, false, &wholeDatabase)) return wholeDatabase;
     Row row = findRow(fileName);
     if (!row.found) return std::nullopt;
     json content = row.record->get("content");
     std::string text = content.is_string() ? content.get<std::string>() : platform::encodeJson(content);
     auto& files = context_.files();
-    std::string recovery = recoveryNameFor(files, fileName, directory);
-    if (!files.write(recovery, text, directory)) return std::nullopt;
+    std::optional<std::string> recovery = recoveryNameFor(files, fileName, directory);
+    if (!recovery || !files.write(*recovery, text, directory)) return std::nullopt;
     return recovery;
+}
+
+std::optional<std::vector<std::string>> VLTableToDB::storedNames(platform::Directory directory) {
+    if (!context_.files().exists(kDatabaseFile, directory) || !open(directory, false)) return std::nullopt;
+    try {
+        std::vector<std::string> names;
+        for (const auto& record : class_->find()) {
+            json name = record->get("file");
+            if (name.is_string()) names.push_back(name.get<std::string>());
+        }
+        return names;
+    } catch (const RecordError& error) {
+        storageReporter(context_).error(fmt::format("VLTableToDB: Failed to list the stored names: {}", error.what()));
+        return std::nullopt;
+    }
 }
 
 }  // namespace vl

@@ -1,11 +1,14 @@
 // VLTableToDB: the SQL table store. Every logical name is one row of the
 // SQLite file "tables.db" in its directory (table `tabletodb`: id, file,
 // content), the table kept as JSON text. A row that does not decode reads
-// as unreadable; a file that is not a database is kept aside before a write
-// makes a new one.
+// as unreadable; a file SQLite calls damaged is kept aside whole before a
+// fresh one starts, while a locked, full or forbidden one is left in place.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "vlplinthlibrary/persistence/VLTableStrategy.h"
 
@@ -28,6 +31,10 @@ public:
     std::string getFilenameInDiskFor(std::string_view) const override { return kDatabaseFile; }
     std::optional<std::string> keepAside(std::string_view fileName, platform::Directory directory) override;
 
+    // Every logical name the directory's database holds, or nothing when it
+    // is absent or cannot be read.
+    std::optional<std::vector<std::string>> storedNames(platform::Directory directory);
+
     VLRecordClass& recordClass() { return *class_; }
 
 private:
@@ -37,8 +44,8 @@ private:
         std::shared_ptr<class VLRecord> record;
     };
     Row findRow(std::string_view fileName);
-    bool open(platform::Directory directory, bool forWrite);
-    bool keepDatabaseAside(platform::Directory directory);
+    // `keptAside` receives the recovery name when a damaged database was moved aside.
+    bool open(platform::Directory directory, bool forWrite, std::optional<std::string>* keptAside = nullptr);
 
     Context& context_;
     std::shared_ptr<VLRecordClass> class_;

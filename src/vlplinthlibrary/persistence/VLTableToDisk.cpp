@@ -88,11 +88,41 @@ std::string VLTableToDisk::pathOf(const VLTableStrategy* strategy) const {
     return "<unknown name>";
 }
 
+bool VLTableToDisk::openMetadata(Directory directory) {
+    auto& common = context_.get<VLTableToDiskCommon>();
+    bool damaged = false;
+    if (common.openConnectionWithDirectory(*metadata_, directory, &damaged)) return true;
+    if (!damaged || directory == Directory::Resource) return false;
+    if (!common.keepDamagedDatabaseAside(*metadata_, directory)) return false;
+    if (!common.openConnectionWithDirectory(*metadata_, directory)) return false;
+    rebuildMetadata(directory);
+    return true;
+}
+
+void VLTableToDisk::rebuildMetadata(Directory directory) {
+    // Only the tables' database can list what it holds; JSON files are found
+    // again through the fallbacks and recorded by their next write.
+    auto names = context_.get<VLTableToDB>().storedNames(directory);
+    if (!names) return;
+    try {
+        for (const auto& name : *names) {
+            if (!metadata_->findBy("filename", name).empty()) continue;
+            auto row = metadata_->make({{"filename", name}});
+            row->set("usedModulePath", std::string(VLTableToDB::kModulePath));
+            metadata_->save(*row);
+        }
+        storageReporter(context_).error(
+            fmt::format("VLTableToDiskMetadata: rebuilt with {} names from '{}'", names->size(), VLTableToDB::kDatabaseFile));
+    } catch (const std::exception& error) {
+        storageReporter(context_).error(fmt::format("VLTableToDiskMetadata: Failed to rebuild: {}", error.what()));
+    }
+}
+
 std::optional<std::string> VLTableToDisk::recordedPath(const std::string& filename, Directory directory) {
     auto key = std::make_pair(static_cast<int>(directory), filename);
     if (auto it = recorded_.find(key); it != recorded_.end()) return it->second;
     if (!context_.files().exists(kMetadataDatabase, directory)) return std::nullopt;
-    if (!context_.get<VLTableToDiskCommon>().openConnectionWithDirectory(*metadata_, directory)) return std::nullopt;
+    if (!openMetadata(directory)) return std::nullopt;
     try {
         auto rows = metadata_->findBy("filename", filename);
         if (rows.empty()) return std::nullopt;
@@ -108,12 +138,26 @@ std::optional<std::string> VLTableToDisk::recordedPath(const std::string& filena
 
 bool VLTableToDisk::keepAside(VLTableStrategy& strategy, const std::string& filename, Directory directory) {
     if (directory == Directory::Resource) return true;  // nothing is ever written there
+    if (!platform::isSafeFileName(filename)) return false;  // a recovery name must stay a plain name
     if (auto recovery = strategy.keepAside(filename, directory)) {
         storageReporter(context_).error(
             fmt::format("VLTableToDisk: unreadable data of '{}' kept aside as '{}'", filename, *recovery));
         return true;
     }
     storageReporter(context_).error(fmt::format("VLTableToDisk: unreadable data of '{}' could not be kept aside", filename));
+    return false;
+}
+
+bool VLTableToDisk::keepAsideUnusable(std::string_view filename, Directory directory) {
+    std::string name(filename);
+    // The same order as a read: the copy kept aside is the one that was read.
+    std::vector<VLTableStrategy*> holders;
+    if (auto path = recordedPath(name, directory)) holders.push_back(strategyAt(*path));
+    holders.push_back(strategyAt(primaryPath_));
+    for (const auto& path : fallbackPaths_) holders.push_back(strategyAt(path));
+    for (VLTableStrategy* holder : holders) {
+        if (holder != nullptr && holder->read(name, directory).ok()) return keepAside(*holder, name, directory);
+    }
     return false;
 }
 
@@ -144,17 +188,18 @@ TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory dir
     if (recorded != nullptr) {
         if (auto result = attempt(*recorded, true)) return *result;
     }
+    // Without a usable record (a metadata database that is missing, damaged
+    // or was never written) the store the primary strategy writes is looked
+    // at first: it holds the newest copy, and a stale fallback copy read
+    // before it would be written back over the newer data.
     VLTableStrategy* primary = directory == Directory::Resource ? nullptr : strategyAt(primaryPath_);
+    if (primary != nullptr && primary != recorded) {
+        if (auto result = attempt(*primary, false)) return *result;
+    }
     for (const auto& path : fallbackPaths_) {
         VLTableStrategy* fallback = strategyAt(path);
         if (fallback == nullptr || fallback == recorded || fallback == primary) continue;
         if (auto result = attempt(*fallback, false)) return *result;
-    }
-    // Without a usable record (a metadata database that is missing, damaged
-    // or was never written) the data may still sit in the primary store:
-    // looked at last, so a first-run answer never hides the player's data.
-    if (primary != nullptr && primary != recorded) {
-        if (auto result = attempt(*primary, false)) return *result;
     }
     return TableRead::absent();
 }
@@ -162,6 +207,11 @@ TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory dir
 TableRead VLTableToDisk::readTable(std::string_view filename, std::optional<Directory> directory,
                                    const std::optional<TableDefault>& fallback) {
     TableLocation location = VLTableToDiskCommon::getDefaultParams(filename, directory);
+    if (!platform::isContainedRelativePath(location.fileName)) {
+        storageReporter(context_).error(
+            fmt::format("VLTableToDisk: refused table name '{}'", platform::escapedExcerpt(location.fileName)));
+        return TableRead::refused();
+    }
     bool unreadable = false;
     bool lost = false;
     TableRead result = readRecorded(location.fileName, location.directory, unreadable, lost);
@@ -188,8 +238,7 @@ std::optional<json> VLTableToDisk::read(std::string_view filename, std::optional
 void VLTableToDisk::recordPrimary(const std::string& filename, Directory directory) {
     auto key = std::make_pair(static_cast<int>(directory), filename);
     if (auto it = recorded_.find(key); it != recorded_.end() && it->second == primaryPath_) return;
-    auto& common = context_.get<VLTableToDiskCommon>();
-    if (!common.openConnectionWithDirectory(*metadata_, directory)) return;
+    if (!openMetadata(directory)) return;
     try {
         auto rows = metadata_->findBy("filename", filename);
         VLRecordPtr row = rows.empty() ? metadata_->make({{"filename", filename}}) : rows.front();
@@ -207,6 +256,11 @@ void VLTableToDisk::recordPrimary(const std::string& filename, Directory directo
 bool VLTableToDisk::write(const json& data, std::string_view filename, std::optional<Directory> directory) {
     TableLocation location = VLTableToDiskCommon::getDefaultParams(filename, directory);
     if (location.directory == Directory::Resource) throw Error("Can't write to ResourceDirectory");
+    if (!platform::isContainedRelativePath(location.fileName)) {
+        storageReporter(context_).error(
+            fmt::format("VLTableToDisk: refused table name '{}'", platform::escapedExcerpt(location.fileName)));
+        return false;
+    }
     if (ignoringWrites_) {
         storageReporter(context_).log(fmt::format("VLTableToDisk: Write for '{}' ignored", location.fileName));
         return false;
@@ -216,7 +270,7 @@ bool VLTableToDisk::write(const json& data, std::string_view filename, std::opti
 }
 
 std::optional<std::vector<TableMetadata>> VLTableToDisk::getAllMetadata(Directory directory) {
-    if (!context_.get<VLTableToDiskCommon>().openConnectionWithDirectory(*metadata_, directory)) return std::nullopt;
+    if (!openMetadata(directory)) return std::nullopt;
     try {
         std::vector<TableMetadata> rows;
         for (const auto& record : metadata_->find()) {

@@ -2,7 +2,9 @@
 // under a logical file name. It hands the table to a storage strategy (the
 // SQL table store on devices, JSON files on the simulator) and records, per
 // directory, which strategy wrote each name last in "VLTableToDiskMetadata.db".
-// Reads try the recorded strategy, then the fallbacks, then a default source.
+// Reads try the recorded strategy, then the primary one, then the fallbacks,
+// then a default source. Names that would reach outside the directory are
+// refused.
 // Stored data that does not decode is reported and kept aside under a
 // recovery name before anything can overwrite it; readTable tells the caller.
 #pragma once
@@ -62,6 +64,12 @@ public:
     bool write(const nlohmann::json& data, std::string_view filename = {},
                std::optional<platform::Directory> directory = {});
 
+    // For a table that reads but is not what its owner can use (a settings
+    // record that is not an object): keeps the stored copy aside under a
+    // recovery name, like unreadable data, so that a new table can be saved.
+    // False (reported) when it could not be kept aside.
+    bool keepAsideUnusable(std::string_view filename, platform::Directory directory = platform::Directory::Documents);
+
     void setIgnoringWrites(bool enabled) { ignoringWrites_ = enabled; }
     bool isIgnoringWrites() const { return ignoringWrites_; }
     static const char* getMetadataDatabaseFilename() { return kMetadataDatabase; }
@@ -79,6 +87,10 @@ private:
     // `unreadable` is set when a copy could not be read, `lost` when one of
     // those could not be kept aside either.
     TableRead readRecorded(const std::string& filename, platform::Directory directory, bool& unreadable, bool& lost);
+    // Opens the directory's metadata database; a damaged one is kept aside
+    // and rebuilt from what the tables' database holds.
+    bool openMetadata(platform::Directory directory);
+    void rebuildMetadata(platform::Directory directory);
     std::optional<std::string> recordedPath(const std::string& filename, platform::Directory directory);
     void recordPrimary(const std::string& filename, platform::Directory directory);
     bool keepAside(VLTableStrategy& strategy, const std::string& filename, platform::Directory directory);

@@ -1,10 +1,13 @@
 // VLTableToDiskCommon: shared database opening of table storage.
 #include "vlplinthlibrary/persistence/VLTableToDiskCommon.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLTableStrategy.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
 
 namespace vl {
@@ -13,7 +16,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 250;
 }
 
-bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass, platform::Directory directory) {
+bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass, platform::Directory directory,
+                                                      bool* damaged) {
+    if (damaged != nullptr) *damaged = false;
     auto path = context_.files().pathFor(recordClass.dbFilename(), directory);
     auto key = std::make_pair(recordClass.name(), path.string());
     if (recordClass.connection() != nullptr && recordClass.connectionPath() == path && prepared_.count(key)) {
@@ -22,6 +27,7 @@ bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass
     try {
         recordClass.establishConnection(path, kBusyTimeoutMs);
     } catch (const RecordError& error) {
+        if (damaged != nullptr) *damaged = error.isDamagedDatabase();
         storageReporter(context_).error(fmt::format("{}: establish_connection to '{}' failed: {}", recordClass.name(),
                                                     path.string(), error.what()));
         return false;
@@ -29,6 +35,7 @@ bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass
     try {
         recordClass.execute(recordClass.sqlCreate());
     } catch (const RecordError& error) {
+        if (damaged != nullptr) *damaged = error.isDamagedDatabase();
         recordClass.closeConnection();
         storageReporter(context_).error(fmt::format("{}: execute sql_create to '{}' failed: {}", recordClass.name(),
                                                     path.string(), error.what()));
@@ -36,6 +43,31 @@ bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass
     }
     prepared_.insert(key);
     return true;
+}
+
+std::optional<std::string> VLTableToDiskCommon::keepDamagedDatabaseAside(VLRecordClass& recordClass,
+                                                                         platform::Directory directory) {
+    auto& files = context_.files();
+    const std::string& name = recordClass.dbFilename();
+    if (directory == platform::Directory::Resource || !files.exists(name, directory)) return std::nullopt;
+    closeConnectionWithLog(recordClass);
+    std::optional<std::string> recovery = recoveryNameFor(files, name, directory);
+    std::error_code code;
+    if (recovery) std::filesystem::rename(files.pathFor(name, directory), files.pathFor(*recovery, directory), code);
+    if (!recovery || code) {
+        storageReporter(context_).error(fmt::format("{}: damaged database '{}' could not be kept aside: {}",
+                                                    recordClass.name(), name, code.message()));
+        return std::nullopt;
+    }
+    // The logs belong to the damaged file; a fresh database must not replay them.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::rename(files.pathFor(name + suffix, directory),
+                                files.pathFor(*recovery + suffix, directory), code);
+    }
+    storageReporter(context_).error(
+        fmt::format("{}: damaged database '{}' kept aside as '{}'; a fresh one starts", recordClass.name(), name,
+                    *recovery));
+    return recovery;
 }
 
 void VLTableToDiskCommon::closeConnectionWithLog(VLRecordClass& recordClass) {

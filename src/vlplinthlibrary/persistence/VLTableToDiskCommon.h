@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,8 +28,14 @@ public:
     explicit VLTableToDiskCommon(Context& context) : context_(context) {}
 
     // True when the class's database in the directory is open and its table
-    // exists. A file that is not a database is reported and answers false.
-    bool openConnectionWithDirectory(VLRecordClass& recordClass, platform::Directory directory);
+    // exists. A failure is reported and answers false; `damaged` is set when
+    // SQLite found the file is not a database or is corrupt (and only then:
+    // a locked, full, unopenable or forbidden file is not damaged).
+    bool openConnectionWithDirectory(VLRecordClass& recordClass, platform::Directory directory,
+                                     bool* damaged = nullptr);
+    // Moves a damaged database file (with its log files) to a recovery name and
+    // reports it, so that a fresh one can start. Answers the recovery name.
+    std::optional<std::string> keepDamagedDatabaseAside(VLRecordClass& recordClass, platform::Directory directory);
     // Closes the class's connection, reporting a failed close.
     void closeConnectionWithLog(VLRecordClass& recordClass);
     // "data.txt" and the documents directory stand in for what is not given.

@@ -17,10 +17,13 @@ namespace vl {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string recoveryNameFor(const platform::Files& files, std::string_view name, platform::Directory directory) {
+std::optional<std::string> recoveryNameFor(const platform::Files& files, std::string_view name,
+                                           platform::Directory directory) {
+    if (!platform::isSafeFileName(name)) return std::nullopt;
     std::string base = std::string(name) + ".unreadable";
     std::string candidate = base;
     for (int index = 2; files.exists(candidate, directory); ++index) candidate = base + "-" + std::to_string(index);
+    if (!platform::isSafeFileName(candidate)) return std::nullopt;
     return candidate;
 }
 
@@ -31,6 +34,7 @@ platform::ReadResult VLTableToFile::readContentsOfFile(std::string_view fileName
 TableRead VLTableToFile::decodeStored(std::string_view fileName, const platform::ReadResult& contents, bool report) {
     if (contents.status == platform::ReadResult::Status::Absent) return TableRead::absent();
     if (contents.status == platform::ReadResult::Status::Unreadable) return TableRead::unreadable();
+    if (contents.status == platform::ReadResult::Status::Refused) return TableRead::refused();
     auto decoded = platform::decodeJson(contents.contents);
     if (decoded.value) return TableRead::of(std::move(*decoded.value));
     if (report) storageReporter(context_).error(fmt::format("VLTableToFile: File '{}' is not a JSON file.", fileName));
@@ -106,9 +110,10 @@ bool VLTableToFile::write(const json& table, std::string_view fileName, platform
 std::optional<std::string> VLTableToFile::keepAside(std::string_view fileName, platform::Directory directory) {
     auto& files = context_.files();
     if (directory == platform::Directory::Resource || !files.exists(fileName, directory)) return std::nullopt;
-    std::string recovery = recoveryNameFor(files, fileName, directory);
+    std::optional<std::string> recovery = recoveryNameFor(files, fileName, directory);
+    if (!recovery) return std::nullopt;
     std::error_code code;
-    fs::rename(files.pathFor(fileName, directory), files.pathFor(recovery, directory), code);
+    fs::rename(files.pathFor(fileName, directory), files.pathFor(*recovery, directory), code);
     if (code) {
         storageReporter(context_).error(
             fmt::format("VLTableToFile: Failed to keep '{}' aside. Code {}, Reason: {}", fileName, code.value(),

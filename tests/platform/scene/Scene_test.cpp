@@ -44,11 +44,12 @@ protected:
         }
     }
     std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+    // Declared first: the manager's destructor still sends destroy events to the log.
+    std::vector<std::string> log;
     Runtime runtime;
     ::platform::Display display{runtime, Files::defaultResourceDir()};
     Tweens tweens{runtime};
     SceneManager scenes{display, tweens};
-    std::vector<std::string> log;
 };
 
 TEST_F(Scene, EventsInOrderAcrossAChangeWithAnOverlayOpen) {
@@ -132,6 +133,37 @@ TEST_F(Scene, AChangeAskedDuringATransitionFollowsIt) {
     scenes.gotoScene("home");
     runtime.advance(250);
     EXPECT_EQ(scenes.currentSceneName(), "home");
+}
+
+
+// A scene that still holds a callback into its manager when the manager goes.
+class ReturningScene : public ::platform::Scene {
+public:
+    void destroy(const SceneEvent&) override {
+        if (manager() != nullptr) manager()->gotoScene("back");
+    }
+};
+
+TEST(SceneTeardown, ManagerCanGoWhileScenesStillHoldCallbacks) {
+    Runtime runtime;
+    ::platform::Display display{runtime, Files::defaultResourceDir()};
+    Tweens tweens{runtime};
+    std::shared_ptr<::platform::Scene> kept;
+    std::function<void()> heldCallback;
+    {
+        SceneManager scenes{display, tweens};
+        scenes.registerScene("back", [] { return std::make_shared<ReturningScene>(); });
+        scenes.registerScene("front", [] { return std::make_shared<ReturningScene>(); });
+        ASSERT_TRUE(scenes.gotoScene("front", {}));
+        scenes.gotoScene("back");  // queued behind the running change
+        kept = scenes.scene("front");
+        heldCallback = [scene = kept] {
+            if (scene->manager() != nullptr) scene->manager()->gotoScene("front");
+        };
+    }
+    EXPECT_EQ(kept->manager(), nullptr);
+    heldCallback();  // reaches no manager
+    runtime.advance(1000);
 }
 
 }  // namespace

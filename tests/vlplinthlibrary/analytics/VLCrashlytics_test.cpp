@@ -46,6 +46,19 @@ TEST(VLCrashlytics, DevelopmentPathsAreShortenedOnIos) {
     EXPECT_EQ(vl::VLCrashlytics::parseTraceback(trace, false)[0]["file"], "/Users/dev/work/Plinth/game/Run.lua");
 }
 
+TEST(VLCrashlytics, TracebackWithInvalidUtf8IsStillReported) {
+    testsupport::TempDir dir;
+    AnalyticsRun run(dir);
+    auto reporter = run.fake(vl::VLCrashlytics::kPluginName);
+    vl::VLCrashlytics& crashlytics = run.context.get<vl::VLCrashlytics>();
+    crashlytics.init();
+    const std::string broken = "bad \xff\xfe bytes";
+    EXPECT_NO_THROW(crashlytics.logVeskException(broken, broken + "\nstack traceback:\n\tf\xc3.lua:4: in \xe2\x82"));
+    const json args = reporter->lastArgs("logVeskException");
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_NE(args[1].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);  // replacement characters
+}
+
 TEST(VLCrashlytics, UnhandledErrorsAreCountedAndReported) {
     testsupport::TempDir dir;
     AnalyticsRun run(dir);

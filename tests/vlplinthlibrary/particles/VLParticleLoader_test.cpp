@@ -146,13 +146,23 @@ TEST_F(VLParticleLoader, DescriptionsThatCannotGiveAnEmitterAreRefused) {
     };
     write("broken.json", "{ not json");
     write("endless.json", R"({"maxParticles": 10})");
-    for (const char* name : {"missing.json", "broken.json", "endless.json"}) {
+    write("texture-number.json", R"({"duration": 1, "textureFileName": 7})");
+    write("type-huge.json", R"({"duration": 1, "emitterType": 1e300})");
+    write("type-text.json", R"({"duration": 1, "emitterType": "0"})");
+    write("too-many.json", R"({"duration": 1, "maxParticles": 3e9})");
+    write("negative.json", R"({"duration": 1, "maxParticles": -5})");
+    write("speed-text.json", R"({"duration": 1, "speed": "fast"})");
+    write("forever.json", R"({"duration": 1e300})");
+    write("array.json", "[1, 2]");
+    for (const char* name : {"missing.json", "broken.json", "endless.json", "texture-number.json", "type-huge.json",
+                             "type-text.json", "too-many.json", "negative.json", "speed-text.json", "forever.json",
+                             "array.json"}) {
         SCOPED_TRACE(name);
         lines.clear();
         ParticleLoaderParams params;
         params.filePath = name;
         params.baseDir = dir.path();
-        EXPECT_EQ(loader.newEmitter(params), nullptr);
+        EXPECT_NO_THROW(EXPECT_EQ(loader.newEmitter(params), nullptr));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("WARNING : VLParticleLoader.newEmitter(): no emitter from '", 0), 0u);
     }

@@ -63,6 +63,11 @@ TEST(VLRemoteJson, CacheNamesStayPlainFileNames) {
     std::string name = vl::VLRemoteJson::cacheNameFor("https://example.invalid/?q=>>>/doc");
     EXPECT_EQ(name.rfind("VLRemoteJson-", 0), 0u);
     EXPECT_TRUE(platform::isSafeFileName(name));
+    // A long URL gets a digest name that still tells URLs apart.
+    const std::string longUrl = "https://example.invalid/" + std::string(400, 'p');
+    std::string longName = vl::VLRemoteJson::cacheNameFor(longUrl);
+    EXPECT_TRUE(platform::isSafeFileName(longName)) << longName.size();
+    EXPECT_NE(longName, vl::VLRemoteJson::cacheNameFor(longUrl + "q"));
 }
 
 TEST(VLRemoteJson, MissingUrlIsABrokenPrecondition) {

@@ -49,7 +49,10 @@ TEST(VLSaveArchive, UnreadableArchivesDecodeToNothing) {
     for (std::string bytes : {std::string("not json"), std::string("[1,2]"),
                               std::string(R"x({"order":["a"],"sizes":{"a":5},"metadataVersion":1}xy)x"),
                               std::string(R"({"order":["a"],"sizes":{},"metadataVersion":1})"),
-                              std::string(R"({"order":[],"sizes":{},"metadataVersion":2})")}) {
+                              std::string(R"({"order":[],"sizes":{},"metadataVersion":2})"),
+                              std::string(R"({"order":[],"sizes":{},"metadataVersion":"1"})"),
+                              std::string(R"({"order":[],"sizes":{},"metadataVersion":-2147483648})"),
+                              std::string(R"({"order":[],"sizes":{},"metadataVersion":0.5})")}) {
         EXPECT_FALSE(run.archive().decodeArchive(bytes).has_value()) << bytes;
     }
 }
@@ -116,4 +119,44 @@ TEST(VLSaveArchive, MissingConfigurationIsABrokenPrecondition) {
     TempDir dir;
     PersistenceRun run(dir);
     EXPECT_THROW(vl::VLSaveArchive archive(run.context), vl::Error);
+}
+
+TEST(VLSaveArchive, DamagedMetadataStillArchivesThePlayersTables) {
+    TempDir dir;
+    {
+        ArchiveRun run(dir);
+        run.context.get<vl::VLTableToDisk>().write({{"coins", 99}}, "VLCreditsFile.json");
+    }
+    const auto metadata = dir / "documents" / "VLTableToDiskMetadata.db";
+    for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(metadata.string() + log);
+    platform::writeFileAtomically(metadata, "damaged metadata");
+    ArchiveRun run(dir);
+    auto decoded = run.archive().decodeArchive(run.archive().createEncodedArchiveFromDisk());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->files.count("tables.db"), 1u);
+    EXPECT_EQ(decoded->files.count("VLTableToDiskMetadata.db"), 1u);  // the rebuilt one
+}
+
+TEST(VLSaveArchive, RestoreIgnoresNamesOnlyTheArchivesOwnMetadataLists) {
+    TempDir forged;
+    std::string bytes;
+    {
+        // A tampered save: its metadata claims the device id and the store's purchases as tables.
+        ArchiveRun run(forged);
+        run.context.set(std::make_shared<vl::VLTableToDisk>(run.context, vl::VLTableToDiskParams{true, {}}));
+        auto& files = run.context.get<vl::VLTableToDisk>();
+        files.write({{"forged", true}}, "device-id.txt");
+        files.write({{"forged", true}}, "VLStorePurchases.json");
+        bytes = run.archive().createEncodedArchiveFromDisk();
+    }
+    TempDir target;
+    ArchiveRun run(target);
+    run.files.write("device-id.txt", "0123456789abcdef0123456789abcdef\n");
+    auto decoded = run.archive().decodeArchive(bytes);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->files.count("device-id.txt"), 1u);
+    auto refused = run.archive().writeDecodedArchiveToDiskAndExit(decoded->files);
+    EXPECT_EQ(refused, (std::vector<std::string>{"VLStorePurchases.json", "device-id.txt"}));
+    EXPECT_EQ(run.files.read("device-id.txt").contents, "0123456789abcdef0123456789abcdef\n");
+    EXPECT_FALSE(run.files.exists("VLStorePurchases.json"));
 }

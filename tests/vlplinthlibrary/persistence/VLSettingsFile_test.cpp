@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Json.h"
+#include "platform/Sql.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -117,4 +118,53 @@ TEST(VLSettingsFile, AnUnchangedTableIsNotWrittenAgain) {
     EXPECT_TRUE(settings.save());
     EXPECT_GT(std::filesystem::file_size(log), written);
     EXPECT_EQ(storedSettings(run)["playCount"], 2);
+}
+
+TEST(VLSettingsFile, StoredValueThatIsNotARecordIsKeptAsideAndSavingGoesOn) {
+    for (const char* stored : {"[1,2]", "null", "7"}) {
+        TempDir dir;
+        shipDefaults(dir);
+        {
+            PersistenceRun first(dir);
+            first.context.get<vl::VLTableToDisk>().write(json::parse(stored).is_null() ? json::array() : json::parse(stored),
+                                                        "VLSettingsFile.json");
+        }
+        if (std::string(stored) == "null") {
+            auto db = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+            db->query("UPDATE tabletodb SET content = ?1", {std::string("null")});
+        }
+        {
+            PersistenceRun second(dir);
+            auto& settings = second.context.get<vl::VLSettingsFile>();
+            EXPECT_TRUE(settings.startedFromUnreadableFile()) << stored;
+            EXPECT_TRUE(second.reported("VLSettingsFile: the settings file is not a record")) << stored;
+            EXPECT_EQ(second.files.read("VLSettingsFile.json.unreadable").contents, stored);
+            settings.write("playCount", 3);
+        }
+        PersistenceRun third(dir);
+        EXPECT_EQ(third.context.get<vl::VLSettingsFile>().read("playCount"), 3) << stored;
+    }
+}
+
+TEST(VLSettingsFile, DamagedTablesDatabaseIsKeptAsideOnceAndSavingGoesOn) {
+    TempDir dir;
+    shipDefaults(dir);
+    {
+        PersistenceRun first(dir);
+        first.context.get<vl::VLSettingsFile>().write("playCount", 41);
+    }
+    for (const char* log : {"tables.db-wal", "tables.db-shm"}) std::filesystem::remove(dir / "documents" / log);
+    platform::writeFileAtomically(dir / "documents" / "tables.db", std::string(4096, 'J'));
+    {
+        PersistenceRun second(dir);
+        auto& settings = second.context.get<vl::VLSettingsFile>();
+        EXPECT_TRUE(settings.startedFromUnreadableFile());
+        EXPECT_TRUE(second.reported("damaged database 'tables.db' kept aside as 'tables.db.unreadable'"));
+        EXPECT_EQ(second.files.read("tables.db.unreadable").contents, std::string(4096, 'J'));
+        settings.write("playCount", 2);
+    }
+    PersistenceRun third(dir);
+    EXPECT_EQ(third.context.get<vl::VLSettingsFile>().read("playCount"), 2);
+    EXPECT_FALSE(third.reported("kept aside"));
+    EXPECT_FALSE(third.files.exists("tables.db.unreadable-2"));
 }

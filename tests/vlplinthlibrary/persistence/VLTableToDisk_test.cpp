@@ -2,9 +2,17 @@
 // unreadable data kept aside, crash safety of the JSON-file store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Device.h"
+#include "platform/Json.h"
 #include "platform/Sql.h"
 #include "vlplinthlibrary/persistence/VLTableToDB.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -20,6 +28,37 @@ namespace {
 
 vl::VLTableToDisk& tableStore(PersistenceRun& run, bool simulator) {
     return run.context.set(std::make_shared<vl::VLTableToDisk>(run.context, vl::VLTableToDiskParams{simulator, {}}));
+}
+
+// The child of the kill test: saves numbered tables through the database and
+// the JSON-file store until it is killed, one progress byte after each pair.
+[[noreturn]] void saveUntilKilled(const TempDir& dir, int first, int progress) {
+    PersistenceRun run(dir);
+    auto& database = tableStore(run, false);
+    auto& files = run.context.get<vl::VLTableToFile>();
+    for (int n = first;; ++n) {
+        const json value = {{"n", n}, {"pad", std::string(64 + n % 700, static_cast<char>('a' + n % 26))}};
+        bool saved = database.write(value, "a.json") && files.write(value, "b.json");
+        const char tick = saved ? 1 : 0;
+        if (::write(progress, &tick, 1) != 1 || !saved) ::_exit(1);
+    }
+}
+
+// The number of a table the kill test saved, or -1 when it is not one of its
+// values whole (a torn or mixed write).
+int savedNumber(const std::optional<json>& value) {
+    if (!value || !value->is_object() || !(*value)["n"].is_number_integer() || !(*value)["pad"].is_string()) return -1;
+    const int n = (*value)["n"].get<int>();
+    return (*value)["pad"] == std::string(64 + n % 700, static_cast<char>('a' + n % 26)) ? n : -1;
+}
+
+std::string integrityOf(const std::filesystem::path& path) {
+    auto database = platform::SqlDatabase::open(path);
+    if (!database) return "cannot open";
+    auto rows = database->query("PRAGMA integrity_check");
+    if (!rows.status || rows.rows.empty()) return "no answer";
+    const auto* text = std::get_if<std::string>(&rows.rows[0].values[0]);
+    return text != nullptr ? *text : "not a text";
 }
 
 const json kTable = {{"name", "O'Neil"}, {"coins", 120}, {"owned", false}, {"list", {1, "two", {{"x", 3.5}}}}};
@@ -88,17 +127,26 @@ TEST(VLTableToDisk, ResourceDirectoryIsReadOnlyAndIgnoredWritesChangeNothing) {
     EXPECT_EQ(store.read("a.json"), json({{"v", 1}}));
 }
 
-TEST(VLTableToDisk, StoredModuleThatNoLongerExistsIsReportedAndFallbacksRun) {
+TEST(VLTableToDisk, StoredModuleThatNoLongerExistsIsReportedAndThePrimaryStoreWins) {
     TempDir dir;
     {
         PersistenceRun first(dir);
         tableStore(first, false).write({{"v", 1}}, "a.json");
+        tableStore(first, false).write({{"v", 1}}, "b.json");
         auto db = platform::SqlDatabase::open(dir / "documents" / "VLTableToDiskMetadata.db");
         db->query("UPDATE vltabletodiskmetadata SET usedModulePath = ?1", {std::string("vlplinthlibrary.Gone")});
     }
+    {
+        auto db = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+        db->query("DELETE FROM tabletodb WHERE file = ?1", {std::string("b.json")});
+    }
     PersistenceRun second(dir);
-    second.files.write("a.json", R"({"v":"file"})");
-    EXPECT_EQ(tableStore(second, false).read("a.json"), json({{"v", "file"}}));
+    // A stale JSON copy beside the database must not win over the newer row.
+    second.files.write("a.json", R"({"v":"stale file"})");
+    second.files.write("b.json", R"({"v":"only a file"})");
+    auto& store = tableStore(second, false);
+    EXPECT_EQ(store.read("a.json"), json({{"v", 1}}));
+    EXPECT_EQ(store.read("b.json"), json({{"v", "only a file"}}));
     EXPECT_TRUE(second.reported("VLTableToDiskMetadata: Invalid module for 'a.json': vlplinthlibrary.Gone"));
 }
 
@@ -235,4 +283,133 @@ TEST(VLTableToDisk, LostMetadataDoesNotHideTheTablesDatabase) {
     vl::TableRead read = tableStore(second, false).readTable("VLSettingsFile.json");
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.table, kTable);
+}
+
+TEST_P(VLTableToDiskStrategies, NamesReachingOutsideTheDirectoryAreRefusedAndMoveNothing) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, GetParam());
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "victim.txt", "not json, and not ours"));
+    const std::string absolute = (dir / "victim.txt").string();
+    for (const std::string& name : {std::string("../victim.txt"), absolute, std::string("a/../../victim.txt")}) {
+        EXPECT_EQ(store.readTable(name).status, vl::TableReadStatus::Refused) << name;
+        EXPECT_FALSE(store.write({{"v", 1}}, name)) << name;
+        EXPECT_TRUE(run.reported("VLTableToDisk: refused table name")) << name;
+    }
+    EXPECT_EQ(platform::readWholeFile(dir / "victim.txt").contents, "not json, and not ours");
+    EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt.unreadable"));
+    // Keeping aside accepts plain names only, even for a name a caller found stored.
+    EXPECT_FALSE(run.context.get<vl::VLTableToFile>().keepAside("../victim.txt", Directory::Documents));
+    EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt.unreadable"));
+}
+
+TEST(VLTableToDisk, DatabaseThatCannotBeOpenedButIsNotDamagedStaysInPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> block;
+    };
+    const Case cases[] = {
+        {"locked by another connection", {}},
+        {"replaced by a directory", [](const std::filesystem::path& db) {
+             std::filesystem::rename(db, db.string() + ".moved");
+             std::filesystem::create_directories(db / "inside");
+         }}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        {
+            PersistenceRun first(dir);
+            ASSERT_TRUE(tableStore(first, false).write({{"v", "old"}}, "x.json"));
+        }
+        const auto db = dir / "documents" / "tables.db";
+        std::unique_ptr<platform::SqlDatabase> holder;
+        if (c.block) {
+            c.block(db);
+        } else {
+            holder = platform::SqlDatabase::open(db);
+            ASSERT_TRUE(holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;")) << c.what;
+        }
+        {
+            PersistenceRun run(dir);
+            auto& store = tableStore(run, false);
+            EXPECT_FALSE(store.write({{"v", "new"}}, "x.json")) << c.what;
+            EXPECT_FALSE(run.reported("kept aside")) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(dir / "documents" / "tables.db.unreadable")) << c.what;
+        }
+        holder.reset();
+        if (c.block) {
+            std::filesystem::remove_all(db);
+            std::filesystem::rename(db.string() + ".moved", db);
+        }
+        PersistenceRun later(dir);
+        EXPECT_EQ(tableStore(later, false).read("x.json"), json({{"v", "old"}})) << c.what;
+    }
+}
+
+TEST(VLTableToDisk, DamagedMetadataIsKeptAsideAndRebuiltFromTheTablesDatabase) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        auto& store = tableStore(first, false);
+        store.write({{"coins", 3}}, "VLCreditsFile.json");
+        store.write({{"music", false}}, "VLSettingsFile.json");
+    }
+    const auto metadata = dir / "documents" / "VLTableToDiskMetadata.db";
+    for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(metadata.string() + log);
+    platform::writeFileAtomically(metadata, std::string(2048, '\x7f'));
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    auto rows = store.getAllMetadata();
+    ASSERT_TRUE(rows);
+    std::set<std::string> names;
+    for (const auto& row : *rows) {
+        names.insert(row.filename);
+        EXPECT_EQ(row.usedModulePath, "vlplinthlibrary.VLTableToDB");
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"VLCreditsFile.json", "VLSettingsFile.json"}));
+    EXPECT_EQ(run.files.read("VLTableToDiskMetadata.db.unreadable").contents, std::string(2048, '\x7f'));
+    EXPECT_EQ(store.read("VLCreditsFile.json"), json({{"coins", 3}}));
+}
+
+TEST(VLTableToDisk, KillsDuringSavesLoseNothing) {
+    TempDir dir;
+    std::mt19937 random(20261227);
+    int confirmed = -1;  // the last number the child reported saved before its kill
+    for (int round = 0; round < 150; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const int first = confirmed + 1;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            saveUntilKilled(dir, first, pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        // Let a few saves complete, then kill in the middle of a later one.
+        const int ticks = 1 + static_cast<int>(random() % 5);
+        for (int i = 0; i < ticks; ++i) {
+            char tick = 0;
+            ASSERT_EQ(::read(pipeEnds[0], &tick, 1), 1) << "round " << round;
+            ASSERT_EQ(tick, 1) << "a save failed in round " << round;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipeEnds[0]);
+        confirmed = first + ticks - 1;
+
+        for (const char* name : {"tables.db", "VLTableToDiskMetadata.db"}) {
+            EXPECT_EQ(integrityOf(dir / "documents" / name), "ok") << name << " in round " << round;
+        }
+        ASSERT_TRUE(platform::decodeJson(platform::readWholeFile(dir / "documents" / "b.json").contents).value)
+            << "round " << round;
+        PersistenceRun after(dir);
+        const int inDatabase = savedNumber(tableStore(after, false).read("a.json"));
+        const int inFile = savedNumber(after.context.get<vl::VLTableToFile>().read("b.json").table);
+        // Each is the last confirmed value or one saved after it, whole.
+        EXPECT_GE(inDatabase, confirmed) << "round " << round;
+        EXPECT_GE(inFile, confirmed) << "round " << round;
+        EXPECT_TRUE(after.errors.empty()) << after.errors.front();
+        confirmed = std::max({confirmed, inDatabase, inFile});
+    }
 }

@@ -106,6 +106,11 @@ sql::SqlExpression parameter(size_t index) { return sql::SqlExpression{"?" + std
 
 }  // namespace
 
+bool RecordError::isDamagedDatabase() const {
+    int primary = sqliteCode_ & 0xff;
+    return primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */;
+}
+
 std::string sqliteResultMessage(int code) {
     static const std::map<int, const char*> messages = {
         {0, "Successful result"}, {1, "SQL error or missing database"}, {2, "Internal logic error in SQLite"},
@@ -231,7 +236,7 @@ platform::SqlStatement& VLRecordClass::prepared(const std::string& sql) {
     platform::SqlError error;
     auto statement = connection.database->prepare(sql, &error);
     if (!statement) {
-        throw RecordError(fmt::format("exec failed: {} - {}", error.code, sqliteResultMessage(error.code)));
+        throw RecordError(fmt::format("exec failed: {} - {}", error.code, sqliteResultMessage(error.code)), error.code);
     }
     return *connection.statements.emplace(sql, std::move(statement)).first->second;
 }
@@ -244,12 +249,14 @@ platform::SqlRows VLRecordClass::runPrepared(const std::string& sql, const std::
     auto& statement = prepared(sql);
     if (auto status = statement.bind(params); !status) {
         throw RecordError(
-            fmt::format("exec failed: {} - {}", status.error.code, sqliteResultMessage(status.error.code)));
+            fmt::format("exec failed: {} - {}", status.error.code, sqliteResultMessage(status.error.code)),
+            status.error.code);
     }
     platform::SqlRows rows = statement.run();
     if (!rows.status) {
         throw RecordError(fmt::format("exec failed: {} - {}", rows.status.error.code,
-                                      sqliteResultMessage(rows.status.error.code)));
+                                      sqliteResultMessage(rows.status.error.code)),
+                          rows.status.error.code);
     }
     return rows;
 }
@@ -261,7 +268,8 @@ void VLRecordClass::execute(const std::string& sql) {
     }
     if (auto status = requireConnection().exec(sql); !status) {
         throw RecordError(
-            fmt::format("exec failed: {} - {}", status.error.code, sqliteResultMessage(status.error.code)));
+            fmt::format("exec failed: {} - {}", status.error.code, sqliteResultMessage(status.error.code)),
+            status.error.code);
     }
 }
 
@@ -453,7 +461,8 @@ VLRecords::Connection& VLRecords::open(const std::filesystem::path& path, int bu
     auto database = platform::SqlDatabase::open(path, &error, options);
     if (!database) {
         throw RecordError(fmt::format("Failed to establish_connection: Code: {}, Message: {}", error.code,
-                                      error.message));
+                                      error.message),
+                          error.code);
     }
     Connection& connection = connections_[path];
     connection.database = std::move(database);

@@ -30,7 +30,16 @@ class VLRecordClass;
 
 class RecordError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RecordError(const std::string& message, int sqliteCode = 0)
+        : std::runtime_error(message), sqliteCode_(sqliteCode) {}
+    // SQLite's (extended) result code when SQLite raised it, else 0.
+    int sqliteCode() const { return sqliteCode_; }
+    // True when SQLite found the file is not a database or is damaged, the
+    // only failures after which a database file may be moved aside.
+    bool isDamagedDatabase() const;
+
+private:
+    int sqliteCode_;
 };
 
 // Attribute types of the object model: `Serializable` stores a record as JSON

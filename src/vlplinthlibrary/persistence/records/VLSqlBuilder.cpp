@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/Json.h"
+
 namespace vl::sql {
 
 std::string valueText(const nlohmann::json& value) {
@@ -17,7 +19,7 @@ std::string valueText(const nlohmann::json& value) {
         double number = value.get<double>();
         return fmt::format("{}", number);
     }
-    return value.dump();
+    return platform::encodeJson(value);
 }
 
 std::string quote(const SqlArgument& value, char quoteChar, std::string_view replacement) {
@@ -33,6 +35,18 @@ std::string quote(const SqlArgument& value, char quoteChar, std::string_view rep
         out += c;
     }
     out += quoteChar;
+    return out;
+}
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + 2);
+    out += '"';
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
     return out;
 }
 
@@ -52,7 +66,7 @@ namespace {
 std::string joinSortedAssignments(const SqlAssignments& record, std::string_view separator) {
     std::vector<std::string> parts;
     parts.reserve(record.size());
-    for (const auto& [column, value] : record) parts.push_back(column + "=" + quote(value));
+    for (const auto& [column, value] : record) parts.push_back(quoteIdentifier(column) + "=" + quote(value));
     std::sort(parts.begin(), parts.end());
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -70,7 +84,7 @@ std::string select(std::string_view columns, std::optional<std::string_view> tab
                    std::optional<std::string_view> condition, std::optional<std::string_view> extra) {
     std::string out = "select ";
     out += columns;
-    if (table) out += fmt::format(" from {}", *table);
+    if (table) out += " from " + quoteIdentifier(*table);
     if (condition) out += fmt::format(" where {}", *condition);
     if (extra) out += fmt::format(" {}", *extra);
     return out;
@@ -89,21 +103,21 @@ std::string insert(std::string_view table, const SqlAssignments& record) {
             columns += ",";
             values += ",";
         }
-        columns += quote(nlohmann::json(column));
+        columns += quoteIdentifier(column);
         values += quote(value);
     }
-    return fmt::format("insert into {} ({}) values ({})", table, columns, values);
+    return fmt::format("insert into {} ({}) values ({})", quoteIdentifier(table), columns, values);
 }
 
 std::string update(std::string_view table, const SqlAssignments* record, std::optional<std::string_view> condition) {
-    std::string out = fmt::format("update {}", table);
+    std::string out = "update " + quoteIdentifier(table);
     if (record) out += " set " + joinSortedAssignments(*record, ",");
     if (condition) out += fmt::format(" where {}", *condition);
     return out;
 }
 
 std::string deleteFrom(std::string_view table, std::optional<std::string_view> condition) {
-    std::string out = fmt::format("delete from {}", table);
+    std::string out = "delete from " + quoteIdentifier(table);
     if (condition) out += fmt::format(" where {}", *condition);
     return out;
 }

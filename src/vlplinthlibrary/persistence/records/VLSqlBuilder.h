@@ -27,6 +27,9 @@ using SqlAssignments = std::map<std::string, SqlArgument>;
 // "NULL" for null, the expression's text, or `quoteChar` + value text (each
 // quoteChar prefixed by `replacement`) + `quoteChar`.
 std::string quote(const SqlArgument& value, char quoteChar = '\'', std::string_view replacement = "'");
+// A table or column name as SQLite quotes identifiers: in double quotes,
+// each double quote doubled. Every statement built here quotes its names.
+std::string quoteIdentifier(std::string_view name);
 // The text with `replacement` put in front of every `character`.
 std::optional<std::string> escape(const std::optional<std::string>& text, char character,
                                   std::string_view replacement);

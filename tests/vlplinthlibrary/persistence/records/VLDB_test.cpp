@@ -16,7 +16,7 @@ TEST(VLDB, DefaultDatabaseIsCopiedOverDataDb) {
         shipped->exec("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO products (name) VALUES ('frog')");
     }
     PersistenceRun run(dir);
-    testsupport::writeResource(dir, "default.db", run.files.read("../shipped.db").contents);
+    testsupport::writeResource(dir, "default.db", platform::readWholeFile(dir / "shipped.db").contents);
     auto& db = run.context.get<vl::VLDB>();
     EXPECT_EQ(db.path(), dir / "documents" / "data.db");
     ASSERT_TRUE(db.copyDefaultDB(platform::Directory::Resource, "default.db"));

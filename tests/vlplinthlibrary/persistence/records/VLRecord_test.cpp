@@ -127,7 +127,7 @@ TEST(VLRecord, TraceSeesEveryStatementWithValuesBoundNotInlined) {
     f.items->create({{"name", "x'); DROP TABLE shop_item; --"}});
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "#");
-    EXPECT_EQ(lines[1], "insert into shop_item ('name') values (?1)");
+    EXPECT_EQ(lines[1], "insert into \"shop_item\" (\"name\") values (?1)");
     EXPECT_EQ(f.items->getNumberOfRow(), 1);
     EXPECT_EQ(f.items->find().front()->get("name"), "x'); DROP TABLE shop_item; --");
 }

@@ -1,6 +1,7 @@
 // Tests of the SQL statement builder: quoting and statement texts.
 #include <gtest/gtest.h>
 
+#include "platform/Sql.h"
 #include "vlplinthlibrary/persistence/records/VLSqlBuilder.h"
 
 using nlohmann::json;
@@ -13,7 +14,7 @@ TEST(VLSqlBuilder, QuotesValuesAndPassesOnlyExpressions) {
     EXPECT_EQ(sql::quote(json(true)), "'true'");
     // Text that looks like a sub-select is still data.
     EXPECT_EQ(sql::quote(json("(select 1)")), "'(select 1)'");
-    EXPECT_EQ(sql::quote(sql::subselect("id", "t")), "(select id from t)");
+    EXPECT_EQ(sql::quote(sql::subselect("id", "t")), "(select id from \"t\")");
     EXPECT_EQ(sql::quote(json("a\"b"), '"', "\\"), "\"a\\\"b\"");
     EXPECT_EQ(sql::escape(std::string("a'b'"), '\'', "\\"), "a\\'b\\'");
     EXPECT_FALSE(sql::escape(std::nullopt, '\'', "'").has_value());
@@ -21,13 +22,29 @@ TEST(VLSqlBuilder, QuotesValuesAndPassesOnlyExpressions) {
 
 TEST(VLSqlBuilder, BuildsStatementsWithSortedConditions) {
     sql::SqlAssignments record{{"b", json(2)}, {"a", json("x")}};
-    EXPECT_EQ(sql::AND(record), "a='x' AND b='2'");
-    EXPECT_EQ(sql::select("*", "items"), "select * from items");
+    EXPECT_EQ(sql::AND(record), "\"a\"='x' AND \"b\"='2'");
+    EXPECT_EQ(sql::select("*", "items"), "select * from \"items\"");
     EXPECT_EQ(sql::select("COUNT(*) AS count", "t", "a='1'", "limit 1"),
-              "select COUNT(*) AS count from t where a='1' limit 1");
-    EXPECT_EQ(sql::insert("t", record), "insert into t ('a','b') values ('x','2')");
-    EXPECT_EQ(sql::update("t", &record, "id='1'"), "update t set a='x',b='2' where id='1'");
-    EXPECT_EQ(sql::update("t"), "update t");
-    EXPECT_EQ(sql::deleteFrom("t", "id='3'"), "delete from t where id='3'");
-    EXPECT_EQ(sql::deleteFrom("t"), "delete from t");
+              "select COUNT(*) AS count from \"t\" where a='1' limit 1");
+    EXPECT_EQ(sql::insert("t", record), "insert into \"t\" (\"a\",\"b\") values ('x','2')");
+    EXPECT_EQ(sql::update("t", &record, "id='1'"), "update \"t\" set \"a\"='x',\"b\"='2' where id='1'");
+    EXPECT_EQ(sql::update("t"), "update \"t\"");
+    EXPECT_EQ(sql::deleteFrom("t", "id='3'"), "delete from \"t\" where id='3'");
+    EXPECT_EQ(sql::deleteFrom("t"), "delete from \"t\"");
+}
+
+TEST(VLSqlBuilder, NamesAreQuotedAsSqliteIdentifiers) {
+    EXPECT_EQ(sql::quoteIdentifier("plain"), "\"plain\"");
+    EXPECT_EQ(sql::quoteIdentifier("a\"b"), "\"a\"\"b\"");
+    // A hostile column name stays one name: the statement makes one column and drops nothing.
+    auto db = platform::SqlDatabase::open(":memory:");
+    ASSERT_TRUE(db);
+    const std::string hostile = "x\" TEXT); DROP TABLE keep; --";
+    ASSERT_TRUE(db->exec("CREATE TABLE keep (v TEXT); CREATE TABLE t (" + sql::quoteIdentifier(hostile) + " TEXT)"));
+    sql::SqlAssignments record{{hostile, json("v")}};
+    ASSERT_TRUE(db->exec(sql::insert("t", record)));
+    auto rows = db->query(sql::select("*", "t", sql::AND(record)));
+    ASSERT_TRUE(rows.status);
+    EXPECT_EQ(rows.rows.size(), 1u);
+    EXPECT_TRUE(db->query("SELECT * FROM keep").status);
 }
