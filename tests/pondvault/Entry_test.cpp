@@ -136,15 +136,21 @@ TEST_F(EntryTest, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
 }
 
 TEST_F(EntryTest, WidgetKitNameIsRedirectedIntoTheLibrary) {
-    pv::startGame(context);
-    int loads = 0;
-    context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.widgetLibrary.widget", [&](vl::ModuleLoad& load) {
-        ++loads;
-        EXPECT_EQ(load.path, "vlplinthlibrary.widgetLibrary.widget");
-        return vl::Module::marker("widget");
-    });
-    EXPECT_TRUE(context.get<vl::VLRequire>().require("widget"));
-    EXPECT_EQ(loads, 1);
+    platform::Display display(runtime, temp.path() / "resources");
+    platform::Tweens tweens(runtime);
+    platform::SceneManager scenes(display, tweens);
+    // The game lends its display and tweens to the library, as the game does.
+    context.set(std::shared_ptr<platform::Display>(&display, [](platform::Display*) {}));
+    context.set(std::shared_ptr<platform::Tweens>(&tweens, [](platform::Tweens*) {}));
+    pv::StartOptions options;
+    options.display = &display;
+    options.scenes = &scenes;
+    pv::startGame(context, options);
+    auto& loader = context.get<vl::VLRequire>();
+    vl::Module viaShortName = loader.require("widget");
+    ASSERT_TRUE(viaShortName);
+    EXPECT_TRUE(viaShortName.sameValue(loader.require("vlplinthlibrary.widgetLibrary.widget")));
+    context.reset();  // before the display and tweens on this stack go
 }
 
 // Stands in for the local notifications and the ads facade.
