@@ -58,12 +58,16 @@ void runOneFrame(platform::Runtime& runtime, vl::Context& context, bool headless
     }
 }
 
+// Headless runs one frame unless told otherwise; the window runs until the
+// player quits, or for the frames asked for.
 void runFrames(platform::Runtime& runtime, vl::Context& context, const Options& options) {
     if (options.headless) {
         for (long frame = 0; frame < options.frames.value_or(1); ++frame) runOneFrame(runtime, context, true);
         return;
     }
-    while (!runtime.exitRequested()) {
+    long framesLeft = options.frames.value_or(-1);
+    while (!runtime.exitRequested() && framesLeft != 0) {
+        if (framesLeft > 0) --framesLeft;
         const double frameStart = runtime.nowMs();
         runOneFrame(runtime, context, false);
         const double spent = runtime.nowMs() - frameStart;
@@ -95,15 +99,30 @@ std::function<std::string(const std::string&)> englishTexts(const platform::File
     };
 }
 
+// The folder for the player's data: the one asked for; headless, a fresh
+// temporary one (its virtual clock must never date the player's real data);
+// else the player's own.
+std::filesystem::path chooseDataDir(const Options& options, std::optional<platform::TemporaryDataDir>& temporary) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (!options.headless) return platform::Files::defaultDataDir();
+    temporary.emplace();
+    return temporary->path();
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
     const auto mode = options.headless ? platform::ClockMode::Virtual : platform::ClockMode::Real;
     platform::Runtime runtime(mode);
-    const auto dataDir = options.dataDir.empty() ? platform::Files::defaultDataDir()
-                                                 : std::filesystem::path(options.dataDir);
+    std::optional<platform::TemporaryDataDir> temporaryDataDir;
+    const auto dataDir = chooseDataDir(options, temporaryDataDir);
     const auto resourceDir = platform::Files::defaultResourceDir();
     platform::Files files(platform::Files::layoutFor(dataDir, resourceDir));
+    const auto dataProblem = files.documentsProblem();
+    if (dataProblem) {
+        std::fprintf(stderr, "pondvault: cannot keep the player's data in %s: %s; nothing will be saved\n",
+                     dataDir.c_str(), dataProblem->c_str());
+    }
 
     std::string error;
     platform::WindowOptions windowOptions;
@@ -213,7 +232,7 @@ int runGame(const Options& options) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
-    return 0;
+    return dataProblem ? 1 : 0;
 }
 
 }  // namespace pv

@@ -19,6 +19,7 @@
 
 #include "platform/Events.h"
 #include "platform/display/Geometry.h"
+#include "platform/display/ObjectEvents.h"
 #include "platform/display/Renderer.h"
 
 namespace platform {
@@ -182,6 +183,9 @@ public:
     // Delivers to this object's listeners; true when one answered true.
     bool dispatchTouch(const TouchEvent& event);
     bool dispatchTap(const TapEvent& event);
+    // Listeners of other named events, function and object listeners apart.
+    ObjectEvents& events() { return events_; }
+    const ObjectEvents& events() const { return events_; }
 
     // --- properties by name: "x", "y", "rotation", "xScale", "yScale",
     // "anchorX", "anchorY", "alpha", "width", "height" and those subclasses add
@@ -220,6 +224,7 @@ private:
     BlendMode blend_ = BlendMode::Normal;
     Group* parent_ = nullptr;
     std::vector<Listener> listeners_;
+    ObjectEvents events_;
 };
 
 // Helpers for drawing code.

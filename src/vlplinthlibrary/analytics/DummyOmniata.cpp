@@ -9,6 +9,7 @@
 #include "platform/Http.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -32,9 +33,7 @@ std::optional<std::string> textArg(const json& args, size_t index) {
 }
 
 std::optional<std::string> configuredUrl(Context& context, const char* key) {
-    platform::ReadResult read = context.files().read(DummyOmniata::kConfigFile, platform::Directory::Resource);
-    if (!read.ok()) return std::nullopt;
-    const json config = json::parse(read.contents, nullptr, false);
+    const json config = configurationModule(context, DummyOmniata::kConfigName);
     if (!config.is_object() || !config.contains(key) || !config[key].is_string()) return std::nullopt;
     return config[key].get<std::string>();
 }

@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/analytics/VLGoogleAnalytics.h"
 #include "vlplinthlibrary/analytics/VLNativeCalls.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -108,13 +109,7 @@ std::string VLAnalytics::storeName() const {
     return selector && selector->getCurrentStore() ? *selector->getCurrentStore() : "nil";
 }
 
-json VLAnalytics::loadConfig() const {
-    const auto* root = context_.find<VLConfigRoot>();
-    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + kConfigName;
-    ModuleLoadResult loaded = context_.get<VLModuleRegistry>().load(path);
-    if (const json* value = loaded.module.json(); value != nullptr && value->is_object()) return *value;
-    return nullptr;
-}
+json VLAnalytics::loadConfig() const { return configurationModule(context_, kConfigName); }
 
 // --- load ------------------------------------------------------------------
 

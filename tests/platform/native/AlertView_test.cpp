@@ -61,11 +61,28 @@ TEST_F(AlertViewTest, ClickingAButtonPressesIt) {
 TEST_F(AlertViewTest, BackKeyDismissesAndTouchesBelowAreSwallowed) {
     showTwoButtons();
     EXPECT_FALSE(display.touch().hitTest(5, 5).empty());  // the shade covers the screen
-    EXPECT_EQ(runtime.events().dispatch("key", backKey("down")), true);
-    EXPECT_EQ(runtime.events().dispatch("key", backKey("up")), true);
+    EXPECT_TRUE(runtime.dispatchKey(backKey("down")));
+    EXPECT_TRUE(runtime.dispatchKey(backKey("up")));
     runtime.advanceFrames(2);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].cancelled);
     EXPECT_FALSE(view.isShowing());
-    EXPECT_TRUE(runtime.events().dispatch("key", backKey("up")).is_null());  // no dialog: not ours
+    EXPECT_FALSE(runtime.dispatchKey(backKey("up")));  // no dialog: not ours
+}
+
+// The game's key listeners never see a key pressed over the dialog: the press
+// that dismisses it must not reach the back-key chain, which would open it again.
+TEST_F(AlertViewTest, KeysOverTheDialogNeverReachTheGame) {
+    std::vector<std::string> gameKeys;
+    ScopedListener game(runtime.events(), runtime.events().addListener("key", [&](const Event& event) {
+        gameKeys.push_back(event.data.value("keyName", "") + "/" + event.data.value("phase", ""));
+    }));
+    showTwoButtons();
+    runtime.dispatchKey({{"phase", "up"}, {"keyName", "space"}});
+    runtime.dispatchKey(backKey("down"));
+    runtime.dispatchKey(backKey("up"));
+    EXPECT_TRUE(gameKeys.empty());
+    EXPECT_FALSE(view.isShowing());
+    runtime.dispatchKey(backKey("up"));
+    EXPECT_EQ(gameKeys, std::vector<std::string>{"back/up"});
 }

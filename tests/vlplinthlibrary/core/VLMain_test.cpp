@@ -7,7 +7,7 @@
 #include "CoreFixture.h"
 #include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLDevices.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 

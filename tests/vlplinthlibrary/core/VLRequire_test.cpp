@@ -8,7 +8,7 @@
 #include "CoreFixture.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLCoreModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLUnrequire.h"
 

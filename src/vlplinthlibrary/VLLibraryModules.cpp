@@ -1,0 +1,20 @@
+// VLLibraryModules: one call per subsystem's registrar.
+#include "vlplinthlibrary/VLLibraryModules.h"
+
+#include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/core/VLCoreModules.h"
+#include "vlplinthlibrary/objects/VLObjectModules.h"
+#include "vlplinthlibrary/particles/VLParticleModules.h"
+#include "vlplinthlibrary/persistence/VLPersistenceModules.h"
+
+namespace vl {
+
+void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registerCoreModules(registry, libPath);
+    registerPersistenceModules(registry, libPath);
+    registerObjectModules(registry, libPath);
+    registerAnalyticsModules(registry, libPath);
+    registerParticleModules(registry, libPath);
+}
+
+}  // namespace vl
