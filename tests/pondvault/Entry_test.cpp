@@ -94,6 +94,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "Entry: library started",
         "module 'vlplinthlibrary.VLFB' is missing",
         "loaded 'vlplinthlibrary.VLTouchLocker'",
+        "loaded 'VL'",  // through the library's loader
         "module 'GameLevels' is missing",
         "module 'Screens.ScreenHome.ScreenHome' is missing",
         "home scene 'Screens.ScreenHome.ScreenHome' reached (empty)",

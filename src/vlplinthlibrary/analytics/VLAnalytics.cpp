@@ -123,7 +123,8 @@ void VLAnalytics::load(std::shared_ptr<HitTracker> tracker) {
     if (config.is_object() && config.contains("propertyId")) {
         setUpTracker(config);
     } else {
-        print("VLAnalytics:: WARNING :: Analytics configuration not found");
+        // This game ships no hit-tracker property: the expected case here.
+        context_.get<VLLogger>().debugLine("VLAnalytics:: WARNING :: Analytics configuration not found");
     }
     startUsageAnalytics(config);
     connectPersistenceReports();

@@ -14,6 +14,7 @@ using json = nlohmann::json;
 TEST(VLGoogleAnalytics, ForwardsEveryOperationOrDoesNothing) {
     testsupport::TempDir dir;
     AnalyticsRun run(dir);
+    run.setDebug(true);  // the absence is printed in debug builds only
     {
         vl::VLGoogleAnalytics missing(run.context);
         EXPECT_TRUE(run.printed("Plinth Enterprise: VLNGoogleAnalytics missing."));

@@ -59,7 +59,10 @@ TEST_F(VLSafeCallTest, SendErrorMessageReachesTheCrashReporterWithTheCallersTrac
     front.sendErrorMessage("with trace", "my trace");
     ASSERT_EQ(reporter->reports.size(), 2u);
     EXPECT_EQ(reporter->reports[0].first, "broken");
-    EXPECT_NE(reporter->reports[0].second.find("VLSafeCall_test.cpp"), std::string::npos);
+    // The caller's place, relative to the source tree (no build paths in reports).
+    EXPECT_EQ(reporter->reports[0].second.rfind("stack traceback:\n\ttests/vlplinthlibrary/core/VLSafeCall_test.cpp:", 0),
+              0u)
+        << reporter->reports[0].second;
     EXPECT_EQ(reporter->reports[1].second, "my trace");
 }
 
