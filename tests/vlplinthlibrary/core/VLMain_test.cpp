@@ -91,6 +91,19 @@ TEST_F(VLMainTest, GameStartsAfterEveryTaskEndedAndNeverBeforeTheAdsWait) {
     EXPECT_EQ(game->calls, (std::vector<std::string>{"suspend", "trackLoad", "resume"}));
 }
 
+// An outdated build whose blocked-version content cannot be shown (it is not
+// built here): the gate still calls back, so the start goes on.
+TEST_F(VLMainTest, AGateThatCannotShowItsContentDoesNotHoldTheStart) {
+    writeResource("VLConfig/VLLoadingConfig.json", "{}");
+    writeResource("VLConfig/VLTagsManagerConfig.json", R"({"fileList": ["tags.json"]})");
+    writeResource("tags.json", R"({"MinimumVersionCode": 12})");
+    writeResource("VLBuildSettings.json", R"({"versionCode": 11})");
+    main().main(nullptr);
+    runtime.advance(8000);
+    EXPECT_TRUE(main().gameStarted());
+    EXPECT_EQ(game->calls.back(), "start");
+}
+
 TEST_F(VLMainTest, OnTheSimulatorTheAdsWaitIsShortAndDebugToolsAddTheOverlayTask) {
     writeResource("VLConfig/VLLoadingConfig.json", "{}");
     context.set(std::make_shared<vl::DeviceSystemInfo>(
