@@ -2,40 +2,19 @@
 // headless run keeps its data, and the report of an unusable data folder.
 #include "pondvault/Game.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/Window.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 bool isEmptyFolder(const fs::path& path) { return fs::is_directory(path) && fs::is_empty(path); }
 
@@ -55,8 +34,8 @@ TEST(Game, AHeadlessRunKeepsItsDataInATemporaryFolderAndRemovesIt) {
     testsupport::TempDir dir;
     fs::create_directories(dir / "home");
     fs::create_directories(dir / "tmp");
-    ScopedEnv home("XDG_DATA_HOME", (dir / "home").string());
-    ScopedEnv tmp("TMPDIR", (dir / "tmp").string());
+    testsupport::ScopedEnv home("XDG_DATA_HOME", (dir / "home").c_str());
+    testsupport::ScopedEnv tmp("TMPDIR", (dir / "tmp").c_str());
     pv::Options options;
     options.headless = true;
     options.frames = 3;

@@ -158,6 +158,9 @@ struct Anchor {
 const std::map<ReferencePoint, Anchor>& anchorForReferencePoint();
 // Throws vl::Error for a value that is not one of the nine points.
 Anchor convertReferencePointConstantsToAnchor(ReferencePoint point);
+// Kept for callers written against reference points: it does nothing (the
+// object's anchor stays as it is; convert with the function above instead).
+inline void convertReferenceToAnchor(platform::DisplayObject&, ReferencePoint) {}
 
 // The module path `path` taken relative to the folder of the module `origin`:
 // "Core.VLButton" from "vlplinthlibrary.VLWidget.ButtonBasic" is
