@@ -60,7 +60,7 @@ TEST_F(VLSafeCallTest, SendErrorMessageReachesTheCrashReporterWithTheCallersTrac
     ASSERT_EQ(reporter->reports.size(), 2u);
     EXPECT_EQ(reporter->reports[0].first, "broken");
     // The caller's place, relative to the source tree (no build paths in reports).
-    EXPECT_EQ(reporter->reports[0].second.rfind("stack traceback:\n\ttests/vlplinthlibrary/core/VLSafeCall_test.cpp:", 0),
+    EXPECT_EQ(reporter->reports[0].second.rfind("\nstack traceback:\n\ttests/vlplinthlibrary/core/VLSafeCall_test.cpp:", 0),
               0u)
         << reporter->reports[0].second;
     EXPECT_EQ(reporter->reports[1].second, "my trace");
