@@ -7,9 +7,9 @@ namespace {
 
 using coretest::ManualHttp;
 
-class VLGeolocationTest : public coretest::CoreFixture {};
+class VLGeolocation : public coretest::CoreFixture {};
 
-TEST_F(VLGeolocationTest, GeolocationPublishesTheCountryOncePerAnswer) {
+TEST_F(VLGeolocation, GeolocationPublishesTheCountryOncePerAnswer) {
     ManualHttp http;
     auto& geolocation = context.get<vl::VLGeolocation>();
     std::vector<std::pair<std::string, nlohmann::json>> seen;

@@ -11,9 +11,9 @@
 
 namespace {
 
-class VLVibrateTest : public coretest::CoreFixture {};
+class VLVibrate : public coretest::CoreFixture {};
 
-TEST_F(VLVibrateTest, VibrateSettingWritesOnlyOnChangeOrForce) {
+TEST_F(VLVibrate, VibrateSettingWritesOnlyOnChangeOrForce) {
     std::map<std::string, bool> settings;
     int writes = 0, buzzes = 0;
     auto& vibrate = context.get<vl::VLVibrate>();
@@ -41,7 +41,7 @@ TEST_F(VLVibrateTest, VibrateSettingWritesOnlyOnChangeOrForce) {
 
 // Loaded by name, the switch lives in the player's settings file and the
 // vibration reaches the platform's vibrator.
-TEST_F(VLVibrateTest, TheLoadedModuleUsesTheSettingsFileAndThePlatformsVibrator) {
+TEST_F(VLVibrate, TheLoadedModuleUsesTheSettingsFileAndThePlatformsVibrator) {
     auto& ui = context.set(std::make_shared<platform::NativeUi>(runtime, files));
     vl::registerLibraryModules(context.get<vl::VLModuleRegistry>());
     context.get<vl::VLRequire>().require("vlplinthlibrary.VLSettingsFile");

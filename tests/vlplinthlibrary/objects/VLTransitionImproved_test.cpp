@@ -20,7 +20,7 @@ using vl::VLTweenTarget;
 
 namespace {
 
-struct VLTransitionImprovedTest : ::testing::Test {
+struct VLTransitionImprovedRun : ::testing::Test {
     platform::Runtime runtime;
     VLTransitionImproved tweens{runtime};
     std::shared_ptr<VLTweenRecord> object = std::make_shared<VLTweenRecord>();
@@ -34,7 +34,7 @@ struct VLTransitionImprovedTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VLTransitionImprovedTest, LinearTweenReachesItsEndAndCallsBackInOrder) {
+TEST_F(VLTransitionImprovedRun, LinearTweenReachesItsEndAndCallsBackInOrder) {
     VLTweenParams params;
     params.x = 100;
     params.time = 1000;
@@ -52,7 +52,7 @@ TEST_F(VLTransitionImprovedTest, LinearTweenReachesItsEndAndCallsBackInOrder) {
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(VLTransitionImprovedTest, ZeroTimeCompletesOnTheFirstFrameInOrder) {
+TEST_F(VLTransitionImprovedRun, ZeroTimeCompletesOnTheFirstFrameInOrder) {
     VLTweenParams params;
     params.alpha = 0;
     params.time = 0;
@@ -69,7 +69,7 @@ TEST_F(VLTransitionImprovedTest, ZeroTimeCompletesOnTheFirstFrameInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "frac alpha=0", "stop", "complete"}));
 }
 
-TEST_F(VLTransitionImprovedTest, LoopsForwardAndBounce) {
+TEST_F(VLTransitionImprovedRun, LoopsForwardAndBounce) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -108,7 +108,7 @@ TEST_F(VLTransitionImprovedTest, LoopsForwardAndBounce) {
     EXPECT_NEAR(fractionsAtX[1], 6.25, 3.5);
 }
 
-TEST_F(VLTransitionImprovedTest, FractionEdgeCases) {
+TEST_F(VLTransitionImprovedRun, FractionEdgeCases) {
     std::vector<double> fired;
     VLTweenParams params;
     params.x = 100;
@@ -124,7 +124,7 @@ TEST_F(VLTransitionImprovedTest, FractionEdgeCases) {
     EXPECT_FALSE(handle->fractions()[0].listener == nullptr);
 }
 
-TEST_F(VLTransitionImprovedTest, PauseDelaysTheEndByThePausedTime) {
+TEST_F(VLTransitionImprovedRun, PauseDelaysTheEndByThePausedTime) {
     VLTweenParams params;
     params.x = 100;
     params.time = 1000;
@@ -143,7 +143,7 @@ TEST_F(VLTransitionImprovedTest, PauseDelaysTheEndByThePausedTime) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(VLTransitionImprovedTest, DelayedTweenStartsFromTheValuesAtCreation) {
+TEST_F(VLTransitionImprovedRun, DelayedTweenStartsFromTheValuesAtCreation) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -156,7 +156,7 @@ TEST_F(VLTransitionImprovedTest, DelayedTweenStartsFromTheValuesAtCreation) {
     EXPECT_NEAR(x(), 50, 17);
 }
 
-TEST_F(VLTransitionImprovedTest, FromSetsAtOnceAndTweensBack) {
+TEST_F(VLTransitionImprovedRun, FromSetsAtOnceAndTweensBack) {
     object->set(TweenProperty::Alpha, 0.8);
     VLTweenParams params;
     params.alpha = 0;
@@ -178,7 +178,7 @@ TEST_F(VLTransitionImprovedTest, FromSetsAtOnceAndTweensBack) {
     EXPECT_DOUBLE_EQ(x(), 10);
 }
 
-TEST_F(VLTransitionImprovedTest, MissingObjectCancelsWithWarning) {
+TEST_F(VLTransitionImprovedRun, MissingObjectCancelsWithWarning) {
     VLTweenParams params;
     params.x = 100;
     params.onStop = record("stop");
@@ -194,7 +194,7 @@ TEST_F(VLTransitionImprovedTest, MissingObjectCancelsWithWarning) {
     EXPECT_EQ(calls, (std::vector<std::string>{"stop", "cancel"}));
 }
 
-TEST_F(VLTransitionImprovedTest, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
+TEST_F(VLTransitionImprovedRun, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
     for (const char* name : {"a", "b"}) {
         VLTweenParams params;
         params.x = 100;
@@ -216,7 +216,7 @@ TEST_F(VLTransitionImprovedTest, CancelAllNewestFirstAndKeepsTweensStartedMeanwh
     EXPECT_DOUBLE_EQ(object->get(TweenProperty::Y), 10);
 }
 
-TEST_F(VLTransitionImprovedTest, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
+TEST_F(VLTransitionImprovedRun, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -239,7 +239,7 @@ TEST_F(VLTransitionImprovedTest, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCal
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(VLTransitionImprovedTest, VelocityNeedsABodyAndKeepsTheOtherComponent) {
+TEST_F(VLTransitionImprovedRun, VelocityNeedsABodyAndKeepsTheOtherComponent) {
     VLTweenParams params;
     params.vx = 10;
     params.time = 100;
@@ -256,7 +256,7 @@ TEST_F(VLTransitionImprovedTest, VelocityNeedsABodyAndKeepsTheOtherComponent) {
     EXPECT_THROW(tweens.to(object, target), vl::Error);
 }
 
-TEST_F(VLTransitionImprovedTest, ParametricCurveWinsOverXAndY) {
+TEST_F(VLTransitionImprovedRun, ParametricCurveWinsOverXAndY) {
     VLTweenParams params;
     params.x = 500;
     params.time = 100;
@@ -269,7 +269,7 @@ TEST_F(VLTransitionImprovedTest, ParametricCurveWinsOverXAndY) {
     EXPECT_DOUBLE_EQ(x(), 1100);
 }
 
-TEST(VLTransitionControls, NamedReplacementIndexesAndOwnerPause) {
+TEST(VLTransitionImprovedControls, NamedReplacementIndexesAndOwnerPause) {
     platform::Runtime runtime;
     VLTransitionImproved tweens(runtime);
     auto object = std::make_shared<VLTweenRecord>();
@@ -343,7 +343,7 @@ TEST(VLDisplayTweenTarget, DrivesADisplayObjectAndEndsWhenItIsRemoved) {
     EXPECT_TRUE(cancelled);
 }
 
-TEST_F(VLTransitionImprovedTest, CancelledInItsOwnOnStartNeitherMovesNorCompletes) {
+TEST_F(VLTransitionImprovedRun, CancelledInItsOwnOnStartNeitherMovesNorCompletes) {
     VLTweenParams params;
     params.x = 100;
     params.time = 0;
@@ -357,7 +357,7 @@ TEST_F(VLTransitionImprovedTest, CancelledInItsOwnOnStartNeitherMovesNorComplete
     EXPECT_DOUBLE_EQ(x(), 0);
 }
 
-TEST(VLTransitionControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
+TEST(VLTransitionImprovedControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
     platform::Runtime runtime;
     VLTransitionImproved tweens(runtime);
     auto object = std::make_shared<VLTweenRecord>();
