@@ -13,7 +13,7 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 

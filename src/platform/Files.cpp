@@ -204,6 +204,28 @@ bool fileExists(const fs::path& path) {
     return fs::exists(path, code);
 }
 
+TemporaryDataDir::TemporaryDataDir() {
+    std::error_code code;
+    std::string pattern = (fs::temp_directory_path(code) / "pondvault-XXXXXX").string();
+    if (code) return;
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TemporaryDataDir::~TemporaryDataDir() {
+    std::error_code code;
+    if (!path_.empty()) fs::remove_all(path_, code);
+}
+
+std::optional<std::string> Files::documentsProblem() const {
+    std::error_code code;
+    const fs::path& dir = layout_.documents;
+    if (!fs::is_directory(dir, code)) {
+        return fs::exists(dir, code) ? "it is not a folder" : "it cannot be created";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::string("it is not writable: ") + std::strerror(errno);
+    return std::nullopt;
+}
+
 Files::Files(DirectoryLayout layout) : layout_(std::move(layout)) {
     std::error_code code;
     for (const fs::path* dir : {&layout_.documents, &layout_.temporary, &layout_.caches}) {

@@ -59,6 +59,22 @@ struct DirectoryLayout {
     std::filesystem::path caches;
 };
 
+// A fresh private folder under the system's temporary directory, removed
+// with everything in it when this object goes (headless runs keep their data
+// there so they never touch the player's own folder).
+class TemporaryDataDir {
+public:
+    TemporaryDataDir();
+    ~TemporaryDataDir();
+    TemporaryDataDir(const TemporaryDataDir&) = delete;
+    TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
+    // Empty when the folder could not be made.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 class Files {
 public:
     // Creates the writable directories when missing and removes the stale
@@ -74,6 +90,10 @@ public:
     // The built assets folder: $PONDVAULT_ASSETS, else beside the executable,
     // else the build tree's generated folder.
     static std::filesystem::path defaultResourceDir();
+
+    // Why the documents directory cannot keep the player's data (not a
+    // directory, not writable), or nothing when it can.
+    std::optional<std::string> documentsProblem() const;
 
     const std::filesystem::path& directory(Directory which) const;
     // Path of `relative` inside a directory (like system.pathForFile). A name

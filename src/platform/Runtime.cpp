@@ -119,6 +119,11 @@ TimerId Runtime::performWithDelay(double delayMs, TimerCallback callback, int it
     return timers_.performWithDelay(nowMs(), delayMs, std::move(callback), iterations);
 }
 
+bool Runtime::dispatchKey(const nlohmann::json& data) {
+    if (modalKeyHandler_ && modalKeyHandler_(data)) return true;
+    return events_.dispatch("key", data) == true;
+}
+
 void Runtime::dispatchSystemEvent(std::string_view type, const nlohmann::json* extra) {
     nlohmann::json data = extra != nullptr && extra->is_object() ? *extra : nlohmann::json::object();
     data["type"] = std::string(type);

@@ -88,6 +88,17 @@ public:
         dispatchSystemEvent(type, &extra);
     }
 
+    // --- keys ---
+    // A key press ({"phase": "down"/"up", "keyName": ...}). While a native
+    // dialog holds the keys it alone gets them, as on a phone; otherwise the
+    // press goes out as the runtime event "key". Answers true when taken.
+    bool dispatchKey(const nlohmann::json& data);
+    // The dialog's key handler (answers whether it took the key); an empty
+    // function gives the keys back to the game.
+    void setModalKeyHandler(std::function<bool(const nlohmann::json&)> handler) {
+        modalKeyHandler_ = std::move(handler);
+    }
+
     // --- cross-thread hand-off ---
     // Thread-safe: `task` runs on the event thread at the start of a later frame.
     void post(std::function<void()> task);
@@ -122,6 +133,7 @@ private:
     std::uint64_t frameIndex_ = 0;
     double lastFrameMs_ = 0;
     bool exitRequested_ = false;
+    std::function<bool(const nlohmann::json&)> modalKeyHandler_;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

@@ -23,6 +23,10 @@ std::string keyName(SDL_Keycode key) {
 
 }  // namespace
 
+bool isDisplaylessVideoDriver(std::string_view driver) {
+    return driver == "dummy" || driver == "offscreen";
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> window(new Window());
     if (options.headless) {
@@ -39,6 +43,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
             return nullptr;
         }
         window->ownsVideo_ = true;
+        // These drivers draw nowhere: a window on them would run unseen for ever.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (isDisplaylessVideoDriver(driver != nullptr ? driver : "")) {
+            setError(error, std::string("no display (SDL video driver \"") + driver + "\")");
+            return nullptr;
+        }
         // Art is scaled to the window: filter it smoothly.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -121,9 +131,9 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_KEYUP: {
                 nlohmann::json data{{"phase", event.type == SDL_KEYDOWN ? "down" : "up"},
                                     {"keyName", keyName(event.key.keysym.sym)}};
-                nlohmann::json handled = runtime.events().dispatch("key", data);
+                const bool handled = runtime.dispatchKey(data);
                 // An unhandled back key closes the game, as on a phone.
-                if (event.type == SDL_KEYUP && data["keyName"] == "back" && handled != true) {
+                if (event.type == SDL_KEYUP && data["keyName"] == "back" && !handled) {
                     runtime.requestExit();
                 }
                 break;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,6 +24,9 @@ struct WindowOptions {
     int height = 640;
     std::string title = "Pond Vault";
 };
+
+// SDL's video drivers that show nothing on a screen ("dummy", "offscreen").
+bool isDisplaylessVideoDriver(std::string_view driver);
 
 class Window {
 public:

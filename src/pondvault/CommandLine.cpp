@@ -20,9 +20,9 @@ std::string usageText() {
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "  --headless          run without a window (virtual time)\n"
-           "  --frames N          with --headless: run N frames, then exit\n"
+           "  --frames N          run N frames, then exit\n"
            "  --screenshot FILE   save the last frame as PNG\n"
-           "  --data-dir DIR      keep the player's data in DIR\n"
+           "  --data-dir DIR      keep the player's data in DIR (headless default: a temporary folder)\n"
            "  --simulator         behave as the simulator\n"
            "  --debug             debug build behaviour: log to the console and log.txt\n";
 }

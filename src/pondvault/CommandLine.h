@@ -11,9 +11,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::optional<long> frames;  // headless: run this many frames, then exit
+    std::optional<long> frames;  // run this many frames, then exit
     std::string screenshot;      // PNG of the last frame
-    std::string dataDir;         // documents directory
+    std::string dataDir;         // documents directory (headless without one: a temporary folder)
     bool simulator = false;
     std::optional<bool> debug;  // debug build behaviour: logs, checks
 };

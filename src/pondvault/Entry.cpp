@@ -13,7 +13,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLRequire.h"
@@ -38,7 +38,8 @@ public:
     void run() {
         loadGameFiles();
         startLibrary();
-        plainLoad("VL");
+        // Through the library's loader, with its redirects and failure reports.
+        loader().require("VL");
         loadConfigurationModules();
         makeLevelManagers();
         makeMissionBanner();

@@ -61,7 +61,9 @@ void runOneFrame(platform::Runtime& runtime, vl::Context& context, bool headless
     }
 }
 
-// Headless, only the last frame is drawn, and only when it is captured.
+// Headless runs one frame unless told otherwise, and draws only the last one,
+// and only when it is captured; the window runs until the player quits, or
+// for the frames asked for, drawing every frame.
 void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
                const Options& options) {
     if (options.headless) {
@@ -72,7 +74,9 @@ void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
         }
         return;
     }
-    while (!runtime.exitRequested()) {
+    long framesLeft = options.frames.value_or(-1);
+    while (!runtime.exitRequested() && framesLeft != 0) {
+        if (framesLeft > 0) --framesLeft;
         const double frameStart = runtime.nowMs();
         runOneFrame(runtime, context, false);
         const double spent = runtime.nowMs() - frameStart;
@@ -98,15 +102,30 @@ std::function<std::string(const std::string&)> translatedTexts(vl::Context& cont
     };
 }
 
+// The folder for the player's data: the one asked for; headless, a fresh
+// temporary one (its virtual clock must never date the player's real data);
+// else the player's own.
+std::filesystem::path chooseDataDir(const Options& options, std::optional<platform::TemporaryDataDir>& temporary) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (!options.headless) return platform::Files::defaultDataDir();
+    temporary.emplace();
+    return temporary->path();
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
     const auto mode = options.headless ? platform::ClockMode::Virtual : platform::ClockMode::Real;
     platform::Runtime runtime(mode);
-    const auto dataDir = options.dataDir.empty() ? platform::Files::defaultDataDir()
-                                                 : std::filesystem::path(options.dataDir);
+    std::optional<platform::TemporaryDataDir> temporaryDataDir;
+    const auto dataDir = chooseDataDir(options, temporaryDataDir);
     const auto resourceDir = platform::Files::defaultResourceDir();
     platform::Files files(platform::Files::layoutFor(dataDir, resourceDir));
+    const auto dataProblem = files.documentsProblem();
+    if (dataProblem) {
+        std::fprintf(stderr, "pondvault: cannot keep the player's data in %s: %s; nothing will be saved\n",
+                     dataDir.c_str(), dataProblem->c_str());
+    }
 
     std::string error;
     platform::WindowOptions windowOptions;
@@ -221,7 +240,7 @@ int runGame(const Options& options) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
-    return 0;
+    return dataProblem ? 1 : 0;
 }
 
 }  // namespace pv

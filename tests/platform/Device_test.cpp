@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,29 +16,7 @@ platform::Files filesIn(const testsupport::TempDir& dir) {
     return platform::Files(platform::Files::layoutFor(dir.path(), dir.path() / "assets"));
 }
 
-// Sets (or clears) an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 }  // namespace
 

@@ -28,9 +28,9 @@
 
 namespace {
 
-class EntryTest : public ::testing::Test {
+class Entry : public ::testing::Test {
 protected:
-    EntryTest()
+    Entry()
         : files(platform::Files::layoutFor(temp.path() / "data", temp.path() / "resources")),
           context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
         std::filesystem::create_directories(temp.path() / "resources" / "VLConfig");
@@ -67,7 +67,7 @@ protected:
     std::string pending;
 };
 
-TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEmptyHome) {
+TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEmptyHome) {
     pv::StartOptions options;
     options.debug = true;
     pv::EntryState& state = pv::startGame(context, options);
@@ -95,6 +95,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
         "Entry: library started",
         "module 'vlplinthlibrary.VLFB' is missing",
         "loaded 'vlplinthlibrary.VLTouchLocker'",
+        "loaded 'VL'",  // through the library's loader
         "loaded 'GameLevels'",
         "module 'Screens.ScreenHome.ScreenHome' is missing",
         "home scene 'Screens.ScreenHome.ScreenHome' reached (empty)",
@@ -119,7 +120,7 @@ TEST_F(EntryTest, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEm
     EXPECT_NE(log.contents.find("reached (empty)"), std::string::npos);
 }
 
-TEST_F(EntryTest, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
+TEST_F(Entry, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
     pv::startGame(context);
     const vl::VLConfigRoot& root = *context.find<vl::VLConfigRoot>();
     EXPECT_FALSE(root.configVL.debug);
@@ -135,7 +136,7 @@ TEST_F(EntryTest, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
     EXPECT_FALSE(files.exists("log.txt"));
 }
 
-TEST_F(EntryTest, WidgetKitNameIsRedirectedIntoTheLibrary) {
+TEST_F(Entry, WidgetKitNameIsRedirectedIntoTheLibrary) {
     platform::Display display(runtime, temp.path() / "resources");
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);
@@ -167,7 +168,7 @@ struct FakeServices : vl::contract::LocalNotifications, vl::contract::NoAdsCredi
     bool hasNoAdsCredits() override { return noAds; }
 };
 
-class EntryWithServices : public EntryTest {
+class EntryWithServices : public Entry {
 protected:
     void start(bool noAds) {
         fake->noAds = noAds;
@@ -211,7 +212,7 @@ TEST_F(EntryWithServices, MissionBannerFromAboveForAPlayerWhoBoughtNoAds) {
     EXPECT_EQ(state->bannerParams["animateIn"]["y"], 25);
 }
 
-TEST_F(EntryTest, WithTheDisplayTheHomeSceneIsShownEmptyAndTheGeometryFollowsTheWindow) {
+TEST_F(Entry, WithTheDisplayTheHomeSceneIsShownEmptyAndTheGeometryFollowsTheWindow) {
     platform::Display display(runtime, temp.path() / "resources");
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);

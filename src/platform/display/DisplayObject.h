@@ -20,6 +20,7 @@
 
 #include "platform/Events.h"
 #include "platform/display/Geometry.h"
+#include "platform/display/ObjectEvents.h"
 #include "platform/display/Renderer.h"
 
 namespace platform {
@@ -200,6 +201,9 @@ public:
     // Delivers to this object's listeners; true when one answered true.
     bool dispatchTouch(const TouchEvent& event);
     bool dispatchTap(const TapEvent& event);
+    // Listeners of other named events, function and object listeners apart.
+    ObjectEvents& events() { return events_; }
+    const ObjectEvents& events() const { return events_; }
 
     // --- properties by name ("x", ...) or by Property: the names map to the
     // Property accessors, which subclasses extend (groups, texts, circles)
@@ -246,6 +250,7 @@ private:
     BlendMode blend_ = BlendMode::Normal;
     Group* parent_ = nullptr;
     std::vector<Listener> listeners_;
+    ObjectEvents events_;
 };
 
 // Helpers for drawing code.

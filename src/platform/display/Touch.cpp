@@ -73,6 +73,11 @@ void Touch::setFocus(const std::shared_ptr<DisplayObject>& object, int id) {
     }
 }
 
+void Touch::releaseFocusOf(const DisplayObject* object) {
+    if (focusAll_.lock().get() == object) focusAll_.reset();
+    std::erase_if(focusById_, [object](const auto& entry) { return entry.second.lock().get() == object; });
+}
+
 ListenerId Touch::addListener(TouchListener listener) {
     listeners_.push_back(GlobalListener{nextListener_, std::move(listener), nullptr});
     return nextListener_++;

@@ -43,6 +43,8 @@ public:
     void setFocus(const std::shared_ptr<DisplayObject>& object);
     void setFocus(const std::shared_ptr<DisplayObject>& object, int id);
     DisplayObject* focus(int id) const;
+    // Releases every focus `object` holds (of all touches and of single ids).
+    void releaseFocusOf(const DisplayObject* object);
 
     // Listeners for touches (and taps) that no object took.
     ListenerId addListener(TouchListener listener);

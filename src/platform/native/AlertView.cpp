@@ -22,19 +22,22 @@ const Color kButtonColor{0.2, 0.55, 0.3, 1};
 const Color kInkColor{0.15, 0.15, 0.15, 1};
 }  // namespace
 
-AlertView::AlertView(Runtime& runtime, Display& display, Alerts& alerts) : display_(display), alerts_(alerts) {
+AlertView::AlertView(Runtime& runtime, Display& display, Alerts& alerts)
+    : runtime_(runtime), display_(display), alerts_(alerts) {
     alerts_.setChangeListener([this] { redraw(); });
-    EventDispatcher& events = runtime.events();
-    keyListener_ = ScopedListener(events, events.addListener("key", [this](const Event& event) {
-        if (!isShowing() || event.data.value("keyName", "") != "back") return;
-        if (event.data.value("phase", "") == "up") {
+    // While the dialog shows, every key is its own: the back key dismisses it
+    // and no game listener sees the press (it would open the dialog again).
+    runtime_.setModalKeyHandler([this](const nlohmann::json& key) {
+        if (!isShowing()) return false;
+        if (key.value("keyName", "") == "back" && key.value("phase", "") == "up") {
             if (const AlertDialog* front = alerts_.front()) alerts_.dismiss(front->id);
         }
-        event.answer = true;  // the back key belongs to the dialog while it shows
-    }));
+        return true;
+    });
 }
 
 AlertView::~AlertView() {
+    runtime_.setModalKeyHandler({});
     alerts_.setChangeListener({});
     clear();
 }

@@ -1,7 +1,7 @@
 // AlertView: draws the front dialog of Alerts in the window, over every
 // scene: a dimmed screen that swallows touches, a panel with the title, the
 // message and one button per choice. A click presses the button; the back
-// key dismisses the dialog.
+// key dismisses the dialog; while it shows, no key reaches the game.
 #pragma once
 
 #include <memory>
@@ -28,10 +28,10 @@ private:
     void redraw();
     void clear();
 
+    Runtime& runtime_;
     Display& display_;
     Alerts& alerts_;
     std::shared_ptr<Group> panel_;
-    ScopedListener keyListener_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -33,9 +34,7 @@ std::optional<std::string> textArg(const json& args, size_t index) {
 }
 
 std::optional<std::string> configuredUrl(Context& context, const char* key) {
-    platform::ReadResult read = context.files().read(DummyOmniata::kConfigFile, platform::Directory::Resource);
-    if (!read.ok()) return std::nullopt;
-    const json config = platform::decodeJsonOrDiscarded(read.contents);
+    const json config = configurationModule(context, DummyOmniata::kConfigName);
     if (!config.is_object() || !config.contains(key) || !config[key].is_string()) return std::nullopt;
     return config[key].get<std::string>();
 }

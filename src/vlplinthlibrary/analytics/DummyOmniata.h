@@ -1,7 +1,7 @@
 // DummyOmniata: a small HTTP client of the Omniata web API that takes the
 // Omniata plug-in's place on the simulator in debug builds. Events go out as
 // GET "/event" with every parameter in the query; the channel is read with
-// GET "/channel". The addresses come from "VLConfig/VLOmniataSimulatorConfig.json"
+// GET "/channel". The addresses come from the configuration VLOmniataSimulatorConfig
 // ({"eventBaseUrl", "channelBaseUrl"}); without them nothing is sent.
 #pragma once
 
@@ -25,7 +25,7 @@ struct DummyOmniataParams {
 
 class DummyOmniata : public VLNativeCalls {
 public:
-    static constexpr const char* kConfigFile = "VLConfig/VLOmniataSimulatorConfig.json";
+    static constexpr const char* kConfigName = "VLOmniataSimulatorConfig";
 
     DummyOmniata(Context& context, DummyOmniataParams params = {});
     ~DummyOmniata() override;

@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/analytics/VLGoogleAnalytics.h"
 #include "vlplinthlibrary/analytics/VLNativeCalls.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -109,13 +110,7 @@ std::string VLAnalytics::storeName() const {
     return selector && selector->getCurrentStore() ? *selector->getCurrentStore() : "nil";
 }
 
-json VLAnalytics::loadConfig() const {
-    const auto* root = context_.find<VLConfigRoot>();
-    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + kConfigName;
-    ModuleLoadResult loaded = context_.get<VLModuleRegistry>().load(path);
-    if (const json* value = loaded.module.json(); value != nullptr && value->is_object()) return *value;
-    return nullptr;
-}
+json VLAnalytics::loadConfig() const { return configurationModule(context_, kConfigName); }
 
 // --- load ------------------------------------------------------------------
 
@@ -129,7 +124,8 @@ void VLAnalytics::load(std::shared_ptr<HitTracker> tracker) {
     if (config.is_object() && config.contains("propertyId")) {
         setUpTracker(config);
     } else {
-        print("VLAnalytics:: WARNING :: Analytics configuration not found");
+        // This game ships no hit-tracker property: the expected case here.
+        context_.get<VLLogger>().debugLine("VLAnalytics:: WARNING :: Analytics configuration not found");
     }
     startUsageAnalytics(config);
     connectPersistenceReports();

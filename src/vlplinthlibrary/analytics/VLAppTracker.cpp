@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "platform/Json.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -14,8 +15,7 @@ using json = nlohmann::json;
 VLAppTracker::VLAppTracker(Context& context) : context_(context) {
     plugin_ = NativePlugin::find(context, kPluginName, false);
     if (!plugin_.available() || debugBuild()) return;
-    platform::ReadResult read = context.files().read(kConfigFile, platform::Directory::Resource);
-    const json config = read.ok() ? platform::decodeJsonOrDiscarded(read.contents) : json();
+    const json config = configurationModule(context, kConfigName);
     const json key = config.is_object() ? config.value("developerKey", json()) : json();
     const auto* root = context.find<VLConfigRoot>();
     plugin_.call("init", json::array({key, root ? root->configVL.appstoreID : std::string()}));

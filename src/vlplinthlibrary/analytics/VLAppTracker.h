@@ -1,6 +1,6 @@
 // VLAppTracker: reports the install and every store purchase to the
 // install-attribution service through the native plug-in "VLNAppTracker".
-// The developer key is a setting of the build (VLConfig/VLAppTrackerConfig.json,
+// The developer key is a setting of the build (the configuration VLAppTrackerConfig,
 // "developerKey"); debug builds never talk to the service.
 #pragma once
 
@@ -18,7 +18,7 @@ class Context;
 class VLAppTracker {
 public:
     static constexpr const char* kPluginName = "VLNAppTracker";
-    static constexpr const char* kConfigFile = "VLConfig/VLAppTrackerConfig.json";
+    static constexpr const char* kConfigName = "VLAppTrackerConfig";
     static constexpr size_t kProductIdLimit = 45;
 
     // Starts the plug-in with the key and the store's application id.

@@ -1,5 +1,5 @@
 // VLFBInstall: install registration through the maker's native social-network
-// plug-in "VLNFacebook", with the application id of VLConfig/VLFBConfig.
+// plug-in "VLNFacebook", with the application id of the configuration VLFBConfig.
 #pragma once
 
 #include "vlplinthlibrary/analytics/VLNativeCalls.h"

@@ -3,6 +3,7 @@
 
 #include "platform/Json.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -30,20 +31,18 @@ VLGTM::~VLGTM() { *alive_ = false; }
 
 void VLGTM::initGTM() {
     if (!plugin_.available()) return;
-    const auto* root = context_.find<VLConfigRoot>();
-    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + "VLTagsManagerConfig";
-    const json* config = context_.get<VLModuleRegistry>().load(path).module.json();
+    const json config = configurationModule(context_, "VLTagsManagerConfig");
     const auto* selector = selectorOf(context_);
     const json* id = nullptr;
-    if (config != nullptr && config->is_object() && selector != nullptr) {
-        id = selector->indexTable(*config, &selector->defaultMappings().gtm);
+    if (config.is_object() && selector != nullptr) {
+        id = selector->indexTable(config, &selector->defaultMappings().gtm);
     }
     if (id != nullptr && (id->is_string() || id->is_number())) {
         loaded_ = plugin_.call("init", json::array({*id})) == json(true);
         return;
     }
-    if (config != nullptr && config->is_object() && config->contains("fileList") && (*config)["fileList"].is_array() &&
-        !(*config)["fileList"].empty()) {
+    if (config.is_object() && config.contains("fileList") && config["fileList"].is_array() &&
+        !config["fileList"].empty()) {
         const std::string store = selector && selector->getCurrentStore() ? *selector->getCurrentStore() : "nil";
         sendErrorMessage(context_, "Missing GTM id for store '" + store + "'.");
     }

@@ -6,6 +6,7 @@
 #include "platform/DateTime.h"
 #include "platform/Runtime.h"
 #include "platform/native/LocalNotifications.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -37,11 +38,9 @@ bool VLLocalNotifications::onAndroid() const {
 }
 
 void VLLocalNotifications::loadRecords() {
-    const auto* root = context_.find<VLConfigRoot>();
-    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + kConfigName;
-    const json* config = context_.get<VLModuleRegistry>().load(path).module.json();
-    if (config == nullptr || !config->is_object()) return;
-    for (const auto& [name, record] : config->items()) {
+    const json config = configurationModule(context_, kConfigName);
+    if (!config.is_object()) return;
+    for (const auto& [name, record] : config.items()) {
         if (name == "startsDisabled") {
             startsDisabled_ = record.is_boolean() && record.get<bool>();
             continue;
@@ -70,7 +69,7 @@ void VLLocalNotifications::chooseScheduler() {
         cancel_ = [plugin](const json& id) { plugin.call("cancelNotification", json::array({id})); };
         return;
     }
-    context_.get<VLLogger>().printLine(std::string("VLLocalNotifications - ERROR: ") + kPlatformPlugin + " is missing");
+    context_.get<VLLogger>().debugLine(std::string("VLLocalNotifications - ERROR: ") + kPlatformPlugin + " is missing");
     schedulerKind_ = "builtin";
     schedule_ = [this](const json& when, const json& options) -> json {
         auto* system = context_.find<platform::LocalNotifications>();

@@ -1,6 +1,6 @@
 // VLLocalNotifications: the game's local notifications (reminders the system
 // shows while the game is not running), from named records of
-// VLConfig/VLLocalNotificationsConfig.json. Optional daily time windows,
+// the configuration VLLocalNotificationsConfig. Optional daily time windows,
 // repeats, the on/off switch "kVLLocalNotificationsEnabled" in the settings,
 // the iOS permission probe and the badge. Scheduling goes through the native
 // scheduler when available, else the platform's notifications plug-in, else

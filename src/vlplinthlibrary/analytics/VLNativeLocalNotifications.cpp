@@ -14,7 +14,7 @@ VLNativeLocalNotifications::VLNativeLocalNotifications(Context& context, VLNativ
     if (!plugin_.available() && devices != nullptr && devices->winphone) {
         plugin_ = NativePlugin::find(context, kSecondPlatformBridge, false);
     }
-    if (!plugin_.available()) context.get<VLLogger>().printLine(std::string("Plinth Enterprise: ") + kPluginName + " missing.");
+    if (!plugin_.available()) context.get<VLLogger>().debugLine(std::string("Plinth Enterprise: ") + kPluginName + " missing.");
 }
 
 nlohmann::json VLNativeLocalNotifications::scheduleNotification(const nlohmann::json& firstArg,

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/analytics/DummyOmniata.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
@@ -24,18 +25,8 @@ namespace {
 
 using json = nlohmann::json;
 
-json configModule(Context& context, const std::string& name) {
-    const auto* root = context.find<VLConfigRoot>();
-    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + name;
-    ModuleLoadResult loaded = context.get<VLModuleRegistry>().load(path);
-    if (const json* value = loaded.module.json(); value != nullptr && value->is_object()) return *value;
-    return nullptr;
-}
-
 std::optional<std::string> simulatorPlaceholderKey(Context& context) {
-    platform::ReadResult read = context.files().read(DummyOmniata::kConfigFile, platform::Directory::Resource);
-    if (!read.ok()) return std::nullopt;
-    const json config = platform::decodeJsonOrDiscarded(read.contents);
+    const json config = configurationModule(context, DummyOmniata::kConfigName);
     if (!config.is_object() || !config.contains("placeholderApiKey") || !config["placeholderApiKey"].is_string()) {
         return std::nullopt;
     }
@@ -130,7 +121,7 @@ void VLOmniata::load() {
 }
 
 std::optional<std::string> VLOmniata::apiKey() const {
-    const json config = configModule(context_, VLAnalytics::kConfigName);
+    const json config = configurationModule(context_, VLAnalytics::kConfigName);
     const json keys = config.is_object() ? config.value("omniataApiKey", json()) : json();
     if (!keys.is_object()) return std::nullopt;
     const std::string environment = debugBuild() ? "development" : "production";
@@ -268,7 +259,7 @@ void VLOmniata::initGTM() {
     inUse_ = readTable(context_, kAppliedFile);
     lastFetched_ = readTable(context_, kSavedFile);
     if (!inUse_.is_object()) inUse_ = lastFetched_;
-    const json config = configModule(context_, "VLTagsManagerConfig");
+    const json config = configurationModule(context_, "VLTagsManagerConfig");
     if (!config.is_object()) return;
     json ids = config.value("omniataChannelId", json());
     if (debugBuild() && config.contains("debugOmniataChannelId")) ids = config["debugOmniataChannelId"];

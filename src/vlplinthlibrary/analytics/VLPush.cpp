@@ -10,6 +10,7 @@
 #include "platform/Url.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/NativeUi.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -32,11 +33,7 @@ bool isWebAddress(const std::string& url) {
 }  // namespace
 
 VLPush::VLPush(Context& context) : context_(context) {
-    const auto* root = context.find<VLConfigRoot>();
-    const std::string path = (root ? root->configVL.libConfigPath : std::string("VLConfig.")) + kConfigName;
-    if (const json* config = context.get<VLModuleRegistry>().load(path).module.json(); config && config->is_object()) {
-        config_ = *config;
-    }
+    if (json config = configurationModule(context, kConfigName); config.is_object()) config_ = std::move(config);
     presenter_ = [this](const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                         std::function<void(int)> answer) {
         auto* alerts = context_.find<platform::Alerts>();

@@ -1,7 +1,7 @@
 // VLPush: registers the push device token with the push service and handles
 // arriving push notifications (in the foreground the player is asked first;
 // a link taken from the notification's text may be opened).
-// VLConfig/VLPushConfig.json: `serviceURL` (the push service's address; none:
+// the configuration VLPushConfig: `serviceURL` (the push service's address; none:
 // nothing is sent), `appKey`, `appSecret` (the build's credentials, kept in
 // configuration and never printed), `linkBaseURL`, `linkRegex`.
 #pragma once

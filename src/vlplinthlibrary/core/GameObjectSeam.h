@@ -2,7 +2,8 @@
 // manager use it: dead / alive / paused with start, stop, pause and resume
 // hooks, the object's own timers paused, resumed and stopped with it, and
 // optional notification names that pause, resume or stop it. It is a small
-// adapter over VLGameObject, which runs the routines.
+// adapter over VLGameObject, which runs the routines; it is defined in
+// objects/GameObjectSeam.cpp, beside the game objects.
 #pragma once
 
 #include <functional>

@@ -21,10 +21,10 @@ void VLGeolocation::updateGeolocation() {
         if (isError) return;
         platform::JsonDecodeResult decoded = platform::decodeJson(body);
         if (!decoded.value || !decoded.value->is_object()) return;
-        auto country = decoded.value->find("country");
-        if (country == decoded.value->end() || country->is_null()) return;
-        set("currentLocale", *country);
-        setQuietly("currentGeolocation", *country);
+        // An answer without a country makes the country absent (and says so).
+        const nlohmann::json country = decoded.value->value("country", nlohmann::json());
+        set("currentLocale", country);
+        setQuietly("currentGeolocation", country);
     });
 }
 
@@ -44,14 +44,19 @@ VLGeolocation::Token VLGeolocation::registerObserver(const std::string& key, Obs
 
 void VLGeolocation::deregister(const Token& token) { center_->deregister(token); }
 
+// Null is the absent value: it removes the key.
 void VLGeolocation::setQuietly(const std::string& key, nlohmann::json value) {
     if (key == "register" || key == "deregister") return;
-    values_[key] = std::move(value);
+    if (value.is_null()) {
+        values_.erase(key);
+    } else {
+        values_[key] = std::move(value);
+    }
 }
 
 void VLGeolocation::set(const std::string& key, nlohmann::json value) {
     if (key == "register" || key == "deregister") return;
-    values_[key] = value;
+    setQuietly(key, value);
     center_->notify(SignalPath{"valueChanged", key}, nlohmann::json::array({key, value}));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Json.h"
 #include "platform/Random.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Group.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {
@@ -58,27 +59,73 @@ public:
         return pieces_;
     }
 
+    std::vector<std::string> print(const platform::DisplayObject& object) {
+        add(unit_ + form(object) + " {");
+        add("\n");
+        walk(object, 1, unit_ + unit_);
+        add(unit_ + "}");
+        return pieces_;
+    }
+
 private:
     static std::string form(const json& value) {
         if (value.is_object() || value.is_array()) return fmt::format("table: {}", static_cast<const void*>(&value));
         return injectiveToString(value);
     }
+    static std::string form(const platform::DisplayObject& object) {
+        return fmt::format("table: {}", static_cast<const void*>(&object));
+    }
     static std::string keyText(const json& key) { return key.is_string() ? key.get<std::string>() : platform::encodeJson(key); }
 
     void add(std::string piece) { pieces_.push_back(std::move(piece)); }
 
+    bool beyondMaxDepth(int depth, const std::string& indent) {
+        if (!options_.maxDepth || depth <= *options_.maxDepth) return false;
+        add(indent + "(max depth limit reached)");
+        add("\n");
+        return true;
+    }
+
     void walk(const json& table, int depth, const std::string& indent) {
-        if (options_.maxDepth && depth > *options_.maxDepth) {
-            add(indent + "(max depth limit reached)");
-            add("\n");
-            return;
-        }
+        if (beyondMaxDepth(depth, indent)) return;
         if (options_.dontPrintNonChildren) return;
         if (table.is_object()) {
             for (auto it = table.begin(); it != table.end(); ++it) entry(json(it.key()), *it, depth, indent);
         } else {
             for (std::size_t i = 0; i < table.size(); ++i) entry(json(i + 1), table[i], depth, indent);
         }
+    }
+
+    void walk(const platform::DisplayObject& object, int depth, const std::string& indent) {
+        if (beyondMaxDepth(depth, indent)) return;
+        if (!options_.dontPrintNonChildren) {
+            const json geometry = geometryOf(object);
+            for (auto it = geometry.begin(); it != geometry.end(); ++it) entry(json(it.key()), *it, depth, indent);
+        }
+        if (!options_.printChildren || !object.isGroup()) return;
+        const auto& group = static_cast<const platform::Group&>(object);
+        for (int i = 1; i <= group.numChildren(); ++i) childEntry(i, *group.child(i), depth, indent);
+    }
+
+    // Whole numbers print as such ("1", not "1.0").
+    static json number(double value) {
+        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+            return static_cast<long long>(value);
+        }
+        return value;
+    }
+    static json geometryOf(const platform::DisplayObject& object) {
+        return json{{"x", number(object.x())},
+                    {"y", number(object.y())},
+                    {"width", number(object.width())},
+                    {"height", number(object.height())},
+                    {"rotation", number(object.rotation())},
+                    {"xScale", number(object.xScale())},
+                    {"yScale", number(object.yScale())},
+                    {"anchorX", number(object.anchorX())},
+                    {"anchorY", number(object.anchorY())},
+                    {"alpha", number(object.alpha())},
+                    {"isVisible", object.isVisible()}};
     }
 
     void entry(const json& key, const json& value, int depth, const std::string& indent) {
@@ -98,6 +145,20 @@ private:
         add("\n");
     }
 
+    void childEntry(int index, const platform::DisplayObject& child, int depth, const std::string& indent) {
+        const json key(index);
+        std::string head = indent + "[" + form(key) + "] = ";
+        if (options_.skipKeys.count(keyText(key)) > 0) {
+            add(head + "(skipped),");
+        } else {
+            add(head + form(child) + " {");
+            add("\n");
+            walk(child, depth + 1, indent + unit_);
+            add(indent + "},");
+        }
+        add("\n");
+    }
+
     const PrintTableOptions& options_;
     std::string unit_;
     std::vector<std::string> pieces_;
@@ -105,10 +166,7 @@ private:
 
 constexpr std::size_t kPiecesPerMessage = 7000;
 
-}  // namespace
-
-std::vector<std::string> printTable(const json& value, const PrintTableOptions& options, const Printer& printer) {
-    std::vector<std::string> pieces = TablePrinter(options).print(value);
+std::vector<std::string> printPieces(const std::vector<std::string>& pieces, const Printer& printer) {
     std::vector<std::string> messages;
     for (std::size_t start = 0; start < pieces.size(); start += kPiecesPerMessage) {
         std::string message = start == 0 ? "printTable call :\n" : "printTable call (cont.) :\n";
@@ -117,6 +175,17 @@ std::vector<std::string> printTable(const json& value, const PrintTableOptions& 
         messages.push_back(std::move(message));
     }
     return messages;
+}
+
+}  // namespace
+
+std::vector<std::string> printTable(const json& value, const PrintTableOptions& options, const Printer& printer) {
+    return printPieces(TablePrinter(options).print(value), printer);
+}
+
+std::vector<std::string> printDisplayTable(const platform::DisplayObject& object, const PrintTableOptions& options,
+                                           const Printer& printer) {
+    return printPieces(TablePrinter(options).print(object), printer);
 }
 
 // --- keys ---

@@ -67,10 +67,16 @@ struct PrintTableOptions {
     std::set<const nlohmann::json*> skipValues;  // nested records to leave out
     int indentSize = 4;                          // blanks per indent unit; negative counts as 0
     std::optional<std::string> customIndent;     // used as the indent unit instead of blanks
+    bool printChildren = false;                  // also print a display group's children
     bool dontPrintNonChildren = false;           // leave out the ordinary entries
 };
 std::vector<std::string> printTable(const nlohmann::json& value, const PrintTableOptions& options = {},
                                     const Printer& printer = {});
+// printTable of a display object, seen as a table: its ordinary entries are its geometry (x, y,
+// width, height, rotation, scales, anchors, alpha, isVisible), and with
+// `printChildren` a group's children follow as the entries 1..numChildren.
+std::vector<std::string> printDisplayTable(const platform::DisplayObject& object, const PrintTableOptions& options = {},
+                                           const Printer& printer = {});
 
 // Keys that are readable in debug builds and small numbers in release
 // builds. The mode is fixed when the generator is made.
@@ -152,6 +158,9 @@ struct Anchor {
 const std::map<ReferencePoint, Anchor>& anchorForReferencePoint();
 // Throws vl::Error for a value that is not one of the nine points.
 Anchor convertReferencePointConstantsToAnchor(ReferencePoint point);
+// Kept for callers written against reference points: it does nothing (the
+// object's anchor stays as it is; convert with the function above instead).
+inline void convertReferenceToAnchor(platform::DisplayObject&, ReferencePoint) {}
 
 // The module path `path` taken relative to the folder of the module `origin`:
 // "Core.VLButton" from "vlplinthlibrary.VLWidget.ButtonBasic" is

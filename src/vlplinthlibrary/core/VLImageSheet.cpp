@@ -45,7 +45,7 @@ const SheetFrame* SheetInfo::frame(std::string_view name) const {
 }
 
 std::shared_ptr<SheetInfo> loadSheetInfo(const platform::Files& files, std::string_view modulePath) {
-    auto parts = VLString::split(modulePath, ".");
+    auto parts = VLString::split(modulePath, "%.");
     if (parts.empty()) return nullptr;
     std::string relative;
     for (const auto& part : parts) {
@@ -71,7 +71,7 @@ std::optional<int> resolveFrameIndex(const SheetInfo& info, const json& frame) {
     if (frame.is_number_float() && frame.get<double>() == std::floor(frame.get<double>())) {
         return static_cast<int>(frame.get<double>());
     }
-    throw Error("VLUtil : getSheetInfoAndIndex - Incorrect imageNameOrIndex!");
+    throw Error::exact("VLUtil : getSheetInfoAndIndex - Incorrect imageNameOrIndex!");
 }
 
 std::pair<double, double> imageFromImageSheetSize(const SheetInfo& info, std::string_view frameName) {

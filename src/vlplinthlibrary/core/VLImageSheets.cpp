@@ -54,14 +54,14 @@ std::shared_ptr<VLSheetImage> VLImageSheets::imageFromImageSheet(platform::Group
                                                                  const FrameRef& frame, bool plain) {
     if (!sheet) throw Error("ERROR : VLUtil : imageFromImageSheet - missing input ");
     auto info = scaledImageSheet(descriptionPath);
-    if (!info) throw Error("VLUtil : getSheetInfoAndIndex - Incorrect sheetNameOrSheetInfo!");
+    if (!info) throw Error::exact("VLUtil : getSheetInfoAndIndex - Incorrect sheetNameOrSheetInfo!");
     return imageFromImageSheet(parent, sheet, info, frame, plain);
 }
 
 std::pair<double, double> VLImageSheets::imageFromImageSheetSize(const std::string& descriptionPath,
                                                                  std::string_view frameName) const {
     auto info = scaledImageSheet(descriptionPath);
-    if (!info) throw Error("VLUtil : imageFromImageSheetSize - Incorrect sheetNameOrSheetInfo!");
+    if (!info) throw Error::exact("VLUtil : imageFromImageSheetSize - Incorrect sheetNameOrSheetInfo!");
     return vl::imageFromImageSheetSize(*info, frameName);
 }
 

@@ -16,11 +16,9 @@ bool endsTouch(const std::string& phase) { return phase == "ended" || phase == "
 
 }  // namespace
 
-LatchablePtr VLLatchable::create(VLLatchableParams params, std::shared_ptr<LatchableBody> body,
-                                 platform::Runtime& runtime) {
+LatchablePtr VLLatchable::create(VLLatchableParams params, std::shared_ptr<LatchableBody> body, Context& context) {
     if (!body) throw Error("VLLatchable : new - a latchable needs its display body");
-    LatchablePtr latchable(new VLLatchable(std::move(params), std::move(body), runtime));
-    latchable->weakSelf_ = latchable;
+    LatchablePtr latchable(new VLLatchable(std::move(params), std::move(body), context));
     if (latchable->params_.customBuilder) {
         latchable->params_.customBuilder(*latchable);
     } else if (!latchable->params_.withoutBody) {
@@ -33,20 +31,42 @@ LatchablePtr VLLatchable::create(VLLatchableParams params, std::shared_ptr<Latch
     return latchable;
 }
 
-VLLatchable::VLLatchable(VLLatchableParams params, std::shared_ptr<LatchableBody> body, platform::Runtime& runtime)
-    : params_(std::move(params)), body_(std::move(body)), runtime_(runtime) {
+VLLatchable::VLLatchable(VLLatchableParams params, std::shared_ptr<LatchableBody> body, Context& context)
+    : params_(std::move(params)), body_(std::move(body)), timers_(context) {
     if (!params_.jointConfigurer) params_.jointConfigurer = [](TouchJointSettings&) {};
+    life_ = std::make_unique<GameObjectSeam>(context, timers_, lifeHooks(), params_.notifications);
 }
 
-VLLatchable::~VLLatchable() { cancelTravelTimer(); }
+VLLatchable::~VLLatchable() = default;
 
 // --- life cycle ---
+
+// The game object pauses, resumes and stops the timers (a pending travel
+// with them) around these hooks.
+GameObjectSeam::Hooks VLLatchable::lifeHooks() {
+    GameObjectSeam::Hooks hooks;
+    hooks.onStart = [this] {
+        startStep();
+        if (params_.callbacks.onStart) params_.callbacks.onStart(*this);
+    };
+    hooks.onStop = [this] {
+        if (params_.callbacks.onStop) params_.callbacks.onStop(*this);
+        stopStep();
+    };
+    hooks.onPause = [this] {
+        if (params_.callbacks.onPause) params_.callbacks.onPause(*this);
+    };
+    hooks.onResume = [this] {
+        if (params_.callbacks.onResume) params_.callbacks.onResume(*this);
+    };
+    return hooks;
+}
 
 void VLLatchable::start(const nlohmann::json& active) {
     if (!active.is_null() && !active.is_boolean()) {
         std::string text = active.is_string() ? active.get<std::string>() : platform::encodeJson(active);
-        throw Error("VLLatchable : ERROR - onStart received non-nil, non-boolean parameter '" + text +
-                    "' in its second parameter 'active'.");
+        throw Error::exact("VLLatchable : ERROR - onStart received non-nil, non-boolean parameter '" + text +
+                           "' in its second parameter 'active'.");
     }
     if (active.is_boolean() && params_.debug) {
         printLine(params_.printer,
@@ -54,34 +74,27 @@ void VLLatchable::start(const nlohmann::json& active) {
                   "deprecated. Always set the active status with setLatchControlsActive(true) or "
                   "setLatchControlsActive(false) instead.");
     }
-    started_ = true;
-    body_->listenToTouches(true);
-    body_->listenToCollisions(true);
-    setLatchControlsActive(active.is_boolean() && active.get<bool>());
-    // The latchable's own start step runs before the configured hook.
-    if (params_.callbacks.onStart) params_.callbacks.onStart(*this);
+    startActive_ = active.is_boolean() && active.get<bool>();
+    life_->start();
 }
 
-void VLLatchable::stop() {
-    if (params_.callbacks.onStop) params_.callbacks.onStop(*this);
+void VLLatchable::startStep() {
+    body_->listenToTouches(true);
+    body_->listenToCollisions(true);
+    setLatchControlsActive(startActive_);
+}
+
+// A pending travel ends without onDidLatch: the game object stops the timers.
+void VLLatchable::stopStep() {
     setLatchControlsActive(false);
     body_->listenToCollisions(false);
     finishTouch();
     body_->listenToTouches(false);
-    // Stopping a game object stops its timers: a pending travel ends without onDidLatch.
-    cancelTravelTimer();
-    started_ = false;
 }
 
-void VLLatchable::pause() {
-    if (travelTimer_ != 0) runtime_.pauseTimer(travelTimer_);
-    if (params_.callbacks.onPause) params_.callbacks.onPause(*this);
-}
-
-void VLLatchable::resume() {
-    if (travelTimer_ != 0) runtime_.resumeTimer(travelTimer_);
-    if (params_.callbacks.onResume) params_.callbacks.onResume(*this);
-}
+void VLLatchable::stop() { life_->stop(); }
+void VLLatchable::pause() { life_->pause(); }
+void VLLatchable::resume() { life_->resume(); }
 
 // --- controls ---
 
@@ -237,27 +250,17 @@ void VLLatchable::estimateTravel(std::weak_ptr<VLLatchPoint> weakLatch, double d
 }
 
 void VLLatchable::endTravel(const std::weak_ptr<VLLatchPoint>& latch) {
-    if (started_) body_->listenToTouches(true);
+    if (started()) body_->listenToTouches(true);
     if (params_.onDidLatch) params_.onDidLatch(*this, latch.lock());
 }
 
+// The named timer: a running one of the same name is replaced. The controls
+// are this object's own, so the callback never outlives it.
 void VLLatchable::startTravelTimer(double delayMs, std::function<void()> onFire) {
-    // The named timer: a running one of the same name is replaced.
-    cancelTravelTimer();
-    std::weak_ptr<VLLatchable> weak = weakSelf_;
-    travelTimer_ = runtime_.performWithDelay(delayMs, [weak, onFire = std::move(onFire)](const platform::TimerEvent&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->travelTimer_ = 0;
-        onFire();
-    });
+    timers_.startTimer(kLatchTravelTimer, delayMs, [onFire = std::move(onFire)](const TimerFiring&) { onFire(); });
 }
 
-void VLLatchable::cancelTravelTimer() {
-    if (travelTimer_ == 0) return;
-    runtime_.cancelTimer(travelTimer_);
-    travelTimer_ = 0;
-}
+void VLLatchable::cancelTravelTimer() { timers_.stopTimer(kLatchTravelTimer); }
 
 // --- events ---
 

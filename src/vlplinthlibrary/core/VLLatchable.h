@@ -3,7 +3,9 @@
 // the one they came from. Dragging and travelling are done by two touch
 // joints of the physics: one follows the finger, the other pulls the object
 // to its latch point and keeps it there. A travel is followed with timed
-// speed estimates on the named timer "kLatchTravel".
+// speed estimates on the named timer "kLatchTravel" of its timer controls.
+// A latchable is a game object: started, paused, resumed and stopped as a
+// whole, its timers with it, and optionally by notifications.
 //
 // The display group, its physics body and joints are reached through the
 // LatchableBody interface, which the display and physics layers implement;
@@ -19,14 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Timers.h"
+#include "vlplinthlibrary/core/GameObjectSeam.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLMath.h"
 #include "vlplinthlibrary/core/VLTable.h"
-
-namespace platform {
-class Runtime;
-}
+#include "vlplinthlibrary/core/VLTimerControls.h"
 
 namespace vl {
 
@@ -110,6 +109,8 @@ struct VLLatchableParams {
     struct Callbacks {
         std::function<void(VLLatchable&)> onStart, onStop, onPause, onResume;
     } callbacks;
+    // Notification names that pause, resume or stop the latchable.
+    GameObjectNotifications notifications;
     std::function<void(VLLatchable&, const LatchTouchEvent&)> onTouch;
     std::function<void(VLLatchable&, const LatchCollisionEvent&)> onCollision;
     std::function<void(VLLatchable&, const LatchPointPtr&, const LatchCollisionEvent&)> onHoverLatch, onUnhoverLatch;
@@ -129,8 +130,7 @@ public:
     static constexpr double kEstimateTimeScale = 450;
     static constexpr double kFinishedSpeed = 1;
 
-    static LatchablePtr create(VLLatchableParams params, std::shared_ptr<LatchableBody> body,
-                               platform::Runtime& runtime);
+    static LatchablePtr create(VLLatchableParams params, std::shared_ptr<LatchableBody> body, Context& context);
     ~VLLatchable();
     VLLatchable(const VLLatchable&) = delete;
     VLLatchable& operator=(const VLLatchable&) = delete;
@@ -142,7 +142,9 @@ public:
     void stop();
     void pause();
     void resume();
-    bool started() const { return started_; }
+    bool started() const { return life_->state() != GameObjectSeam::State::Dead; }
+    GameObjectSeam::State gameObjectState() const { return life_->state(); }
+    VLTimerControls& timers() { return timers_; }
 
     void setLatchControlsActive(bool active);
     bool latchControlsActive() const { return active_; }
@@ -169,10 +171,13 @@ public:
     std::optional<int> isFocused() const { return focusedTouch_; }
     LatchJointId dragJoint() const { return dragJoint_; }
     LatchJointId latchJoint() const { return latchJoint_; }
-    bool travelling() const { return travelTimer_ != 0; }
+    bool travelling() const { return timers_.timer(kLatchTravelTimer) != nullptr; }
 
 private:
-    VLLatchable(VLLatchableParams params, std::shared_ptr<LatchableBody> body, platform::Runtime& runtime);
+    VLLatchable(VLLatchableParams params, std::shared_ptr<LatchableBody> body, Context& context);
+    GameObjectSeam::Hooks lifeHooks();
+    void startStep();
+    void stopStep();
     bool isSelf(const LatchPointPtr& latch) const;
     TouchJointSettings jointSettings() const;
     void deleteLatchJoint();
@@ -183,9 +188,9 @@ private:
 
     VLLatchableParams params_;
     std::shared_ptr<LatchableBody> body_;
-    platform::Runtime& runtime_;
-    std::weak_ptr<VLLatchable> weakSelf_;
-    bool started_ = false;
+    VLTimerControls timers_;
+    std::unique_ptr<GameObjectSeam> life_;
+    bool startActive_ = false;  // the start flag, for the start step
     bool active_ = false;
     std::weak_ptr<VLLatchPoint> currentLatch_;
     WeakDictionary<VLLatchPoint, int> latches_;
@@ -193,7 +198,6 @@ private:
     std::optional<int> focusedTouch_;
     LatchJointId dragJoint_ = kNoLatchJoint;
     LatchJointId latchJoint_ = kNoLatchJoint;
-    platform::TimerId travelTimer_ = 0;
     int travelTries_ = 0;
 };
 

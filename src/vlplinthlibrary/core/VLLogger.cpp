@@ -96,6 +96,10 @@ void VLLogger::customPrint(std::string_view label, LogArgs args) {
 
 void VLLogger::printLine(std::string_view text) { write(text, true); }
 
+void VLLogger::debugLine(std::string_view text) {
+    if (debug_) write(text, true);
+}
+
 void VLLogger::write(std::string_view text, bool endLine) {
     if (console_) console_(text, endLine);
 }

@@ -80,6 +80,10 @@ public:
     void customPrint(std::string_view label, LogArgs args);
     // A plain console line (not written to the log file).
     void printLine(std::string_view text);
+    // A console line of debug builds only: an absence that is expected where
+    // the game runs (a native plug-in a desktop never has), which a player
+    // could do nothing about.
+    void debugLine(std::string_view text);
 
 private:
     void write(std::string_view text, bool endLine);

@@ -218,7 +218,7 @@ BitField xorBit(BitField bits, int index, bool value) {
 
 std::vector<std::pair<int, bool>> bitRange(BitField bits, int first, int last) {
     if (first > last) {
-        throw Error(fmt::format("VLMath : bitRange : ERROR : index interval [{},{}] is empty.", first, last));
+        throw Error::exact(fmt::format("VLMath : bitRange : ERROR : index interval [{},{}] is empty.", first, last));
     }
     std::vector<std::pair<int, bool>> range;
     for (int index = first; index <= last; ++index) range.emplace_back(index, getBit(bits, index));

@@ -179,7 +179,7 @@ void VLNonPreemptionManager::step() {
     try {
         turn();
     } catch (const std::exception& failure) {
-        sendErrorMessage(context_, failure.what(), "stack traceback:\n\t[VLNonPreemptionManager step]");
+        sendErrorMessage(context_, failure.what(), "\nstack traceback:\n\t[VLNonPreemptionManager step]");
     }
     stepping_ = false;
 }
@@ -215,7 +215,7 @@ void VLNonPreemptionManager::finish(const std::shared_ptr<TaskRecord>& record) {
 }
 
 std::string VLNonPreemptionManager::tracebackOf(const TaskRecord& record) {
-    return "stack traceback:\n\t[task '" + record.params->name + "']";
+    return "\nstack traceback:\n\t[task '" + record.params->name + "']";
 }
 
 void VLNonPreemptionManager::resumeRecord(const std::shared_ptr<TaskRecord>& record) {
@@ -227,7 +227,7 @@ void VLNonPreemptionManager::resumeRecord(const std::shared_ptr<TaskRecord>& rec
     if (!error || record->error) return;
     const std::string message = messageOf(error);
     const std::string traceback = tracebackOf(*record);
-    record->error = message + "\n" + traceback;
+    record->error = message + traceback;
     sendErrorMessage(context_, message, traceback);
 }
 

@@ -11,7 +11,7 @@
 namespace vl {
 
 std::string tracebackAt(const SourceLocation& where) {
-    return std::string("stack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
+    return std::string("\nstack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
            ": in function '" + where.function_name() + "'";
 }
 

@@ -16,8 +16,10 @@ namespace vl {
 
 class Context;
 
-// A one-frame stack trace text of a call site, in the runtime's traceback form:
-// "stack traceback:\n\t<file>:<line>: in function '<function>'".
+// A one-frame stack trace text of a call site, in the runtime's traceback form
+// with an empty message, so it starts on a line of its own after whatever it
+// follows: "\nstack traceback:\n\t<file>:<line>: in function '<function>'"
+// (the file relative to the source tree).
 std::string tracebackAt(const SourceLocation& where);
 
 namespace detail {

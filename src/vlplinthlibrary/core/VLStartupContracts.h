@@ -15,6 +15,15 @@
 
 namespace vl::contract {
 
+// The player's settings file, for core modules that keep a setting there
+// (VLVibrate): VLSettingsFile.
+struct Settings {
+    virtual ~Settings() = default;
+    // Null when the key is absent.
+    virtual nlohmann::json read(const std::string& key) = 0;
+    virtual void write(const std::string& key, const nlohmann::json& value) = 0;
+};
+
 // `init()`: VLErrorAnalytics, VLAds, VLVersion.
 struct Init {
     virtual ~Init() = default;

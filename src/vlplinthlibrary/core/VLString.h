@@ -13,10 +13,13 @@ class VLString {
 public:
     VLString() = delete;
 
-    // The pieces between occurrences of `separator` (matched literally, byte
-    // for byte). A separator at the very start gives no leading empty piece,
-    // one at the very end no trailing empty piece; empty pieces in between
-    // are kept. An empty separator is refused with vl::Error.
+    // The pieces between matches of the pattern `separator`. Letters, digits,
+    // blanks and commas match themselves; "." matches any byte, so a full
+    // stop is written "%."; "%a", "%d", "%s", "%w", "%p" (upper case: the
+    // complement) match a class of bytes, and "+" after an item repeats it.
+    // A separator at the very start gives no leading empty piece, one at the
+    // very end no trailing empty piece; empty pieces in between are kept. An
+    // empty separator is refused with vl::Error.
     static std::vector<std::string> split(std::string_view text, std::string_view separator);
     static bool startsWith(std::string_view text, std::string_view prefix);
     static bool endsWith(std::string_view text, std::string_view suffix);

@@ -234,7 +234,7 @@ void VLTable::unionArray(json& target, const json& source) {
 }
 
 void VLTable::shuffle(json& table, platform::Random& random) {
-    if (table.is_null()) throw Error("table.shuffle() expected a table, got nil");
+    if (table.is_null()) throw Error::exact("table.shuffle() expected a table, got nil");
     for (auto i = static_cast<long long>(arrayLength(table)); i >= 2; --i) {
         auto j = random.next(1, i);
         exchange(table, static_cast<std::size_t>(i), static_cast<std::size_t>(j));
@@ -266,11 +266,12 @@ std::size_t VLTable::partition(json& table, std::size_t left, std::size_t right,
     return store;
 }
 
-void VLTable::quicksort(json& table, std::size_t left, std::size_t right, const Less& less) {
-    if (right == 0) right = arrayLength(table);
-    if (right > arrayLength(table)) throw Error("VLTable : quicksort - range outside the array");
+void VLTable::quicksort(json& table, std::size_t left, std::optional<std::size_t> right, const Less& less) {
+    const std::size_t last = right.value_or(arrayLength(table));
+    if (last <= left) return;
+    if (last > arrayLength(table) || left == 0) throw Error("VLTable : quicksort - range outside the array");
     const Less isLess = less ? less : Less(defaultLess);
-    sortRange(table, static_cast<long long>(left), static_cast<long long>(right), isLess);
+    sortRange(table, static_cast<long long>(left), static_cast<long long>(last), isLess);
 }
 
 std::size_t VLTable::arrayLength(const json& table) { return table.is_array() ? table.size() : 0; }

@@ -82,8 +82,11 @@ public:
     // --- sorting (1-based, inclusive ranges; not stable) ---
     static std::size_t partition(json& table, std::size_t left, std::size_t right, std::size_t pivotIndex,
                                  const Less& less = {});
-    // `right` 0 means the array length.
-    static void quicksort(json& table, std::size_t left = 1, std::size_t right = 0, const Less& less = {});
+    // Sorts table[left..right] (1-based, both ends included; `right` absent:
+    // the array length). A range whose right end is not above its left end
+    // changes nothing.
+    static void quicksort(json& table, std::size_t left = 1, std::optional<std::size_t> right = std::nullopt,
+                          const Less& less = {});
 
     // The array part's length: a json array's size, 0 for anything else.
     static std::size_t arrayLength(const json& table);

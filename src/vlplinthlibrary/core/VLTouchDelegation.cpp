@@ -1,7 +1,12 @@
 // VLTouchDelegation: scroll hand-off of list items' touches.
 #include "vlplinthlibrary/core/VLTouchDelegation.h"
 
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 namespace vl {
 
@@ -32,6 +37,21 @@ platform::TouchListener newTouchEventListenerForScrollListObjects(
         }
         return listener ? listener(event) : false;
     };
+}
+
+void depressButton(Context& context, platform::DisplayObject& button, platform::TouchPhase phase) {
+    context.get<VLLogger>().printLine(
+        "WARNING : VLUtil : depressButton - depressButton is deprecated, use button:loseFocus() instead");
+    platform::TouchEvent release;
+    release.phase = phase;
+    release.x = 0;
+    release.y = button.contentBounds().yMax + context.get<VLScreenDimensions>().geometry().screenHeight;
+    release.xStart = release.x;
+    release.yStart = release.y;
+    release.time = context.runtime().nowMs();
+    release.target = &button;
+    button.dispatchTouch(release);
+    if (auto* display = context.find<platform::Display>()) display->touch().releaseFocusOf(&button);
 }
 
 }  // namespace vl

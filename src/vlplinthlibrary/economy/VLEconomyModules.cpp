@@ -2,7 +2,7 @@
 #include "vlplinthlibrary/economy/VLEconomyModules.h"
 
 #include "vlplinthlibrary/core/VLContext.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/economy/VLAmazonIAP.h"
 #include "vlplinthlibrary/economy/VLCredits.h"

@@ -1,7 +1,8 @@
 // VLObjectModules: the game-object, tween, back-key, loading-screen and stage
 // modules under their module names. Services are made on first load; the
 // class modules (stage, grid, parallax...) are made by their callers.
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/objects/VLObjectModules.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/objects/VLLoadingScreen.h"
 #include "vlplinthlibrary/objects/VLTouchLocker.h"

@@ -3,7 +3,7 @@
 // physics world when installed).
 #include "vlplinthlibrary/particles/VLParticleModules.h"
 
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/particles/VLParticleLoader.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
 

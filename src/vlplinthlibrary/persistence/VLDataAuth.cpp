@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 
@@ -20,14 +21,9 @@ const char* const kPrecedence[] = {"deviceID"};
 
 VLDataAuth::VLDataAuth(Context& context, VLDataAuthParams params) : params_(std::move(params)) {
     if (!params_.authenticationKey) {
-        platform::ReadResult file = context.files().read("VLConfig/VLDataAuthConfig.json", platform::Directory::Resource);
-        if (file.ok()) {
-            auto decoded = platform::decodeJson(file.contents);
-            if (decoded.value && decoded.value->is_object()) {
-                json key = decoded.value->value("authenticationKey", json());
-                if (key.is_string()) params_.authenticationKey = key.get<std::string>();
-            }
-        }
+        const json config = configurationModule(context, "VLDataAuthConfig");
+        const json key = config.is_object() ? config.value("authenticationKey", json()) : json();
+        if (key.is_string()) params_.authenticationKey = key.get<std::string>();
     }
     if (!params_.authenticationKey || params_.authenticationKey->empty()) {
         params_.authenticationKey.reset();

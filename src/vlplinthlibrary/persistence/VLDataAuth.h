@@ -3,7 +3,7 @@
 // (lower-case hex, the exchange format peers read) covers the shared
 // authentication key, the contents' JSON text and, when the options ask for
 // it, the device identifier. The key is a setting of the game's
-// configuration ("VLConfig/VLDataAuthConfig.json"), never sent or logged;
+// configuration (VLDataAuthConfig), never sent or logged;
 // without it nothing authenticates and nothing can be signed.
 #pragma once
 

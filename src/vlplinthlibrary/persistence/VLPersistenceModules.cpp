@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/persistence/VLPersistenceModules.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/VLTableStoreAdapter.h"
@@ -46,12 +47,27 @@ struct VersionGateModule : contract::VersionGate {
     explicit VersionGateModule(VLVersionChecker& checker) : checker(checker) {}
     bool validateAppVersion() override { return checker.validateAppVersion(); }
     void showBlockedVersionPopup(std::function<void()> callback) override {
-        checker.showBlockedVersionPopup([callback](const std::string&) {
+        checker.showBlockedVersionPopup([callback](const nlohmann::json&) {
             if (callback) callback();
         });
     }
     VLVersionChecker& checker;
 };
+
+struct SettingsModule : contract::Settings {
+    explicit SettingsModule(VLSettingsFile& settings) : settings(settings) {}
+    nlohmann::json read(const std::string& key) override { return settings.read(key); }
+    void write(const std::string& key, const nlohmann::json& value) override { settings.write(key, value); }
+    VLSettingsFile& settings;
+};
+
+ModuleFactory settingsService() {
+    return [](ModuleLoad& load) {
+        wirePersistence(load.context);
+        Module module = serviceModule<VLSettingsFile>(load.context);
+        return module.with<contract::Settings>(std::make_shared<SettingsModule>(load.context.get<VLSettingsFile>()));
+    };
+}
 
 template <class T>
 ModuleFactory persistenceService() {
@@ -64,8 +80,8 @@ ModuleFactory persistenceService() {
 }  // namespace
 
 void registerPersistenceModules(VLModuleRegistry& registry, const std::string& libPath) {
-    registry.add(libPath + "VLSettings", persistenceService<VLSettingsFile>());
-    registry.add(libPath + "VLSettingsFile", persistenceService<VLSettingsFile>());
+    registry.add(libPath + "VLSettings", settingsService());
+    registry.add(libPath + "VLSettingsFile", settingsService());
     registry.add(libPath + "VLTableToFile", persistenceService<VLTableToFile>());
     registry.add(libPath + "VLTableToDisk", persistenceService<VLTableToDisk>());
     registry.add(libPath + "VLVersion", [](ModuleLoad& load) {

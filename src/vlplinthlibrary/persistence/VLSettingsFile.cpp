@@ -3,6 +3,7 @@
 
 #include "platform/Json.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -43,14 +44,14 @@ VLSettingsFile::~VLSettingsFile() {
     if (auto* center = context_.find<VLNotification>()) center->deregister(commitToken_);
 }
 
+// A game without defaults has none; a broken defaults file is reported.
 void VLSettingsFile::loadDefaults() {
-    platform::ReadResult file = context_.files().read(kDefaultsFile, platform::Directory::Resource);
-    if (!file.ok()) return;  // a game without defaults
-    auto decoded = platform::decodeJson(file.contents);
-    if (decoded.value && decoded.value->is_object()) {
-        defaults_ = std::move(*decoded.value);
-    } else {
-        storageReporter(context_).error(std::string("VLSettingsFile: ") + kDefaultsFile + " is not a JSON record");
+    std::string problem;
+    json defaults = configurationModule(context_, kDefaultsConfig, &problem);
+    if (defaults.is_object()) {
+        defaults_ = std::move(defaults);
+    } else if (!problem.empty()) {
+        storageReporter(context_).error("VLSettingsFile: " + problem);
     }
 }
 

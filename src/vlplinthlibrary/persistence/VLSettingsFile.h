@@ -1,6 +1,6 @@
 // VLSettingsFile (published as VLSettings too): the application's key-value
 // settings, one table kept in memory, read with a fallback to the game's
-// defaults (VLConfig/VLSettingsConfig.json) and written back whole through
+// defaults (the configuration VLSettingsConfig) and written back whole through
 // table storage as "VLSettingsFile.json". It saves on every write (unless
 // deferred), on application suspend and exit, and on "kVLCommitDataToDisk".
 // An unreadable settings file is kept aside by table storage; the run then
@@ -22,7 +22,7 @@ class Context;
 class VLSettingsFile {
 public:
     static constexpr const char* kFileName = "VLSettingsFile.json";
-    static constexpr const char* kDefaultsFile = "VLConfig/VLSettingsConfig.json";
+    static constexpr const char* kDefaultsConfig = "VLSettingsConfig";
     static constexpr const char* kCommitSignal = "kVLCommitDataToDisk";
 
     explicit VLSettingsFile(Context& context);

@@ -5,6 +5,7 @@
 
 #include "platform/Device.h"
 #include "platform/Json.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/VLTableToDB.h"
@@ -50,11 +51,7 @@ VLTableToDiskParams VLTableToDisk::paramsFromDevice(Context& context) {
 void VLTableToDisk::configure(const VLTableToDiskParams& params) {
     std::optional<json> config = params.config;
     if (!config) {
-        platform::ReadResult file = context_.files().read("VLConfig/VLTableToDiskConfig.json", Directory::Resource);
-        if (file.ok()) {
-            auto decoded = platform::decodeJson(file.contents);
-            if (decoded.value && decoded.value->is_object()) config = *decoded.value;
-        }
+        if (json file = configurationModule(context_, "VLTableToDiskConfig"); file.is_object()) config = std::move(file);
     }
     if (config) {
         primaryPath_ = config->value("primary", std::string());

@@ -40,7 +40,7 @@ struct TableMetadata {
 struct VLTableToDiskParams {
     // The device description's simulator flag: JSON files become the primary.
     bool simulator = false;
-    // {primary, fallback}; when absent, "VLConfig/VLTableToDiskConfig.json"
+    // {primary, fallback}; when absent, the configuration VLTableToDiskConfig
     // of the resource directory is read, and without it the defaults apply.
     std::optional<nlohmann::json> config;
 };

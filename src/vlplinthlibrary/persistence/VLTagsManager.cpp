@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -53,11 +54,10 @@ bool sameType(const json& a, const json& b) { return std::string(tagTypeName(a))
 const json& VLDefaultTagProvider::defaults() {
     if (defaults_) return *defaults_;
     json merged = json::object();
-    platform::ReadResult config = context_.files().read("VLConfig/VLTagsManagerConfig.json", platform::Directory::Resource);
-    if (config.ok()) {
-        auto decoded = platform::decodeJson(config.contents);
-        if (decoded.value && decoded.value->is_object() && decoded.value->contains("fileList")) {
-            for (const auto& name : (*decoded.value)["fileList"]) {
+    const json config = configurationModule(context_, "VLTagsManagerConfig");
+    if (config.is_object()) {
+        if (config.contains("fileList") && config["fileList"].is_array()) {
+            for (const auto& name : config["fileList"]) {
                 if (!name.is_string()) continue;
                 TableRead file = context_.get<VLTableToFile>().read(name.get<std::string>(), platform::Directory::Resource);
                 if (file.ok()) deepMerge(merged, file.table);

@@ -40,7 +40,7 @@ public:
 };
 
 // The shipped defaults: the deep merge of the files listed in `fileList` of
-// "VLConfig/VLTagsManagerConfig.json" (resource directory), built at first use.
+// the configuration VLTagsManagerConfig (resource directory), built at first use.
 class VLDefaultTagProvider : public TagProvider {
 public:
     explicit VLDefaultTagProvider(Context& context) : context_(context) {}

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
@@ -32,9 +33,9 @@ std::optional<json> readResourceJson(Context& context, const char* name) {
 
 VLVersion::VLVersion(Context& context, VLVersionParams params) : context_(context), params_(std::move(params)) {
     if (!params_.config) {
-        if (auto file = readResourceJson(context, "VLConfig/VLVersionConfig.json")) {
+        if (const json file = configurationModule(context, "VLVersionConfig"); file.is_object()) {
             VLVersionConfig config;
-            config.version = file->value("version", 1);
+            config.version = file.value("version", 1);
             params_.config = std::move(config);
         }
     }

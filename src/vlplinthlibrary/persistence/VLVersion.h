@@ -27,7 +27,7 @@ struct VLVersionConfig {
 };
 
 struct VLVersionParams {
-    // When absent, "VLConfig/VLVersionConfig.json" ({"version": n}) is read.
+    // When absent, the configuration VLVersionConfig ({"version": n}) is read.
     std::optional<VLVersionConfig> config;
     // The build's `version`; when absent it is read from "VLBuildSettings.json".
     std::optional<std::string> buildVersion;

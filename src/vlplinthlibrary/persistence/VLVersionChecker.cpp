@@ -55,8 +55,9 @@ bool VLVersionChecker::showBlockedVersionPopup(Callback callback) {
         canClose = true;
     }
     json params = {{"finishStack", true}, {"canClose", canClose}};
-    if (!presentContent || !presentContent(kBlockedVersionContent, params, std::move(callback))) {
+    if (!presentContent || !presentContent(kBlockedVersionContent, params, callback)) {
         storageReporter(context_).error(std::string("VLVersionChecker: failed to load ") + kBlockedVersionContent);
+        if (callback) callback(false);
         return false;
     }
     return true;

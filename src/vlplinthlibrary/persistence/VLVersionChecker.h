@@ -23,7 +23,10 @@ class VLVersionChecker {
 public:
     static constexpr const char* kBlockedVersionContent =
         "vlplinthlibrary.VLContents.VLContentBlockedVersion.VLContentBlockedVersion";
-    using Callback = std::function<void(const std::string& answer)>;  // "later" or "update"
+    // Called once the gate is over: "later" or "update" from the content, or
+    // false when the content could not be shown (so a start that waits for
+    // the gate goes on).
+    using Callback = std::function<void(const nlohmann::json& answer)>;
     // Pushes a content by module path on a new content stack; false when it does not load.
     using ContentPresenter =
         std::function<bool(const std::string& modulePath, const nlohmann::json& params, Callback callback)>;
@@ -34,7 +37,8 @@ public:
     double getMinimumVersionCode();
     // True when the minimum is at most the build's number (or the build has none).
     bool validateAppVersion();
-    // False (reported) when the content could not be shown.
+    // False (reported, and the callback called with false) when the content
+    // could not be shown.
     bool showBlockedVersionPopup(Callback callback = {});
 
     // Set by the content stack's owner; until then the content is a failed load.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Json.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
@@ -492,7 +493,7 @@ void mergeTranslations(json& tree, const json& source, const std::string& locale
             if (!slot.is_object() || isPluralTable(slot)) slot = json::object();
             mergeTranslations(slot, value, locale, fullKey);
         } else {
-            malformed(locale, fullKey, "is not a text or a group (" + value.dump() + ")");
+            malformed(locale, fullKey, "is not a text or a group (" + platform::encodeJson(value) + ")");
         }
     }
 }

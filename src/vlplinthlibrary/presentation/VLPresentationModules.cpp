@@ -3,7 +3,7 @@
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
 
 #include "vlplinthlibrary/core/VLConfigRoot.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/presentation/VLBitmapText.h"

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/Json.h"
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -45,7 +46,7 @@ std::string sectionKey(const json& id) {
         bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
         return digits ? "\"" + text + "\"" : text;
     }
-    return id.dump();
+    return platform::encodeJson(id);
 }
 
 std::string labelText(const json& label) {

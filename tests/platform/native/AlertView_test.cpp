@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-struct AlertViewTest : ::testing::Test {
+struct AlertViewRun : ::testing::Test {
     Runtime runtime;
     Display display{runtime, Files::defaultResourceDir()};
     Alerts alerts{runtime};
@@ -29,7 +29,7 @@ struct AlertViewTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(AlertViewTest, ClickingAButtonPressesIt) {
+TEST_F(AlertViewRun, ClickingAButtonPressesIt) {
     showTwoButtons();
     ASSERT_TRUE(view.isShowing());
     // Buttons are stacked below the texts around the screen centre: find the
@@ -58,14 +58,31 @@ TEST_F(AlertViewTest, ClickingAButtonPressesIt) {
     EXPECT_FALSE(view.isShowing());
 }
 
-TEST_F(AlertViewTest, BackKeyDismissesAndTouchesBelowAreSwallowed) {
+TEST_F(AlertViewRun, BackKeyDismissesAndTouchesBelowAreSwallowed) {
     showTwoButtons();
     EXPECT_FALSE(display.touch().hitTest(5, 5).empty());  // the shade covers the screen
-    EXPECT_EQ(runtime.events().dispatch("key", backKey("down")), true);
-    EXPECT_EQ(runtime.events().dispatch("key", backKey("up")), true);
+    EXPECT_TRUE(runtime.dispatchKey(backKey("down")));
+    EXPECT_TRUE(runtime.dispatchKey(backKey("up")));
     runtime.advanceFrames(2);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].cancelled);
     EXPECT_FALSE(view.isShowing());
-    EXPECT_TRUE(runtime.events().dispatch("key", backKey("up")).is_null());  // no dialog: not ours
+    EXPECT_FALSE(runtime.dispatchKey(backKey("up")));  // no dialog: not ours
+}
+
+// The game's key listeners never see a key pressed over the dialog: the press
+// that dismisses it must not reach the back-key chain, which would open it again.
+TEST_F(AlertViewRun, KeysOverTheDialogNeverReachTheGame) {
+    std::vector<std::string> gameKeys;
+    ScopedListener game(runtime.events(), runtime.events().addListener("key", [&](const Event& event) {
+        gameKeys.push_back(event.data.value("keyName", "") + "/" + event.data.value("phase", ""));
+    }));
+    showTwoButtons();
+    runtime.dispatchKey({{"phase", "up"}, {"keyName", "space"}});
+    runtime.dispatchKey(backKey("down"));
+    runtime.dispatchKey(backKey("up"));
+    EXPECT_TRUE(gameKeys.empty());
+    EXPECT_FALSE(view.isShowing());
+    runtime.dispatchKey(backKey("up"));
+    EXPECT_EQ(gameKeys, std::vector<std::string>{"back/up"});
 }

@@ -33,7 +33,7 @@ public:
 
 }  // namespace
 
-TEST(PluginFake, RecordsEveryCallAndAnswersWhatWasScripted) {
+TEST(RecorderPlugin, RecordsEveryCallAndAnswersWhatWasScripted) {
     RecorderPlugin plugin("plugin.analytics");
     EXPECT_EQ(plugin.name(), "plugin.analytics");
     plugin.answer("getVersion", "1.2");
@@ -53,7 +53,7 @@ TEST(PluginFake, RecordsEveryCallAndAnswersWhatWasScripted) {
     EXPECT_TRUE(plugin.calls().empty());
 }
 
-TEST(PluginFake, ScriptedCallbacksFireOnALaterFrameOrWhenTheTestSays) {
+TEST(RecorderPlugin, ScriptedCallbacksFireOnALaterFrameOrWhenTheTestSays) {
     platform::Runtime runtime;
     auto fake = std::make_shared<FakeAdNetwork>("VLNChartboost", &runtime);
     platform::PluginRegistry registry;
@@ -79,7 +79,7 @@ TEST(PluginFake, ScriptedCallbacksFireOnALaterFrameOrWhenTheTestSays) {
         {"function":"isLoaded","args":["Default"]},{"function":"show","args":["Default"]}])"));
 }
 
-TEST(PluginFake, WithoutARuntimeCallbacksFireRightAfterTheCall) {
+TEST(RecorderPlugin, WithoutARuntimeCallbacksFireRightAfterTheCall) {
     FakeAdNetwork fake("VLNVungle");
     int fired = 0;
     fake.init("app", [&](const nlohmann::json&) { ++fired; });

@@ -22,7 +22,7 @@ struct Recorder {
 
 }  // namespace
 
-TEST(NativeUi, TextFieldEventsFromFocusToSubmitAndEnd) {
+TEST(TextInput, TextFieldEventsFromFocusToSubmitAndEnd) {
     TextInput input;
     auto field = input.newTextField({10, 10, 200, 40});
     Recorder recorder;
@@ -43,7 +43,7 @@ TEST(NativeUi, TextFieldEventsFromFocusToSubmitAndEnd) {
     EXPECT_EQ(recorder.events[3]["text"], "abc");
 }
 
-TEST(NativeUi, TextBoxesKeepNewlinesAndSecureFieldsShowBullets) {
+TEST(TextInput, TextBoxesKeepNewlinesAndSecureFieldsShowBullets) {
     TextInput input;
     auto box = input.newTextBox({0, 0, 200, 100});
     input.setKeyboardFocus(box);
@@ -74,7 +74,7 @@ TEST(NativeUi, TextBoxesKeepNewlinesAndSecureFieldsShowBullets) {
     EXPECT_FALSE(input.wantsTextInput()) << "a removed field takes no focus";
 }
 
-TEST(NativeUi, ReadOnlyFieldsTakeNoTyping) {
+TEST(TextInput, ReadOnlyFieldsTakeNoTyping) {
     TextInput input;
     auto field = input.newTextField({0, 0, 100, 30});
     field->setText("fixed");

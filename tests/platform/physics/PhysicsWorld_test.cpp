@@ -63,14 +63,14 @@ BodyDef bodyAt(BodyType type, double x, double y, FixtureDef fixture) {
     return def;
 }
 
-struct Physics : ::testing::Test {
+struct PhysicsWorldRun : ::testing::Test {
     Runtime runtime;
     PhysicsWorld world{runtime, PhysicsWorldParams{.gravityY = 14}};
 };
 
 }  // namespace
 
-TEST_F(Physics, PendulumSwingsWithItsTheoreticalPeriod) {
+TEST_F(PhysicsWorldRun, PendulumSwingsWithItsTheoreticalPeriod) {
     constexpr double kLengthUnits = 90;  // 3 m
     constexpr double kStartAngle = 5.0 * std::numbers::pi / 180.0;
     const BodyHandle anchor = world.createBody(bodyAt(BodyType::Static, 240, 40, box(4, 4)));
@@ -103,7 +103,7 @@ TEST_F(Physics, PendulumSwingsWithItsTheoreticalPeriod) {
     EXPECT_NEAR(world.distanceLength(rod), kLengthUnits, 0.5);
 }
 
-TEST_F(Physics, TargetsFollowTheirBodiesAndMoveThemBack) {
+TEST_F(PhysicsWorldRun, TargetsFollowTheirBodiesAndMoveThemBack) {
     auto target = std::make_shared<TestTarget>(100, 50);
     BodyDef def = bodyAt(BodyType::Dynamic, 0, 0, box(5, 5));
     def.target = target;
@@ -134,7 +134,7 @@ TEST_F(Physics, TargetsFollowTheirBodiesAndMoveThemBack) {
     EXPECT_EQ(world.bodyCount(), 0u);
 }
 
-TEST_F(Physics, BodiesOnObjectsWithPlainAccessors) {
+TEST_F(PhysicsWorldRun, BodiesOnObjectsWithPlainAccessors) {
     auto sprite = std::make_shared<Sprite>();
     sprite->px = 40;
     sprite->py = 10;
@@ -161,7 +161,7 @@ TEST_F(Physics, BodiesOnObjectsWithPlainAccessors) {
     EXPECT_FALSE(world.isValid(body));
 }
 
-TEST_F(Physics, StaticAndSleepingBodiesLeaveTheirTargetsAlone) {
+TEST_F(PhysicsWorldRun, StaticAndSleepingBodiesLeaveTheirTargetsAlone) {
     auto target = std::make_shared<TestTarget>(10, 10);
     BodyDef def = bodyAt(BodyType::Static, 0, 0, box(5, 5));
     def.target = target;
@@ -171,7 +171,7 @@ TEST_F(Physics, StaticAndSleepingBodiesLeaveTheirTargetsAlone) {
     EXPECT_EQ(target->writes, 0);
 }
 
-TEST_F(Physics, FiltersDecideWhichPairsCollide) {
+TEST_F(PhysicsWorldRun, FiltersDecideWhichPairsCollide) {
     struct Case {
         CollisionFilter a, b;
         bool collide;
@@ -201,7 +201,7 @@ TEST_F(Physics, FiltersDecideWhichPairsCollide) {
     }
 }
 
-TEST_F(Physics, OneWayPlatformMadeWithPreCollision) {
+TEST_F(PhysicsWorldRun, OneWayPlatformMadeWithPreCollision) {
     world.createBody(bodyAt(BodyType::Static, 240, 200, box(60, 5)));
     const BodyHandle ball = world.createBody(bodyAt(BodyType::Dynamic, 240, 260, circle(6)));
     world.addPreCollisionListener(ball, [&](const PreCollisionEvent& event) {
@@ -221,7 +221,7 @@ TEST_F(Physics, OneWayPlatformMadeWithPreCollision) {
     EXPECT_NEAR(world.position(ball).y, 200 - 5 - 6, 1.0);  // and came to rest on top of it
 }
 
-TEST_F(Physics, SensorsReportBeganAndEndedWithTheirFixtures) {
+TEST_F(PhysicsWorldRun, SensorsReportBeganAndEndedWithTheirFixtures) {
     world.setGravity(0, 0);
     FixtureDef sensorFixture = circle(5);
     sensorFixture.isSensor = true;
@@ -266,7 +266,7 @@ TEST_F(Physics, SensorsReportBeganAndEndedWithTheirFixtures) {
     EXPECT_GT(world.position(moving).x, 250);  // sensors stop nothing
 }
 
-TEST_F(Physics, AnInactiveSensorMovedAndSwitchedOnFindsWhatItTouches) {
+TEST_F(PhysicsWorldRun, AnInactiveSensorMovedAndSwitchedOnFindsWhatItTouches) {
     // The touch detector's way: a dormant dynamic sensor brought to the touch point.
     const BodyHandle anchor = world.createBody(bodyAt(BodyType::Static, 300, 120, circle(15)));
     auto marker = std::make_shared<TestTarget>(0, 0);
@@ -298,7 +298,7 @@ TEST_F(Physics, AnInactiveSensorMovedAndSwitchedOnFindsWhatItTouches) {
     EXPECT_EQ(touched[0], anchor);
 }
 
-TEST_F(Physics, JointRemovedAfterItsBodyIsHarmless) {
+TEST_F(PhysicsWorldRun, JointRemovedAfterItsBodyIsHarmless) {
     const BodyHandle a = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, box(5, 5)));
     const BodyHandle b = world.createBody(bodyAt(BodyType::Dynamic, 10, 0, box(5, 5)));
     const JointHandle weld = world.createWeldJoint({.bodyA = a, .bodyB = b, .anchorX = 5, .anchorY = 0});
@@ -323,7 +323,7 @@ TEST_F(Physics, JointRemovedAfterItsBodyIsHarmless) {
     EXPECT_FALSE(world.jointKind(pivot).has_value());
 }
 
-TEST_F(Physics, CallbacksNeverChangeTheWorldWhileItIsLocked) {
+TEST_F(PhysicsWorldRun, CallbacksNeverChangeTheWorldWhileItIsLocked) {
     world.createBody(bodyAt(BodyType::Static, 0, 100, box(100, 5)));
     const BodyHandle ball = world.createBody(bodyAt(BodyType::Dynamic, 0, 80, circle(5)));
     BodyHandle madeInside{};
@@ -348,7 +348,7 @@ TEST_F(Physics, CallbacksNeverChangeTheWorldWhileItIsLocked) {
     EXPECT_EQ(began, 0);  // the ball was gone before its contact was delivered
 }
 
-TEST_F(Physics, CollisionListenersMayDestroyBodies) {
+TEST_F(PhysicsWorldRun, CollisionListenersMayDestroyBodies) {
     world.createBody(bodyAt(BodyType::Static, 0, 100, box(100, 5)));
     const BodyHandle ball = world.createBody(bodyAt(BodyType::Dynamic, 0, 80, circle(5)));
     std::vector<ContactPhase> phases;
@@ -365,7 +365,7 @@ TEST_F(Physics, CollisionListenersMayDestroyBodies) {
     EXPECT_EQ(phases[1], ContactPhase::Ended);
 }
 
-TEST_F(Physics, StepModesPauseAndStop) {
+TEST_F(PhysicsWorldRun, StepModesPauseAndStop) {
     world.setGravity(0, 10);
     const BodyHandle body = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, circle(2)));
     runtime.advanceFrames(1);  // first frame: no elapsed time
@@ -391,7 +391,7 @@ TEST_F(Physics, StepModesPauseAndStop) {
     EXPECT_EQ(world.bodyCount(), 0u);
 }
 
-TEST_F(Physics, TouchPivotAndDistanceJointsMoveBodies) {
+TEST_F(PhysicsWorldRun, TouchPivotAndDistanceJointsMoveBodies) {
     world.setGravity(0, 0);
     const BodyHandle dragged = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, circle(5)));
     const JointHandle touch = world.createTouchJoint({.body = dragged, .targetX = 0, .targetY = 0});
@@ -419,7 +419,7 @@ TEST_F(Physics, TouchPivotAndDistanceJointsMoveBodies) {
     EXPECT_NEAR(gap, 60, 3);  // the spring brought them back to its rest length
 }
 
-TEST_F(Physics, BodyPropertiesRoundTrip) {
+TEST_F(PhysicsWorldRun, BodyPropertiesRoundTrip) {
     BodyDef def = bodyAt(BodyType::Dynamic, 0, 0, box(15, 15));  // 1 m by 1 m
     def.fixtures[0].density = 2;
     const BodyHandle body = world.createBody(def);
@@ -447,7 +447,7 @@ TEST_F(Physics, BodyPropertiesRoundTrip) {
     EXPECT_NEAR(world.linearVelocity(body).x, 30, 1e-4);
 }
 
-TEST_F(Physics, UnusableFixturesAreRefused) {
+TEST_F(PhysicsWorldRun, UnusableFixturesAreRefused) {
     FixtureDef tooMany;
     tooMany.shape = PolygonShape{{{0, 0}, {10, 0}, {20, 5}, {25, 10}, {25, 20}, {20, 25}, {10, 30}, {0, 30}, {-5, 15}}};
     FixtureDef flat;
@@ -470,7 +470,7 @@ TEST_F(Physics, UnusableFixturesAreRefused) {
     EXPECT_TRUE(world.createBody(bodyAt(BodyType::Dynamic, 0, 0, hexagon)).isSet());
 }
 
-TEST_F(Physics, DebugModesDrawOutlinesInContentUnits) {
+TEST_F(PhysicsWorldRun, DebugModesDrawOutlinesInContentUnits) {
     world.createBody(bodyAt(BodyType::Static, 100, 50, box(20, 10)));
     world.start();
     runtime.advanceFrames(2);

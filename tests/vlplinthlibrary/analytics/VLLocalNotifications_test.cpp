@@ -163,6 +163,7 @@ TEST(VLLocalNotifications, SchedulerChoiceAndTheIosProbe) {
     {
         testsupport::TempDir dir;
         Notifications n(dir);
+        n.run.setDebug(true);
         n.run.devices().android = false;
         n.run.devices().ios = true;
         n.system->schedule(1000, {{"alert", "other"}});

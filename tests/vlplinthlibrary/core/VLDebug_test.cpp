@@ -11,7 +11,7 @@
 
 namespace {
 
-class VLDebugTest : public coretest::CoreFixture {
+class VLDebugRun : public coretest::CoreFixture {
 protected:
     vl::VLDebug& debug() { return context.get<vl::VLDebug>(); }
 };
@@ -31,13 +31,13 @@ TEST(VLDebug, SquareColoursGoFromGreenTowardRed) {
     EXPECT_NEAR(stalled[1], 0.09, 1e-9);
 }
 
-TEST_F(VLDebugTest, ReleaseBuildShowsNothing) {
+TEST_F(VLDebugRun, ReleaseBuildShowsNothing) {
     debug().setEnabled(true);
     EXPECT_FALSE(debug().isEnabled());
     EXPECT_EQ(debug().currentDisplayLine(), nullptr);
 }
 
-TEST_F(VLDebugTest, EnabledLineUpdatesEveryIntervalAndThreeQuickTouchesToggleIt) {
+TEST_F(VLDebugRun, EnabledLineUpdatesEveryIntervalAndThreeQuickTouchesToggleIt) {
     setDebug(true);
     debug().showFPS({{"updateInterval", 5}, {"unknownKey", 1}, {"fontSize", nullptr}});
     EXPECT_EQ(debug().displayConfig().updateInterval, 5);
@@ -58,7 +58,7 @@ TEST_F(VLDebugTest, EnabledLineUpdatesEveryIntervalAndThreeQuickTouchesToggleIt)
     EXPECT_FALSE(debug().currentDisplayLine()->visible);
 }
 
-TEST_F(VLDebugTest, AttachedDisplayDrawsTheLineAboveTheScenesAndFollowsItsVisibility) {
+TEST_F(VLDebugRun, AttachedDisplayDrawsTheLineAboveTheScenesAndFollowsItsVisibility) {
     platform::Display display(runtime, temp.path() / "resources");
     setDebug(true);
     debug().attachDisplay(display);
@@ -76,7 +76,7 @@ TEST_F(VLDebugTest, AttachedDisplayDrawsTheLineAboveTheScenesAndFollowsItsVisibi
     EXPECT_TRUE(view->isVisible());
 }
 
-TEST_F(VLDebugTest, KeysSwitchDrawModeOnReleaseOnly) {
+TEST_F(VLDebugRun, KeysSwitchDrawModeOnReleaseOnly) {
     setDebug(true);
     debug().setEnabled(true);
     EXPECT_TRUE(runtime.events().dispatch("key", {{"phase", "down"}, {"keyName", "v"}}).is_null());
@@ -91,7 +91,7 @@ TEST_F(VLDebugTest, KeysSwitchDrawModeOnReleaseOnly) {
     EXPECT_TRUE(runtime.events().dispatch("key", {{"phase", "up"}, {"keyName", "v"}}).is_null());
 }
 
-TEST_F(VLDebugTest, FakeNavigationBarShrinksTheScreenAndRestoresIt) {
+TEST_F(VLDebugRun, FakeNavigationBarShrinksTheScreenAndRestoresIt) {
     auto& screen = context.get<vl::VLScreenDimensions>();
     screen.setWindowPixels(640, 960);  // portrait
     screen.install();

@@ -7,9 +7,9 @@ namespace {
 
 using coretest::ManualHttp;
 
-class VLGeolocationTest : public coretest::CoreFixture {};
+class VLGeolocation : public coretest::CoreFixture {};
 
-TEST_F(VLGeolocationTest, GeolocationPublishesTheCountryOncePerAnswer) {
+TEST_F(VLGeolocation, GeolocationPublishesTheCountryOncePerAnswer) {
     ManualHttp http;
     auto& geolocation = context.get<vl::VLGeolocation>();
     std::vector<std::pair<std::string, nlohmann::json>> seen;
@@ -28,6 +28,13 @@ TEST_F(VLGeolocationTest, GeolocationPublishesTheCountryOncePerAnswer) {
     http.answer(true, R"({"country": "US"})");
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(geolocation.getCurrentGeolocation(), "BR");
+    // An answer without a country: the country becomes absent, and observers hear it.
+    geolocation.updateGeolocation();
+    http.answer(false, R"({"city": "Lisbon"})");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[1].second.is_null());
+    EXPECT_EQ(geolocation.getCurrentGeolocation(), std::nullopt);
+    EXPECT_TRUE(geolocation.get("currentLocale").is_null());
     geolocation.set("register", 1);
     EXPECT_TRUE(geolocation.get("register").is_null());
 }

@@ -8,6 +8,10 @@
 
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/Shapes.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -221,6 +225,39 @@ TEST(VLHelpers, PrintTableShowsTheStructureWithLimitsAndSkips) {
     EXPECT_EQ(limited[0], "printTable call :\n\t" + address(record) + " {\n\t\t(max depth limit reached)\n\t}");
 
     EXPECT_EQ(printTable("plain", {}, printer)[0], "printTable call :\n    \"plain\"");
+}
+
+// A display group: its children follow its own entries only with
+// printChildren; dontPrintNonChildren leaves the entries out.
+TEST(VLHelpers, PrintTablePrintsADisplayGroupsChildrenWhenAsked) {
+    platform::Runtime runtime;
+    platform::Display display(runtime, platform::Files::defaultResourceDir());
+    auto group = display.newGroup();
+    auto rect = display.newRect(group.get(), 10, 20, 30, 40);
+    auto inner = display.newGroup(group.get());
+    auto address = [](const void* object) { return fmt::format("table: {}", object); };
+    auto textOf = [](const std::vector<std::string>& messages) { return messages.at(0); };
+    auto quiet = [](const std::string&) {};
+
+    PrintTableOptions plain;
+    const std::string withoutChildren = textOf(printDisplayTable(*group, plain, quiet));
+    EXPECT_NE(withoutChildren.find("[\"alpha\"] = 1,"), std::string::npos);
+    EXPECT_EQ(withoutChildren.find(address(rect.get())), std::string::npos);
+
+    PrintTableOptions childrenOnly;
+    childrenOnly.printChildren = true;
+    childrenOnly.dontPrintNonChildren = true;
+    childrenOnly.indentSize = 1;
+    EXPECT_EQ(textOf(printDisplayTable(*group, childrenOnly, quiet)),
+              "printTable call :\n " + address(group.get()) + " {\n" +
+                  "  [1] = " + address(rect.get()) + " {\n  },\n" +
+                  "  [2] = " + address(inner.get()) + " {\n  },\n }");
+
+    PrintTableOptions everything;
+    everything.printChildren = true;
+    const std::string full = textOf(printDisplayTable(*group, everything, quiet));
+    EXPECT_NE(full.find("[1] = " + address(rect.get())), std::string::npos);
+    EXPECT_NE(full.find("[\"width\"] = 30,"), std::string::npos);  // the child's own entries
 }
 
 TEST(VLHelpers, PrintTableSplitsLongOutputIntoChunks) {

@@ -49,8 +49,7 @@ TEST(VLImageSheet, DescriptionsFindFramesByNameAndIndex) {
         resolveFrameIndex(*info, json(true));
         FAIL() << "a boolean frame must throw";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find("VLUtil : getSheetInfoAndIndex - Incorrect imageNameOrIndex!"),
-                  std::string::npos);
+        EXPECT_STREQ(error.what(), "VLUtil : getSheetInfoAndIndex - Incorrect imageNameOrIndex!");
     }
 }
 

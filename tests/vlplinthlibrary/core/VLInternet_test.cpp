@@ -9,9 +9,9 @@ namespace {
 
 using coretest::ManualHttp;
 
-class VLInternetTest : public coretest::CoreFixture {};
+class VLInternet : public coretest::CoreFixture {};
 
-TEST_F(VLInternetTest, QueuedActionsRunLastFirstWhenTheProbeAnswers) {
+TEST_F(VLInternet, QueuedActionsRunLastFirstWhenTheProbeAnswers) {
     ManualHttp http;
     auto& internet = context.get<vl::VLInternet>();
     internet.install(http.get());
@@ -25,7 +25,7 @@ TEST_F(VLInternetTest, QueuedActionsRunLastFirstWhenTheProbeAnswers) {
     EXPECT_EQ(order.back(), "now");
 }
 
-TEST_F(VLInternetTest, WithoutTransportTheNetworkCountsAsUnreachable) {
+TEST_F(VLInternet, WithoutTransportTheNetworkCountsAsUnreachable) {
     auto& internet = context.get<vl::VLInternet>();
     internet.install({});
     bool no = false;
@@ -35,7 +35,7 @@ TEST_F(VLInternetTest, WithoutTransportTheNetworkCountsAsUnreachable) {
     EXPECT_EQ(internet.internet(), false);
 }
 
-TEST_F(VLInternetTest, WebPopupIsAPlaceholderOnTheSimulator) {
+TEST_F(VLInternet, WebPopupIsAPlaceholderOnTheSimulator) {
     int platformShows = 0, platformCancels = 0;
     context.get<vl::VLOld>().showWebPopup = [&](const vl::WebPopupRequest&) { ++platformShows; };
     context.get<vl::VLOld>().cancelWebPopup = [&] { ++platformCancels; };

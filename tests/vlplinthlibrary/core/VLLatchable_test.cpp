@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 
 using namespace vl;
 using nlohmann::json;
@@ -58,7 +60,7 @@ struct Fixture {
         if (params.latchesTo.empty()) params.latchesTo = {"slot"};
         params.onDidLatch = [this](VLLatchable&, const LatchPointPtr& latch) { didLatch.push_back(latch); };
         params.onLatch = [this](VLLatchable&, const LatchPointPtr&) { ++latchCalls; };
-        latchable = VLLatchable::create(std::move(params), body, runtime);
+        latchable = VLLatchable::create(std::move(params), body, context);
     }
     void hover(const LatchPointPtr& latch) { latchable->collision({"began", latch}); }
     void drag(double fromX, double fromY, double toX, double toY, int id = 1) {
@@ -69,6 +71,7 @@ struct Fixture {
     }
 
     platform::Runtime runtime{platform::ClockMode::Virtual};
+    vl::Context context{vl::ContextPlatform{&runtime}};
     std::shared_ptr<FakeBody> body = std::make_shared<FakeBody>();
     LatchablePtr latchable;
     std::vector<LatchPointPtr> didLatch;
@@ -110,10 +113,9 @@ TEST(VLLatchable, TheDeprecatedStartFlagWarnsOrRefusesOtherValues) {
         g.latchable->start(json("yes"));
         FAIL() << "a text flag must throw";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what())
-                      .find("VLLatchable : ERROR - onStart received non-nil, non-boolean parameter 'yes' in its "
-                            "second parameter 'active'."),
-                  std::string::npos);
+        EXPECT_STREQ(error.what(),
+                     "VLLatchable : ERROR - onStart received non-nil, non-boolean parameter 'yes' in its "
+                     "second parameter 'active'.");
     }
 }
 
@@ -214,6 +216,30 @@ TEST(VLLatchable, PausingHoldsTheTravelAndStoppingEndsItSilently) {
     EXPECT_EQ(f.didLatch.size(), 1u) << "a stop ends the travel without onDidLatch";
     EXPECT_FALSE(f.body->touches);
     EXPECT_FALSE(f.body->collisions);
+}
+
+// As a game object: a notification pauses it, and its travel timer (in its
+// own timer controls) with it.
+TEST(VLLatchable, ANotificationPausesTheLatchableAndItsTravelTimer) {
+    VLLatchableParams params;
+    params.notifications.pause = "kPauseWorld";
+    params.notifications.resume = "kResumeWorld";
+    Fixture f(std::move(params));
+    f.latchable->start(true);
+    auto spot = latchAt(100, 0);  // latch points are held weakly
+    f.hover(spot);
+    f.drag(0, 0, 10, 0);
+    EXPECT_TRUE(f.latchable->timers().isRunning(VLLatchable::kLatchTravelTimer));
+    auto& center = f.context.get<vl::VLNotification>();
+    center.notify("kPauseWorld");
+    EXPECT_EQ(f.latchable->gameObjectState(), GameObjectSeam::State::Paused);
+    EXPECT_TRUE(f.latchable->timers().isPaused(VLLatchable::kLatchTravelTimer));
+    f.runtime.advance(500);
+    EXPECT_TRUE(f.didLatch.empty());
+    center.notify("kResumeWorld");
+    f.runtime.advance(100);
+    EXPECT_EQ(f.didLatch.size(), 1u);
+    EXPECT_FALSE(f.latchable->travelling());
 }
 
 TEST(VLLatchable, ARemovedLatchPointEndsTheTravel) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-class VLLoggerTest : public coretest::CoreFixture {
+class VLLogger : public coretest::CoreFixture {
 protected:
     std::string logFile() {
         auto read = files.read("log.txt");
@@ -16,7 +16,7 @@ protected:
     vl::VLLogger& logger() { return context.get<vl::VLLogger>(); }
 };
 
-TEST_F(VLLoggerTest, TextsGoToConsoleAndLogFileTablesToConsoleOnly) {
+TEST_F(VLLogger, TextsGoToConsoleAndLogFileTablesToConsoleOnly) {
     setDebug(true);
     logger().info({"first", vl::LogArg::table({{"key", 1}}), "third"});
     EXPECT_TRUE(consoleHas("INFO:1: first"));
@@ -25,7 +25,7 @@ TEST_F(VLLoggerTest, TextsGoToConsoleAndLogFileTablesToConsoleOnly) {
     EXPECT_EQ(logFile(), "first\nthird\n");
 }
 
-TEST_F(VLLoggerTest, LogFileIsAppendedToAcrossLoggersAndKeepsEarlierContents) {
+TEST_F(VLLogger, LogFileIsAppendedToAcrossLoggersAndKeepsEarlierContents) {
     ASSERT_TRUE(files.write("log.txt", "earlier run\n"));
     setDebug(true);
     logger().info({"one"});
@@ -36,7 +36,7 @@ TEST_F(VLLoggerTest, LogFileIsAppendedToAcrossLoggersAndKeepsEarlierContents) {
     EXPECT_EQ(logFile(), "earlier run\none\ntwo\nthree\n");
 }
 
-TEST_F(VLLoggerTest, LevelsPickTheirLabelsAndOthersLogAtInfo) {
+TEST_F(VLLogger, LevelsPickTheirLabelsAndOthersLogAtInfo) {
     setDebug(true);
     struct Case {
         std::string_view level;
@@ -54,7 +54,7 @@ TEST_F(VLLoggerTest, LevelsPickTheirLabelsAndOthersLogAtInfo) {
     EXPECT_FALSE(consoleHas("dropped"));
 }
 
-TEST_F(VLLoggerTest, ReleaseBuildLogsNothingButCustomPrintStillPrints) {
+TEST_F(VLLogger, ReleaseBuildLogsNothingButCustomPrintStillPrints) {
     logger().info({"hidden"});
     EXPECT_TRUE(console.empty());
     EXPECT_EQ(logFile(), "<absent>");

@@ -7,7 +7,7 @@
 #include "CoreFixture.h"
 #include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLDevices.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 
@@ -23,9 +23,9 @@ struct FakeGame : vl::contract::GameMain, vl::contract::Init, vl::contract::Load
     void trackLoad() override { calls.push_back("trackLoad"); }
 };
 
-class VLMainTest : public coretest::CoreFixture {
+class VLMain : public coretest::CoreFixture {
 protected:
-    VLMainTest() {
+    VLMain() {
         vl::VLModuleRegistry& registry = context.get<vl::VLModuleRegistry>();
         vl::registerLibraryModules(registry);
         registry.add("VLConfig", [](vl::ModuleLoad&) { return vl::Module::marker("VLConfig"); });
@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<FakeGame> game = std::make_shared<FakeGame>();
 };
 
-TEST_F(VLMainTest, LoadingConfigMustBeATableWithoutLoadingTimeOrCallback) {
+TEST_F(VLMain, LoadingConfigMustBeATableWithoutLoadingTimeOrCallback) {
     struct Case {
         const char* file;
         const char* message;
@@ -70,7 +70,7 @@ TEST_F(VLMainTest, LoadingConfigMustBeATableWithoutLoadingTimeOrCallback) {
     }
 }
 
-TEST_F(VLMainTest, GameStartsAfterEveryTaskEndedAndNeverBeforeTheAdsWait) {
+TEST_F(VLMain, GameStartsAfterEveryTaskEndedAndNeverBeforeTheAdsWait) {
     writeResource("VLConfig/VLLoadingConfig.json", R"({"loadingX": 10})");
     main().main(nullptr);
     runtime.dispatchSystemEvent(platform::system_event::kResume);  // before the game exists: ignored
@@ -91,7 +91,20 @@ TEST_F(VLMainTest, GameStartsAfterEveryTaskEndedAndNeverBeforeTheAdsWait) {
     EXPECT_EQ(game->calls, (std::vector<std::string>{"suspend", "trackLoad", "resume"}));
 }
 
-TEST_F(VLMainTest, OnTheSimulatorTheAdsWaitIsShortAndDebugToolsAddTheOverlayTask) {
+// An outdated build whose blocked-version content cannot be shown (it is not
+// built here): the gate still calls back, so the start goes on.
+TEST_F(VLMain, AGateThatCannotShowItsContentDoesNotHoldTheStart) {
+    writeResource("VLConfig/VLLoadingConfig.json", "{}");
+    writeResource("VLConfig/VLTagsManagerConfig.json", R"({"fileList": ["tags.json"]})");
+    writeResource("tags.json", R"({"MinimumVersionCode": 12})");
+    writeResource("VLBuildSettings.json", R"({"versionCode": 11})");
+    main().main(nullptr);
+    runtime.advance(8000);
+    EXPECT_TRUE(main().gameStarted());
+    EXPECT_EQ(game->calls.back(), "start");
+}
+
+TEST_F(VLMain, OnTheSimulatorTheAdsWaitIsShortAndDebugToolsAddTheOverlayTask) {
     writeResource("VLConfig/VLLoadingConfig.json", "{}");
     context.set(std::make_shared<vl::DeviceSystemInfo>(
         vl::DeviceSystemInfo{"Mac OS X", "Mac", "simulator", "10", std::nullopt, std::nullopt}));
@@ -103,7 +116,7 @@ TEST_F(VLMainTest, OnTheSimulatorTheAdsWaitIsShortAndDebugToolsAddTheOverlayTask
     EXPECT_TRUE(context.get<vl::VLDebug>().isEnabled());
 }
 
-TEST_F(VLMainTest, LegacyStartRunsWithEveryServiceMissing) {
+TEST_F(VLMain, LegacyStartRunsWithEveryServiceMissing) {
     setDebug(true);
     auto loaded = context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLLibrary");
     EXPECT_TRUE(loaded.ok()) << loaded.error;

@@ -166,8 +166,7 @@ TEST(VLMath, BitRangesAndTheirEmptyIntervalError) {
         bitRange(5, 3, 2);
         FAIL() << "an empty interval must throw";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find("VLMath : bitRange : ERROR : index interval [3,2] is empty."),
-                  std::string::npos);
+        EXPECT_STREQ(error.what(), "VLMath : bitRange : ERROR : index interval [3,2] is empty.");
     }
 }
 

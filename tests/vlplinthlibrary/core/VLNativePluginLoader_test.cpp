@@ -13,9 +13,9 @@ struct FakePlugin : platform::Plugin {
     std::string name() const override { return "plugin.fake"; }
 };
 
-class VLNativePluginLoaderTest : public coretest::CoreFixture {
+class VLNativePluginLoader : public coretest::CoreFixture {
 protected:
-    VLNativePluginLoaderTest() {
+    VLNativePluginLoader() {
         reporter = coretest::installRecordingCrashReporter(context);
         loader().setLookup([](std::string_view name) -> std::shared_ptr<platform::Plugin> {
             if (name == "plugin.fake") return std::make_shared<FakePlugin>();
@@ -30,14 +30,14 @@ protected:
     std::shared_ptr<coretest::RecordingCrashReporter> reporter;
 };
 
-TEST_F(VLNativePluginLoaderTest, PresentPluginIsAnsweredAsItself) {
+TEST_F(VLNativePluginLoader, PresentPluginIsAnsweredAsItself) {
     vl::LoadedPlugin loaded = loader().loadPlugin({"plugin.fake", {"init"}, false, false});
     EXPECT_FALSE(loaded.isSubstitute());
     EXPECT_EQ(loaded.plugin->name(), "plugin.fake");
     EXPECT_TRUE(reporter->reports.empty());
 }
 
-TEST_F(VLNativePluginLoaderTest, MissingPluginIsReportedAndSubstitutedWithPrintingFunctions) {
+TEST_F(VLNativePluginLoader, MissingPluginIsReportedAndSubstitutedWithPrintingFunctions) {
     vl::LoadedPlugin loaded = loader().loadPlugin({"plugin.absent", {"init", "show"}, false, false});
     ASSERT_TRUE(loaded.isSubstitute());
     EXPECT_EQ(reporter->reports, std::vector<std::string>{"Error loading 'plugin.absent': module not found"});
@@ -54,7 +54,7 @@ TEST_F(VLNativePluginLoaderTest, MissingPluginIsReportedAndSubstitutedWithPrinti
     EXPECT_FALSE(consoleHas("Calling method"));
 }
 
-TEST_F(VLNativePluginLoaderTest, OnTheSimulatorNothingIsPrintedOrSent) {
+TEST_F(VLNativePluginLoader, OnTheSimulatorNothingIsPrintedOrSent) {
     onSimulator();
     vl::LoadedPlugin loaded = loader().loadPlugin({"plugin.absent", {"a", "b"}, false, false});
     EXPECT_TRUE(loaded.isSubstitute());

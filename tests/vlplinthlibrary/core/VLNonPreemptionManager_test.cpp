@@ -13,9 +13,9 @@ using vl::TaskCoroutine;
 using vl::TaskParams;
 using vl::VLNonPreemptionManager;
 
-class VLNonPreemptionManagerTest : public coretest::CoreFixture {
+class VLNonPreemptionManagerRun : public coretest::CoreFixture {
 protected:
-    VLNonPreemptionManagerTest() {
+    VLNonPreemptionManagerRun() {
         unhandled = runtime.events().addListener("unhandledError", [this](const platform::Event& event) {
             unhandledMessages.push_back(event.data["errorMessage"].get<std::string>());
         });
@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> unhandledMessages;
 };
 
-TEST_F(VLNonPreemptionManagerTest, OneStepRunsOneTaskStepAndTasksTakeTurns) {
+TEST_F(VLNonPreemptionManagerRun, OneStepRunsOneTaskStepAndTasksTakeTurns) {
     auto manager = makeManager();
     EXPECT_TRUE(manager->isEmpty());
     manager->step();  // nothing to do, nothing raised
@@ -57,7 +57,7 @@ TEST_F(VLNonPreemptionManagerTest, OneStepRunsOneTaskStepAndTasksTakeTurns) {
     EXPECT_EQ(first, 2);
 }
 
-TEST_F(VLNonPreemptionManagerTest, EndedTaskIsNoticedAtItsNextVisit) {
+TEST_F(VLNonPreemptionManagerRun, EndedTaskIsNoticedAtItsNextVisit) {
     int completed = 0, emptied = 0;
     auto manager = makeManager({[&] { ++emptied; }});
     auto params = task([]() -> TaskCoroutine { co_return; });
@@ -80,7 +80,7 @@ TEST_F(VLNonPreemptionManagerTest, EndedTaskIsNoticedAtItsNextVisit) {
     EXPECT_TRUE(ran);
 }
 
-TEST_F(VLNonPreemptionManagerTest, StopTaskSkipsNothingAndCallsNoCallback) {
+TEST_F(VLNonPreemptionManagerRun, StopTaskSkipsNothingAndCallsNoCallback) {
     int emptied = 0;
     auto manager = makeManager({[&] { ++emptied; }});
     int a = 0, b = 0;
@@ -108,7 +108,7 @@ TEST_F(VLNonPreemptionManagerTest, StopTaskSkipsNothingAndCallsNoCallback) {
     EXPECT_EQ(emptied, 0);
 }
 
-TEST_F(VLNonPreemptionManagerTest, PreemptionChecksYieldEveryNthCall) {
+TEST_F(VLNonPreemptionManagerRun, PreemptionChecksYieldEveryNthCall) {
     auto manager = makeManager();
     int count = 0;
     auto params = task([&]() -> TaskCoroutine {
@@ -125,7 +125,7 @@ TEST_F(VLNonPreemptionManagerTest, PreemptionChecksYieldEveryNthCall) {
     EXPECT_EQ(count, 6);
 }
 
-TEST_F(VLNonPreemptionManagerTest, WaitingTaskIsSkippedAndResumedInsideTheCallback) {
+TEST_F(VLNonPreemptionManagerRun, WaitingTaskIsSkippedAndResumedInsideTheCallback) {
     auto manager = makeManager();
     vl::WaitForCallback wait;
     nlohmann::json answer;
@@ -148,7 +148,7 @@ TEST_F(VLNonPreemptionManagerTest, WaitingTaskIsSkippedAndResumedInsideTheCallba
     EXPECT_TRUE(manager->isEmpty());
 }
 
-TEST_F(VLNonPreemptionManagerTest, RunOutsideCoroutineRunsOnALaterTimerAndGoesOn) {
+TEST_F(VLNonPreemptionManagerRun, RunOutsideCoroutineRunsOnALaterTimerAndGoesOn) {
     auto manager = makeManager();
     std::vector<std::string> order;
     manager->registerTask(task([&]() -> TaskCoroutine {
@@ -162,7 +162,7 @@ TEST_F(VLNonPreemptionManagerTest, RunOutsideCoroutineRunsOnALaterTimerAndGoesOn
     EXPECT_EQ(order, (std::vector<std::string>{"before", "outside", "after"}));
 }
 
-TEST_F(VLNonPreemptionManagerTest, NestedCoroutinesYieldForTheirTask) {
+TEST_F(VLNonPreemptionManagerRun, NestedCoroutinesYieldForTheirTask) {
     auto manager = makeManager();
     int inner = 0;
     auto helper = [&]() -> TaskCoroutine {
@@ -183,7 +183,7 @@ TEST_F(VLNonPreemptionManagerTest, NestedCoroutinesYieldForTheirTask) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(VLNonPreemptionManagerTest, ErrorInATaskIsReportedNowAndHandedToOnErrorLater) {
+TEST_F(VLNonPreemptionManagerRun, ErrorInATaskIsReportedNowAndHandedToOnErrorLater) {
     auto reporter = coretest::installRecordingCrashReporter(context);
 
     auto manager = makeManager();
@@ -206,7 +206,7 @@ TEST_F(VLNonPreemptionManagerTest, ErrorInATaskIsReportedNowAndHandedToOnErrorLa
 
 // A task whose callback raises is removed before the callback runs, so it
 // does not come round and raise again on every later step.
-TEST_F(VLNonPreemptionManagerTest, RaisingCallbackRunsOnceAndTheManagerStillEmpties) {
+TEST_F(VLNonPreemptionManagerRun, RaisingCallbackRunsOnceAndTheManagerStillEmpties) {
     int emptied = 0;
     auto manager = makeManager({[&] { ++emptied; }});
     int calls = 0;
@@ -223,7 +223,7 @@ TEST_F(VLNonPreemptionManagerTest, RaisingCallbackRunsOnceAndTheManagerStillEmpt
     EXPECT_EQ(emptied, 1);
 }
 
-TEST_F(VLNonPreemptionManagerTest, MisuseStopsWithItsMessage) {
+TEST_F(VLNonPreemptionManagerRun, MisuseStopsWithItsMessage) {
     auto manager = makeManager();
     EXPECT_THROW(manager->registerTask(nullptr), vl::Error);
     // A coroutine that is no registered task awaiting the scheduler's operations.

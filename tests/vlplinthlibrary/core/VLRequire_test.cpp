@@ -8,7 +8,7 @@
 #include "CoreFixture.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLCoreModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLUnrequire.h"
 
@@ -25,9 +25,9 @@ struct RecordingReporter : vl::CrashReporter {
     }
 };
 
-class VLRequireTest : public coretest::CoreFixture {
+class VLRequireRun : public coretest::CoreFixture {
 protected:
-    VLRequireTest() {
+    VLRequireRun() {
         reporter = std::make_shared<RecordingReporter>();
         registry().add("vlplinthlibrary.VLErrorAnalytics", [](vl::ModuleLoad&) { return vl::Module::marker("ea"); });
         registry().add("vlplinthlibrary.VLCrashlytics",
@@ -79,7 +79,7 @@ TEST(VLRequire, StringSplitKeepsMiddleEmptyPiecesOnly) {
     EXPECT_EQ(vl::stringSplit("a, b,c", ", ?"), (V{"a", "b", "c"}));
 }
 
-TEST_F(VLRequireTest, VersionedNameFallsBackFromOldFolderToRequestedToPlain) {
+TEST_F(VLRequireRun, VersionedNameFallsBackFromOldFolderToRequestedToPlain) {
     addNamed("vlplinthlibrary.VLStyle");
     EXPECT_EQ(nameOf(loader().require("vlplinthlibrary.VLStyle-v1")),
               "vlplinthlibrary.VLStyle as vlplinthlibrary.VLStyle");
@@ -95,7 +95,7 @@ TEST_F(VLRequireTest, VersionedNameFallsBackFromOldFolderToRequestedToPlain) {
     EXPECT_TRUE(reporter->reports.empty());
 }
 
-TEST_F(VLRequireTest, GameRedirectLoadsTheTargetUnderItsFolder) {
+TEST_F(VLRequireRun, GameRedirectLoadsTheTargetUnderItsFolder) {
     root().requireConfig["widget"] = "vlplinthlibrary.widgetLibrary.widget";
     addNamed("vlplinthlibrary.widgetLibrary.widget");
     EXPECT_EQ(nameOf(loader().require("widget")),
@@ -105,18 +105,18 @@ TEST_F(VLRequireTest, GameRedirectLoadsTheTargetUnderItsFolder) {
               "vlplinthlibrary.widgetLibrary.widget as vlplinthlibrary.widgetLibrary.widget");
 }
 
-TEST_F(VLRequireTest, BuiltInRedirectSendsTheSceneManagerToExternalLibraries) {
+TEST_F(VLRequireRun, BuiltInRedirectSendsTheSceneManagerToExternalLibraries) {
     addNamed("vlplinthlibrary.ExternalLibraries.scenemanager");
     EXPECT_NE(nameOf(loader().require("scenemanager")), "<absent>");
 }
 
-TEST_F(VLRequireTest, SkeletonForwardsToTheModuleBesideTheLibrary) {
+TEST_F(VLRequireRun, SkeletonForwardsToTheModuleBesideTheLibrary) {
     vl::registerCoreModules(registry(), "vlplinthlibrary.");
     addNamed("vlspine.VLSkeleton");
     EXPECT_EQ(nameOf(loader().require("vlplinthlibrary.VLSkeleton")), "vlspine.VLSkeleton as vlspine.VLSkeleton");
 }
 
-TEST_F(VLRequireTest, ModuleRaisingAtLoadReportsFirstMessageThenLoopOrPreviousError) {
+TEST_F(VLRequireRun, ModuleRaisingAtLoadReportsFirstMessageThenLoopOrPreviousError) {
     registry().add("vlplinthlibrary.Broken", [](vl::ModuleLoad&) -> vl::Module { throw std::runtime_error("boom"); });
     EXPECT_FALSE(loader().require("vlplinthlibrary.Broken"));
     EXPECT_FALSE(loader().require("vlplinthlibrary.Broken"));
@@ -126,7 +126,7 @@ TEST_F(VLRequireTest, ModuleRaisingAtLoadReportsFirstMessageThenLoopOrPreviousEr
               "VLRequire: require for 'vlplinthlibrary.Broken' failed with message: (loop or previous error) boom");
 }
 
-TEST_F(VLRequireTest, ModuleAskedForWhileLoadingGetsLoopMessage) {
+TEST_F(VLRequireRun, ModuleAskedForWhileLoadingGetsLoopMessage) {
     registry().add("vlplinthlibrary.Loop", [this](vl::ModuleLoad&) {
         loader().require("vlplinthlibrary.Loop");
         return vl::Module::marker("loop");
@@ -136,7 +136,7 @@ TEST_F(VLRequireTest, ModuleAskedForWhileLoadingGetsLoopMessage) {
     EXPECT_NE(reporter->reports[0].find("loop or previous error loading module"), std::string::npos);
 }
 
-TEST_F(VLRequireTest, MissingModuleIsNotReportedNorCachedAndIsLoggedOnceInDebug) {
+TEST_F(VLRequireRun, MissingModuleIsNotReportedNorCachedAndIsLoggedOnceInDebug) {
     setDebug(true);
     EXPECT_FALSE(loader().require("vlplinthlibrary.VLMissing"));
     EXPECT_FALSE(loader().require("vlplinthlibrary.VLMissing"));
@@ -147,7 +147,7 @@ TEST_F(VLRequireTest, MissingModuleIsNotReportedNorCachedAndIsLoggedOnceInDebug)
     EXPECT_TRUE(loader().require("vlplinthlibrary.VLMissing"));
 }
 
-TEST_F(VLRequireTest, CacheAnswersTheSameModuleAndKeepsNothingAlive) {
+TEST_F(VLRequireRun, CacheAnswersTheSameModuleAndKeepsNothingAlive) {
     addNamed("vlplinthlibrary.VLOne");
     vl::Module first = loader().require("vlplinthlibrary.VLOne");
     EXPECT_TRUE(loader().require("vlplinthlibrary.VLOne").sameValue(first));
@@ -157,7 +157,7 @@ TEST_F(VLRequireTest, CacheAnswersTheSameModuleAndKeepsNothingAlive) {
     EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(VLRequireTest, ConfigurationModulesAreJsonFilesOfTheResources) {
+TEST_F(VLRequireRun, ConfigurationModulesAreJsonFilesOfTheResources) {
     writeResource("VLConfig/VLAudioConfig.json", R"({"volume": 0.5})");
     writeResource("VLConfig/VLBad.json", "{not json");
     vl::Module audio = loader().require("VLConfig.VLAudioConfig");
@@ -169,7 +169,7 @@ TEST_F(VLRequireTest, ConfigurationModulesAreJsonFilesOfTheResources) {
     EXPECT_FALSE(loader().require("VLConfig.../secret"));
 }
 
-TEST_F(VLRequireTest, UnrequireForgetsModuleGlobalAndOneNativeLibrary) {
+TEST_F(VLRequireRun, UnrequireForgetsModuleGlobalAndOneNativeLibrary) {
     int loads = 0;
     registry().add("VLCounter", [&loads](vl::ModuleLoad&) {
         ++loads;

@@ -12,16 +12,16 @@
 
 namespace {
 
-class VLSafeCallTest : public coretest::CoreFixture {};
+class VLSafeCall : public coretest::CoreFixture {};
 
-TEST_F(VLSafeCallTest, AnswersEveryResultOfAFunctionThatReturns) {
+TEST_F(VLSafeCall, AnswersEveryResultOfAFunctionThatReturns) {
     auto answer = vl::safeCall(context, [] { return std::make_tuple(1, std::string("two"), 3.0); });
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, std::make_tuple(1, std::string("two"), 3.0));
     EXPECT_TRUE(vl::safeCall(context, [] {}));
 }
 
-TEST_F(VLSafeCallTest, ErrorBecomesOneUnhandledErrorEventAndAnswersNothing) {
+TEST_F(VLSafeCall, ErrorBecomesOneUnhandledErrorEventAndAnswersNothing) {
     std::vector<nlohmann::json> events;
     runtime.events().addListener("unhandledError", [&](const platform::Event& event) { events.push_back(event.data); });
     auto answer = vl::safeCall(context, []() -> int { throw std::runtime_error("bad thing"); });
@@ -33,7 +33,7 @@ TEST_F(VLSafeCallTest, ErrorBecomesOneUnhandledErrorEventAndAnswersNothing) {
     EXPECT_NE(events[0]["stackTrace"].get<std::string>().find("VLSafeCall_test.cpp"), std::string::npos);
 }
 
-TEST_F(VLSafeCallTest, FailingErrorListenerDoesNotEscape) {
+TEST_F(VLSafeCall, FailingErrorListenerDoesNotEscape) {
     runtime.events().addListener("unhandledError", [](const platform::Event&) { throw std::runtime_error("again"); });
     EXPECT_FALSE(vl::safeCall(context, [] { throw std::runtime_error("first"); }));
 }
@@ -47,7 +47,7 @@ struct Reporter : vl::CrashReporter {
     }
 };
 
-TEST_F(VLSafeCallTest, SendErrorMessageReachesTheCrashReporterWithTheCallersTrace) {
+TEST_F(VLSafeCall, SendErrorMessageReachesTheCrashReporterWithTheCallersTrace) {
     auto reporter = std::make_shared<Reporter>();
     context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLCrashlytics", [&](vl::ModuleLoad&) {
         return vl::Module::of(reporter).with<vl::CrashReporter>(reporter);
@@ -59,11 +59,14 @@ TEST_F(VLSafeCallTest, SendErrorMessageReachesTheCrashReporterWithTheCallersTrac
     front.sendErrorMessage("with trace", "my trace");
     ASSERT_EQ(reporter->reports.size(), 2u);
     EXPECT_EQ(reporter->reports[0].first, "broken");
-    EXPECT_NE(reporter->reports[0].second.find("VLSafeCall_test.cpp"), std::string::npos);
+    // The caller's place, relative to the source tree (no build paths in reports).
+    EXPECT_EQ(reporter->reports[0].second.rfind("\nstack traceback:\n\ttests/vlplinthlibrary/core/VLSafeCall_test.cpp:", 0),
+              0u)
+        << reporter->reports[0].second;
     EXPECT_EQ(reporter->reports[1].second, "my trace");
 }
 
-TEST_F(VLSafeCallTest, OnlyDebugBuildsShowTheErrorAndWarnWithoutReporter) {
+TEST_F(VLSafeCall, OnlyDebugBuildsShowTheErrorAndWarnWithoutReporter) {
     auto& front = context.get<vl::VLErrorAnalytics>();
     int shown = 0;
     front.setRecoverableErrorPresenter([&](const std::string&, const std::string&) { ++shown; });

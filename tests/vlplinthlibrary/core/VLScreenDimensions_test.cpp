@@ -9,7 +9,7 @@
 
 namespace {
 
-class VLScreenDimensionsTest : public coretest::CoreFixture {};
+class VLScreenDimensionsRun : public coretest::CoreFixture {};
 
 TEST(VLScreenDimensions, TallScreenAndKindleFire) {
     vl::DisplayValues display{160, 240, 0, -44, 320, 480};
@@ -36,7 +36,7 @@ TEST(VLScreenDimensions, LandscapeUsesTheLandscapeReferenceSize) {
     EXPECT_DOUBLE_EQ(g.screenFixedYZero, 0);
 }
 
-TEST_F(VLScreenDimensionsTest, ResizeRecomputesAndSignalsOnce) {
+TEST_F(VLScreenDimensionsRun, ResizeRecomputesAndSignalsOnce) {
     auto& screen = context.get<vl::VLScreenDimensions>();
     int signals = 0;
     context.get<vl::VLNotification>().registerListener("VLScreenDimensionsChanged",
@@ -60,7 +60,7 @@ TEST_F(VLScreenDimensionsTest, ResizeRecomputesAndSignalsOnce) {
     EXPECT_EQ(signals, 2);
 }
 
-TEST_F(VLScreenDimensionsTest, ImmersiveModeOnlyForGoogleBuildsThatAskForIt) {
+TEST_F(VLScreenDimensionsRun, ImmersiveModeOnlyForGoogleBuildsThatAskForIt) {
     auto& screen = context.get<vl::VLScreenDimensions>();
     root().store = vl::VLStoreFlags{{{"google", true}}};
     screen.install();

@@ -22,7 +22,12 @@ TEST(VLString, SplitDropsOnlyTheLeadingAndTrailingEmptyPieces) {
         {"", ",", {}},
         {"abc", ",", {"abc"}},
         {"a::b", "::", {"a", "b"}},
-        {"a.b", ".", {"a", "b"}},
+        {"a.b", "%.", {"a", "b"}},
+        {"vlplinthlibrary.old.VLStyle-v1", "%.", {"vlplinthlibrary", "old", "VLStyle-v1"}},
+        {"a%b", "%%", {"a", "b"}},
+        {"ab", ".", {""}},  // an unescaped full stop is any byte
+        {"a  b c", "%s+", {"a", "b", "c"}},
+        {"x1y22z", "%d+", {"x", "y", "z"}},
     };
     for (const auto& c : cases) EXPECT_EQ(VLString::split(c.text, c.separator), c.pieces) << '"' << c.text << '"';
     EXPECT_THROW(VLString::split("abc", ""), vl::Error);

@@ -135,12 +135,13 @@ TEST(VLTable, QuicksortOrdersByTheGivenLessAndKeepsShortRanges) {
     json array = json::array({3, 1, 2});
     VLTable::quicksort(array);
     EXPECT_EQ(array, json::array({1, 2, 3}));
-    VLTable::quicksort(array, 1, 0, [](const json& a, const json& b) { return a > b; });
+    VLTable::quicksort(array, 1, std::nullopt, [](const json& a, const json& b) { return a > b; });
     EXPECT_EQ(array, json::array({3, 2, 1}));
 
     json untouched = json::array({3, 1, 2});
     VLTable::quicksort(untouched, 2, 2);
     VLTable::quicksort(untouched, 3, 1);
+    VLTable::quicksort(untouched, 1, 0);
     EXPECT_EQ(untouched, json::array({3, 1, 2}));
 
     json larger = json::array({9, 4, 7, 1, 8, 2, 2, 6, 0, 5});
@@ -172,7 +173,7 @@ TEST(VLTable, ShuffleIsRepeatableWithASeedAndRefusesNull) {
         VLTable::shuffle(nothing, a);
         FAIL() << "shuffle of null must throw";
     } catch (const vl::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("table.shuffle() expected a table, got nil"), std::string::npos);
+        EXPECT_STREQ(error.what(), "table.shuffle() expected a table, got nil");
     }
 }
 

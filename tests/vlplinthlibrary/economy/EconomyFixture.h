@@ -27,7 +27,7 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"

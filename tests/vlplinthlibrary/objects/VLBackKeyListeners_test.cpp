@@ -8,6 +8,7 @@
 
 #include "ObjectsFixture.h"
 #include "platform/Device.h"
+#include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -94,6 +95,28 @@ TEST(VLBackKeyListenersAlerts, ThePlatformsNativeAlertsByDefault) {
     ASSERT_EQ(alerts.shown().size(), 2u);
     EXPECT_EQ(alerts.shown()[0].buttons,
               (std::vector<std::string>{"VLBackKeyListenerConfirmExit", "VLBackKeyListenerCancelExit"}));
+}
+
+// In the window: Escape opens the leave dialog, Escape again closes it, and it
+// stays closed (the press that closes it is the dialog's alone).
+TEST(VLBackKeyListenersAlerts, BackKeyOverTheDrawnDialogClosesItForGood) {
+    testsupport::DisplayWorld world;
+    auto& alerts = world.context.set(std::make_shared<platform::Alerts>(world.runtime));
+    platform::AlertView view(world.runtime, world.display, alerts);
+    world.context.get<vl::VLBackKeyListeners>().addHomeBackKeyListener();
+    auto escape = [&] {
+        world.runtime.dispatchKey(json{{"keyName", "back"}, {"phase", "down"}});
+        world.runtime.dispatchKey(json{{"keyName", "back"}, {"phase", "up"}});
+        world.runtime.advanceFrames(2);
+    };
+    escape();
+    EXPECT_TRUE(view.isShowing());
+    escape();
+    EXPECT_FALSE(view.isShowing());
+    world.runtime.advanceFrames(30);
+    EXPECT_FALSE(view.isShowing());
+    EXPECT_FALSE(world.runtime.exitRequested());
+    EXPECT_EQ(alerts.shown().size(), 1u);
 }
 
 TEST_F(VLBackKeyListeners, TranslatedAlertTexts) {

@@ -18,7 +18,7 @@ using vl::VLGridParams;
 
 namespace {
 
-struct VLGridControllerTest : ::testing::Test {
+struct VLGridControllerRun : ::testing::Test {
     platform::Runtime runtime;
     platform::Random random{7};
     vl::Context context{vl::ContextPlatform{&runtime, nullptr, nullptr, &random}};
@@ -46,7 +46,7 @@ struct VLGridControllerTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VLGridControllerTest, LoadingAnAreaQueuesTheCellsItCovers) {
+TEST_F(VLGridControllerRun, LoadingAnAreaQueuesTheCellsItCovers) {
     useScreen(320, 480);
     VLGridParams params;
     params.group = group;
@@ -61,7 +61,7 @@ TEST_F(VLGridControllerTest, LoadingAnAreaQueuesTheCellsItCovers) {
     EXPECT_EQ(queued(*grid), (std::set<std::pair<int, int>>{{1, 1}, {2, 1}}));
 }
 
-TEST_F(VLGridControllerTest, ImageIndexesLoopOrStopAtTheBorders) {
+TEST_F(VLGridControllerRun, ImageIndexesLoopOrStopAtTheBorders) {
     useScreen(480, 320);
     VLGridParams looping;
     looping.group = group;
@@ -92,7 +92,7 @@ TEST_F(VLGridControllerTest, ImageIndexesLoopOrStopAtTheBorders) {
     }
 }
 
-TEST_F(VLGridControllerTest, MovingTheGroupStreamsCellsAndFreesThem) {
+TEST_F(VLGridControllerRun, MovingTheGroupStreamsCellsAndFreesThem) {
     useScreen(480, 320);
     VLGridParams params;
     params.group = group;
@@ -120,7 +120,7 @@ TEST_F(VLGridControllerTest, MovingTheGroupStreamsCellsAndFreesThem) {
     EXPECT_TRUE(grid->getOccupiedForColumnRow(1, 1));
 }
 
-TEST_F(VLGridControllerTest, OffsetVariationAndZIndex) {
+TEST_F(VLGridControllerRun, OffsetVariationAndZIndex) {
     useScreen(480, 320);
     VLGridCellInfo info = rectCell(50, 50);
     info.offsetXVariation = 40;
@@ -146,7 +146,7 @@ TEST_F(VLGridControllerTest, OffsetVariationAndZIndex) {
     for (double x : shifts) EXPECT_TRUE(x >= 240 && x < 280) << x;
 }
 
-TEST_F(VLGridControllerTest, CellsWithoutImagesArePlaceholders) {
+TEST_F(VLGridControllerRun, CellsWithoutImagesArePlaceholders) {
     useScreen(480, 320);
     VLGridParams params;
     params.group = group;

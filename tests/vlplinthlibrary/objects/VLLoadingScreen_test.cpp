@@ -104,7 +104,7 @@ TEST_F(VLLoadingScreen, HeadlessPictureOfTheBarAtHalfTime) {
     EXPECT_TRUE(renderer->savePng(file));
 }
 
-TEST(VLLaunchImages, TheFirstImageThatExistsIsShownCentredAndTurned) {
+TEST(VLLoadingScreenLaunchImages, TheFirstImageThatExistsIsShownCentredAndTurned) {
     testsupport::TempDir resources;
     {
         // A launch image of our own, drawn and saved headless.
@@ -133,7 +133,7 @@ TEST(VLLaunchImages, TheFirstImageThatExistsIsShownCentredAndTurned) {
     EXPECT_DOUBLE_EQ(splash->y(), 160);
 }
 
-TEST(VLLaunchImages, ChosenByOrientationAndDevice) {
+TEST(VLLoadingScreenLaunchImages, ChosenByOrientationAndDevice) {
     platform::DeviceInfo android;
     android.isAndroid = true;
     platform::DeviceInfo iphone;

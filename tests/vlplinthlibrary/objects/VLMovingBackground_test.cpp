@@ -19,7 +19,7 @@ using vl::VLMovingBackgroundParams;
 namespace {
 
 // The default screen: 0..480 by 0..320.
-struct VLMovingBackgroundTest : ::testing::Test {
+struct VLMovingBackgroundRun : ::testing::Test {
     platform::Runtime runtime;
     platform::Random random{5};
     vl::Context context{vl::ContextPlatform{&runtime, nullptr, nullptr, &random}};
@@ -40,7 +40,7 @@ struct VLMovingBackgroundTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VLMovingBackgroundTest, SenseIsCheckedAndNormalised) {
+TEST_F(VLMovingBackgroundRun, SenseIsCheckedAndNormalised) {
     VLMovingBackgroundParams params;
     params.images = {rect(200, 100)};
     params.senseX = 3;
@@ -60,7 +60,7 @@ TEST_F(VLMovingBackgroundTest, SenseIsCheckedAndNormalised) {
     EXPECT_THROW(VLMovingBackground::create(context, params), vl::Error);
 }
 
-TEST_F(VLMovingBackgroundTest, InitialFillRunsLeftwardsInWholeCycles) {
+TEST_F(VLMovingBackgroundRun, InitialFillRunsLeftwardsInWholeCycles) {
     VLMovingBackgroundParams params;
     params.images = {rect(200, 100), rect(200, 100)};
     auto background = VLMovingBackground::create(context, params);
@@ -69,7 +69,7 @@ TEST_F(VLMovingBackgroundTest, InitialFillRunsLeftwardsInWholeCycles) {
     EXPECT_EQ(background->infoCount() % 2, 0u);
 }
 
-TEST_F(VLMovingBackgroundTest, FixedOffsetsLeaveEqualGaps) {
+TEST_F(VLMovingBackgroundRun, FixedOffsetsLeaveEqualGaps) {
     VLMovingBackgroundParams params;
     VLMovingBackgroundImage info = rect(100, 50);
     info.offsetX = vl::VLOffsetRange{10, 10};
@@ -79,7 +79,7 @@ TEST_F(VLMovingBackgroundTest, FixedOffsetsLeaveEqualGaps) {
     for (size_t i = 1; i < positions.size(); ++i) EXPECT_DOUBLE_EQ(positions[i - 1] - positions[i], 110);
 }
 
-TEST_F(VLMovingBackgroundTest, StripStaysUnbrokenAndReverses) {
+TEST_F(VLMovingBackgroundRun, StripStaysUnbrokenAndReverses) {
     VLMovingBackgroundParams params;
     params.images = {rect(200, 100), rect(150, 100)};
     params.velocity = 7;  // to the left

@@ -16,7 +16,7 @@ using vl::VLParallax;
 
 namespace {
 
-struct VLParallaxTest : ::testing::Test {
+struct VLParallaxRun : ::testing::Test {
     platform::Runtime runtime;
     platform::Random random{3};
     vl::Context context{vl::ContextPlatform{&runtime, nullptr, nullptr, &random}};
@@ -36,7 +36,7 @@ struct VLParallaxTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VLParallaxTest, SetPositionMovesEachLayerByItsShare) {
+TEST_F(VLParallaxRun, SetPositionMovesEachLayerByItsShare) {
     vl::VLParallaxParams params;
     params.layers = {layer(0.6, 0.6), layer(1, 1), layer(0, 0)};
     auto parallax = VLParallax::create(context, params);
@@ -48,7 +48,7 @@ TEST_F(VLParallaxTest, SetPositionMovesEachLayerByItsShare) {
     EXPECT_DOUBLE_EQ(layers[2].group->contentTransform().apply(0, 0).x, 0);
 }
 
-TEST_F(VLParallaxTest, MoveAndDrift) {
+TEST_F(VLParallaxRun, MoveAndDrift) {
     vl::VLParallaxParams params;
     params.layers = {layer(0.5, 0.5), layer(1, 1)};
     auto parallax = VLParallax::create(context, params);
@@ -63,7 +63,7 @@ TEST_F(VLParallaxTest, MoveAndDrift) {
     EXPECT_DOUBLE_EQ(parallax->layers()[1].group->x(), 10 - 4);
 }
 
-TEST_F(VLParallaxTest, LoadPositionShowsNothingUntilTheNextUpdate) {
+TEST_F(VLParallaxRun, LoadPositionShowsNothingUntilTheNextUpdate) {
     vl::VLParallaxParams params;
     params.layers = {layer(1, 1)};
     params.layers[0].zIndex = 1;
@@ -78,7 +78,7 @@ TEST_F(VLParallaxTest, LoadPositionShowsNothingUntilTheNextUpdate) {
 
 // A picture of a two-layer parallax after the view moved, drawn headless and
 // kept as parallax-moved.png in the temporary directory for a look.
-TEST_F(VLParallaxTest, HeadlessPictureAfterTheViewMoved) {
+TEST_F(VLParallaxRun, HeadlessPictureAfterTheViewMoved) {
     platform::Display display(runtime, platform::Files::defaultResourceDir());
     auto sheet = display.newImageSheet("Sprites/demo-sheet.json");
     ASSERT_TRUE(sheet);

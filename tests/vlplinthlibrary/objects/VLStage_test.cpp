@@ -16,7 +16,7 @@ using vl::VLStageItemParams;
 namespace {
 
 // Screen: the default landscape area, 0..480 by 0..320; insert frame -30..510 by -30..350.
-struct VLStageTest : ::testing::Test {
+struct VLStageRun : ::testing::Test {
     platform::Runtime runtime;
     vl::Context context{vl::ContextPlatform{&runtime}};
     std::shared_ptr<platform::Group> group = platform::Group::create();
@@ -42,7 +42,7 @@ struct VLStageTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VLStageTest, PointTriggersAtTheInsertFrameEdge) {
+TEST_F(VLStageRun, PointTriggersAtTheInsertFrameEdge) {
     auto stage = makeStage();
     auto inside = point(-30, 100);
     auto outside = point(-31, 100);
@@ -56,7 +56,7 @@ TEST_F(VLStageTest, PointTriggersAtTheInsertFrameEdge) {
     EXPECT_EQ(group->numChildren(), 1);
 }
 
-TEST_F(VLStageTest, TriggerTicksCountFromTheFirstSighting) {
+TEST_F(VLStageRun, TriggerTicksCountFromTheFirstSighting) {
     auto stage = makeStage();
     stage->update(9);
     auto params = point(100, 100);
@@ -71,7 +71,7 @@ TEST_F(VLStageTest, TriggerTicksCountFromTheFirstSighting) {
     EXPECT_EQ(stage->items().size(), 1u);
 }
 
-TEST_F(VLStageTest, TickCounter) {
+TEST_F(VLStageRun, TickCounter) {
     auto stage = makeStage();
     stage->update();
     stage->update();
@@ -81,7 +81,7 @@ TEST_F(VLStageTest, TickCounter) {
     EXPECT_EQ(stage->tick(), 51);
 }
 
-TEST_F(VLStageTest, RemovableParamsAreDroppedOthersWait) {
+TEST_F(VLStageRun, RemovableParamsAreDroppedOthersWait) {
     auto stage = makeStage();
     auto kept = point(2000, 100);
     auto dropped = point(2000, 200);
@@ -93,7 +93,7 @@ TEST_F(VLStageTest, RemovableParamsAreDroppedOthersWait) {
     EXPECT_EQ(stage->itemParamsBuffer()[0], kept);
 }
 
-TEST_F(VLStageTest, ItemsLeaveOnlyWhenClearOfBothFramesWithEventsAroundTheHook) {
+TEST_F(VLStageRun, ItemsLeaveOnlyWhenClearOfBothFramesWithEventsAroundTheHook) {
     vl::VLStageConfiguration configuration;
     configuration.stageExitOffsetLeft = -100;
     auto stage = makeStage(configuration);
@@ -112,7 +112,7 @@ TEST_F(VLStageTest, ItemsLeaveOnlyWhenClearOfBothFramesWithEventsAroundTheHook) 
     EXPECT_EQ(group->numChildren(), 0);
 }
 
-TEST_F(VLStageTest, LowBufferAtCreationAndEveryUpdateAndTheHook) {
+TEST_F(VLStageRun, LowBufferAtCreationAndEveryUpdateAndTheHook) {
     vl::VLStageConfiguration configuration;
     configuration.minimumBufferSize = 2;
     int hookCalls = 0;
@@ -125,7 +125,7 @@ TEST_F(VLStageTest, LowBufferAtCreationAndEveryUpdateAndTheHook) {
     EXPECT_EQ(stage->configuration().maximumBufferSize, 20u);
 }
 
-TEST_F(VLStageTest, QueuedRemovalAndUnknownItems) {
+TEST_F(VLStageRun, QueuedRemovalAndUnknownItems) {
     auto stage = makeStage();
     stage->addParamsToBuffer(point(100, 100));
     stage->update();
@@ -140,7 +140,7 @@ TEST_F(VLStageTest, QueuedRemovalAndUnknownItems) {
     EXPECT_EQ(stage->lastItem(), nullptr);
 }
 
-TEST_F(VLStageTest, BuilderAddingToTheBufferDoesNotMisplaceTheRemoval) {
+TEST_F(VLStageRun, BuilderAddingToTheBufferDoesNotMisplaceTheRemoval) {
     auto stage = makeStage();
     auto later = point(5000, 100);
     auto first = point(100, 100);
@@ -159,7 +159,7 @@ TEST_F(VLStageTest, BuilderAddingToTheBufferDoesNotMisplaceTheRemoval) {
     EXPECT_EQ(stage->itemParamsBuffer()[1], other);
 }
 
-TEST_F(VLStageTest, FinishRemovesOldestFirstAndGlobalListenersHearEveryStage) {
+TEST_F(VLStageRun, FinishRemovesOldestFirstAndGlobalListenersHearEveryStage) {
     std::vector<std::string> global;
     context.get<vl::VLStageEvents>().addListener(
         [&](const vl::VLStageEvent& event) { global.push_back(std::string(event.phase)); });
@@ -181,7 +181,7 @@ TEST_F(VLStageTest, FinishRemovesOldestFirstAndGlobalListenersHearEveryStage) {
     EXPECT_EQ(stage->bufferSize(), 0u);
 }
 
-TEST_F(VLStageTest, RemoveListenersMayEmptyTheStageOrRemoveListeners) {
+TEST_F(VLStageRun, RemoveListenersMayEmptyTheStageOrRemoveListeners) {
     auto stage = makeStage();
     for (double x : {100.0, 150.0, 200.0}) stage->addParamsToBuffer(point(x, 100));
     stage->update();

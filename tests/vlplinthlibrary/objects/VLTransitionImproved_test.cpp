@@ -22,7 +22,7 @@ using vl::VLTweenTarget;
 
 namespace {
 
-struct VLTransitionImprovedTest : ::testing::Test {
+struct VLTransitionImprovedRun : ::testing::Test {
     platform::Runtime runtime;
     VLTransitionImproved tweens{runtime};
     std::shared_ptr<VLTweenRecord> object = std::make_shared<VLTweenRecord>();
@@ -36,7 +36,7 @@ struct VLTransitionImprovedTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VLTransitionImprovedTest, LinearTweenReachesItsEndAndCallsBackInOrder) {
+TEST_F(VLTransitionImprovedRun, LinearTweenReachesItsEndAndCallsBackInOrder) {
     VLTweenParams params;
     params.x = 100;
     params.time = 1000;
@@ -54,7 +54,7 @@ TEST_F(VLTransitionImprovedTest, LinearTweenReachesItsEndAndCallsBackInOrder) {
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(VLTransitionImprovedTest, ZeroTimeCompletesOnTheFirstFrameInOrder) {
+TEST_F(VLTransitionImprovedRun, ZeroTimeCompletesOnTheFirstFrameInOrder) {
     VLTweenParams params;
     params.alpha = 0;
     params.time = 0;
@@ -71,7 +71,7 @@ TEST_F(VLTransitionImprovedTest, ZeroTimeCompletesOnTheFirstFrameInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "frac alpha=0", "stop", "complete"}));
 }
 
-TEST_F(VLTransitionImprovedTest, LoopsForwardAndBounce) {
+TEST_F(VLTransitionImprovedRun, LoopsForwardAndBounce) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -110,7 +110,7 @@ TEST_F(VLTransitionImprovedTest, LoopsForwardAndBounce) {
     EXPECT_NEAR(fractionsAtX[1], 6.25, 3.5);
 }
 
-TEST_F(VLTransitionImprovedTest, FractionEdgeCases) {
+TEST_F(VLTransitionImprovedRun, FractionEdgeCases) {
     std::vector<double> fired;
     VLTweenParams params;
     params.x = 100;
@@ -126,7 +126,7 @@ TEST_F(VLTransitionImprovedTest, FractionEdgeCases) {
     EXPECT_FALSE(handle->fractions()[0].listener == nullptr);
 }
 
-TEST_F(VLTransitionImprovedTest, PauseDelaysTheEndByThePausedTime) {
+TEST_F(VLTransitionImprovedRun, PauseDelaysTheEndByThePausedTime) {
     VLTweenParams params;
     params.x = 100;
     params.time = 1000;
@@ -145,7 +145,7 @@ TEST_F(VLTransitionImprovedTest, PauseDelaysTheEndByThePausedTime) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(VLTransitionImprovedTest, DelayedTweenStartsFromTheValuesAtCreation) {
+TEST_F(VLTransitionImprovedRun, DelayedTweenStartsFromTheValuesAtCreation) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -158,7 +158,7 @@ TEST_F(VLTransitionImprovedTest, DelayedTweenStartsFromTheValuesAtCreation) {
     EXPECT_NEAR(x(), 50, 17);
 }
 
-TEST_F(VLTransitionImprovedTest, FromSetsAtOnceAndTweensBack) {
+TEST_F(VLTransitionImprovedRun, FromSetsAtOnceAndTweensBack) {
     object->set(TweenProperty::Alpha, 0.8);
     VLTweenParams params;
     params.alpha = 0;
@@ -180,7 +180,7 @@ TEST_F(VLTransitionImprovedTest, FromSetsAtOnceAndTweensBack) {
     EXPECT_DOUBLE_EQ(x(), 10);
 }
 
-TEST_F(VLTransitionImprovedTest, MissingObjectCancelsWithWarning) {
+TEST_F(VLTransitionImprovedRun, MissingObjectCancelsWithWarning) {
     VLTweenParams params;
     params.x = 100;
     params.onStop = record("stop");
@@ -196,7 +196,7 @@ TEST_F(VLTransitionImprovedTest, MissingObjectCancelsWithWarning) {
     EXPECT_EQ(calls, (std::vector<std::string>{"stop", "cancel"}));
 }
 
-TEST_F(VLTransitionImprovedTest, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
+TEST_F(VLTransitionImprovedRun, CancelAllNewestFirstAndKeepsTweensStartedMeanwhile) {
     for (const char* name : {"a", "b"}) {
         VLTweenParams params;
         params.x = 100;
@@ -218,7 +218,7 @@ TEST_F(VLTransitionImprovedTest, CancelAllNewestFirstAndKeepsTweensStartedMeanwh
     EXPECT_DOUBLE_EQ(object->get(TweenProperty::Y), 10);
 }
 
-TEST_F(VLTransitionImprovedTest, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
+TEST_F(VLTransitionImprovedRun, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCallback) {
     VLTweenParams params;
     params.x = 100;
     params.time = 100;
@@ -241,7 +241,7 @@ TEST_F(VLTransitionImprovedTest, CancelTwiceRunsCallbacksOnceAndCancelFromOwnCal
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(VLTransitionImprovedTest, VelocityNeedsABodyAndKeepsTheOtherComponent) {
+TEST_F(VLTransitionImprovedRun, VelocityNeedsABodyAndKeepsTheOtherComponent) {
     VLTweenParams params;
     params.vx = 10;
     params.time = 100;
@@ -258,7 +258,7 @@ TEST_F(VLTransitionImprovedTest, VelocityNeedsABodyAndKeepsTheOtherComponent) {
     EXPECT_THROW(tweens.to(object, target), vl::Error);
 }
 
-TEST_F(VLTransitionImprovedTest, ParametricCurveWinsOverXAndY) {
+TEST_F(VLTransitionImprovedRun, ParametricCurveWinsOverXAndY) {
     VLTweenParams params;
     params.x = 500;
     params.time = 100;
@@ -271,7 +271,7 @@ TEST_F(VLTransitionImprovedTest, ParametricCurveWinsOverXAndY) {
     EXPECT_DOUBLE_EQ(x(), 1100);
 }
 
-TEST(VLTransitionControls, NamedReplacementIndexesAndOwnerPause) {
+TEST(VLTransitionImprovedControls, NamedReplacementIndexesAndOwnerPause) {
     platform::Runtime runtime;
     VLTransitionImproved tweens(runtime);
     auto object = std::make_shared<VLTweenRecord>();
@@ -345,7 +345,7 @@ TEST(VLDisplayTweenTarget, DrivesADisplayObjectAndEndsWhenItIsRemoved) {
     EXPECT_TRUE(cancelled);
 }
 
-TEST_F(VLTransitionImprovedTest, CancelledInItsOwnOnStartNeitherMovesNorCompletes) {
+TEST_F(VLTransitionImprovedRun, CancelledInItsOwnOnStartNeitherMovesNorCompletes) {
     VLTweenParams params;
     params.x = 100;
     params.time = 0;
@@ -359,7 +359,7 @@ TEST_F(VLTransitionImprovedTest, CancelledInItsOwnOnStartNeitherMovesNorComplete
     EXPECT_DOUBLE_EQ(x(), 0);
 }
 
-TEST(VLTransitionControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
+TEST(VLTransitionImprovedControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
     platform::Runtime runtime;
     VLTransitionImproved tweens(runtime);
     auto object = std::make_shared<VLTweenRecord>();
@@ -377,7 +377,7 @@ TEST(VLTransitionControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
     EXPECT_FALSE(second->isActive());
 }
 
-TEST_F(VLTransitionImprovedTest, DisplayTweensWriteThroughObjectsThatInterceptTheirPosition) {
+TEST_F(VLTransitionImprovedRun, DisplayTweensWriteThroughObjectsThatInterceptTheirPosition) {
     auto stage = platform::Group::create();
     auto group = vl::VLPhysicsGroup::newGroup();
     auto child = platform::Rect::create(2, 2);
@@ -403,7 +403,7 @@ TEST_F(VLTransitionImprovedTest, DisplayTweensWriteThroughObjectsThatInterceptTh
     EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
-TEST_F(VLTransitionImprovedTest, SteadyFramesAllocateNothing) {
+TEST_F(VLTransitionImprovedRun, SteadyFramesAllocateNothing) {
     const long start = testsupport::allocations();
     auto stage = platform::Group::create();
     EXPECT_GT(testsupport::allocations(), start) << "the counter counts";

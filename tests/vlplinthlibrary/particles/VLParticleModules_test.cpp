@@ -6,7 +6,7 @@
 
 #include "platform/Random.h"
 #include "platform/Runtime.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/particles/VLParticleLoader.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
 

@@ -53,19 +53,21 @@ TEST(VLVersionChecker, BlockedVersionContentIsPushedOrReportedAsAFailedLoad) {
     shipTags(dir, R"({"VersionBlockerPopupDoesntClose": true})");
     PersistenceRun run(dir);
     auto gate = checker(run, 1);
-    EXPECT_FALSE(gate.showBlockedVersionPopup());
+    json answer;
+    EXPECT_FALSE(gate.showBlockedVersionPopup([&](const json& a) { answer = a; }));
     EXPECT_TRUE(run.reported("VLVersionChecker: failed to load vlplinthlibrary.VLContents.VLContentBlockedVersion"));
+    EXPECT_EQ(answer, false);  // the caller waiting for the gate goes on
+    EXPECT_FALSE(gate.showBlockedVersionPopup());  // without a callback, nothing to call
 
     std::string pushed;
     json received;
-    std::string answer;
     gate.presentContent = [&](const std::string& path, const json& params, vl::VLVersionChecker::Callback callback) {
         pushed = path;
         received = params;
         callback("update");
         return true;
     };
-    EXPECT_TRUE(gate.showBlockedVersionPopup([&](const std::string& a) { answer = a; }));
+    EXPECT_TRUE(gate.showBlockedVersionPopup([&](const json& a) { answer = a; }));
     EXPECT_EQ(pushed, vl::VLVersionChecker::kBlockedVersionContent);
     EXPECT_EQ(received, json({{"finishStack", true}, {"canClose", false}}));
     EXPECT_EQ(answer, "update");

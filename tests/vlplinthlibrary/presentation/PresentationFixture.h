@@ -14,7 +14,7 @@
 #include "platform/native/TextInput.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/core/CoreFixture.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace presentationtest {

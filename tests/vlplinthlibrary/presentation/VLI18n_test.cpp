@@ -9,7 +9,7 @@
 #include "platform/Json.h"
 #include "vlplinthlibrary/analytics/AnalyticsBackend.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
-#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 

@@ -1,4 +1,4 @@
-// Tween: values along the time, delays, from, easing names, pause and resume
+// Tweens: values along the time, delays, from, easing names, pause and resume
 // keeping the time left, cancel never completing, tags, time 0.
 #include "platform/tween/Tweens.h"
 
@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-class Tween : public ::testing::Test {
+class TweensRun : public ::testing::Test {
 protected:
     TweenParams moveX(double to, double time) {
         TweenParams params;
@@ -31,7 +31,7 @@ protected:
     int completed = 0, cancelled = 0;
 };
 
-TEST_F(Tween, PauseAndResumeKeepTheRemainingTime) {
+TEST_F(TweensRun, PauseAndResumeKeepTheRemainingTime) {
     auto tween = tweens.to(rect, moveX(100, 1000));
     runtime.advance(500);
     EXPECT_NEAR(rect->x(), 50, 1e-6);
@@ -49,7 +49,7 @@ TEST_F(Tween, PauseAndResumeKeepTheRemainingTime) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
-TEST_F(Tween, CancelNeverRunsOnComplete) {
+TEST_F(TweensRun, CancelNeverRunsOnComplete) {
     auto tween = tweens.to(rect, moveX(100, 100));
     runtime.advance(50);
     tweens.cancel(tween);
@@ -69,7 +69,7 @@ TEST_F(Tween, CancelNeverRunsOnComplete) {
     EXPECT_EQ(cancelled, 2);
 }
 
-TEST_F(Tween, TimeZeroCompletesOnTheNextFrame) {
+TEST_F(TweensRun, TimeZeroCompletesOnTheNextFrame) {
     tweens.to(rect, moveX(40, 0));
     EXPECT_DOUBLE_EQ(rect->x(), 0);
     runtime.advanceFrames(1);
@@ -86,7 +86,7 @@ TEST_F(Tween, TimeZeroCompletesOnTheNextFrame) {
     EXPECT_DOUBLE_EQ(rect->x(), 80);
 }
 
-TEST_F(Tween, DelayFromEasingAndPlainRecords) {
+TEST_F(TweensRun, DelayFromEasingAndPlainRecords) {
     auto params = moveX(100, 100);
     params.delay = 100;
     int starts = 0;
@@ -122,7 +122,7 @@ TEST_F(Tween, DelayFromEasingAndPlainRecords) {
     EXPECT_DOUBLE_EQ(circle->alpha(), 1);
 }
 
-TEST_F(Tween, EasingNamesAndUnknownNames) {
+TEST_F(TweensRun, EasingNamesAndUnknownNames) {
     for (const char* name : {"linear", "inQuad", "outQuad", "inOutQuad", "outBack", "inBack", "outElastic", "outBounce",
                              "inOutSine", "easing.outExpo"}) {
         auto curve = easing::byName(name);
@@ -140,7 +140,7 @@ TEST_F(Tween, EasingNamesAndUnknownNames) {
     EXPECT_NEAR(rect->x(), 50, 1e-6) << "unknown names ease linearly";
 }
 
-TEST_F(Tween, PauseAllAndResumeAll) {
+TEST_F(TweensRun, PauseAllAndResumeAll) {
     tweens.to(rect, moveX(100, 100));
     auto other = Rect::create(1, 1);
     tweens.to(other, moveX(100, 100));
@@ -152,7 +152,7 @@ TEST_F(Tween, PauseAllAndResumeAll) {
     EXPECT_EQ(completed, 2);
 }
 
-TEST_F(Tween, SteadyFramesAllocateNothingAndCancelInsideAStepIsSafe) {
+TEST_F(TweensRun, SteadyFramesAllocateNothingAndCancelInsideAStepIsSafe) {
     auto group = Group::create();
     std::vector<std::shared_ptr<Rect>> rects;
     for (int i = 0; i < 50; ++i) {

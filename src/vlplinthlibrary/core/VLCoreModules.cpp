@@ -1,15 +1,12 @@
-// VLLibraryModules: factories of the library's modules by dotted path.
-#include "vlplinthlibrary/core/VLLibraryModules.h"
-
-#include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
-#include "vlplinthlibrary/economy/VLEconomyModules.h"
-#include "vlplinthlibrary/controls/VLControlsModules.h"
-#include "vlplinthlibrary/particles/VLParticleModules.h"
-#include "vlplinthlibrary/presentation/VLPresentationModules.h"
+// VLCoreModules: factories of the library core's modules by dotted path.
+#include "vlplinthlibrary/core/VLCoreModules.h"
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Runtime.h"
+#include "platform/native/NativeUi.h"
 
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -24,6 +21,7 @@
 #include "vlplinthlibrary/core/VLInternet.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLMain.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLNativeInfo.h"
 #include "vlplinthlibrary/core/VLNotification.h"
@@ -43,9 +41,23 @@ Module relativeModule(ModuleLoad& load, const std::string& relative);
 
 HttpGet transportOf(Context& context) { return contextHttpGet(context); }
 
-}  // namespace
+// The switch lives in the settings file (reached through the loader) and
+// the vibration is the platform's.
+void wireVibrate(Context& context, VLVibrate& vibrate, const std::string& libPath) {
+    Module settingsModule = context.get<VLRequire>().require(libPath + "VLSettingsFile");
+    if (auto settings = settingsModule.as<contract::Settings>()) {
+        vibrate.setSettings(BoolSettings{
+            [settings](const std::string& key) -> std::optional<bool> {
+                const nlohmann::json value = settings->read(key);
+                return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+            },
+            [settings](const std::string& key, bool enabled) { settings->write(key, enabled); }});
+    }
+    if (auto* ui = context.find<platform::NativeUi>()) vibrate.setVibrator([ui] { ui->vibrate(); });
+}
 
-void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath) {
+// The start-up, loader, errors, logging and device modules.
+void registerStartupModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLErrorAnalytics", [](ModuleLoad& load) {
         Module module = serviceModule<VLErrorAnalytics>(load.context);
         Context* context = &load.context;
@@ -93,9 +105,11 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
         load.context.get<VLInternet>().install(transportOf(load.context));
         return module;
     });
-    registry.add(libPath + "VLVibrate", [](ModuleLoad& load) {
+    registry.add(libPath + "VLVibrate", [libPath](ModuleLoad& load) {
         Module module = serviceModule<VLVibrate>(load.context);
-        load.context.get<VLVibrate>().init();
+        auto& vibrate = load.context.get<VLVibrate>();
+        wireVibrate(load.context, vibrate, libPath);
+        vibrate.init();
         return module;
     });
     registry.add(libPath + "VLGeolocation", [](ModuleLoad& load) {
@@ -119,6 +133,7 @@ void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath)
     });
 }
 
+// The table, string, math and general helpers.
 void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLUtil", [](ModuleLoad& load) {
         // The global helpers need no installing; loading seeds the random source.
@@ -129,11 +144,12 @@ void registerHelperModules(VLModuleRegistry& registry, const std::string& libPat
         }
         return Module::marker("VLUtil");
     });
-    for (const char* name : {"VLString", "VLTable", "VLTableProxy", "VLMath"}) {
+    for (const char* name : {"VLString", "VLTable", "VLTableProxy", "VLMath", "VLObjectListeners"}) {
         registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
     }
 }
 
+// The notification center, timers, state machine and clocks.
 void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLNotification", [](ModuleLoad& load) { return serviceModule<VLNotification>(load.context); });
     registry.add(libPath + "VLPausableTimer", [](ModuleLoad& load) { return serviceModule<VLPausableTimer>(load.context); });
@@ -142,23 +158,18 @@ void registerEventAndTimeModules(VLModuleRegistry& registry, const std::string& 
         return serviceModule<VLTimer>(load.context);
     });
     registry.add(libPath + "VLTimerControls", [](ModuleLoad&) { return Module::marker("VLTimerControls"); });
-    for (const char* name : {"VLStateMachine", "VLCache", "VLChronometer", "VLReactionTimer", "VLAsyncData",
+    for (const char* name : {"VLLeakDetector", "VLStateMachine", "VLCache", "VLChronometer", "VLReactionTimer", "VLAsyncData",
                              "VLRealWorldClocks", "VLRealWorldAlarms", "VLTimeManager"}) {
         registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
     }
 }
 
-void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath) {
-    registerCoreModules(registry, libPath);
+}  // namespace
+
+void registerCoreModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registerStartupModules(registry, libPath);
     registerHelperModules(registry, libPath);
     registerEventAndTimeModules(registry, libPath);
-    registerPersistenceModules(registry, libPath);
-    registerObjectModules(registry, libPath);
-    registerAnalyticsModules(registry, libPath);
-    registerParticleModules(registry, libPath);
-    registerPresentationModules(registry, libPath);
-    registerEconomyModules(registry, libPath);
-    registerControlsModules(registry, libPath);
 }
 
 namespace {

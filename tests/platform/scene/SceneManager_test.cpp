@@ -1,4 +1,4 @@
-// Scene: life-cycle events in order across scene changes with an overlay
+// SceneManager: life-cycle events in order across scene changes with an overlay
 // open, parameters, purging, modal overlays, loading without showing.
 #include "platform/scene/SceneManager.h"
 
@@ -36,9 +36,9 @@ private:
     std::vector<std::string>& log_;
 };
 
-class Scene : public ::testing::Test {
+class SceneManagerRun : public ::testing::Test {
 protected:
-    Scene() {
+    SceneManagerRun() {
         for (const char* name : {"home", "game", "pause"}) {
             scenes.registerScene(name, [this] { return std::make_shared<LoggingScene>(log); });
         }
@@ -52,7 +52,7 @@ protected:
     SceneManager scenes{display, tweens};
 };
 
-TEST_F(Scene, EventsInOrderAcrossAChangeWithAnOverlayOpen) {
+TEST_F(SceneManagerRun, EventsInOrderAcrossAChangeWithAnOverlayOpen) {
     scenes.setPurgeOnSceneChange(true);
     ASSERT_TRUE(scenes.gotoScene("home"));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"home:create", "home:willShow", "home:didShow"}));
@@ -88,7 +88,7 @@ TEST_F(Scene, EventsInOrderAcrossAChangeWithAnOverlayOpen) {
     EXPECT_DOUBLE_EQ(scenes.scene("game")->view()->alpha(), 1);
 }
 
-TEST_F(Scene, WithoutPurgeTheSceneKeepsItsViewAndIsNotCreatedAgain) {
+TEST_F(SceneManagerRun, WithoutPurgeTheSceneKeepsItsViewAndIsNotCreatedAgain) {
     scenes.gotoScene("home");
     scenes.gotoScene("game", SceneOptions{"slideLeft", 100, nullptr});
     runtime.advance(200);
@@ -98,7 +98,7 @@ TEST_F(Scene, WithoutPurgeTheSceneKeepsItsViewAndIsNotCreatedAgain) {
     EXPECT_DOUBLE_EQ(scenes.scene("home")->view()->x(), 0);
 }
 
-TEST_F(Scene, ModalOverlaySwallowsTouchesAndHidesWithAnEffect) {
+TEST_F(SceneManagerRun, ModalOverlaySwallowsTouchesAndHidesWithAnEffect) {
     scenes.gotoScene("home");
     int touches = 0;
     auto button = display.newRect(scenes.scene("home")->view().get(), 240, 160, 100, 100);
@@ -117,7 +117,7 @@ TEST_F(Scene, ModalOverlaySwallowsTouchesAndHidesWithAnEffect) {
     EXPECT_EQ(touches, 1);
 }
 
-TEST_F(Scene, LoadingWithoutAViewCreatesItOnTheWayIn) {
+TEST_F(SceneManagerRun, LoadingWithoutAViewCreatesItOnTheWayIn) {
     ASSERT_TRUE(scenes.loadScene("game", true));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(scenes.scene("game")->view(), nullptr);
@@ -127,7 +127,7 @@ TEST_F(Scene, LoadingWithoutAViewCreatesItOnTheWayIn) {
     EXPECT_EQ(scenes.currentSceneName(), "game");
 }
 
-TEST_F(Scene, AChangeAskedDuringATransitionFollowsIt) {
+TEST_F(SceneManagerRun, AChangeAskedDuringATransitionFollowsIt) {
     scenes.gotoScene("home");
     scenes.gotoScene("game", SceneOptions{"crossFade", 200, nullptr});
     scenes.gotoScene("home");

@@ -1,4 +1,7 @@
-// GameObjectSeam: the owner's hooks and timers on a VLGameObject.
+// GameObjectSeam: the owner's hooks and timers on a VLGameObject. The seam
+// is declared by the core (its clocks, alarms, time manager and latchables
+// run on it) and defined here, beside the game objects, so the core never
+// includes a higher subsystem.
 #include "vlplinthlibrary/core/GameObjectSeam.h"
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,26 @@
+// VLLibraryModules: one call per subsystem's registrar.
+#include "vlplinthlibrary/VLLibraryModules.h"
+
+#include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/controls/VLControlsModules.h"
+#include "vlplinthlibrary/core/VLCoreModules.h"
+#include "vlplinthlibrary/economy/VLEconomyModules.h"
+#include "vlplinthlibrary/objects/VLObjectModules.h"
+#include "vlplinthlibrary/particles/VLParticleModules.h"
+#include "vlplinthlibrary/persistence/VLPersistenceModules.h"
+#include "vlplinthlibrary/presentation/VLPresentationModules.h"
+
+namespace vl {
+
+void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registerCoreModules(registry, libPath);
+    registerPersistenceModules(registry, libPath);
+    registerObjectModules(registry, libPath);
+    registerAnalyticsModules(registry, libPath);
+    registerParticleModules(registry, libPath);
+    registerPresentationModules(registry, libPath);
+    registerEconomyModules(registry, libPath);
+    registerControlsModules(registry, libPath);
+}
+
+}  // namespace vl
