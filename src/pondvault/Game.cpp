@@ -25,6 +25,7 @@
 #include "platform/display/SdlRenderer.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
+#include "platform/native/GameNetwork.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeServices.h"
 #include "platform/native/NativeUi.h"
@@ -155,6 +156,7 @@ int runGame(const Options& options) {
     lend(context, native.localNotifications());
     lend(context, native.push());
     lend(context, native.ui());
+    lend(context, native.gameNetwork());
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;

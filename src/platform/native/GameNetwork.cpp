@@ -115,6 +115,10 @@ nlohmann::json GameNetwork::request(const std::string& command, const nlohmann::
                                     GameNetworkListener listener) {
     calls_.push_back({"request", {{"command", command}, {"params", params}}});
     if (command == "isConnected") return connected_;
+    if (auto lost = unanswered_.find(command); lost != unanswered_.end() && lost->second > 0) {
+        lost->second -= 1;
+        return nullptr;
+    }
     nlohmann::json event;
     if (network_.empty()) {
         event = error(command, kErrorNotInitialised, "The game network is not initialised");

@@ -75,6 +75,8 @@ public:
     // --- Scripted mode ---
     // The next request of `command` fails with this code and message.
     void scriptFailure(const std::string& command, int errorCode, std::string message);
+    // The next request of `command` is lost on the way: it never answers.
+    void scriptNoAnswer(const std::string& command) { unanswered_[command] += 1; }
     const std::vector<NativeCall>& calls() const { return calls_; }
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -111,6 +113,7 @@ private:
     nlohmann::json scores_ = nlohmann::json::object();        // category -> [{playerID, alias, value, date}]
     std::optional<GameNetworkPanel> panel_;
     std::map<std::string, std::deque<Failure>> failures_;
+    std::map<std::string, int> unanswered_;
     CallLog calls_;
     std::vector<std::string> problems_;
     std::shared_ptr<bool> alive_;

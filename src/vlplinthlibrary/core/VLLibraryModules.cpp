@@ -4,6 +4,7 @@
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/economy/VLEconomyModules.h"
 #include "vlplinthlibrary/particles/VLParticleModules.h"
+#include "vlplinthlibrary/progression/VLProgressionModules.h"
 
 #include <functional>
 
@@ -155,6 +156,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerAnalyticsModules(registry, libPath);
     registerParticleModules(registry, libPath);
     registerEconomyModules(registry, libPath);
+    registerProgressionModules(registry, libPath);
 }
 
 namespace {

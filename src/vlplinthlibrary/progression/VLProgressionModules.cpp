@@ -1,0 +1,161 @@
+// VLProgressionModules: factories of the progression modules.
+#include "vlplinthlibrary/progression/VLProgressionModules.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLLibraryModules.h"
+#include "vlplinthlibrary/progression/DummyCloudSave.h"
+#include "vlplinthlibrary/progression/GoogleGameNetworkCloudSave.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
+#include "vlplinthlibrary/progression/VLAchievementsReporter.h"
+#include "vlplinthlibrary/progression/VLGameLevelsManager.h"
+#include "vlplinthlibrary/progression/VLGameLivesManager.h"
+#include "vlplinthlibrary/progression/VLGameNetwork.h"
+#include "vlplinthlibrary/progression/VLHighScoresManager.h"
+#include "vlplinthlibrary/progression/VLPlayerLevelManager.h"
+#include "vlplinthlibrary/progression/VLProgressionRecords.h"
+#include "vlplinthlibrary/progression/VLScoreNormalizer.h"
+#include "vlplinthlibrary/progression/VLTrialsManager.h"
+#include "vlplinthlibrary/progression/VLiCloud.h"
+
+namespace vl {
+
+namespace {
+
+// A class module whose `new(params)` is `make`.
+struct ConstructorFunction : contract::Constructor {
+    explicit ConstructorFunction(std::function<Module(const nlohmann::json&)> make) : make_(std::move(make)) {}
+    Module create(const nlohmann::json& params) override { return make_(params); }
+    std::function<Module(const nlohmann::json&)> make_;
+};
+
+Module classModule(const std::string& name, std::function<Module(const nlohmann::json&)> make) {
+    auto constructor = std::make_shared<ConstructorFunction>(std::move(make));
+    return Module::marker(name).with<contract::Constructor>(constructor);
+}
+
+using nlohmann::json;
+
+VLGameLivesParams livesParams(const json& params) {
+    VLGameLivesParams lives;
+    lives.lives = numberOr(params, "lives", lives.lives);
+    lives.maxLives = numberOr(params, "maxLives", lives.maxLives);
+    lives.minLives = numberOr(params, "minLives", lives.minLives);
+    return lives;
+}
+
+VLGameLevelsParams levelsParams(const json& params) {
+    VLGameLevelsParams levels;
+    if (fieldOf(params, "key").is_string()) levels.key = params["key"].get<std::string>();
+    if (fieldOf(params, "saveFilename").is_string()) levels.saveFilename = params["saveFilename"].get<std::string>();
+    levels.initialLevel = static_cast<int>(numberOr(params, "initialLevel", levels.initialLevel));
+    if (fieldOf(params, "levels").is_array()) levels.levels = params["levels"];
+    return levels;
+}
+
+VLPlayerLevelParams playerLevelParams(const json& params) {
+    VLPlayerLevelParams level;
+    if (fieldOf(params, "key").is_string()) level.key = params["key"].get<std::string>();
+    level.initialLevel = static_cast<int>(numberOr(params, "initialLevel", level.initialLevel));
+    level.minLevel = static_cast<int>(numberOr(params, "minLevel", level.minLevel));
+    if (fieldOf(params, "maxLevel").is_number()) level.maxLevel = params["maxLevel"].get<int>();
+    level.initialExperience = numberOr(params, "initialExperience", level.initialExperience);
+    level.initialExperienceToLevelUp = numberOr(params, "initialExperienceToLevelUp", level.initialExperienceToLevelUp);
+    // Nested records are completed field by field.
+    const json& progression = fieldOf(params, "experienceProgression");
+    if (progression.is_object()) {
+        if (progression.contains("type")) level.experienceProgression["type"] = progression["type"];
+        if (fieldOf(progression, "params").is_object()) level.experienceProgression["params"] = progression["params"];
+    }
+    return level;
+}
+
+VLTrialsParams trialsParams(const json& params) {
+    VLTrialsParams trials;
+    if (fieldOf(params, "key").is_string()) trials.key = params["key"].get<std::string>();
+    if (fieldOf(params, "trialsCredit").is_string()) trials.trialsCredit = params["trialsCredit"].get<std::string>();
+    trials.trialsForUpdate = numberOr(params, "trialsForUpdate", trials.trialsForUpdate);
+    trials.maxTrials = numberOr(params, "maxTrials", trials.maxTrials);
+    trials.minTrials = numberOr(params, "minTrials", trials.minTrials);
+    trials.updateTime = numberOr(params, "updateTime", trials.updateTime);
+    return trials;
+}
+
+template <class Backend>
+Module backendModule(ModuleLoad& load, const std::string& libPath) {
+    load.context.get<VLModuleRegistry>().load(libPath + "VLBuildSettingsInfo");
+    auto backend = std::make_shared<Backend>(load.context);
+    return Module::of(backend).template with<CloudSaveBackend>(backend);
+}
+
+}  // namespace
+
+void registerProgressionModules(VLModuleRegistry& registry, const std::string& libPath) {
+    // The most recently made manager is the context's missions manager.
+    registry.add(libPath + "VLAchievementsManager", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLAchievementsManager", [context](const nlohmann::json& config) {
+            auto manager = std::make_shared<VLAchievementsManager>(*context, config);
+            context->set(manager);
+            return Module::of(manager);
+        });
+    });
+    registry.add(libPath + "VLAchievementsReporter", [](ModuleLoad& load) {
+        Module module = serviceModule<VLAchievementsReporter>(load.context);
+        load.context.get<VLAchievementsReporter>().init();
+        return module;
+    });
+    registry.add(libPath + "VLGameNetwork", [](ModuleLoad& load) {
+        Module module = serviceModule<VLGameNetwork>(load.context);
+        load.context.get<VLGameNetwork>().init();
+        return module;
+    });
+    registry.add(libPath + "VLGameLivesManager", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLGameLivesManager", [context](const json& params) {
+            return Module::of(std::make_shared<VLGameLivesManager>(*context, livesParams(params)));
+        });
+    });
+    registry.add(libPath + "VLHighScoresManager", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLHighScoresManager", [context](const json& config) {
+            return Module::of(std::make_shared<VLHighScoresManager>(*context, config));
+        });
+    });
+    registry.add(libPath + "VLGameLevelsManager", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLGameLevelsManager", [context](const json& params) {
+            return Module::of(std::make_shared<VLGameLevelsManager>(*context, levelsParams(params)));
+        });
+    });
+    registry.add(libPath + "VLPlayerLevelManager", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLPlayerLevelManager", [context](const json& params) {
+            return Module::of(std::make_shared<VLPlayerLevelManager>(*context, playerLevelParams(params)));
+        });
+    });
+    registry.add(libPath + "VLTrialsManager", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLTrialsManager", [context](const json& params) {
+            return Module::of(std::make_shared<VLTrialsManager>(*context, trialsParams(params)));
+        });
+    });
+    registry.add(libPath + "VLScoreNormalizer", [](ModuleLoad& load) { return serviceModule<VLScoreNormalizer>(load.context); });
+    registry.add(libPath + "VLProgressionsModule", [](ModuleLoad&) { return Module::marker("VLProgressionsModule"); });
+    registry.add(libPath + "VLPluginWrappers.DummyCloudSave",
+                 [libPath](ModuleLoad& load) { return backendModule<DummyCloudSave>(load, libPath); });
+    registry.add(libPath + "VLPluginWrappers.GoogleGameNetworkCloudSave",
+                 [libPath](ModuleLoad& load) { return backendModule<GoogleGameNetworkCloudSave>(load, libPath); });
+    registry.add(libPath + "VLNatives.VLiCloud",
+                 [libPath](ModuleLoad& load) { return backendModule<VLiCloud>(load, libPath); });
+}
+
+}  // namespace vl
