@@ -8,7 +8,7 @@
 #include "platform/display/Text.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
-#include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
@@ -29,18 +29,11 @@ constexpr platform::Color kPanelOutline{0.541f, 0.353f, 0.169f, 1};  // #8a5a2b
 constexpr platform::Color kPanelText{0.353f, 0.224f, 0.106f, 1};     // #5a391b
 constexpr double kPanelCornerRadius = 6;
 
-platform::Display& displayOf(Context& context) {
-    auto* display = context.find<platform::Display>();
-    if (display == nullptr) throw Error("ERROR : VLAchievementsDisplay : new - the display is missing");
-    return *display;
-}
-
 const ScreenGeometry& geometryOf(Context& context) {
-    if (context.find<VLScreenDimensions>() == nullptr) {
-        const auto* root = context.find<VLConfigRoot>();
-        context.get<VLModuleRegistry>().load((root ? root->configVL.libPath : std::string("vlplinthlibrary.")) +
-                                             "VLScreenDimensions");
-    }
+    // Loading the module (once) computes the geometry.
+    const auto* root = context.find<VLConfigRoot>();
+    context.get<VLModuleRegistry>().load((root ? root->configVL.libPath : std::string("vlplinthlibrary.")) +
+                                         "VLScreenDimensions");
     return context.get<VLScreenDimensions>().geometry();
 }
 
@@ -80,9 +73,13 @@ const json& firstText(const json& info, const char* preferred, const char* other
 }  // namespace
 
 VLAchievementsDisplay::VLAchievementsDisplay(Context& context, VLAchievementsDisplayParams params)
-    : context_(context), display_(displayOf(context)), params_(std::move(params)) {
+    : context_(context), display_(context.find<platform::Display>()), params_(std::move(params)) {
     completeDefaults();
-    group_ = display_.newGroup(display_.topLayer().get());
+    if (display_ != nullptr) {
+        group_ = display_->newGroup(display_->topLayer().get());
+    } else {
+        context.get<VLLogger>().printLine("WARNING : VLAchievementsDisplay : new - no display: completions are not shown");
+    }
     if (params_.achievementsManager == nullptr) params_.achievementsManager = context.find<VLAchievementsManager>();
     setDisplayNotification(params_.displayNotification);
     tweens_ = std::make_unique<VLTransitionControls>(context.get<VLTransitionImproved>());
@@ -137,6 +134,7 @@ void VLAchievementsDisplay::displayAchievements(const json& achievements) {
 }
 
 void VLAchievementsDisplay::displayAchievement(const json& achievement) {
+    if (display_ == nullptr) return;
     if (notification_) {
         enqueueAchievement(achievement);
         return;
@@ -202,7 +200,7 @@ void VLAchievementsDisplay::addText(platform::Group& content, const json& label,
     text.height = height.value_or(0);
     text.align = alignOf(align);
     text.color = kPanelText;
-    auto object = display_.newText(&content, text, x, y);
+    auto object = display_->newText(&content, text, x, y);
     object->setAnchor(anchor.x, anchor.y);
 }
 
@@ -212,21 +210,21 @@ void VLAchievementsDisplay::addPicture(platform::Group& content, const json& ima
     const json& name = fieldOf(image, "name");
     if (!name.is_string() || fieldOf(image, "imageSheet").is_string()) return;
     if (!fieldOf(image, "width").is_number() || !fieldOf(image, "height").is_number()) return;
-    auto picture = display_.newImageRect(&content, name.get<std::string>(), image["width"].get<double>(),
+    auto picture = display_->newImageRect(&content, name.get<std::string>(), image["width"].get<double>(),
                                          image["height"].get<double>());
     if (picture) picture->setPosition(params_.imageXOffset, params_.imageYOffset);
 }
 
 std::shared_ptr<platform::Group> VLAchievementsDisplay::newNotificationForAchievement(const json& achievement) {
     const json& info = fieldOf(achievement, "info");
-    auto box = display_.newGroup();
+    auto box = display_->newGroup();
     const json boxStyle = resolveStyle(params_.stylesheet, "box", params_.boxStyle);
-    auto panel = display_.newRoundedRect(box.get(), 0, 0, params_.boxWidth, params_.boxHeight, kPanelCornerRadius);
+    auto panel = display_->newRoundedRect(box.get(), 0, 0, params_.boxWidth, params_.boxHeight, kPanelCornerRadius);
     panel->setFillColor(kPanelFill);
     panel->setStrokeColor(kPanelOutline);
     panel->setStrokeWidth(numberOr(boxStyle, "strokeWidth", 1.5));
 
-    auto content = display_.newGroup();
+    auto content = display_->newGroup();
     const json& title = firstText(info, "titleLabel", "title");
     if (title.is_string()) {
         addText(*content, title, resolveStyle(params_.stylesheet, "text", params_.titleStyle), params_.titleXOffset,

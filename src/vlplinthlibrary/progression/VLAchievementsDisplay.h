@@ -71,7 +71,8 @@ class VLAchievementsDisplay {
 public:
     static constexpr const char* kTweenId = "notificationTransition";
 
-    // Needs the display (lent to the context); the group goes on its top layer.
+    // Draws on the display lent to the context (its top layer); without one
+    // it shows nothing.
     VLAchievementsDisplay(Context& context, VLAchievementsDisplayParams params = {});
     ~VLAchievementsDisplay();
     VLAchievementsDisplay(const VLAchievementsDisplay&) = delete;
@@ -89,6 +90,7 @@ public:
     void achievementsManagerListener(const nlohmann::json& event);
     void onStop();
 
+    // Null without a display.
     const std::shared_ptr<platform::Group>& group() const { return group_; }
     const std::shared_ptr<platform::Group>& notification() const { return notification_; }
     const std::deque<nlohmann::json>& queue() const { return queue_; }
@@ -105,7 +107,7 @@ private:
     void addPicture(platform::Group& content, const nlohmann::json& image);
 
     Context& context_;
-    platform::Display& display_;
+    platform::Display* display_;
     VLAchievementsDisplayParams params_;
     std::shared_ptr<platform::Group> group_;
     std::shared_ptr<platform::Group> notification_;

@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/progression/VLProgressionModules.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "vlplinthlibrary/core/VLLibraryModules.h"
 #include "vlplinthlibrary/progression/DummyCloudSave.h"
 #include "vlplinthlibrary/progression/GoogleGameNetworkCloudSave.h"
+#include "vlplinthlibrary/progression/VLAchievementsDisplay.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 #include "vlplinthlibrary/progression/VLAchievementsReporter.h"
 #include "vlplinthlibrary/progression/VLGameLevelsManager.h"
@@ -89,6 +91,74 @@ VLTrialsParams trialsParams(const json& params) {
     return trials;
 }
 
+std::optional<double> optionalNumber(const json& record, const char* key) {
+    const json& value = fieldOf(record, key);
+    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
+}
+
+VLAchievementsAnimation animationParams(const json& record) {
+    VLAchievementsAnimation animation;
+    if (fieldOf(record, "animationType").is_number()) animation.animationType = record["animationType"].get<int>();
+    animation.animationTime = optionalNumber(record, "animationTime");
+    animation.animationDelay = optionalNumber(record, "animationDelay");
+    animation.x = optionalNumber(record, "x");
+    animation.y = optionalNumber(record, "y");
+    return animation;
+}
+
+// "center", "topLeft", ... as a reference point.
+std::optional<ReferencePoint> referencePointNamed(const json& name) {
+    static const std::map<std::string, ReferencePoint> names = {
+        {"center", ReferencePoint::Center},           {"topCenter", ReferencePoint::TopCenter},
+        {"bottomCenter", ReferencePoint::BottomCenter}, {"centerLeft", ReferencePoint::CenterLeft},
+        {"centerRight", ReferencePoint::CenterRight},   {"topLeft", ReferencePoint::TopLeft},
+        {"topRight", ReferencePoint::TopRight},         {"bottomLeft", ReferencePoint::BottomLeft},
+        {"bottomRight", ReferencePoint::BottomRight}};
+    if (!name.is_string()) return std::nullopt;
+    auto found = names.find(name.get<std::string>());
+    return found == names.end() ? std::nullopt : std::optional<ReferencePoint>(found->second);
+}
+
+// The banner's parameters from a record; callbacks are set through
+// VLAchievementsDisplayParams by C++ callers.
+VLAchievementsDisplayParams bannerParams(const json& params) {
+    VLAchievementsDisplayParams banner;
+    banner.notificationX = optionalNumber(params, "notificationX");
+    banner.notificationY = optionalNumber(params, "notificationY");
+    if (params.contains("stylesheet")) banner.stylesheet = params["stylesheet"];
+    if (params.contains("boxStyle")) banner.boxStyle = params["boxStyle"];
+    if (params.contains("titleStyle")) banner.titleStyle = params["titleStyle"];
+    if (params.contains("descriptionStyle")) banner.descriptionStyle = params["descriptionStyle"];
+    for (auto [key, field] : {std::pair{"boxWidth", &banner.boxWidth}, {"boxHeight", &banner.boxHeight},
+                              {"titleXOffset", &banner.titleXOffset}, {"titleYOffset", &banner.titleYOffset},
+                              {"titleAnchorX", &banner.titleAnchorX}, {"titleAnchorY", &banner.titleAnchorY},
+                              {"descriptionXOffset", &banner.descriptionXOffset},
+                              {"descriptionYOffset", &banner.descriptionYOffset},
+                              {"descriptionAnchorX", &banner.descriptionAnchorX},
+                              {"descriptionAnchorY", &banner.descriptionAnchorY},
+                              {"imageXOffset", &banner.imageXOffset}, {"imageYOffset", &banner.imageYOffset},
+                              {"anchorX", &banner.anchorX}, {"anchorY", &banner.anchorY},
+                              {"notificationXOffset", &banner.notificationXOffset},
+                              {"notificationYOffset", &banner.notificationYOffset}}) {
+        *field = numberOr(params, key, *field);
+    }
+    banner.titleWidth = optionalNumber(params, "titleWidth");
+    banner.titleHeight = optionalNumber(params, "titleHeight");
+    banner.descriptionWidth = optionalNumber(params, "descriptionWidth");
+    banner.descriptionHeight = optionalNumber(params, "descriptionHeight");
+    if (fieldOf(params, "titleAlign").is_string()) banner.titleAlign = params["titleAlign"].get<std::string>();
+    if (fieldOf(params, "descriptionAlign").is_string())
+        banner.descriptionAlign = params["descriptionAlign"].get<std::string>();
+    banner.referencePoint = referencePointNamed(fieldOf(params, "referencePoint"));
+    banner.titleReferencePoint = referencePointNamed(fieldOf(params, "titleReferencePoint"));
+    banner.descriptionReferencePoint = referencePointNamed(fieldOf(params, "descriptionReferencePoint"));
+    banner.animateIn = animationParams(fieldOf(params, "animateIn"));
+    banner.animateOut = animationParams(fieldOf(params, "animateOut"));
+    if (fieldOf(params, "displayNotification").is_boolean())
+        banner.displayNotification = params["displayNotification"].get<bool>();
+    return banner;
+}
+
 template <class Backend>
 Module backendModule(ModuleLoad& load, const std::string& libPath) {
     load.context.get<VLModuleRegistry>().load(libPath + "VLBuildSettingsInfo");
@@ -106,6 +176,12 @@ void registerProgressionModules(VLModuleRegistry& registry, const std::string& l
             auto manager = std::make_shared<VLAchievementsManager>(*context, config);
             context->set(manager);
             return Module::of(manager);
+        });
+    });
+    registry.add(libPath + "VLAchievementsDisplay", [](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule("VLAchievementsDisplay", [context](const json& params) {
+            return Module::of(std::make_shared<VLAchievementsDisplay>(*context, bannerParams(params)));
         });
     });
     registry.add(libPath + "VLAchievementsReporter", [](ModuleLoad& load) {

@@ -38,7 +38,7 @@ public:
     FilePersistence(Context& context, std::string key) : context_(context), key_(std::move(key)) {
         const json stored = context.get<VLSettingsFile>().read(key_);
         const json& time = fieldOf(stored, "lastUpdateTime");
-        lastUpdateTime_ = time.is_number() ? time.get<double>() : wallNow(context);
+        if (time.is_number()) lastUpdateTime_ = time.get<double>();
     }
     std::optional<double> getLastUpdateTime() const override { return lastUpdateTime_; }
     void setLastUpdateTime(double seconds) override { lastUpdateTime_ = seconds; }
@@ -135,6 +135,9 @@ void VLTrialsManager::update(double times, bool dontSave) {
 }
 
 void VLTrialsManager::check(bool dontSave) {
+    // A counter that never stored its start stores it now, so the time the
+    // game spends closed counts from here.
+    init();
     const double moment = now();
     const double step = params_.trialsForUpdate;
     // A full counter banks no time.

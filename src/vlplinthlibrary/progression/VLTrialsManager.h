@@ -45,7 +45,7 @@ struct VLTrialsParams {
 };
 
 // The settings-file model: {lastUpdateTime} under the counter's key; a
-// missing record starts at now and is written by the first save.
+// counter without a record stores now on `init` or its first `check`.
 VLTrialsPersistenceFactory trialsFilePersistenceModel();
 // The database model over a record class declared by the application with
 // a primary key of the counters' key type; adds the stored attribute
@@ -58,6 +58,7 @@ public:
     // Throws vl::Error for an update time of 0 or less.
     VLTrialsManager(Context& context, VLTrialsParams params = {});
 
+    // Stores now as the last update time when the model has none.
     void init();
     void check(bool dontSave = false);
     void update(double times = 1, bool dontSave = false);

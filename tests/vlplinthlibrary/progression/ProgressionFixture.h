@@ -13,8 +13,23 @@
 #include "platform/Device.h"
 #include "platform/native/GameNetwork.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/persistence/VLCloudSave.h"
 
 namespace progressiontest {
+
+// What a cloud-save back-end's load answered.
+struct LoadedArchive {
+    int calls = 0;
+    bool success = false;
+    std::optional<std::string> data;
+    auto callback() {
+        return [this](bool ok, std::optional<std::string> text) {
+            ++calls;
+            success = ok;
+            data = std::move(text);
+        };
+    }
+};
 
 class ProgressionFixture : public economytest::EconomyFixture {
 protected:
@@ -43,6 +58,10 @@ protected:
         for (const auto& call : network->calls())
             if (call.name == "request" && call.args["command"] == command) found.push_back(call.args["params"]);
         return found;
+    }
+    // A cloud-save back-end module of the library, by its path below the library.
+    std::shared_ptr<vl::CloudSaveBackend> backend(const std::string& path) {
+        return require("vlplinthlibrary." + path).as<vl::CloudSaveBackend>();
     }
     // Records every runtime event of `name`.
     std::shared_ptr<std::vector<nlohmann::json>> listen(const std::string& name) {
