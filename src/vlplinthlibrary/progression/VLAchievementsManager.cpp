@@ -19,6 +19,13 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kOwner = "VLAchievementsManager";
+// Keys of the saved progress, made once: the posts of a run look them up
+// without building key texts.
+const std::string kAccumulated = "accumulatedValue";
+const std::string kLastValue = "lastValue";
+const std::string kCompleted = "completed";
+const std::string kConditions = "conditions";
+const std::string kSteps = "sequentialConditions";
 
 const std::string& evalFuncOf(const json& condition) {
     static const std::string fallback = "evalGreaterOrEqual";
@@ -42,13 +49,13 @@ void updateCondition(const json& condition, json& entry, const json& value) {
     json compared;
     if (flagOf(condition, "cumulative")) {
         const double sum = numberOr(entry, "accumulatedValue", 0) + (value.is_number() ? value.get<double>() : 0.0);
-        entry["accumulatedValue"] = sum;
+        slotOf(entry, kAccumulated) = sum;
         compared = sum;
     } else {
-        entry["lastValue"] = value;
+        slotOf(entry, kLastValue) = value;
         compared = value;
     }
-    entry["completed"] = evaluate(evalFuncOf(condition), compared, fieldOf(condition, "value"));
+    slotOf(entry, kCompleted) = evaluate(evalFuncOf(condition), compared, fieldOf(condition, "value"));
 }
 
 // Resets the progress of the conditions of `conditions` that do not persist.
@@ -59,8 +66,8 @@ void cleanConditions(const json& conditions, json& savedMap) {
         json& entry = savedMap[it.key()];
         if (!entry.is_object()) entry = json::object();
         if (!flagOf(it.value(), "persists")) {
-            entry["accumulatedValue"] = 0;
-            entry["completed"] = false;
+            slotOf(entry, kAccumulated) = 0;
+            slotOf(entry, kCompleted) = false;
         }
     }
 }
@@ -68,15 +75,16 @@ void cleanConditions(const json& conditions, json& savedMap) {
 bool allCompleted(const json& conditions, const json& savedMap) {
     if (!conditions.is_object()) return true;
     for (auto it = conditions.begin(); it != conditions.end(); ++it) {
-        const json* entry = savedMap.is_object() && savedMap.contains(it.key()) ? &savedMap[it.key()] : nullptr;
-        if (entry == nullptr || !flagOf(*entry, "completed")) return false;
+        if (!savedMap.is_object()) return false;
+        auto entry = savedMap.find(it.key());
+        if (entry == savedMap.end() || !flagOf(*entry, "completed")) return false;
     }
     return true;
 }
 
 // The saved step map at `k`, made when missing.
 json& stepEntry(json& savedInfo, size_t k) {
-    json& steps = savedInfo["sequentialConditions"];
+    json& steps = slotOf(savedInfo, kSteps);
     if (!steps.is_array()) steps = json::array();
     while (steps.size() <= k) steps.push_back(json::object());
     if (!steps[k].is_object()) steps[k] = json::object();
@@ -179,7 +187,7 @@ void VLAchievementsManager::init() {
 bool VLAchievementsManager::save() { return writeStoredTable(context_, saved_, fileName(), keepsFileIntact_, kOwner); }
 
 json& VLAchievementsManager::savedInfoOf(const json& achievement) {
-    json& info = saved_[idKey(fieldOf(achievement, "id"))];
+    json& info = slotOf(saved_, idKey(fieldOf(achievement, "id")));
     if (!info.is_object()) info = json::object();
     return info;
 }
@@ -262,10 +270,11 @@ void VLAchievementsManager::updateSteps(json& achievement, const std::string& ev
     for (size_t k = 0; k < steps.size(); ++k) {
         json& savedStep = stepEntry(info, k);
         if (earlierComplete) {
-            if (steps[k].is_object() && steps[k].contains(eventName)) {
-                json& entry = savedStep[eventName];
+            auto condition = steps[k].is_object() ? steps[k].find(eventName) : steps[k].end();
+            if (steps[k].is_object() && condition != steps[k].end()) {
+                json& entry = slotOf(savedStep, eventName);
                 if (!entry.is_object()) entry = json::object();
-                updateCondition(steps[k][eventName], entry, value);
+                updateCondition(*condition, entry, value);
             }
             earlierComplete = allCompleted(steps[k], savedStep);
         } else {
@@ -294,12 +303,13 @@ void VLAchievementsManager::postEvent(const std::string& eventName, const json& 
         json& info = savedInfoOf(*mission);
         if (flagOf(info, "completed")) continue;
         const json& conditions = fieldOf(*mission, "conditions");
-        if (conditions.is_object() && conditions.contains(eventName)) {
-            json& savedConditions = info["conditions"];
+        auto condition = conditions.is_object() ? conditions.find(eventName) : conditions.end();
+        if (conditions.is_object() && condition != conditions.end()) {
+            json& savedConditions = slotOf(info, kConditions);
             if (!savedConditions.is_object()) savedConditions = json::object();
-            json& entry = savedConditions[eventName];
+            json& entry = slotOf(savedConditions, eventName);
             if (!entry.is_object()) entry = json::object();
-            updateCondition(conditions[eventName], entry, value);
+            updateCondition(*condition, entry, value);
         }
         updateSteps(*mission, eventName, value);
         if (isComplete(*mission)) completed.push_back(mission);

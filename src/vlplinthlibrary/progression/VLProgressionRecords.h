@@ -2,6 +2,7 @@
 // services keep, where absent fields read as false, 0 or nothing.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,13 @@ inline const nlohmann::json& fieldOf(const nlohmann::json& record, std::string_v
     if (!record.is_object()) return absent;
     auto found = record.find(key);
     return found == record.end() ? absent : *found;
+}
+
+// The field `key` of the object (or null) `record`, made when absent. A field
+// that exists is found without copying the key, so steady updates allocate nothing.
+inline nlohmann::json& slotOf(nlohmann::json& record, const std::string& key) {
+    auto found = record.find(key);
+    return found != record.end() ? *found : record[key];
 }
 
 inline double numberOr(const nlohmann::json& record, std::string_view key, double fallback) {

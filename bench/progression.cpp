@@ -1,0 +1,56 @@
+// Cost of the run's most frequent mission post: the distance event, sent on
+// every chronometer tick to the game's missions manager with its three
+// active missions. Goal: well under a microsecond, nothing saved per post.
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
+
+namespace {
+
+struct Game {
+    std::filesystem::path root;
+    platform::Runtime runtime;
+    platform::Files files;
+    vl::Context context;
+
+    static std::filesystem::path makeRoot() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pondvault-bench-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }
+    Game()
+        : root(makeRoot()),
+          files(platform::DirectoryLayout{root / "documents", root / "resource", root / "temporary", root / "caches"}),
+          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {}
+    ~Game() {
+        context.reset();
+        std::error_code code;
+        std::filesystem::remove_all(root, code);
+    }
+};
+
+nlohmann::json gameMissions() {
+    std::ifstream file(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / "VLConfig" / "VLAchievementsManagerConfig.json");
+    return nlohmann::json::parse(file);
+}
+
+void PostDistanceToTheGamesMissions(benchmark::State& state) {
+    Game game;
+    vl::VLAchievementsManager manager(game.context, gameMissions());
+    manager.getCurrentAchievements();
+    const nlohmann::json metres = 0.0;  // keeps every goal out of reach, so each post does the full work
+    for (auto _ : state) manager.postEvent("kDistanceTraveledEvent", metres);
+}
+BENCHMARK(PostDistanceToTheGamesMissions);
+
+}  // namespace
+
+BENCHMARK_MAIN();
