@@ -4,11 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
+#include "ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -16,25 +15,13 @@
 
 namespace {
 
+// The game's data in a scratch directory; the context goes first.
 struct Game {
-    std::filesystem::path root;
+    ScratchDirectory scratch;
     platform::Runtime runtime;
-    platform::Files files;
-    vl::Context context;
-
-    static std::filesystem::path makeRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pondvault-bench-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }
-    Game()
-        : root(makeRoot()),
-          files(platform::DirectoryLayout{root / "documents", root / "resource", root / "temporary", root / "caches"}),
-          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {}
-    ~Game() {
-        context.reset();
-        std::error_code code;
-        std::filesystem::remove_all(root, code);
-    }
+    platform::Files files{platform::Files::layoutFor(scratch.path / "data", scratch.path / "resources")};
+    vl::Context context{vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}};
+    ~Game() { context.reset(); }
 };
 
 nlohmann::json gameMissions() {

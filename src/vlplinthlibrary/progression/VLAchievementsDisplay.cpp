@@ -190,17 +190,18 @@ void VLAchievementsDisplay::animate(const std::shared_ptr<platform::Group>& box,
     tweens_->startTransition(kTweenId, engine.to(VLDisplayTweenTarget::of(box), tween));
 }
 
-void VLAchievementsDisplay::addText(platform::Group& content, const json& label, const json& style, double x, double y,
-                                    std::optional<double> width, std::optional<double> height, const std::string& align,
-                                    Anchor anchor, bool title) {
-    platform::TextParams text;
-    text.text = label.get<std::string>();
-    text.fontSize = numberOr(style, "fontSize", title ? 14 : 10);
-    text.width = width.value_or(0);
-    text.height = height.value_or(0);
-    text.align = alignOf(align);
-    text.color = kPanelText;
-    auto object = display_->newText(&content, text, x, y);
+void VLAchievementsDisplay::addText(platform::Group& content, const json& label, const VLAchievementsTextParams& text,
+                                    double defaultFontSize) {
+    const json style = resolveStyle(params_.stylesheet, "text", text.style);
+    platform::TextParams params;
+    params.text = label.get<std::string>();
+    params.fontSize = numberOr(style, "fontSize", defaultFontSize);
+    params.width = text.width.value_or(0);
+    params.height = text.height.value_or(0);
+    params.align = alignOf(text.align);
+    params.color = kPanelText;
+    auto object = display_->newText(&content, params, text.xOffset, text.yOffset);
+    const Anchor anchor = anchorOf(text.referencePoint, text.anchorX, text.anchorY);
     object->setAnchor(anchor.x, anchor.y);
 }
 
@@ -226,19 +227,9 @@ std::shared_ptr<platform::Group> VLAchievementsDisplay::newNotificationForAchiev
 
     auto content = display_->newGroup();
     const json& title = firstText(info, "titleLabel", "title");
-    if (title.is_string()) {
-        addText(*content, title, resolveStyle(params_.stylesheet, "text", params_.titleStyle), params_.titleXOffset,
-                params_.titleYOffset, params_.titleWidth, params_.titleHeight, params_.titleAlign,
-                anchorOf(params_.titleReferencePoint, params_.titleAnchorX, params_.titleAnchorY), true);
-    }
+    if (title.is_string()) addText(*content, title, params_.title, 14);
     const json& description = firstText(info, "descriptionLabel", "description");
-    if (description.is_string()) {
-        addText(*content, description, resolveStyle(params_.stylesheet, "text", params_.descriptionStyle),
-                params_.descriptionXOffset, params_.descriptionYOffset, params_.descriptionWidth,
-                params_.descriptionHeight, params_.descriptionAlign,
-                anchorOf(params_.descriptionReferencePoint, params_.descriptionAnchorX, params_.descriptionAnchorY),
-                false);
-    }
+    if (description.is_string()) addText(*content, description, params_.description, 10);
     if (fieldOf(info, "image").is_object()) addPicture(*content, info["image"]);
     const Anchor anchor = anchorOf(params_.referencePoint, params_.anchorX, params_.anchorY);
     content->setAnchorChildren(true);

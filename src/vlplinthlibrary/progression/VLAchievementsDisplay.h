@@ -41,23 +41,22 @@ struct VLAchievementsAnimation {
     std::function<void()> onStart, onComplete;
 };
 
+// Where and how the title or the description sits in a box's content.
+struct VLAchievementsTextParams {
+    nlohmann::json style = 1;  // a text style (number or record)
+    double xOffset = 0, yOffset = 0;
+    std::optional<ReferencePoint> referencePoint;  // when given, it decides the anchors
+    double anchorX = 0.5, anchorY = 0.5;
+    std::optional<double> width, height;  // wrapping area
+    std::string align = "left";
+};
+
 struct VLAchievementsDisplayParams {
     std::optional<double> notificationX, notificationY;  // default centerX, screenTop - 25
     nlohmann::json stylesheet;                            // {box, text} sections, or null
     nlohmann::json boxStyle = 1;
     double boxWidth = 200, boxHeight = 50;
-    nlohmann::json titleStyle = 1;
-    double titleXOffset = 0, titleYOffset = 0;
-    std::optional<ReferencePoint> titleReferencePoint;
-    double titleAnchorX = 0.5, titleAnchorY = 0.5;
-    std::optional<double> titleWidth, titleHeight;
-    std::string titleAlign = "left";
-    nlohmann::json descriptionStyle = 1;
-    double descriptionXOffset = 0, descriptionYOffset = 0;
-    std::optional<ReferencePoint> descriptionReferencePoint;
-    double descriptionAnchorX = 0.5, descriptionAnchorY = 0.5;
-    std::optional<double> descriptionWidth, descriptionHeight;
-    std::string descriptionAlign = "left";
+    VLAchievementsTextParams title, description;
     double imageXOffset = 0, imageYOffset = 0;
     std::optional<ReferencePoint> referencePoint;
     double anchorX = 0.5, anchorY = 0.5;
@@ -101,9 +100,8 @@ private:
     void completeDefaults();
     void animate(const std::shared_ptr<platform::Group>& box, const VLAchievementsAnimation& animation,
                  std::function<void()> continuation);
-    void addText(platform::Group& content, const nlohmann::json& label, const nlohmann::json& style, double x, double y,
-                 std::optional<double> width, std::optional<double> height, const std::string& align, Anchor anchor,
-                 bool title);
+    void addText(platform::Group& content, const nlohmann::json& label, const VLAchievementsTextParams& text,
+                 double defaultFontSize);
     void addPicture(platform::Group& content, const nlohmann::json& image);
 
     Context& context_;

@@ -119,6 +119,21 @@ std::optional<ReferencePoint> referencePointNamed(const json& name) {
     return found == names.end() ? std::nullopt : std::optional<ReferencePoint>(found->second);
 }
 
+// The title's or the description's fields of a banner record ("titleXOffset"...).
+VLAchievementsTextParams textParams(const json& params, const std::string& prefix) {
+    VLAchievementsTextParams text;
+    if (params.contains(prefix + "Style")) text.style = params[prefix + "Style"];
+    text.xOffset = numberOr(params, prefix + "XOffset", text.xOffset);
+    text.yOffset = numberOr(params, prefix + "YOffset", text.yOffset);
+    text.referencePoint = referencePointNamed(fieldOf(params, prefix + "ReferencePoint"));
+    text.anchorX = numberOr(params, prefix + "AnchorX", text.anchorX);
+    text.anchorY = numberOr(params, prefix + "AnchorY", text.anchorY);
+    text.width = optionalNumber(params, (prefix + "Width").c_str());
+    text.height = optionalNumber(params, (prefix + "Height").c_str());
+    if (fieldOf(params, prefix + "Align").is_string()) text.align = params[prefix + "Align"].get<std::string>();
+    return text;
+}
+
 // The banner's parameters from a record; callbacks are set through
 // VLAchievementsDisplayParams by C++ callers.
 VLAchievementsDisplayParams bannerParams(const json& params) {
@@ -127,36 +142,35 @@ VLAchievementsDisplayParams bannerParams(const json& params) {
     banner.notificationY = optionalNumber(params, "notificationY");
     if (params.contains("stylesheet")) banner.stylesheet = params["stylesheet"];
     if (params.contains("boxStyle")) banner.boxStyle = params["boxStyle"];
-    if (params.contains("titleStyle")) banner.titleStyle = params["titleStyle"];
-    if (params.contains("descriptionStyle")) banner.descriptionStyle = params["descriptionStyle"];
     for (auto [key, field] : {std::pair{"boxWidth", &banner.boxWidth}, {"boxHeight", &banner.boxHeight},
-                              {"titleXOffset", &banner.titleXOffset}, {"titleYOffset", &banner.titleYOffset},
-                              {"titleAnchorX", &banner.titleAnchorX}, {"titleAnchorY", &banner.titleAnchorY},
-                              {"descriptionXOffset", &banner.descriptionXOffset},
-                              {"descriptionYOffset", &banner.descriptionYOffset},
-                              {"descriptionAnchorX", &banner.descriptionAnchorX},
-                              {"descriptionAnchorY", &banner.descriptionAnchorY},
                               {"imageXOffset", &banner.imageXOffset}, {"imageYOffset", &banner.imageYOffset},
                               {"anchorX", &banner.anchorX}, {"anchorY", &banner.anchorY},
                               {"notificationXOffset", &banner.notificationXOffset},
                               {"notificationYOffset", &banner.notificationYOffset}}) {
         *field = numberOr(params, key, *field);
     }
-    banner.titleWidth = optionalNumber(params, "titleWidth");
-    banner.titleHeight = optionalNumber(params, "titleHeight");
-    banner.descriptionWidth = optionalNumber(params, "descriptionWidth");
-    banner.descriptionHeight = optionalNumber(params, "descriptionHeight");
-    if (fieldOf(params, "titleAlign").is_string()) banner.titleAlign = params["titleAlign"].get<std::string>();
-    if (fieldOf(params, "descriptionAlign").is_string())
-        banner.descriptionAlign = params["descriptionAlign"].get<std::string>();
+    banner.title = textParams(params, "title");
+    banner.description = textParams(params, "description");
     banner.referencePoint = referencePointNamed(fieldOf(params, "referencePoint"));
-    banner.titleReferencePoint = referencePointNamed(fieldOf(params, "titleReferencePoint"));
-    banner.descriptionReferencePoint = referencePointNamed(fieldOf(params, "descriptionReferencePoint"));
     banner.animateIn = animationParams(fieldOf(params, "animateIn"));
     banner.animateOut = animationParams(fieldOf(params, "animateOut"));
     if (fieldOf(params, "displayNotification").is_boolean())
         banner.displayNotification = params["displayNotification"].get<bool>();
     return banner;
+}
+
+json asGiven(const json& params) { return params; }
+
+// Registers `name` as a class module whose `new(params)` builds a T from the
+// record `params` converted by `convert`.
+template <class T, class Convert>
+void addClass(VLModuleRegistry& registry, const std::string& libPath, const std::string& name, Convert convert) {
+    registry.add(libPath + name, [name, convert](ModuleLoad& load) {
+        Context* context = &load.context;
+        return classModule(name, [context, convert](const json& params) {
+            return Module::of(std::make_shared<T>(*context, convert(params)));
+        });
+    });
 }
 
 template <class Backend>
@@ -178,12 +192,7 @@ void registerProgressionModules(VLModuleRegistry& registry, const std::string& l
             return Module::of(manager);
         });
     });
-    registry.add(libPath + "VLAchievementsDisplay", [](ModuleLoad& load) {
-        Context* context = &load.context;
-        return classModule("VLAchievementsDisplay", [context](const json& params) {
-            return Module::of(std::make_shared<VLAchievementsDisplay>(*context, bannerParams(params)));
-        });
-    });
+    addClass<VLAchievementsDisplay>(registry, libPath, "VLAchievementsDisplay", bannerParams);
     registry.add(libPath + "VLAchievementsReporter", [](ModuleLoad& load) {
         Module module = serviceModule<VLAchievementsReporter>(load.context);
         load.context.get<VLAchievementsReporter>().init();
@@ -194,36 +203,11 @@ void registerProgressionModules(VLModuleRegistry& registry, const std::string& l
         load.context.get<VLGameNetwork>().init();
         return module;
     });
-    registry.add(libPath + "VLGameLivesManager", [](ModuleLoad& load) {
-        Context* context = &load.context;
-        return classModule("VLGameLivesManager", [context](const json& params) {
-            return Module::of(std::make_shared<VLGameLivesManager>(*context, livesParams(params)));
-        });
-    });
-    registry.add(libPath + "VLHighScoresManager", [](ModuleLoad& load) {
-        Context* context = &load.context;
-        return classModule("VLHighScoresManager", [context](const json& config) {
-            return Module::of(std::make_shared<VLHighScoresManager>(*context, config));
-        });
-    });
-    registry.add(libPath + "VLGameLevelsManager", [](ModuleLoad& load) {
-        Context* context = &load.context;
-        return classModule("VLGameLevelsManager", [context](const json& params) {
-            return Module::of(std::make_shared<VLGameLevelsManager>(*context, levelsParams(params)));
-        });
-    });
-    registry.add(libPath + "VLPlayerLevelManager", [](ModuleLoad& load) {
-        Context* context = &load.context;
-        return classModule("VLPlayerLevelManager", [context](const json& params) {
-            return Module::of(std::make_shared<VLPlayerLevelManager>(*context, playerLevelParams(params)));
-        });
-    });
-    registry.add(libPath + "VLTrialsManager", [](ModuleLoad& load) {
-        Context* context = &load.context;
-        return classModule("VLTrialsManager", [context](const json& params) {
-            return Module::of(std::make_shared<VLTrialsManager>(*context, trialsParams(params)));
-        });
-    });
+    addClass<VLGameLivesManager>(registry, libPath, "VLGameLivesManager", livesParams);
+    addClass<VLHighScoresManager>(registry, libPath, "VLHighScoresManager", asGiven);
+    addClass<VLGameLevelsManager>(registry, libPath, "VLGameLevelsManager", levelsParams);
+    addClass<VLPlayerLevelManager>(registry, libPath, "VLPlayerLevelManager", playerLevelParams);
+    addClass<VLTrialsManager>(registry, libPath, "VLTrialsManager", trialsParams);
     registry.add(libPath + "VLScoreNormalizer", [](ModuleLoad& load) { return serviceModule<VLScoreNormalizer>(load.context); });
     registry.add(libPath + "VLProgressionsModule", [](ModuleLoad&) { return Module::marker("VLProgressionsModule"); });
     registry.add(libPath + "VLPluginWrappers.DummyCloudSave",

@@ -47,8 +47,8 @@ protected:
         params.animateOut = {std::nullopt, 1000, 500, screen.centerX + 50, screen.screenBottom + 25, {}, {}};
         params.boxWidth = 250;
         params.boxHeight = 40;
-        params.titleYOffset = -10;
-        params.descriptionYOffset = 5;
+        params.title.yOffset = -10;
+        params.description.yOffset = 5;
         params.referencePoint = vl::ReferencePoint::Center;
         return params;
     }
