@@ -87,6 +87,7 @@ VLAchievementsDisplay::VLAchievementsDisplay(Context& context, VLAchievementsDis
     const auto* root = context.find<VLConfigRoot>();
     const std::string libPath = root ? root->configVL.libPath : std::string("vlplinthlibrary.");
     context.get<VLRequire>().require(libPath + "VLStyle");
+    context.get<VLRequire>().require(libPath + "VLI18n");
     if (!started_) {
         auto& events = context.runtime().events();
         listener_ = platform::ScopedListener(

@@ -55,6 +55,11 @@ public:
     std::vector<nlohmann::json*> getAchievementsForLevel(int level);
     // The active missions, built on first use and when `reload` is set.
     const std::vector<nlohmann::json*>& getCurrentAchievements(bool reload = false);
+    // Event name -> the active missions with a condition on it; rebuilt with the active list.
+    const std::unordered_map<std::string, std::vector<nlohmann::json*>>& eventsLookupTable() {
+        getCurrentAchievements();
+        return lookup_;
+    }
     std::vector<nlohmann::json*> getCurrentCompletedAchievements();
     void updateCurrentAchievements() { getCurrentAchievements(true); }
     // Completes the mission at once, whatever its conditions say.

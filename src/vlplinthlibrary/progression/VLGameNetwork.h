@@ -61,6 +61,9 @@ public:
     void showLeaderboard(const std::optional<std::string>& boardID = {});
     void showAchievements();
     void loadAchievements() {}
+    // Other names of the two queries.
+    const nlohmann::json& getAchievArray() const { return getAchievementsArray(); }
+    std::optional<bool> isAchievUnlocked(const std::string& id) const { return isAchievementUnlocked(id); }
 
     // The stored record (id -> {gamecenterID, gpgsID, unlocked, sent, showBanner}).
     nlohmann::json record() const;

@@ -107,8 +107,11 @@ TEST_F(VLAchievementsManager, TheGameKeepsThreeActiveMissionsAndRefillsThemInOrd
     EXPECT_EQ(idsOf(manager->getCurrentAchievements()), (std::vector<int>{1, 2, 3}));  // still listed, marked
     EXPECT_EQ(idsOf(manager->getCurrentCompletedAchievements()), (std::vector<int>{2}));
 
+    EXPECT_EQ(manager->eventsLookupTable().at("kDistanceTraveledEvent").size(), 1u);  // mission 1
     manager->updateCurrentAchievements();
     EXPECT_EQ(idsOf(manager->getCurrentAchievements()), (std::vector<int>{1, 3, 4}));
+    EXPECT_FALSE(manager->eventsLookupTable().contains("kSpecialColor1"));
+    EXPECT_EQ(manager->eventsLookupTable().at("kDistanceTraveledEvent").size(), 2u);  // missions 1 and 4
     EXPECT_TRUE(manager->getCurrentCompletedAchievements().empty());
 
     // Flying frog: three swings and 6000 metres in one run.

@@ -92,6 +92,17 @@ TEST_F(VLHighScoresManager, AScoreIsStoredBeforeAFailingPostAndRecordBoardsPostT
     EXPECT_EQ(posts[1]["localPlayerScore"]["value"], 30);
     EXPECT_TRUE(get<vl::VLSettingsFile>().read(Manager::kDefaultSettingsKey).is_null());  // kept in the file
 
+    // A damaged file is kept aside; the lists start again from the initial scores.
+    fileStorage = true;
+    restart();
+    Manager first(context(), config, {{"records", byPoints}});
+    first.addScoreToCategory("records", {{"points", 5}});
+    run->files.write("scores.json", R"({"records": {"scores": [{"poi)");
+    Manager damaged(context(), config, {{"records", byPoints}});
+    EXPECT_EQ(damaged.getScoresForCategory("records"), json::array());
+    EXPECT_TRUE(run->reported("VLHighScoresManager: \"scores.json\" could not be read"));
+    EXPECT_EQ(run->files.read("scores.json.unreadable").contents, R"({"records": {"scores": [{"poi)");
+
     Manager unnamed(context(), {{"categories", {{"x", {{"sort", "kSortSideways"}}}}}});
     try {
         unnamed.addScoreToCategory("x", 1);
