@@ -97,10 +97,9 @@ VLAchievementsDisplay::VLAchievementsDisplay(Context& context, VLAchievementsDis
     }
 }
 
-VLAchievementsDisplay::~VLAchievementsDisplay() {
-    *alive_ = false;
-    if (tweens_) tweens_->cancelAllTransitions();
-}
+// The tween engine may already be gone at shutdown: running tweens only
+// find their banner dead and stop calling it.
+VLAchievementsDisplay::~VLAchievementsDisplay() { *alive_ = false; }
 
 void VLAchievementsDisplay::completeDefaults() {
     const ScreenGeometry& screen = geometryOf(context_);
