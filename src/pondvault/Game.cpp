@@ -26,6 +26,7 @@
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/GameNetwork.h"
+#include "platform/native/GameNetworkView.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeServices.h"
 #include "platform/native/NativeUi.h"
@@ -144,6 +145,7 @@ int runGame(const Options& options) {
     native.registerPlugins(plugins);
     // Made before the library starts, so the back key reaches an open dialog first.
     platform::AlertView alertView(runtime, display, native.alerts());
+    platform::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
     platform::DeviceInfo deviceInfo = device;
@@ -195,7 +197,7 @@ int runGame(const Options& options) {
     // The display draws in the render phase (its hook came first); the demo's
     // outlines go over it, then the frame is shown.
     runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
-        if (physicsDemo && !alertView.isShowing()) {
+        if (physicsDemo && !alertView.isShowing() && !gameNetworkView.isShowing()) {
             viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
             physicsDemo->draw(window->renderer(), viewport);
         }
