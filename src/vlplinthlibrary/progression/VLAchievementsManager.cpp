@@ -262,7 +262,7 @@ std::vector<json*> VLAchievementsManager::getCurrentCompletedAchievements() {
     return completed;
 }
 
-void VLAchievementsManager::updateSteps(json& achievement, const std::string& eventName, const json& value) {
+void VLAchievementsManager::updateSteps(json& achievement, std::string_view eventName, const json& value) {
     const json& steps = fieldOf(achievement, "sequentialConditions");
     if (!steps.is_array()) return;
     json& info = savedInfoOf(achievement);
@@ -294,7 +294,7 @@ bool VLAchievementsManager::isComplete(const json& achievement) {
     return true;
 }
 
-void VLAchievementsManager::postEvent(const std::string& eventName, const json& value) {
+void VLAchievementsManager::postEvent(std::string_view eventName, const json& value) {
     getCurrentAchievements();
     auto listed = lookup_.find(eventName);
     if (listed == lookup_.end()) return;

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     // False when the progress did not reach the disk.
     bool save();
     // Feeds `value` to the active missions with a condition on `eventName`.
-    void postEvent(const std::string& eventName, const nlohmann::json& value);
+    void postEvent(std::string_view eventName, const nlohmann::json& value);
     void reset();
     // Resets every condition without `persists`, in every mission.
     void clean();
@@ -56,7 +57,7 @@ public:
     // The active missions, built on first use and when `reload` is set.
     const std::vector<nlohmann::json*>& getCurrentAchievements(bool reload = false);
     // Event name -> the active missions with a condition on it; rebuilt with the active list.
-    const std::unordered_map<std::string, std::vector<nlohmann::json*>>& eventsLookupTable() {
+    const auto& eventsLookupTable() {
         getCurrentAchievements();
         return lookup_;
     }
@@ -88,7 +89,7 @@ private:
     void refreshRecord(nlohmann::json& achievement);
     void enterInLookup(nlohmann::json* achievement);
     bool isComplete(const nlohmann::json& achievement);
-    void updateSteps(nlohmann::json& achievement, const std::string& eventName, const nlohmann::json& value);
+    void updateSteps(nlohmann::json& achievement, std::string_view eventName, const nlohmann::json& value);
     void completeAchievements(const std::vector<nlohmann::json*>& completed);
     std::string fileName() const;
 
@@ -98,7 +99,13 @@ private:
     nlohmann::json saved_ = nlohmann::json::object();
     bool keepsFileIntact_ = false;
     std::optional<std::vector<nlohmann::json*>> current_;
-    std::unordered_map<std::string, std::vector<nlohmann::json*>> lookup_;
+    // Found by a name's view, so a post builds no text.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using Lookup = std::unordered_map<std::string, std::vector<nlohmann::json*>, NameHash, std::equal_to<>>;
+    Lookup lookup_;
     int currentLevel_ = 0;
     int totalLevels_ = 0;
     bool showBanner_ = false;

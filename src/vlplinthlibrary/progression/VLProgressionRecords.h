@@ -19,9 +19,9 @@ inline const nlohmann::json& fieldOf(const nlohmann::json& record, std::string_v
 
 // The field `key` of the object (or null) `record`, made when absent. A field
 // that exists is found without copying the key, so steady updates allocate nothing.
-inline nlohmann::json& slotOf(nlohmann::json& record, const std::string& key) {
+inline nlohmann::json& slotOf(nlohmann::json& record, std::string_view key) {
     auto found = record.find(key);
-    return found != record.end() ? *found : record[key];
+    return found != record.end() ? *found : record[std::string(key)];
 }
 
 inline double numberOr(const nlohmann::json& record, std::string_view key, double fallback) {
