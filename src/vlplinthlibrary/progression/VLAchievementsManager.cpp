@@ -234,7 +234,7 @@ void VLAchievementsManager::enterInLookup(json* achievement) {
     for (const std::string& name : names) lookup_[name].push_back(achievement);
 }
 
-const std::vector<json*>& VLAchievementsManager::getCurrentAchievements(bool reload) {
+std::vector<json*>& VLAchievementsManager::getCurrentAchievements(bool reload) {
     if (current_ && !reload) return *current_;
     current_.emplace();
     lookup_.clear();

@@ -55,7 +55,9 @@ public:
     // Missions of a level in list order, their saved flags refreshed.
     std::vector<nlohmann::json*> getAchievementsForLevel(int level);
     // The active missions, built on first use and when `reload` is set.
-    const std::vector<nlohmann::json*>& getCurrentAchievements(bool reload = false);
+    // Callers may reorder the list (the manager does not rely on its order)
+    // and add fields to the records.
+    std::vector<nlohmann::json*>& getCurrentAchievements(bool reload = false);
     // Event name -> the active missions with a condition on it; rebuilt with the active list.
     const auto& eventsLookupTable() {
         getCurrentAchievements();
