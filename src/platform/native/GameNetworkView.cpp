@@ -12,6 +12,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "platform/native/ModalLayer.h"
 #include "platform/native/GameNetwork.h"
 
 namespace platform {
@@ -76,15 +77,9 @@ void GameNetworkView::redraw() {
     clear();
     const auto& open = network_.panel();
     if (!open) return;
-    const ContentScaling& scaling = display_.scaling();
-    const double left = scaling.screenOriginX(), top = scaling.screenOriginY();
-    const double width = scaling.actualContentWidth(), height = scaling.actualContentHeight();
-    const double centerX = left + width / 2, centerY = top + height / 2;
-
-    panel_ = display_.newGroup(display_.topLayer().get());
-    auto shade = display_.newRect(panel_.get(), centerX, centerY, width, height);
-    shade->setFillColor(Color{0, 0, 0, 0.5});
-    shade->addTouchListener([](const TouchEvent&) { return true; });  // nothing below is touched
+    ModalLayer layer = newModalLayer(display_);
+    panel_ = layer.group;
+    const double centerX = layer.centerX, centerY = layer.centerY;
 
     const std::vector<std::string> lines = rowTexts(*open);
     const double panelHeight = kPadding * 4 + 24 + kRowHeight * static_cast<double>(lines.size()) + 30;
