@@ -90,7 +90,7 @@ double VLPlayerLevelManager::getExperienceForLevel(int level, std::optional<int>
 
     // Walk up from the highest level below `level` whose threshold and whose
     // predecessor's are both known (or from `fromLevel`), caching each level.
-    int start = fromLevel ? clampLevel(*fromLevel) : level - 1;
+    int start = std::min(fromLevel ? clampLevel(*fromLevel) : level - 1, level - 1);
     while (start > params_.initialLevel + 1 && !(cached(start) && cached(start - 1))) --start;
     if (!(cached(start) && cached(start - 1))) {
         start = params_.initialLevel + 1;

@@ -65,6 +65,20 @@ TEST_F(VLGameNetwork, GameCenterUnlocksAreRequestedAgainUntilTheNetworkAnswers) 
     EXPECT_FALSE(stored().contains("unknown"));
 }
 
+TEST_F(VLGameNetwork, TheStoredRecordIsCompletedFromTheConfigurationNeverOverwritten) {
+    buildFor("apple");
+    restart();
+    get<vl::VLSettingsFile>().write(vl::VLGameNetwork::kSettingsKey,
+                                    {{kDistance, {{"gamecenterID", "renamed"}, {"unlocked", true}}}, {"retired", {{"sent", true}}}});
+    gameNetwork();
+    EXPECT_EQ(stored().size(), 48u);  // the 47 configured ids and the retired one
+    EXPECT_EQ(stored()[kDistance]["gamecenterID"], "renamed");
+    EXPECT_EQ(stored()["retired"], (json{{"sent", true}}));
+    // The login's synchronisation requests the stored unlock under the stored id.
+    ASSERT_EQ(requests("unlockAchievement").size(), 1u);
+    EXPECT_EQ(requests("unlockAchievement")[0]["achievement"]["identifier"], "renamed");
+}
+
 TEST_F(VLGameNetwork, ScoresAndScreensOnGameCenter) {
     buildFor("apple");
     restart();
