@@ -25,6 +25,8 @@
 #include "platform/display/SdlRenderer.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
+#include "platform/native/GameNetwork.h"
+#include "platform/native/GameNetworkView.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeServices.h"
 #include "platform/native/Store.h"
@@ -166,6 +168,7 @@ int runGame(const Options& options) {
     native.registerPlugins(plugins);
     // Made before the library starts, so the back key reaches an open dialog first.
     platform::AlertView alertView(runtime, display, native.alerts());
+    platform::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
     platform::DeviceInfo deviceInfo = device;
@@ -180,6 +183,7 @@ int runGame(const Options& options) {
     lend(context, native.push());
     lend(context, native.ui());
     lend(context, native.textInput());
+    lend(context, native.gameNetwork());
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;
@@ -220,7 +224,7 @@ int runGame(const Options& options) {
     // outlines go over it, then the frame is shown.
     runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
         if (!display.drewLastFrame()) return;
-        if (physicsDemo && !alertView.isShowing()) {
+        if (physicsDemo && !alertView.isShowing() && !gameNetworkView.isShowing()) {
             viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
             physicsDemo->draw(window->renderer(), viewport);
         }

@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/particles/VLParticleModules.h"
 #include "vlplinthlibrary/persistence/VLPersistenceModules.h"
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
+#include "vlplinthlibrary/progression/VLProgressionModules.h"
 
 namespace vl {
 
@@ -21,6 +22,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerPresentationModules(registry, libPath);
     registerEconomyModules(registry, libPath);
     registerControlsModules(registry, libPath);
+    registerProgressionModules(registry, libPath);
 }
 
 }  // namespace vl

@@ -9,6 +9,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "platform/native/ModalLayer.h"
 #include "platform/native/Alerts.h"
 
 namespace platform {
@@ -52,15 +53,9 @@ void AlertView::redraw() {
     const AlertDialog* dialog = alerts_.front();
     if (dialog == nullptr) return;
     const AlertId id = dialog->id;
-    const ContentScaling& scaling = display_.scaling();
-    const double left = scaling.screenOriginX(), top = scaling.screenOriginY();
-    const double width = scaling.actualContentWidth(), height = scaling.actualContentHeight();
-    const double centerX = left + width / 2, centerY = top + height / 2;
-
-    panel_ = display_.newGroup(display_.topLayer().get());
-    auto shade = display_.newRect(panel_.get(), centerX, centerY, width, height);
-    shade->setFillColor(Color{0, 0, 0, 0.5});
-    shade->addTouchListener([](const TouchEvent&) { return true; });  // nothing below is touched
+    ModalLayer layer = newModalLayer(display_);
+    panel_ = layer.group;
+    const double centerX = layer.centerX, centerY = layer.centerY;
 
     TextParams titleParams;
     titleParams.text = dialog->title;

@@ -115,6 +115,10 @@ nlohmann::json GameNetwork::request(const std::string& command, const nlohmann::
                                     GameNetworkListener listener) {
     calls_.push_back({"request", {{"command", command}, {"params", params}}});
     if (command == "isConnected") return connected_;
+    if (auto lost = unanswered_.find(command); lost != unanswered_.end() && lost->second > 0) {
+        lost->second -= 1;
+        return nullptr;
+    }
     nlohmann::json event;
     if (network_.empty()) {
         event = error(command, kErrorNotInitialised, "The game network is not initialised");
@@ -249,8 +253,19 @@ nlohmann::json GameNetwork::receiveGame() {
     return event;
 }
 
+void GameNetwork::closePanel() {
+    panel_.reset();
+    if (panelListener_) panelListener_();
+}
+
 bool GameNetwork::show(const std::string& screen, const nlohmann::json& params) {
     calls_.push_back({"show", {{"screen", screen}, {"params", params}}});
+    const bool shown = open(screen, params);
+    if (shown && panelListener_) panelListener_();
+    return shown;
+}
+
+bool GameNetwork::open(const std::string& screen, const nlohmann::json& params) {
     if (screen == "leaderboards") {
         const nlohmann::json board =
             params.is_object() ? params.value("leaderboard", nlohmann::json::object()) : nlohmann::json::object();

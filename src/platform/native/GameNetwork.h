@@ -70,11 +70,15 @@ public:
 
     bool isConnected() const { return connected_; }
     const std::optional<GameNetworkPanel>& panel() const { return panel_; }
-    void closePanel() { panel_.reset(); }
+    void closePanel();
+    // Called after a screen opened or closed (the window's view redraws).
+    void setPanelListener(std::function<void()> listener) { panelListener_ = std::move(listener); }
 
     // --- Scripted mode ---
     // The next request of `command` fails with this code and message.
     void scriptFailure(const std::string& command, int errorCode, std::string message);
+    // The next request of `command` is lost on the way: it never answers.
+    void scriptNoAnswer(const std::string& command) { unanswered_[command] += 1; }
     const std::vector<NativeCall>& calls() const { return calls_; }
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -95,6 +99,7 @@ private:
     nlohmann::json setHighScore(const nlohmann::json& params);
     nlohmann::json scores(const std::string& category, const std::string& timeScope) const;
     nlohmann::json achievementRows() const;
+    bool open(const std::string& screen, const nlohmann::json& params);
     nlohmann::json saveGame(const nlohmann::json& params);
     nlohmann::json receiveGame();
     nlohmann::json player() const;
@@ -110,7 +115,9 @@ private:
     nlohmann::json achievements_ = nlohmann::json::object();  // id -> {percentComplete, isCompleted, lastReportedDate}
     nlohmann::json scores_ = nlohmann::json::object();        // category -> [{playerID, alias, value, date}]
     std::optional<GameNetworkPanel> panel_;
+    std::function<void()> panelListener_;
     std::map<std::string, std::deque<Failure>> failures_;
+    std::map<std::string, int> unanswered_;
     CallLog calls_;
     std::vector<std::string> problems_;
     std::shared_ptr<bool> alive_;

@@ -1,0 +1,122 @@
+// GameNetworkView: the game network's screens drawn in the window (see the header).
+#include "platform/Json.h"
+#include "platform/native/GameNetworkView.h"
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/Text.h"
+#include "platform/native/ModalLayer.h"
+#include "platform/native/GameNetwork.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kPanelWidth = 320;
+constexpr double kRowHeight = 20;
+constexpr double kPadding = 12;
+const Color kPanelColor{0.96f, 0.94f, 0.86f, 1};
+const Color kButtonColor{0.2f, 0.55f, 0.3f, 1};
+const Color kInkColor{0.15f, 0.15f, 0.15f, 1};
+
+// One line of text per row: "1. Player  1234" or "identifier  100%".
+std::vector<std::string> rowTexts(const GameNetworkPanel& panel) {
+    std::vector<std::string> lines;
+    const auto add = [&lines](const nlohmann::json& rows) {
+        if (!rows.is_array()) return;
+        for (const auto& row : rows) {
+            if (lines.size() >= static_cast<size_t>(GameNetworkView::kShownRows)) return;
+            if (row.contains("rank")) {
+                lines.push_back(fmt::format("{}. {}  {}", row.value("rank", 0), row.value("alias", ""),
+                                            platform::encodeJson(row.value("value", nlohmann::json(0)))));
+            } else {
+                lines.push_back(fmt::format("{}  {}%", row.value("identifier", ""), row.value("percentComplete", 0.0)));
+            }
+        }
+    };
+    if (panel.rows.is_object()) {
+        for (const auto& [category, rows] : panel.rows.items()) add(rows);
+    } else {
+        add(panel.rows);
+    }
+    if (lines.empty()) lines.push_back("Nothing here yet");
+    return lines;
+}
+
+}  // namespace
+
+GameNetworkView::GameNetworkView(Runtime& runtime, Display& display, GameNetwork& network)
+    : display_(display), network_(network) {
+    network_.setPanelListener([this] { redraw(); });
+    EventDispatcher& events = runtime.events();
+    keyListener_ = ScopedListener(events, events.addListener("key", [this](const Event& event) {
+        if (!isShowing() || event.data.value("keyName", "") != "back") return;
+        if (event.data.value("phase", "") == "up") network_.closePanel();
+        event.answer = true;  // the back key belongs to the open screen
+    }));
+}
+
+GameNetworkView::~GameNetworkView() {
+    network_.setPanelListener({});
+    clear();
+}
+
+void GameNetworkView::clear() {
+    if (panel_) panel_->removeSelf();
+    panel_.reset();
+}
+
+void GameNetworkView::redraw() {
+    clear();
+    const auto& open = network_.panel();
+    if (!open) return;
+    ModalLayer layer = newModalLayer(display_);
+    panel_ = layer.group;
+    const double centerX = layer.centerX, centerY = layer.centerY;
+
+    const std::vector<std::string> lines = rowTexts(*open);
+    const double panelHeight = kPadding * 4 + 24 + kRowHeight * static_cast<double>(lines.size()) + 30;
+    auto panel = display_.newRoundedRect(panel_.get(), centerX, centerY, kPanelWidth, panelHeight, 12);
+    panel->setFillColor(kPanelColor);
+
+    double y = centerY - panelHeight / 2 + kPadding + 12;
+    TextParams title;
+    title.text = open->screen == "leaderboards" ? "Leaderboards" : "Achievements";
+    title.fontSize = 18;
+    title.color = kInkColor;
+    display_.newText(panel_.get(), title, centerX, y);
+    y += 12 + kPadding + kRowHeight / 2;
+    for (const std::string& line : lines) {
+        TextParams row;
+        row.text = line;
+        row.fontSize = 13;
+        row.color = kInkColor;
+        display_.newText(panel_.get(), row, centerX, y);
+        y += kRowHeight;
+    }
+    y += kPadding;
+    auto close = display_.newRoundedRect(panel_.get(), centerX, y, 120, 28, 8);
+    close->setFillColor(kButtonColor);
+    TextParams label;
+    label.text = "Close";
+    label.fontSize = 15;
+    display_.newText(panel_.get(), label, centerX, y);
+    close->addTouchListener([this](const TouchEvent& event) {
+        // Closed after the listener returns: closing removes this very button.
+        if (event.phase == TouchPhase::Ended) {
+            GameNetwork* network = &network_;
+            display_.runtime().post([network] { network->closePanel(); });
+        }
+        return true;
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// ModalLayer: the dimmed layer that the window's native dialogs and screens
+// draw on, over every scene: it covers the visible area and swallows touches.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class Display;
+class Group;
+
+struct ModalLayer {
+    std::shared_ptr<Group> group;  // on the display's top layer
+    double centerX = 0, centerY = 0;  // centre of the visible area, content units
+};
+
+ModalLayer newModalLayer(Display& display);
+
+}  // namespace platform

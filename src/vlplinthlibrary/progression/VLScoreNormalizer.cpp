@@ -1,0 +1,44 @@
+// VLScoreNormalizer: score and play-count ladders (see the header).
+#include "vlplinthlibrary/progression/VLScoreNormalizer.h"
+
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/core/VLNormalizer.h"
+#include "vlplinthlibrary/economy/VLEconomyConfig.h"
+#include "vlplinthlibrary/progression/VLProgressionRecords.h"
+
+namespace vl {
+
+namespace {
+
+const std::vector<double>& playCountLadder() {
+    static const std::vector<double> ladder = [] {
+        std::vector<double> values;
+        for (int value = 1; value <= 20; ++value) values.push_back(value);
+        for (double value : {25, 30, 35, 40, 45, 50, 100}) values.push_back(value);
+        return values;
+    }();
+    return ladder;
+}
+
+}  // namespace
+
+VLScoreNormalizer::VLScoreNormalizer(Context& context) {
+    const double scale = numberOr(loadConfigModule(context, "configVLScore"), "scale", 1);
+    scale_ = scale > 0 ? scale : 1;
+}
+
+double VLScoreNormalizer::normalize(double score) const {
+    return VLNormalizer::normalizeCeil(score, scale_, VLNormalizer::defaultLevels());
+}
+
+std::variant<double, std::string> VLScoreNormalizer::normalizePlayCount(double playCount) {
+    const double rounded = VLNormalizer::normalizeFloor(playCount, 1, playCountLadder());
+    if (playCount >= 20) return fmt::format("{}+", rounded);
+    return rounded;
+}
+
+}  // namespace vl

@@ -1,0 +1,57 @@
+// Tests of the game network's screens drawn in the window: the rows of an
+// open leaderboard, and closing by the back key.
+#include "platform/native/GameNetworkView.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/display/Text.h"
+#include "platform/native/GameNetwork.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace platform;
+
+struct GameNetworkView : ::testing::Test {
+    testsupport::TempDir temp;
+    Runtime runtime;
+    Files files{Files::layoutFor(temp.path() / "data", temp.path() / "resources")};
+    Display display{runtime, Files::defaultResourceDir()};
+    GameNetwork network{runtime, files, GameNetworkParams{NativeMode::Scripted}};
+    platform::GameNetworkView view{runtime, display, network};
+
+    std::vector<std::string> texts() const {
+        std::vector<std::string> found;
+        for (const auto& child : view.panel()->children())
+            if (auto* text = dynamic_cast<Text*>(child.get())) found.push_back(text->text());
+        return found;
+    }
+};
+
+TEST_F(GameNetworkView, AnOpenLeaderboardShowsItsRowsUntilTheBackKey) {
+    network.init("gamecenter", nlohmann::json::object(), {});
+    network.request("setHighScore", {{"localPlayerScore", {{"category", "board"}, {"value", 1234}}}});
+    EXPECT_FALSE(view.isShowing());
+    network.show("leaderboards", {{"leaderboard", {{"category", "board"}, {"timeScope", "Week"}}}});
+    ASSERT_TRUE(view.isShowing());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Leaderboards", "1. Player  1234", "Close"}));
+    SoftwareRenderer renderer(display.scaling().pixelWidth(), display.scaling().pixelHeight());
+    display.render(renderer);
+    ASSERT_TRUE(renderer.savePng(std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() / "game-network-leaderboards.png"));
+
+    runtime.events().dispatch("key", nlohmann::json{{"phase", "up"}, {"keyName", "back"}});
+    EXPECT_FALSE(view.isShowing());
+    EXPECT_FALSE(network.panel());
+    network.show("achievements");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Achievements", "Nothing here yet", "Close"}));
+}
+
+}  // namespace
