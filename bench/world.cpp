@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RunContext.h"
+
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -29,11 +31,7 @@
 
 namespace {
 
-struct World {
-    platform::Runtime runtime;
-    platform::Random random{3};
-    platform::Files files{platform::Files::layoutFor("/tmp/pondvault-bench-world", PV_GENERATED_ASSETS_DIR)};
-    vl::Context context{vl::ContextPlatform{&runtime, &files, nullptr, &random}};
+struct World : bench::RunContext {
     vl::ScreenGeometry screen;
     std::shared_ptr<platform::Group> camera = platform::Group::create();
     std::unique_ptr<pv::GameBackground> background;
@@ -44,14 +42,8 @@ struct World {
     std::shared_ptr<platform::Circle> target = platform::Circle::create(5);
     double distance = 0, goal = 0;
 
-    World() {
-        context.set(std::make_shared<vl::VLConfigRoot>());
-        auto& display = context.set(std::make_shared<platform::Display>(runtime, PV_GENERATED_ASSETS_DIR));
-        context.set(std::make_shared<platform::Tweens>(runtime));
-        platform::PhysicsWorldParams params;
-        params.gravityY = pv::GameConstants::kGravity;
-        params.stepMode = platform::PhysicsStepMode::Fixed;
-        context.set(std::make_shared<platform::PhysicsWorld>(runtime, params));
+    World() : RunContext("/tmp/pondvault-bench-world", 3) {
+        platform::Display& display = *this->display;
         screen = vl::currentScreenGeometry(context);
         context.get<pv::AnchorPools>().initCache();
         context.get<pv::CollectiblePools>().initCache();

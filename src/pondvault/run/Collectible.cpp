@@ -168,14 +168,11 @@ void Collectible::destroy() {
 
 std::shared_ptr<Collectible> CollectiblePools::retrieve(std::string_view collectibleType) {
     if (auto pooled = getCollectibleFromCache(collectibleType)) return pooled;
-    ++built_;
-    return Collectible::create(context_, collectibleType);
+    return pools_.build([&] { return Collectible::create(context_, collectibleType); });
 }
 
 std::shared_ptr<Collectible> CollectiblePools::getCollectibleFromCache(std::string_view collectibleType) {
-    const std::string id(collectibleType);
-    if (!pools_.hasCacheForId(id)) return nullptr;
-    auto collectible = pools_.getObjectFromCacheId(id);
+    auto collectible = pools_.take(collectibleType);
     if (!collectible) return nullptr;
     collectible->activate();
     collectible->resetState();
@@ -191,29 +188,16 @@ bool CollectiblePools::addCollectibleToCache(const std::shared_ptr<Collectible>&
     collectible->deactivate();
     collectible->group()->setVisible(false);
     collectible->collected = false;
-    const std::string id(collectible->collectibleType());
-    if (!pools_.hasCacheForId(id)) return false;
-    return pools_.addObjectToCacheId(id, collectible);
+    return pools_.offer(collectible->collectibleType(), collectible);
 }
 
 void CollectiblePools::initCache() {
     clearCache();
     for (const CollectibleKind& kind : collectibleKinds()) {
-        pools_.addCacheForId(std::string(kind.collectibleType), kind.poolSize);
-        for (std::size_t i = 0; i < kind.poolSize; ++i) {
-            ++built_;
-            addCollectibleToCache(Collectible::create(context_, kind.collectibleType));
-        }
+        pools_.fill(
+            kind.collectibleType, kind.poolSize, [&] { return Collectible::create(context_, kind.collectibleType); },
+            [this](const std::shared_ptr<Collectible>& collectible) { addCollectibleToCache(collectible); });
     }
-}
-
-void CollectiblePools::clearCache() {
-    pools_.cleanupAllCaches([](const std::shared_ptr<Collectible>& collectible) { collectible->destroy(); });
-}
-
-std::size_t CollectiblePools::pooledCount(std::string_view collectibleType) {
-    const std::string id(collectibleType);
-    return pools_.hasCacheForId(id) ? pools_.getCacheForId(id).count() : 0;
 }
 
 }  // namespace pv

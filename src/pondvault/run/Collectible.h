@@ -17,7 +17,7 @@
 #include "platform/display/Sprite.h"
 #include "pondvault/run/Chain.h"
 #include "pondvault/run/PatternPiece.h"
-#include "vlplinthlibrary/core/VLCache.h"
+#include "pondvault/run/PiecePools.h"
 #include "vlplinthlibrary/core/VLStateMachine.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
 
@@ -123,14 +123,13 @@ public:
     // Stops, deactivates and hides it; true when its pool took it or held it, false when full.
     bool addCollectibleToCache(const std::shared_ptr<Collectible>& collectible);
     void initCache();
-    void clearCache();
-    std::size_t pooledCount(std::string_view collectibleType);
-    std::size_t builtCount() const { return built_; }
+    void clearCache() { pools_.clear(); }
+    std::size_t pooledCount(std::string_view collectibleType) { return pools_.pooledCount(collectibleType); }
+    std::size_t builtCount() const { return pools_.builtCount(); }
 
 private:
     vl::Context& context_;
-    vl::VLCache<Collectible> pools_;
-    std::size_t built_ = 0;
+    PiecePools<Collectible> pools_;
 };
 
 }  // namespace pv

@@ -104,14 +104,11 @@ void ObstacleAttach::drawColor() {
 
 std::shared_ptr<ObstacleAttach> AnchorPools::retrieve(std::string_view obstacleType, double rotation) {
     if (auto pooled = getObstacleAttachFromCache(obstacleType, rotation)) return pooled;
-    ++built_;
-    return ObstacleAttach::create(context_, obstacleType, rotation);
+    return pools_.build([&] { return ObstacleAttach::create(context_, obstacleType, rotation); });
 }
 
 std::shared_ptr<ObstacleAttach> AnchorPools::getObstacleAttachFromCache(std::string_view obstacleType, double rotation) {
-    const std::string id(obstacleType);
-    if (!pools_.hasCacheForId(id)) return nullptr;
-    auto anchor = pools_.getObjectFromCacheId(id);
+    auto anchor = pools_.take(obstacleType);
     if (anchor) anchor->place(rotation);
     return anchor;
 }
@@ -119,29 +116,16 @@ std::shared_ptr<ObstacleAttach> AnchorPools::getObstacleAttachFromCache(std::str
 bool AnchorPools::addObstacleAttachToCache(const std::shared_ptr<ObstacleAttach>& anchor) {
     if (!anchor) return false;
     anchor->park();
-    const std::string id(anchor->obstacleType());
-    if (!pools_.hasCacheForId(id)) return false;
-    return pools_.addObjectToCacheId(id, anchor);
+    return pools_.offer(anchor->obstacleType(), anchor);
 }
 
 void AnchorPools::initCache() {
     clearCache();
     for (const AnchorType& type : anchorTypes()) {
-        pools_.addCacheForId(std::string(type.obstacleType), type.poolSize);
-        for (std::size_t i = 0; i < type.poolSize; ++i) {
-            ++built_;
-            addObstacleAttachToCache(ObstacleAttach::create(context_, type.obstacleType));
-        }
+        pools_.fill(
+            type.obstacleType, type.poolSize, [&] { return ObstacleAttach::create(context_, type.obstacleType); },
+            [this](const std::shared_ptr<ObstacleAttach>& anchor) { addObstacleAttachToCache(anchor); });
     }
-}
-
-void AnchorPools::clearCache() {
-    pools_.cleanupAllCaches([](const std::shared_ptr<ObstacleAttach>& anchor) { anchor->destroy(); });
-}
-
-std::size_t AnchorPools::pooledCount(std::string_view obstacleType) {
-    const std::string id(obstacleType);
-    return pools_.hasCacheForId(id) ? pools_.getCacheForId(id).count() : 0;
 }
 
 }  // namespace pv

@@ -16,7 +16,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "pondvault/run/PatternPiece.h"
-#include "vlplinthlibrary/core/VLCache.h"
+#include "pondvault/run/PiecePools.h"
 
 namespace vl {
 class Context;
@@ -95,15 +95,14 @@ public:
     // Fresh pools of the table's sizes, each filled to capacity.
     void initCache();
     // Destroys every pooled anchor and empties the pools.
-    void clearCache();
-    std::size_t pooledCount(std::string_view obstacleType);
+    void clearCache() { pools_.clear(); }
+    std::size_t pooledCount(std::string_view obstacleType) { return pools_.pooledCount(obstacleType); }
     // Anchors built since the context began (pool fills included).
-    std::size_t builtCount() const { return built_; }
+    std::size_t builtCount() const { return pools_.builtCount(); }
 
 private:
     vl::Context& context_;
-    vl::VLCache<ObstacleAttach> pools_;
-    std::size_t built_ = 0;
+    PiecePools<ObstacleAttach> pools_;
 };
 
 }  // namespace pv
