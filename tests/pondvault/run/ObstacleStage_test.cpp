@@ -133,6 +133,25 @@ TEST_F(ObstacleStage, LockedTypesLeaveTheirWeightToTheFirstOtherEntry) {
     EXPECT_EQ(light->sortPattern(0).get(), light->patterns()[1].info.get());  // weight 0 is never chosen
 }
 
+// A removed pattern's group stays while a pooled piece is inside and goes once a new pattern took it.
+TEST_F(ObstacleStage, EmptiedGroupsAreReleasedOnceTheirPooledPiecesMoveOn) {
+    pv::PatternSet set;
+    set.layers.push_back({{"items",
+                           {box(400, 100),
+                            {{"x", 200}, {"y", 50}, {"width", 100}, {"height", 100},
+                             {"properties", {{"obstacleType", "kObstacleTypeAttach9"}}}}}}});
+    auto moons = stage(set);
+    moons->loadWave({{0, 0}});
+    std::size_t mostEmptied = 0;
+    for (int tick = 0; tick < 300; ++tick) {
+        camera->setX(-30.0 * tick);
+        moons->update();
+        mostEmptied = std::max(mostEmptied, moons->emptiedGroups());
+        ASSERT_EQ(static_cast<std::size_t>(world->numChildren()), moons->items().size() + moons->emptiedGroups());
+    }
+    EXPECT_EQ(mostEmptied, 1u);  // the moon's pool holds one: one group waits for it at a time
+}
+
 // Eight stages over 30,000 units with the camera climbing and falling: the pools never
 // hold more than their size, the stages' groups do not grow, finishing leaves nothing.
 TEST_F(ObstacleStage, ALongStreamedRunKeepsPoolsAndGroupsBounded) {
