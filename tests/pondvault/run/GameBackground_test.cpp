@@ -45,7 +45,6 @@ TEST_F(GameBackground, CachesKeepWhatFitsAndTheSkyKeepsNothing) {
     EXPECT_EQ(caches.count("skyLevel1"), 0u);
     // Over 10,000 units the swamp's ten pictures and a few more serve every cell.
     EXPECT_LT(caches.made() - madeAtStart, 80u);
-    auto spare = platform::Rect::create(1, 1);
     for (int i = 0; i < 12; ++i) caches.give("swamp", platform::Rect::create(1, 1));
     EXPECT_EQ(caches.count("swamp"), 10u);
 }
