@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RunContext.h"
+
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -23,23 +25,11 @@
 
 namespace {
 
-struct Swing {
-    platform::Runtime runtime;
-    platform::Random random{1};
-    platform::Files files{platform::Files::layoutFor("/tmp/pondvault-bench-frog", PV_GENERATED_ASSETS_DIR)};
-    vl::Context context{vl::ContextPlatform{&runtime, &files, nullptr, &random}};
-    platform::PhysicsWorld* world = nullptr;
+struct Swing : bench::RunContext {
     platform::BodyHandle anchor;
     std::shared_ptr<pv::Character> frog;
 
-    Swing() {
-        context.set(std::make_shared<vl::VLConfigRoot>());
-        context.set(std::make_shared<platform::Display>(runtime, PV_GENERATED_ASSETS_DIR));
-        context.set(std::make_shared<platform::Tweens>(runtime));
-        platform::PhysicsWorldParams params;
-        params.gravityY = pv::GameConstants::kGravity;
-        params.stepMode = platform::PhysicsStepMode::Fixed;
-        world = &context.set(std::make_shared<platform::PhysicsWorld>(runtime, params));
+    Swing() : RunContext("/tmp/pondvault-bench-frog", 1) {
         context.get<vl::VLParticles>().StartAutoUpdate();
         platform::BodyDef def;
         def.type = platform::BodyType::Static;

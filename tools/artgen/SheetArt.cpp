@@ -19,7 +19,8 @@ constexpr Entry kPainters[] = {
     {"Character", true, paintCharacterFrame},   {"Chain", true, paintChainFrame},
     {"Collectibles", false, paintCollectiblesFrame}, {"Obstacles", true, paintObstaclesFrame},
     {"Game", false, paintGameFrame},            {"GameTile", false, paintGameTileFrame},
-    {"Piranha", false, paintPiranhaFrame},
+    {"Piranha", false, paintPiranhaFrame},      {"Space", false, paintSceneryFrame},
+    {"Swamp", true, paintSceneryFrame},
 };
 
 }  // namespace

@@ -24,5 +24,6 @@ bool paintObstaclesFrame(const paint::Pen& pen, const std::string& frame, double
 bool paintGameFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintGameTileFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintPiranhaFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintSceneryFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 
 }  // namespace artgen

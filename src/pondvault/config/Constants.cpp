@@ -4,14 +4,21 @@
 namespace pv {
 
 const std::vector<CollectibleChance>& kCollectibleDistribution1() {
+    // The ordinary firefly slot: mostly yellow fireflies; blue and red ones
+    // once their boosts open them (their weight goes to yellow until then);
+    // now and then a power-up bug.
     static const std::vector<CollectibleChance> distribution{
-        {kCollectibleType1, 70}, {kCollectibleType2, 20}, {kCollectibleType3, 10}};
+        {kCollectibleType3, 85}, {kCollectibleType4, 4}, {kCollectibleType5, 2},
+        {kCollectibleType1, 3},  {kCollectibleType2, 3}, {kCollectibleType7, 3}};
     return distribution;
 }
 
 const std::vector<CollectibleChance>& kCollectibleDistribution2() {
+    // The larger slot at the heart of a ring: a power-up bug four times in
+    // ten, the rest fireflies.
     static const std::vector<CollectibleChance> distribution{
-        {kCollectibleType1, 50}, {kCollectibleType2, 25}, {kCollectibleType3, 15}, {kCollectibleType4, 10}};
+        {kCollectibleType3, 30}, {kCollectibleType4, 20}, {kCollectibleType5, 10},
+        {kCollectibleType1, 13}, {kCollectibleType2, 13}, {kCollectibleType7, 14}};
     return distribution;
 }
 

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "pondvault/config/GameConfiguration.h"
+#include "pondvault/run/GameWaves.h"
 #include "pondvault/run/ParticleCollect.h"
 #include "pondvault/run/ParticleHighScore.h"
 #include "pondvault/run/ParticleLillypad.h"
 #include "pondvault/run/ParticleTurbo.h"
+#include "pondvault/run/PatternData.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 
@@ -31,6 +33,15 @@ void registerRunModules(vl::VLModuleRegistry& registry) {
     addPreset<ParticleHighScore>(registry, "Particles.ParticleHighScore");
     addPreset<ParticleLillypad>(registry, "Particles.ParticleLillypad");
     addPreset<ParticleTurbo>(registry, "Particles.ParticleTurbo");
+    registry.add("GameWaves", [](vl::ModuleLoad&) { return vl::Module::ofJson(gameWavesJson()); });
+    for (std::string_view name : patternSetNames()) {
+        registry.add("Patterns." + std::string(name), [name](vl::ModuleLoad& load) {
+            const PatternSet& set = load.context.get<PatternSets>().set(name);
+            nlohmann::json properties{{"minHeight", set.minHeight}, {"maxHeight", set.maxHeight}};
+            if (set.minDistance) properties["minDistance"] = *set.minDistance;
+            return vl::Module::ofJson({{"layers", set.layers}, {"properties", properties}});
+        });
+    }
 }
 
 }  // namespace pv

@@ -34,6 +34,13 @@ std::shared_ptr<platform::Sprite> RunSheets::newSprite(const std::shared_ptr<pla
     return display_.newSprite(nullptr, sheet, std::move(sequences));
 }
 
+std::shared_ptr<platform::Image> RunSheets::newFrameImage(std::string_view sheetName, const std::string& frameName) {
+    auto held = sheet(sheetName);
+    auto image = display_.newFrameImage(nullptr, *held, frameIndexes(*held, {frameName}).front());
+    if (!image) throw vl::Error("ERROR : RunSheets : newFrameImage - no image for \"" + frameName + "\"");
+    return image;
+}
+
 std::vector<int> RunSheets::frameIndexes(const platform::ImageSheet& sheet, const std::vector<std::string>& names) {
     std::vector<int> indexes;
     indexes.reserve(names.size());

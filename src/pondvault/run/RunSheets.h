@@ -29,6 +29,9 @@ public:
     std::shared_ptr<platform::Sprite> newSprite(const std::shared_ptr<platform::ImageSheet>& sheet,
                                                 std::vector<platform::SpriteSequence> sequences);
     // The frame numbers of named frames, in the order of the names; throws for a missing name.
+    // An image of the named frame of the named sheet, at the frame's size, centred;
+    // throws vl::Error for a missing sheet or frame.
+    std::shared_ptr<platform::Image> newFrameImage(std::string_view sheetName, const std::string& frameName);
     static std::vector<int> frameIndexes(const platform::ImageSheet& sheet, const std::vector<std::string>& names);
     platform::Display& display() { return display_; }
 

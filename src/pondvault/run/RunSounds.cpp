@@ -25,6 +25,10 @@ void play(vl::Context& context, std::string_view descriptor) {
     if (auto sounds = player(context)) sounds->playSound(descriptor);
 }
 
+void playWith(vl::Context& context, std::string_view descriptor, double volume, double pitch) {
+    if (auto sounds = player(context)) sounds->playSoundWith(descriptor, volume, pitch);
+}
+
 void stop(vl::Context& context, std::string_view descriptor) {
     if (auto sounds = player(context)) sounds->stopSound(descriptor);
 }

@@ -29,9 +29,28 @@ inline constexpr std::string_view kSFXTurboIdle4 = "kSFXTurboIdle4";
 inline constexpr std::string_view kSFXTurboIdle5 = "kSFXTurboIdle5";
 inline constexpr std::string_view kSFXTurboIdle6 = "kSFXTurboIdle6";
 
+// Sounds of the world's objects.
+inline constexpr std::string_view kSFXRopeAttach1 = "kSFXRopeAttach1";
+inline constexpr std::string_view kSFXRopeAttach2 = "kSFXRopeAttach2";
+inline constexpr std::string_view kSFXCoin1 = "kSFXCoin1";
+inline constexpr std::string_view kSFXDoubleCoin1 = "kSFXDoubleCoin1";
+inline constexpr std::string_view kSFXTripleCoin1 = "kSFXTripleCoin1";
+inline constexpr std::string_view kSFXToken1 = "kSFXToken1";
+inline constexpr std::string_view kSFXBubbleCollect = "kSFXBubbleCollect";
+inline constexpr std::string_view kSFXTurboCollect = "kSFXTurboCollect";
+inline constexpr std::string_view kSFXCannonLoad = "kSFXCannonLoad";
+inline constexpr std::string_view kSFXCannonShoot = "kSFXCannonShoot";
+inline constexpr std::string_view kSFXTrampoline = "kSFXTrampoline";
+inline constexpr std::string_view kSFXBubbleLoop = "kSFXBubbleLoop";
+inline constexpr std::string_view kSFXBubbleEnd = "kSFXBubbleEnd";
+inline constexpr std::string_view kSFXMagnetLoop = "kSFXMagnetLoop";
+inline constexpr std::string_view kSFXPiranhaBite = "kSFXPiranhaBite";
+inline constexpr std::string_view kSFXWaterSplash = "kSFXWaterSplash";
+
 namespace RunSounds {
 void play(vl::Context& context, std::string_view descriptor);
 void stop(vl::Context& context, std::string_view descriptor);
+void playWith(vl::Context& context, std::string_view descriptor, double volume, double pitch);
 // One of `descriptors`, each as likely, drawn from the run's random generator.
 void playOneOf(vl::Context& context, std::initializer_list<std::string_view> descriptors);
 }  // namespace RunSounds

@@ -111,6 +111,11 @@ struct SoundPlayer {
     virtual ~SoundPlayer() = default;
     virtual void playSound(std::string_view descriptor) = 0;
     virtual void stopSound(std::string_view descriptor) = 0;
+    // At a volume (0 to 1) and a pitch (1 = as recorded); a player without pitch control plays it plainly.
+    virtual void playSoundWith(std::string_view descriptor, double volume, double pitch) {
+        (void)volume, (void)pitch;
+        playSound(descriptor);
+    }
 };
 // VLUpgradableItems: `getItem(item).currentLevel` (the game's run configuration).
 struct UpgradeLevels {

@@ -215,8 +215,12 @@ platform::Point VLGridController::itemPosition(const VLStageItem& item) const {
 }
 
 void VLGridController::removeItem(const VLStageItemHandle& item) {
-    if (item->object) item->object->removeSelf();
-    const platform::Point position = itemPosition(*item);
+    const platform::Point position = itemPosition(*item);  // before the image is handed on
+    if (item->object && params_.releaseImage) {
+        params_.releaseImage(item->object);
+    } else if (item->object) {
+        item->object->removeSelf();
+    }
     const VLGridCell cell = indexForPosition(position.x, position.y);
     setOccupiedForColumnRow(false, cell.column, cell.row);
 }

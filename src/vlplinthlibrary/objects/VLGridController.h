@@ -42,6 +42,9 @@ struct VLGridParams {
     // Position (1 = back) at which a new image joins the group; nothing: on top.
     std::function<std::optional<int>(VLGridController&, platform::DisplayObject&, int column, int row)>
         getZIndexForItem;
+    // Takes over the image of a cell that leaves (to keep it for reuse); without it the image is
+    // removed. Either way the cell is marked free.
+    std::function<void(const std::shared_ptr<platform::DisplayObject>&)> releaseImage;
 };
 
 struct VLGridCell {

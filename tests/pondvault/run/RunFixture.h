@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +20,35 @@
 #include "pondvault/config/GameConstants.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
 
 namespace runtest {
 
 inline std::filesystem::path outputFolder() { return std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path(); }
+
+// The sound player as the run sees it: every play with its time and pitch.
+struct SoundLog : vl::contract::SoundPlayer {
+    struct Played {
+        std::string name;
+        double atMs, pitch;
+    };
+    explicit SoundLog(platform::Runtime& clock) : runtime(clock) {}
+    void playSound(std::string_view descriptor) override { played.push_back({std::string(descriptor), runtime.nowMs(), 1}); }
+    void playSoundWith(std::string_view descriptor, double, double pitch) override {
+        played.push_back({std::string(descriptor), runtime.nowMs(), pitch});
+    }
+    void stopSound(std::string_view descriptor) override { stopped.emplace_back(descriptor); }
+    int count(std::string_view name) const {
+        int n = 0;
+        for (const Played& each : played) n += each.name == name;
+        return n;
+    }
+    platform::Runtime& runtime;
+    std::vector<Played> played;
+    std::vector<std::string> stopped;
+};
 
 class RunFixture : public ::testing::Test {
 protected:
@@ -38,6 +64,15 @@ protected:
         params.stepMode = platform::PhysicsStepMode::Fixed;
         physics = &context.set(std::make_shared<platform::PhysicsWorld>(runtime, params));
         particles = &context.get<vl::VLParticles>();
+    }
+
+    // Sounds reach `sounds` from here on.
+    std::shared_ptr<SoundLog> listenToSounds() {
+        auto log = std::make_shared<SoundLog>(runtime);
+        context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLAudio", [log](vl::ModuleLoad&) {
+            return vl::Module::of(log).with<vl::contract::SoundPlayer>(log);
+        });
+        return log;
     }
 
     platform::Runtime runtime;

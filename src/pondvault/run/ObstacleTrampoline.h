@@ -1,0 +1,73 @@
+// ObstacleTrampoline: the lily pad. A frog landing on it from above leaves it
+// at `force` units per second upwards with its horizontal speed kept; the pad
+// plays its bounce, a sound and a burst of petals, and ignores further
+// bounces for 500 ms. A group with the pad's sprite and a static body.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display/Group.h"
+#include "platform/display/Sprite.h"
+#include "pondvault/run/PatternPiece.h"
+#include "vlplinthlibrary/core/VLStateMachine.h"
+#include "vlplinthlibrary/core/VLTimerControls.h"
+
+namespace vl {
+class Context;
+}
+
+namespace pv {
+
+inline constexpr std::string_view kTrampolineStateIdle = "kTrampolineStateIdle";
+inline constexpr std::string_view kTrampolineStateBounce = "kTrampolineStateBounce";
+inline constexpr std::string_view kTrampolineInputBounce = "kTrampolineInputBounce";
+// The input that ends a bounce carries this name.
+inline constexpr std::string_view kTrampolineStateRelax = "kTrampolineStateRelax";
+
+class ObstacleTrampoline : public PatternPiece {
+public:
+    static constexpr double kLockout = 500;  // ms without bounces after one
+    static constexpr double kPetalRotation = -15, kPetalX = -60, kPetalY = -5;
+
+    static std::shared_ptr<ObstacleTrampoline> create(vl::Context& context, double force = 1200);
+    ~ObstacleTrampoline() override;
+
+    std::shared_ptr<platform::DisplayObject> display() const override { return group_; }
+    const std::shared_ptr<platform::Group>& group() const { return group_; }
+    std::string_view obstacleType() const override;
+    const std::shared_ptr<platform::Sprite>& sprite() const { return sprite_; }
+    platform::BodyHandle body() const { return body_; }
+    const RunBodyTag& tag() const { return tag_; }
+    double force() const { return force_; }
+    const std::string& state() const { return machine_->state(); }
+    std::size_t petalEmitters() const { return petalEmitters_; }
+
+    // Bounces `body` (the frog's torso) unless a bounce is under way.
+    void bounceObject(platform::BodyHandle body);
+    void transitionWithInput(std::string_view input);
+    bool hasTimers() const override { return true; }
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void destroy() override;
+
+private:
+    ObstacleTrampoline(vl::Context& context, double force);
+    std::shared_ptr<const vl::VLStateMachine::States> stateTable();
+    void bounce();
+    void throwPetals();
+
+    vl::Context& context_;
+    double force_;
+    std::shared_ptr<platform::Group> group_;
+    std::shared_ptr<platform::Sprite> sprite_;
+    platform::BodyHandle body_, bounceBody_;
+    RunBodyTag tag_;
+    std::size_t petalEmitters_ = 0;
+    vl::VLTimerControls timers_;
+    std::unique_ptr<vl::VLStateMachine> machine_;
+};
+
+}  // namespace pv

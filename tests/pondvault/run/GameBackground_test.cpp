@@ -1,0 +1,125 @@
+// Tests of the scenery: the space fade, the caches, the piranha and splashes,
+// and a picture of a stretch of world (build/test/run-world.png).
+#include "pondvault/run/GameBackground.h"
+
+#include <set>
+
+#include "RunFixture.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/run/Character.h"
+#include "pondvault/run/Collectible.h"
+#include "pondvault/run/ObstacleAttach.h"
+#include "pondvault/run/ObstacleStage.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/objects/VLStage.h"
+
+class GameBackground : public runtest::RunFixture {
+protected:
+    vl::ScreenGeometry screen() { return vl::currentScreenGeometry(context); }
+};
+
+TEST_F(GameBackground, SpaceFadesInBetween1252And1636) {
+    struct Case {
+        double y, alpha;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1252, 0}, Case{1444, 0.5}, Case{1636, 1}, Case{3000, 1}}) {
+        EXPECT_DOUBLE_EQ(pv::spaceAlpha(c.y), c.alpha) << c.y;
+    }
+    auto background = pv::GameBackground::create(context);
+    display->defaultLayer()->insert(background->group());
+    background->setPosition(screen().screenLeft, 1444);
+    EXPECT_DOUBLE_EQ(background->spaceImage()->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(background->skyGroup()->y(), 1444 - 1536);
+}
+
+TEST_F(GameBackground, CachesKeepWhatFitsAndTheSkyKeepsNothing) {
+    auto background = pv::GameBackground::create(context);
+    display->defaultLayer()->insert(background->group());
+    pv::SceneryCaches& caches = background->caches();
+    // Cells on screen took cached pictures; driving far makes the layers stream.
+    const std::size_t madeAtStart = caches.made();
+    for (int frame = 1; frame <= 400; ++frame) background->setPosition(screen().screenLeft - 25.0 * frame, screen().screenBottom + 4.0 * frame);
+    EXPECT_LE(caches.count("swamp"), 10u);
+    EXPECT_LE(caches.count("cloud1"), 2u);
+    EXPECT_EQ(caches.count("skyLevel1"), 0u);
+    // Over 10,000 units the swamp's ten pictures and a few more serve every cell.
+    EXPECT_LT(caches.made() - madeAtStart, 80u);
+    for (int i = 0; i < 12; ++i) caches.give("swamp", platform::Rect::create(1, 1));
+    EXPECT_EQ(caches.count("swamp"), 10u);
+}
+
+TEST_F(GameBackground, APiranhaJumpMakesTwoSplashesABiteAndASplashSound) {
+    auto sounds = listenToSounds();
+    auto lake = pv::GameLake::create(context);
+    display->defaultLayer()->insert(lake->group());
+    const double bottom = screen().screenBottom;
+    for (int death = 0; death < 2; ++death) {
+        lake->makePiranhaAnimation({200, bottom - 70}, {400, bottom - 70});
+        runtime.advance(800);
+    }
+    EXPECT_EQ(lake->piranhas().size(), 2u);
+    EXPECT_EQ(sounds->count("kSFXPiranhaBite"), 2);
+    EXPECT_EQ(sounds->count("kSFXWaterSplash"), 2);
+    runtime.advance(700);
+    EXPECT_TRUE(lake->splashes().empty());  // each splash leaves after one pass
+
+    lake->makeSplashAnimation(300, bottom - 130);
+    runtime.advance(300);
+    lake->pause();
+    runtime.advance(1000);
+    EXPECT_EQ(lake->splashes().size(), 1u);
+    lake->resume();
+    runtime.advance(400);
+    EXPECT_TRUE(lake->splashes().empty());
+}
+
+// The scenery behind and a zoomed-out stretch of streamed world in front: anchors,
+// plants, lily pads, fireflies, a gem bug, the lake and a frog.
+TEST_F(GameBackground, AStretchOfWorldIsDrawnHeadless) {
+    context.get<pv::AnchorPools>().initCache();
+    context.get<pv::CollectiblePools>().initCache();
+    const vl::ScreenGeometry s = screen();
+    auto background = pv::GameBackground::create(context);
+    display->defaultLayer()->insert(background->group());
+    auto view = platform::Group::create();
+    view->setPosition(0, s.screenBottom);
+    view->setScale(0.2, 0.2);
+    display->defaultLayer()->insert(view);
+    auto camera = platform::Group::create();
+    camera->setY(-s.screenBottom);
+    view->insert(camera);
+    pv::RunStageGroups groups{platform::Group::create(), platform::Group::create(), platform::Group::create()};
+    auto lake = pv::GameLake::create(context);
+    camera->insert(groups.objects);
+    camera->insert(lake->group());
+    camera->insert(groups.lilyPads);
+    camera->insert(groups.collectibles);
+    auto stages = pv::makeRunStages(context, groups);
+    for (std::size_t i = 0; i < stages.size(); ++i) stages[i]->loadWave(pv::gameWaves()[0].stages[i]);
+    for (int tick = 0; tick <= 40; ++tick) {
+        camera->setX(-40.0 * tick);
+        for (auto& stage : stages) stage->update();
+        lake->parallaxBackground().setPosition(s.screenLeft - 40.0 * tick, lake->parallaxBackground().group()->y());
+        background->setPosition(s.screenLeft - 40.0 * tick, s.screenBottom + 600);
+    }
+    auto frog = pv::Character::create(context);
+    camera->insert(frog->group());
+    frog->setPosition(2200, s.screenBottom - 420);
+
+    std::set<std::string> kinds;
+    for (auto& stage : stages) {
+        for (const auto& item : stage->items()) {
+            for (const auto& piece : pv::ObstacleStage::patternOf(*item).pieces()) {
+                kinds.insert(std::string(piece->obstacleType().empty() ? piece->collectibleType() : piece->obstacleType()));
+            }
+        }
+    }
+    for (const char* kind : {"kObstacleTypeAttach1", "kObstacleTypeTrampoline1", "kObstacleTypeCannon2",
+                             "kCollectibleType3", "kCollectibleType6"}) {
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    }
+    platform::SoftwareRenderer renderer(960, 640);
+    display->render(renderer);
+    EXPECT_TRUE(renderer.savePng(runtest::outputFolder() / "run-world.png"));
+}
