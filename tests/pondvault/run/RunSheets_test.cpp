@@ -68,7 +68,8 @@ TEST_F(RunSheets, DescriptorsHoldTheirSizesAndAlphabeticalFrames) {
         EXPECT_TRUE(scale == 1 || scale == 2 || scale == 4) << c.sheet;
         EXPECT_EQ(sheet->bitmap()->height, static_cast<int>(c.height * scale)) << c.sheet;
     }
-    const platform::SheetFrame* water = sheets().sheet("GameTile-sheet")->info().frame(2);
+    const auto tiles = sheets().sheet("GameTile-sheet");  // held: the cache keeps sheets only while used
+    const platform::SheetFrame* water = tiles->info().frame(2);
     EXPECT_EQ(water->height, 78);
     // One sheet per name while it is held.
     EXPECT_EQ(sheets().sheet("Character1-sheet"), sheets().sheet("Character1-sheet"));
