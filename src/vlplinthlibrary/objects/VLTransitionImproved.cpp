@@ -399,9 +399,10 @@ void prefetch(const VLTweenHot& entry) {
 // nothing is swept during a frame.
 void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     VLTweenHot* hot = &hot_[slot];
+    if (hot->has(VLTweenHot::kCanceled)) return;  // swept after the frame
     const double previous = hot->prevTime;
     hot->prevTime = frameTime;
-    if (hot->has(VLTweenHot::kCanceled) || !hot->has(VLTweenHot::kActive)) return;
+    if (!hot->has(VLTweenHot::kActive)) return;
     hot->timePassed += frameTime - previous;
     const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : live_[slot]->object_->exists();
     if (!exists) {
