@@ -244,11 +244,13 @@ private:
     bool hasListener(ListenerId id) const;
     void finalizeTree();
 
-    double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1;
-    double anchorX_ = 0.5, anchorY_ = 0.5, alpha_ = 1;
+    // The parent beside the values that tweens and particles write every
+    // frame: a frame over many objects reads one cache line of each.
+    Group* parent_ = nullptr;
+    double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
+    double anchorX_ = 0.5, anchorY_ = 0.5;
     bool visible_ = true, hitTestable_ = false;
     BlendMode blend_ = BlendMode::Normal;
-    Group* parent_ = nullptr;
     std::vector<Listener> listeners_;
     ObjectEvents events_;
 };

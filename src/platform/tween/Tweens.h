@@ -37,17 +37,35 @@ struct TweenParams {
     std::function<void()> onCancel;
 };
 
+class Tweens;
+
+// What a frame reads and writes of one tween. The facility keeps these side
+// by side in one array (and the tweens' channels in another), so a frame over
+// many tweens walks contiguous memory.
+struct TweenState {
+    PropertyTarget* target = nullptr;  // owned by the tween
+    easing::Curve curve = easing::linear;
+    double elapsedMs = 0;  // since creation, delay included
+    double lastMs = 0;     // runtime time up to which elapsedMs counts
+    double delay = 0, time = 500;
+    std::uint64_t bornFrame = 0;
+    std::uint32_t firstChannel = 0, channelCount = 0;  // into the facility's channels
+    bool bornInFrame = false;  // made during a frame: first steps on the next one
+    bool started = false, paused = false, finished = false, isFrom = false;
+};
+
+// One tweened property: by its Property when display objects know the name
+// (no lookup per frame), else by the name (records, proxies), kept by the tween.
+struct TweenChannel {
+    std::optional<Property> property;
+    std::uint32_t name = 0;  // index into the tween's names
+    double from = 0, to = 0;
+};
+
 class Tween {
 public:
-    // One tweened property: by its Property when display objects know the
-    // name (no lookup per frame), else by the name (records, proxies).
-    struct Channel {
-        std::optional<Property> property;
-        std::string name;
-        double from = 0, to = 0;
-    };
-    bool isPaused() const { return paused_; }
-    bool isFinished() const { return finished_; }
+    bool isPaused() const { return state().paused; }
+    bool isFinished() const { return state().finished; }
     const std::string& tag() const { return params_.tag; }
     const std::shared_ptr<PropertyTarget>& target() const { return target_; }
     // Time left to run, delay included (ms).
@@ -55,15 +73,17 @@ public:
 
 private:
     friend class Tweens;
+    static constexpr size_t kNotLive = static_cast<size_t>(-1);
+    // Its entry in the facility while it is there, its last state after.
+    const TweenState& state() const;
+    TweenState& state() { return const_cast<TweenState&>(static_cast<const Tween*>(this)->state()); }
+
     std::shared_ptr<PropertyTarget> target_;
     TweenParams params_;
-    easing::Curve curve_ = easing::linear;
-    std::vector<Channel> channels_;
-    double elapsedMs_ = 0;  // since creation, delay included
-    double lastMs_ = 0;     // runtime time up to which elapsedMs_ counts
-    std::uint64_t bornFrame_ = 0;
-    bool bornInFrame_ = false;  // made during a frame: first steps on the next one
-    bool started_ = false, paused_ = false, finished_ = false, isFrom_ = false;
+    std::vector<std::string> names_;  // of the channels without a Property
+    Tweens* owner_ = nullptr;
+    size_t slot_ = kNotLive;
+    TweenState parked_;
 };
 
 using TweenHandle = std::shared_ptr<Tween>;
@@ -95,9 +115,11 @@ public:
     void step(double nowMs, std::uint64_t frameIndex);
 
 private:
+    friend class Tween;
     TweenHandle start(std::shared_ptr<PropertyTarget> target, TweenParams params, bool isFrom);
-    void begin(Tween& tween);
-    void apply(Tween& tween, double progress);
+    void addChannels(Tween& tween, bool isFrom);
+    void begin(size_t slot);
+    void apply(TweenState state, const Tween& tween, double progress);
     void finishCancelled(const TweenHandle& tween);
     void sweepFinished();
     template <class Predicate>
@@ -106,9 +128,13 @@ private:
     Runtime& runtime_;
     ListenerId frameListener_ = 0, inputHook_ = 0, renderHook_ = 0;
     bool inFrame_ = false;
-    bool stepping_ = false;  // finished tweens stay in active_ until the step ends
+    bool stepping_ = false;  // finished tweens stay until the step ends
     std::uint64_t currentFrame_ = 0;
+    // The tweens in order of creation, with their states at the same index.
     std::vector<TweenHandle> active_;
+    std::vector<TweenState> states_;
+    std::vector<TweenChannel> channels_;
+    std::vector<TweenChannel> channelsScratch_;  // the sweep's copy, kept for its capacity
 };
 
 }  // namespace platform

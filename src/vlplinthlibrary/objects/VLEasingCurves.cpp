@@ -12,25 +12,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kBackOvershoot = 1.70158;
 constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
 
-// Power curves on u in [0, 1], the power a constant so the products unroll
-// (tweens call these every frame).
-template <int N>
-double powInN(double u) {
-    double result = u;
-    for (int i = 1; i < N; ++i) result *= u;
-    return result;
-}
-
-template <int N>
-double inPow(double t, double b, double c, double d) { return b + c * powInN<N>(t / d); }
-template <int N>
-double outPow(double t, double b, double c, double d) { return b + c * (1 - powInN<N>(1 - t / d)); }
-template <int N>
-double inOutPow(double t, double b, double c, double d) {
-    if (t < d / 2) return b + c / 2 * powInN<N>(2 * t / d);
-    return b + c / 2 + c / 2 * (1 - powInN<N>(1 - (2 * t / d - 1)));
-}
-
 double inExpo(double t, double b, double c, double d) {
     return t == 0 ? b : b + c * std::pow(2, 10 * (t / d - 1));
 }
@@ -143,6 +124,10 @@ constexpr std::array<Named, 31> kCurves = {{
     {"outBounce", outBounce, "inBounce"},  {"inBounce", inBounce, "outBounce"},    {"inOutBounce", inOutBounce, "inOutBounce"},
 }};
 
+// ease() runs these by number.
+static_assert(kCurves[kLinear].name == "linear" && kCurves[kInOutQuad].name == "inOutQuad" &&
+              kCurves[kInOutCubic].name == "inOutCubic" && kCurves[kInOutQuint].name == "inOutQuint");
+
 const Named* find(std::string_view name) {
     for (const Named& named : kCurves) {
         if (named.name == name) return &named;
@@ -158,6 +143,13 @@ EasingCurve byName(std::string_view name) {
     const Named* named = find(name);
     return named != nullptr ? named->curve : linear;
 }
+
+std::uint8_t numberOf(std::string_view name) {
+    const Named* named = find(name);
+    return named != nullptr ? static_cast<std::uint8_t>(named - kCurves.data()) : std::uint8_t{kLinear};
+}
+
+EasingCurve curveAt(std::uint8_t number) { return number < kCurves.size() ? kCurves[number].curve : linear; }
 
 bool isKnown(std::string_view name) { return find(name) != nullptr; }
 

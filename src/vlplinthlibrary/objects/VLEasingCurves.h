@@ -3,6 +3,7 @@
 // time elapsed in the pass, start value, change, duration -> eased value.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace vl {
@@ -20,6 +21,47 @@ bool isKnown(std::string_view name);
 std::string_view bounceCounterpart(std::string_view name);
 
 double linear(double t, double b, double c, double d);
+
+// The curves by number, for code that steps many tweens each frame: the
+// number of a name (linear's for unknown names), the curve of a number, and
+// ease(), which runs the linear and power curves inline and calls the rest.
+std::uint8_t numberOf(std::string_view name);
+EasingCurve curveAt(std::uint8_t number);
+
+enum Number : std::uint8_t {
+    kLinear, kInQuad, kOutQuad, kInOutQuad, kInCubic, kOutCubic, kInOutCubic,
+    kInQuart, kOutQuart, kInOutQuart, kInQuint, kOutQuint, kInOutQuint,
+};
+
+// Power curves on u in [0, 1], the power a constant so the products unroll.
+template <int N>
+inline double powInN(double u) {
+    double result = u;
+    for (int i = 1; i < N; ++i) result *= u;
+    return result;
+}
+template <int N>
+inline double inPow(double t, double b, double c, double d) { return b + c * powInN<N>(t / d); }
+template <int N>
+inline double outPow(double t, double b, double c, double d) { return b + c * (1 - powInN<N>(1 - t / d)); }
+template <int N>
+inline double inOutPow(double t, double b, double c, double d) {
+    if (t < d / 2) return b + c / 2 * powInN<N>(2 * t / d);
+    return b + c / 2 + c / 2 * (1 - powInN<N>(1 - (2 * t / d - 1)));
+}
+
+[[gnu::always_inline]] inline double ease(std::uint8_t number, double t, double b, double c, double d) {
+    switch (number) {
+        case kLinear: return b + c * t / d;
+        case kInQuad: return inPow<2>(t, b, c, d);
+        case kOutQuad: return outPow<2>(t, b, c, d);
+        case kInOutQuad: return inOutPow<2>(t, b, c, d);
+        case kInCubic: return inPow<3>(t, b, c, d);
+        case kOutCubic: return outPow<3>(t, b, c, d);
+        case kInOutCubic: return inOutPow<3>(t, b, c, d);
+        default: return curveAt(number)(t, b, c, d);
+    }
+}
 
 }  // namespace easing
 }  // namespace vl

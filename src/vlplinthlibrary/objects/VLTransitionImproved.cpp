@@ -97,7 +97,7 @@ const std::optional<double>& VLTweenParams::value(TweenProperty property) const 
 const VLTweenHot& VLTween::hot() const { return slot_ != kNotLive ? engine_->hot_[slot_] : parked_; }
 
 void VLTween::runStart() {
-    hot().pendingStart = false;
+    hot().set(VLTweenHot::kPendingStart, false);
     TweenCallback start = std::move(onStart_);
     onStart_ = nullptr;
     if (start) start(*object_);
@@ -140,7 +140,7 @@ void VLTween::revert(VLTransitionImproved& engine) {
     }
     std::swap(easingName_, bounceName_);
     VLTweenHot& entry = hot();
-    entry.easing = easing::byName(easingName_);
+    entry.easing = easing::numberOf(easingName_);
     if (slot_ != kNotLive) {
         for (std::uint8_t n = 0; n < entry.laneCount; ++n) {
             VLTweenLane& lane = engine.lanes_[entry.firstLane + n];
@@ -195,6 +195,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     VLTweenHot entry;
     entry.firstLane = static_cast<std::uint32_t>(lanes_.size());
     VLTweenTarget& target = *object;
+    bool direct = true;  // every lane writes storage
     for (size_t i = 0; i < kCount; ++i) {
         const TweenProperty property = propertyAt(i);
         const std::optional<double>& given = params.value(property);
@@ -213,7 +214,11 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         track.start = *current;
         track.end = params.delta ? *current + *given : *given;
         track.change = track.end - track.start;
-        lanes_.push_back(VLTweenLane{property, track.start, track.change, target.valueSlot(property)});
+        const bool relative =
+            property == TweenProperty::X || property == TweenProperty::Y || property == TweenProperty::Rotation;
+        double* slot = target.valueSlot(property);
+        direct = direct && slot != nullptr;
+        lanes_.push_back(VLTweenLane{property, relative, track.start, track.change, slot});
         ++entry.laneCount;
     }
     if (!params.delta) {
@@ -223,7 +228,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->easingName_ = params.transition;
     tween->bounceName_ = params.transitionBounce ? *params.transitionBounce
                                                  : std::string(easing::bounceCounterpart(params.transition));
-    entry.easing = easing::byName(tween->easingName_);
+    entry.easing = easing::numberOf(tween->easingName_);
     entry.time = params.time;
     entry.delay = params.delay;
     tween->onStart_ = params.onStart;
@@ -235,11 +240,11 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     entry.loopCount = std::max(0, params.loopCount);
     tween->bounce_ = params.loopDirection == "bounce";
     entry.prevTime = runtime_.nowMs();
-    entry.pendingStart = static_cast<bool>(tween->onStart_);
-    entry.hasFractions = !tween->fractions_.empty();
-    entry.hasCurves = tween->curve_.has_value() || tween->curveTarget_.has_value();
-    entry.object = object.get();
+    entry.set(VLTweenHot::kPendingStart, static_cast<bool>(tween->onStart_));
+    entry.set(VLTweenHot::kFractions, !tween->fractions_.empty());
+    entry.set(VLTweenHot::kCurves, tween->curve_.has_value() || tween->curveTarget_.has_value());
     entry.display = object->displayObject();
+    entry.set(VLTweenHot::kDirect, direct && entry.display != nullptr);
     tween->object_ = std::move(object);
     tween->engine_ = this;
     tween->slot_ = live_.size();
@@ -273,7 +278,7 @@ void VLTransitionImproved::cancel(const VLTweenHandle& handle, bool completed) {
     VLTween& tween = *handle;
     VLTweenHandle keepAlive = handle;
     if (!tween.canceled()) {
-        tween.hot().canceled = true;
+        tween.hot().set(VLTweenHot::kCanceled, true);
         call(tween.onStop_, *tween.object_);
         if (!completed) call(tween.onCancel_, *tween.object_);
     }
@@ -297,7 +302,7 @@ void VLTransitionImproved::sweep() {
     std::uint32_t laneOut = kept < hot_.size() ? hot_[kept].firstLane : static_cast<std::uint32_t>(lanes_.size());
     std::vector<VLTweenHandle> dropped;  // released last: their destructors may reach back into the engine
     for (size_t i = firstCancelled_; i < hot_.size(); ++i) {
-        if (hot_[i].canceled) {
+        if (hot_[i].has(VLTweenHot::kCanceled)) {
             live_[i]->parked_ = hot_[i];
             live_[i]->slot_ = VLTween::kNotLive;
             dropped.push_back(std::move(live_[i]));
@@ -319,22 +324,22 @@ void VLTransitionImproved::sweep() {
 }
 
 void VLTransitionImproved::pause(const VLTweenHandle& handle) {
-    if (handle) handle->hot().isActive = false;
+    if (handle) handle->hot().set(VLTweenHot::kActive, false);
 }
 
 void VLTransitionImproved::resume(const VLTweenHandle& handle) {
-    if (handle) handle->hot().isActive = true;
+    if (handle) handle->hot().set(VLTweenHot::kActive, true);
 }
 
 void VLTransitionImproved::pauseAll() {
     for (VLTweenHot& entry : hot_) {
-        if (!entry.canceled) entry.isActive = false;
+        if (!entry.has(VLTweenHot::kCanceled)) entry.set(VLTweenHot::kActive, false);
     }
 }
 
 void VLTransitionImproved::resumeAll() {
     for (VLTweenHot& entry : hot_) {
-        if (!entry.canceled) entry.isActive = true;
+        if (!entry.has(VLTweenHot::kCanceled)) entry.set(VLTweenHot::kActive, true);
     }
 }
 
@@ -345,7 +350,7 @@ void VLTransitionImproved::cancelAll() {
     // the end, so the walk is linear.
     ++deferSweep_;
     for (size_t i = live_.size(); i-- > 0;) {
-        if (hot_[i].canceled) continue;
+        if (hot_[i].has(VLTweenHot::kCanceled)) continue;
         VLTweenHandle tween = live_[i];
         cancel(tween, false);
     }
@@ -354,20 +359,25 @@ void VLTransitionImproved::cancelAll() {
 
 size_t VLTransitionImproved::liveCount() const {
     return static_cast<size_t>(
-        std::count_if(hot_.begin(), hot_.end(), [](const VLTweenHot& entry) { return !entry.canceled; }));
+        std::count_if(hot_.begin(), hot_.end(), [](const VLTweenHot& entry) { return !entry.has(VLTweenHot::kCanceled); }));
 }
 
-void VLTransitionImproved::writeLanes(const VLTweenHot& hot, double elapsed) {
+// Position and rotation move by the change, as translate() and rotate()
+// would; the rest is assigned.
+namespace {
+inline void writeSlot(const VLTweenLane& lane, double value) {
+    *lane.slot = lane.relative ? *lane.slot + (value - *lane.slot) : value;
+}
+}  // namespace
+
+void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed) {
     const VLTweenLane* lane = lanes_.data() + hot.firstLane;
     for (std::uint8_t n = 0; n < hot.laneCount; ++n, ++lane) {
-        const double value = hot.easing(elapsed, lane->start, lane->change, hot.time);
+        const double value = easing::ease(hot.easing, elapsed, lane->start, lane->change, hot.time);
         if (lane->slot != nullptr) {
-            // Position and rotation move by the change, as translate() and rotate() would.
-            const bool relative = lane->property == TweenProperty::X || lane->property == TweenProperty::Y ||
-                                  lane->property == TweenProperty::Rotation;
-            *lane->slot = relative ? *lane->slot + (value - *lane->slot) : value;
+            writeSlot(*lane, value);
         } else {
-            applyValue(*hot.object, lane->property, value);
+            applyValue(object, lane->property, value);
         }
     }
 }
@@ -380,8 +390,6 @@ constexpr size_t kPrefetchAhead = 8;
 void prefetch(const VLTweenHot& entry) {
     if (const auto* values = reinterpret_cast<const char*>(entry.display)) {
         for (int line = 0; line < 3; ++line) __builtin_prefetch(values + 64 * line);
-    } else {
-        __builtin_prefetch(entry.object);
     }
 }
 }  // namespace
@@ -391,22 +399,23 @@ void prefetch(const VLTweenHot& entry) {
 // nothing is swept during a frame.
 void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     VLTweenHot* hot = &hot_[slot];
+    if (hot->has(VLTweenHot::kCanceled)) return;  // swept after the frame
     const double previous = hot->prevTime;
     hot->prevTime = frameTime;
-    if (!hot->isActive) return;
-    hot->timePassed += (frameTime - previous) * hot->timeScale;
-    const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : hot->object->exists();
+    if (!hot->has(VLTweenHot::kActive)) return;
+    hot->timePassed += frameTime - previous;
+    const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : live_[slot]->object_->exists();
     if (!exists) {
         std::puts("Transition Warning: Object Missing. Cancelling transition.");
         cancel(live_[slot], false);
         return;
     }
     if (hot->timePassed - hot->delay <= 0) return;
-    if (hot->pendingStart) {
+    if (hot->has(VLTweenHot::kPendingStart)) {
         const VLTweenHandle tween = live_[slot];
         tween->runStart();
         hot = &hot_[slot];
-        if (hot->canceled) return;  // cancelled by its own onStart: nothing more this frame
+        if (hot->has(VLTweenHot::kCanceled)) return;  // cancelled by its own onStart: nothing more this frame
     }
     const double elapsed = hot->timePassed - hot->delay;
     if (elapsed >= hot->time) {
@@ -419,27 +428,29 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
         }
         return;
     }
-    if (hot->hasFractions) {
+    if (hot->has(VLTweenHot::kFractions)) {
         const VLTweenHandle tween = live_[slot];
         tween->fireFractions(elapsed / hot->time);
         hot = &hot_[slot];
     }
-    writeLanes(*hot, elapsed);
-    if (hot->hasCurves) live_[slot]->evaluateCurves(elapsed);
+    writeLanes(*hot, *live_[slot]->object_, elapsed);
+    if (hot->has(VLTweenHot::kCurves)) live_[slot]->evaluateCurves(elapsed);
 }
 
 // Most frames of most tweens: a display object still shown, past its delay
 // and start, short of its end, with no fractions or curves. Those step here
 // without a call; anything else is left untouched for stepTween().
-inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, double frameTime) {
-    if (!entry.isActive || entry.pendingStart || entry.hasFractions || entry.hasCurves) return false;
-    if (entry.display == nullptr || entry.display->parent() == nullptr) return false;
-    const double timePassed = entry.timePassed + (frameTime - entry.prevTime) * entry.timeScale;
+[[gnu::always_inline]] inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, double frameTime) {
+    if (!entry.isPlain() || entry.display->parent() == nullptr) return false;
+    const double timePassed = entry.timePassed + (frameTime - entry.prevTime);
     const double elapsed = timePassed - entry.delay;
     if (!(elapsed > 0) || elapsed >= entry.time) return false;
     entry.timePassed = timePassed;
     entry.prevTime = frameTime;
-    writeLanes(entry, elapsed);
+    const VLTweenLane* lane = lanes_.data() + entry.firstLane;
+    for (std::uint8_t n = 0; n < entry.laneCount; ++n, ++lane) {
+        writeSlot(*lane, easing::ease(entry.easing, elapsed, lane->start, lane->change, entry.time));
+    }
     return true;
 }
 
@@ -450,8 +461,7 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     const size_t count = hot_.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kPrefetchAhead < count) prefetch(hot_[i + kPrefetchAhead]);
-        VLTweenHot& entry = hot_[i];
-        if (!entry.canceled && !stepPlainly(entry, frame.timeMs)) stepTween(i, frame.timeMs);
+        if (!stepPlainly(hot_[i], frame.timeMs)) stepTween(i, frame.timeMs);
     }
     if (--deferSweep_ == 0) sweep();
 }

@@ -71,25 +71,37 @@ class VLTween;
 // over many tweens walks contiguous memory and touches a tween's own object
 // only for its callbacks, fractions and curves.
 struct VLTweenHot {
-    VLTweenTarget* object = nullptr;  // owned by the tween
     const platform::DisplayObject* display = nullptr;  // the object's displayObject()
-    EasingCurve easing = easing::linear;
     double time = 500, delay = 0;
-    double timePassed = 0, prevTime = 0, timeScale = 1;
+    double timePassed = 0, prevTime = 0;
     std::uint32_t firstLane = 0;  // into the engine's lanes
-    std::uint8_t laneCount = 0;
-    bool isActive = true;
-    bool canceled = false;
-    bool pendingStart = false;  // onStart has not run yet
-    bool hasFractions = false;
-    bool hasCurves = false;
     int loopCount = 0;
+    std::uint8_t laneCount = 0;
+    std::uint8_t easing = easing::kLinear;  // easing::numberOf() of the curve's name
+    // States in one byte, so a frame tells a plain step with one test.
+    enum Flag : std::uint8_t {
+        kActive = 1,
+        kCanceled = 2,
+        kPendingStart = 4,  // onStart has not run yet
+        kFractions = 8,
+        kCurves = 16,
+        kDirect = 32,  // a shown display object whose lanes all have storage
+    };
+    std::uint8_t flags = kActive;
+
+    bool has(Flag flag) const { return (flags & flag) != 0; }
+    void set(Flag flag, bool on) { flags = static_cast<std::uint8_t>(on ? flags | flag : flags & ~flag); }
+    // Running, past nothing but its own time: stepped without a call.
+    bool isPlain() const {
+        return (flags & (kActive | kCanceled | kPendingStart | kFractions | kCurves | kDirect)) == (kActive | kDirect);
+    }
 };
 
 // One tweened property of a running tween; `slot` is its storage when the
 // object lets the engine write it directly.
 struct VLTweenLane {
     TweenProperty property;
+    bool relative;  // position and rotation: moved by the change
     double start, change;
     double* slot;
 };
@@ -105,8 +117,8 @@ public:
     VLTweenTarget& object() const { return *object_; }
     const std::shared_ptr<VLTweenTarget>& objectPointer() const { return object_; }
     const Track& track(TweenProperty property) const { return tracks_[static_cast<size_t>(property)]; }
-    bool isActive() const { return hot().isActive; }
-    bool canceled() const { return hot().canceled; }
+    bool isActive() const { return hot().has(VLTweenHot::kActive); }
+    bool canceled() const { return hot().has(VLTweenHot::kCanceled); }
     double timePassed() const { return hot().timePassed; }
     double time() const { return hot().time; }
     double delay() const { return hot().delay; }
@@ -173,7 +185,7 @@ private:
     void onFrame(const platform::FrameInfo& frame);
     void stepTween(size_t slot, double frameTime);
     bool stepPlainly(VLTweenHot& entry, double frameTime);
-    void writeLanes(const VLTweenHot& hot, double elapsed);
+    void writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed);
     void markCancelled(VLTween& tween);
     void sweep();
 

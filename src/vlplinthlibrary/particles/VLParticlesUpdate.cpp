@@ -129,6 +129,85 @@ struct EmissionPoint {
     double x, y, rotation, scale, alpha;
 };
 
+namespace {
+
+// The particle numbers as plain pointers for the per-frame passes, so the
+// loops keep them in registers. Taken again after anything that may add
+// slots (a listener may make particles).
+struct Columns {
+    const std::uint8_t* live;
+    double *x, *y, *lastX, *lastY, *xSpeed, *ySpeed, *weight, *rotation;
+    double *alfa, *alphaMax, *alphaMin, *scale, *emitterAlpha, *emitterScale;
+    double *killTime, *fadeOutTime, *scaleOutTime;
+    platform::DisplayObject* const* ownImage;
+    const ParticleType* const* type;
+
+    explicit Columns(ParticleNumbers& n)
+        : live(n.live.data()), x(n.x.data()), y(n.y.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
+          xSpeed(n.xSpeed.data()), ySpeed(n.ySpeed.data()), weight(n.weight.data()), rotation(n.rotation.data()),
+          alfa(n.alfa.data()), alphaMax(n.alphaMax.data()), alphaMin(n.alphaMin.data()), scale(n.scale.data()),
+          emitterAlpha(n.emitterAlpha.data()), emitterScale(n.emitterScale.data()), killTime(n.killTime.data()),
+          fadeOutTime(n.fadeOutTime.data()), scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()),
+          type(n.type.data()) {}
+};
+
+// The motion of most particles: no speed change, random motion or
+// orientation along the path (those go through moveParticle()).
+bool movesPlainly(const ParticleType& type) { return type.vc == 0 && type.randomMotionMode == 0 && !type.autoOrientation; }
+
+// A value that changes by `in` per ms, then by `out` from its out time on,
+// where it either starts again from `start` (a loop) or dies under 0.01.
+struct Ramp {
+    double in, out;
+    bool loop;
+    double start, delay;
+};
+
+[[gnu::always_inline]] inline void ramp(double& value, double& outTime, double& killTime, const Ramp& r, double time,
+                                        double step) {
+    if (time < outTime || r.out == 0) {
+        value += step * r.in;
+        return;
+    }
+    value += step * r.out;
+    if (r.loop) {
+        if (value < r.start) {
+            value = r.start;
+            outTime = time + r.delay;
+        }
+    } else if (value < 0.01) {
+        killTime = time;
+    }
+}
+
+// Scaling in, then out after the delay, up to the maximum.
+[[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const ParticleType& type, double time, double step) {
+    const Ramp scaling{type.si, type.so, type.scaleLoop.value_or(false), type.scaleStart, type.scaleOutDelay};
+    ramp(c.scale[i], c.scaleOutTime[i], c.killTime[i], scaling, time, step);
+    if (type.scaleMax > 0 && c.scale[i] > type.scaleMax) c.scale[i] = type.scaleMax;
+}
+
+[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const ParticleType& type, double time,
+                                               double step) {
+    c.lastX[i] = c.x[i];
+    c.lastY[i] = c.y[i];
+    c.x[i] += step * c.xSpeed[i] * c.emitterScale[i];
+    c.y[i] += step * c.ySpeed[i] * c.emitterScale[i];
+    c.ySpeed[i] += step * c.weight[i];
+    grow(c, i, type, time, step);
+    c.rotation[i] += step * type.rc;
+}
+
+// Fading in, then out after the delay, within the particle's bounds.
+[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const ParticleType& type, double time,
+                                        double step) {
+    const Ramp fading{type.fi, type.fo, type.fadeLoop.value_or(false), type.alphaStart, type.fadeOutDelay};
+    ramp(c.alfa[i], c.fadeOutTime[i], c.killTime[i], fading, time, step);
+    c.alfa[i] = std::max(std::min(c.alfa[i], c.alphaMax[i]), c.alphaMin[i]);
+}
+
+}  // namespace
+
 void VLParticles::Update() {
     if (gSystemFrozen > 0) return;
     const double time = now();
@@ -151,10 +230,27 @@ void VLParticles::Update() {
     // (whose listeners see this frame's values on the images).
     gParticlesRendered = 0;
     const int highest = std::min(gMaxParticles, static_cast<int>(particles_.size()));
+    // One tight loop over the numbers of the live particles; force fields
+    // and tints (which call out) follow each particle that has them.
+    Columns c(numbers_);
+    const bool fields = !fieldOrder_.empty();
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
-        if (!numbers_.live[static_cast<size_t>(slot) - 1]) continue;
+        const size_t i = static_cast<size_t>(slot) - 1;
+        if (!c.live[i]) continue;
         ++gParticlesRendered;
+        // The particle holds its type; after a listener ran, it is checked to be alive still.
+        const ParticleType& type = *c.type[i];
+        if (c.live[i] == kLivePlain && movesPlainly(type)) {
+            movePlainly(c, i, type, time, step);
+        } else if (c.live[i] == kLivePhysics) {
+            steerPhysicsParticle(i, type, time);
+        } else {
+            moveParticle(i, type, time, step);
+        }
+        fade(c, i, type, time, step);
+        if (!fields && !type.colorChange) continue;
         updateParticle(slot, time, step);
+        c = Columns(numbers_);  // a listener may have made particles
     }
     writeImages(time);
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
@@ -337,7 +433,7 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
         ParticleImage& image = reuseImage();
         image.show(type.ImageSheet->bitmap(), frame->width, frame->height, frame->u0, frame->v0, frame->u1,
                    frame->v1);
-        image.keepAlive = type.ImageSheet;
+        if (image.keepAlive.get() != type.ImageSheet.get()) image.keepAlive = type.ImageSheet;  // a reused image mostly holds it
         image.setAnchor(type.xReference, type.yReference);
     } else if (type.ImageSheet) {
         raiseBorn();
@@ -560,21 +656,7 @@ void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, 
         turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.currRandomDir);
     }
     numbers_.ySpeed[i] += step * numbers_.weight[i];
-
-    if (time < numbers_.scaleOutTime[i] || type.so == 0) {
-        numbers_.scale[i] += step * type.si;
-    } else {
-        numbers_.scale[i] += step * type.so;
-        if (type.scaleLoop.value_or(false)) {
-            if (numbers_.scale[i] < type.scaleStart) {
-                numbers_.scale[i] = type.scaleStart;
-                numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
-            }
-        } else if (numbers_.scale[i] < 0.01) {
-            numbers_.killTime[i] = time;
-        }
-    }
-    if (type.scaleMax > 0 && numbers_.scale[i] > type.scaleMax) numbers_.scale[i] = type.scaleMax;
+    grow(Columns(numbers_), i, type, time, step);
 
     if (!type.autoOrientation) {
         numbers_.rotation[i] += step * type.rc;
@@ -601,33 +683,13 @@ void VLParticles::steerPhysicsParticle(size_t i, const ParticleType& type, doubl
 }
 
 void VLParticles::fadeParticle(size_t i, const ParticleType& type, double time, double step) {
-    if (time < numbers_.fadeOutTime[i] || type.fo == 0) {
-        numbers_.alfa[i] += step * type.fi;
-    } else {
-        numbers_.alfa[i] += step * type.fo;
-        if (type.fadeLoop.value_or(false)) {
-            if (numbers_.alfa[i] < type.alphaStart) {
-                numbers_.alfa[i] = type.alphaStart;
-                numbers_.fadeOutTime[i] = time + type.fadeOutDelay;
-            }
-        } else if (numbers_.alfa[i] < 0.01) {
-            numbers_.killTime[i] = time;
-        }
-    }
-    numbers_.alfa[i] = std::max(std::min(numbers_.alfa[i], numbers_.alphaMax[i]), numbers_.alphaMin[i]);
+    fade(Columns(numbers_), i, type, time, step);
 }
 
+// What follows the motion of a particle in force fields or with a tint.
 void VLParticles::updateParticle(int slot, double time, double step) {
     const size_t i = static_cast<size_t>(slot) - 1;
-    // The particle holds its type; after a listener ran, it is checked to be alive still.
     const ParticleType& type = *numbers_.type[i];
-
-    if (numbers_.live[i] == kLivePhysics) {
-        steerPhysicsParticle(i, type, time);
-    } else {
-        moveParticle(i, type, time, step);
-    }
-    fadeParticle(i, type, time, step);
 
     if (!fieldOrder_.empty()) {
         applyFields(slot, time, step);
@@ -647,36 +709,44 @@ void VLParticles::updateParticle(int slot, double time, double step) {
 void VLParticles::writeImages(double time) {
     // Images lie apart in memory: the ones a few slots ahead are fetched early.
     constexpr size_t kAhead = 8;
+    const Columns c(numbers_);
     const size_t count = std::min(static_cast<size_t>(std::max(gMaxParticles, 0)), particles_.size());
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            if (const auto* ahead = reinterpret_cast<const char*>(numbers_.ownImage[i + kAhead])) {
+            if (const auto* ahead = reinterpret_cast<const char*>(c.ownImage[i + kAhead])) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
             }
         }
-        if (!numbers_.live[i]) continue;
-        const ParticleType& type = *numbers_.type[i];
-        if (type.killOutsideScreen || type.bounceX || type.bounceY) applyEdges(i, type, time);
-        const double shown = numbers_.emitterAlpha[i] * numbers_.alfa[i];
+        if (!c.live[i]) continue;
+        const ParticleType& type = *c.type[i];
+        platform::DisplayObject* image = c.ownImage[i];
+        if (type.killOutsideScreen || type.bounceX || type.bounceY) {
+            const platform::DisplayObject& object = image != nullptr ? *image : *particles_[i].object;
+            const platform::Point origin = contentTransformOf(object.parent()).apply(c.x[i], c.y[i]);
+            const std::array<double, 4>& area = *type.drawArea;
+            if (origin.x < area[0] || origin.x > area[2] || origin.y < area[1] || origin.y > area[3]) {
+                applyEdges(i, type, time);
+            }
+        }
+        const double shown = c.emitterAlpha[i] * c.alfa[i];
         const double alpha = shown > 0.01 ? shown : 0;
-        const double scale = numbers_.emitterScale[i] * numbers_.scale[i];
-        if (platform::DisplayObject* image = numbers_.ownImage[i]) {
+        const double scale = c.emitterScale[i] * c.scale[i];
+        if (image != nullptr) {
             // Our own image class overrides none of these: the calls need no dispatch.
             using Base = platform::DisplayObject;
-            image->Base::setX(numbers_.x[i]);
-            image->Base::setY(numbers_.y[i]);
-            image->Base::setRotation(numbers_.rotation[i]);
+            image->Base::setX(c.x[i]);
+            image->Base::setY(c.y[i]);
+            image->Base::setRotation(c.rotation[i]);
             image->Base::setXScale(scale);
             image->Base::setYScale(scale);
             image->Base::setAlpha(alpha);
             continue;
         }
         platform::DisplayObject& object = *particles_[i].object;
-        if (numbers_.live[i] != kLivePhysics) {
-            object.setPosition(numbers_.x[i], numbers_.y[i]);
-            object.setRotation(numbers_.rotation[i]);
+        if (c.live[i] != kLivePhysics) {
+            object.setPosition(c.x[i], c.y[i]);
+            object.setRotation(c.rotation[i]);
             object.setScale(scale, scale);
         }
         object.setAlpha(alpha);

@@ -181,5 +181,39 @@ TEST_F(TweensRun, SteadyFramesAllocateNothingAndCancelInsideAStepIsSafe) {
     EXPECT_DOUBLE_EQ(rect->x(), 5);
 }
 
+// A proxy whose setter starts tweens moves the arrays under a running step;
+// handles keep their state once their facility is gone.
+TEST_F(TweensRun, SettersThatStartTweensAndHandlesThatOutliveTheFacility) {
+    int writes = 0;
+    auto proxy = std::make_shared<PropertyProxy>([](std::string_view) { return std::optional<double>(0); },
+                                                 [&](std::string_view, double) {
+                                                     if (++writes <= 200) tweens.to(Rect::create(1, 1), moveX(5, 50));
+                                                     return true;
+                                                 });
+    TweenParams params;
+    params.values = {{"level", 1}, {"pan", 1}};
+    params.time = 100;
+    tweens.to(proxy, params);
+    auto follower = tweens.to(rect, moveX(100, 100));
+    runtime.advance(50);
+    EXPECT_NEAR(rect->x(), 50, 17);
+    runtime.advance(400);
+    EXPECT_DOUBLE_EQ(rect->x(), 100);
+    EXPECT_TRUE(follower->isFinished());
+    EXPECT_EQ(tweens.activeCount(), 0u);
+
+    TweenHandle kept;
+    {
+        Tweens other(runtime);
+        kept = other.to(rect, moveX(0, 1000));
+        runtime.advance(500);
+    }
+    EXPECT_FALSE(kept->isFinished());
+    EXPECT_NEAR(kept->remainingMs(), 500, 17);
+    tweens.cancel(kept);
+    EXPECT_TRUE(kept->isFinished());
+    EXPECT_EQ(cancelled, 1);
+}
+
 }  // namespace
 }  // namespace platform
