@@ -1,0 +1,18 @@
+// VLOldModules: factories of the earlier module versions.
+#include "vlplinthlibrary/old/VLOldModules.h"
+
+#include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/old/VLStyleV1.h"
+
+namespace vl {
+
+void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) {
+    const std::string old = libPath + "old.";
+    registry.add(old + "VLStyle-v1", [](ModuleLoad& load) {
+        auto module = serviceModule<VLStyleV1>(load.context);
+        module.as<VLStyleV1>()->load();
+        return module;
+    });
+}
+
+}  // namespace vl
