@@ -3,6 +3,7 @@
 
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
+#include "vlplinthlibrary/old/VLTransitionV1.h"
 
 namespace vl {
 
@@ -13,6 +14,7 @@ void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) 
         module.as<VLStyleV1>()->load();
         return module;
     });
+    registry.add(old + "VLTransition-v1", [](ModuleLoad& load) { return serviceModule<VLTransitionV1>(load.context); });
 }
 
 }  // namespace vl
