@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/old/VLOldModules.h"
 
 #include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
 
@@ -9,6 +10,7 @@ namespace vl {
 
 void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) {
     const std::string old = libPath + "old.";
+    registry.add(old + "ExternalLibraries.Twitter-v1", [](ModuleLoad& load) { return serviceModule<TwitterV1>(load.context); });
     registry.add(old + "VLStyle-v1", [](ModuleLoad& load) {
         auto module = serviceModule<VLStyleV1>(load.context);
         module.as<VLStyleV1>()->load();
