@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
+#include "vlplinthlibrary/old/VLTwitterV1.h"
 
 namespace vl {
 
@@ -17,6 +18,7 @@ void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) 
         return module;
     });
     registry.add(old + "VLTransition-v1", [](ModuleLoad& load) { return serviceModule<VLTransitionV1>(load.context); });
+    registry.add(old + "VLTwitter-v1", [](ModuleLoad& load) { return serviceModule<VLTwitterV1>(load.context); });
 }
 
 }  // namespace vl
