@@ -3,6 +3,7 @@
 
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
+#include "vlplinthlibrary/old/VLAnalyticsV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
 #include "vlplinthlibrary/old/VLTwitterV1.h"
@@ -11,6 +12,11 @@ namespace vl {
 
 void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) {
     const std::string old = libPath + "old.";
+    registry.add(old + "VLAnalytics-v1", [](ModuleLoad& load) {
+        auto module = serviceModule<VLAnalyticsV1>(load.context);
+        module.as<VLAnalyticsV1>()->load();
+        return module;
+    });
     registry.add(old + "ExternalLibraries.Twitter-v1", [](ModuleLoad& load) { return serviceModule<TwitterV1>(load.context); });
     registry.add(old + "VLStyle-v1", [](ModuleLoad& load) {
         auto module = serviceModule<VLStyleV1>(load.context);
