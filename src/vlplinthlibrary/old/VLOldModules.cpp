@@ -4,6 +4,7 @@
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
 #include "vlplinthlibrary/old/VLAnalyticsV1.h"
+#include "vlplinthlibrary/old/VLProductsDBV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
 #include "vlplinthlibrary/old/VLTwitterV1.h"
@@ -18,6 +19,7 @@ void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) 
         return module;
     });
     registry.add(old + "ExternalLibraries.Twitter-v1", [](ModuleLoad& load) { return serviceModule<TwitterV1>(load.context); });
+    registry.add(old + "VLProductsDB-v1", [](ModuleLoad& load) { return serviceModule<VLProductsDBV1>(load.context); });
     registry.add(old + "VLStyle-v1", [](ModuleLoad& load) {
         auto module = serviceModule<VLStyleV1>(load.context);
         module.as<VLStyleV1>()->load();
