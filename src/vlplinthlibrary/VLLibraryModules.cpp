@@ -6,6 +6,7 @@
 #include "vlplinthlibrary/core/VLCoreModules.h"
 #include "vlplinthlibrary/economy/VLEconomyModules.h"
 #include "vlplinthlibrary/objects/VLObjectModules.h"
+#include "vlplinthlibrary/old/VLOldModules.h"
 #include "vlplinthlibrary/particles/VLParticleModules.h"
 #include "vlplinthlibrary/persistence/VLPersistenceModules.h"
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
@@ -23,6 +24,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerEconomyModules(registry, libPath);
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
+    registerOldModules(registry, libPath);
 }
 
 }  // namespace vl

@@ -1,0 +1,36 @@
+// VLOldModules: factories of the earlier module versions.
+#include "vlplinthlibrary/old/VLOldModules.h"
+
+#include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
+#include "vlplinthlibrary/old/VLAnalyticsV1.h"
+#include "vlplinthlibrary/old/VLProductsDBV1.h"
+#include "vlplinthlibrary/old/VLStyleV1.h"
+#include "vlplinthlibrary/old/VLTransitionV1.h"
+#include "vlplinthlibrary/old/VLTwitterV1.h"
+
+namespace vl {
+
+namespace {
+
+// A context service whose load-time effects run once, when it is first loaded.
+template <class T>
+Module loadedService(ModuleLoad& load) {
+    Module module = serviceModule<T>(load.context);
+    module.as<T>()->load();
+    return module;
+}
+
+}  // namespace
+
+void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) {
+    const std::string old = libPath + "old.";
+    registry.add(old + "VLAnalytics-v1", loadedService<VLAnalyticsV1>);
+    registry.add(old + "ExternalLibraries.Twitter-v1", [](ModuleLoad& load) { return serviceModule<TwitterV1>(load.context); });
+    registry.add(old + "VLProductsDB-v1", [](ModuleLoad& load) { return serviceModule<VLProductsDBV1>(load.context); });
+    registry.add(old + "VLStyle-v1", loadedService<VLStyleV1>);
+    registry.add(old + "VLTransition-v1", [](ModuleLoad& load) { return serviceModule<VLTransitionV1>(load.context); });
+    registry.add(old + "VLTwitter-v1", [](ModuleLoad& load) { return serviceModule<VLTwitterV1>(load.context); });
+}
+
+}  // namespace vl

@@ -1,0 +1,50 @@
+// Tests of the earlier versions' registration: each loads by its versioned
+// name, and the current module of the same name stays what it was.
+#include "vlplinthlibrary/old/VLOldModules.h"
+
+#include <gtest/gtest.h>
+
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/VLProductsDB.h"
+#include "vlplinthlibrary/old/VLAnalyticsV1.h"
+#include "vlplinthlibrary/old/VLProductsDBV1.h"
+#include "vlplinthlibrary/old/VLStyleV1.h"
+#include "vlplinthlibrary/old/VLTransitionV1.h"
+#include "vlplinthlibrary/old/VLTwitterV1.h"
+#include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
+#include "vlplinthlibrary/persistence/records/VLRecord.h"
+
+namespace {
+
+class VLOldModules : public economytest::EconomyFixture {};
+
+TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
+    auto& loader = get<vl::VLRequire>();
+    struct Case {
+        std::string name;
+        bool (*isExpected)(const vl::Module&);
+    };
+    const std::vector<Case> cases = {
+        {"vlplinthlibrary.VLStyle-v1", [](const vl::Module& m) { return m.as<vl::VLStyleV1>() != nullptr; }},
+        {"vlplinthlibrary.VLTransition-v1", [](const vl::Module& m) { return m.as<vl::VLTransitionV1>() != nullptr; }},
+        {"vlplinthlibrary.VLAnalytics-v1", [](const vl::Module& m) { return m.as<vl::VLAnalyticsV1>() != nullptr; }},
+        {"vlplinthlibrary.VLProductsDB-v1", [](const vl::Module& m) { return m.as<vl::VLProductsDBV1>() != nullptr; }},
+        {"vlplinthlibrary.VLTwitter-v1", [](const vl::Module& m) { return m.as<vl::VLTwitterV1>() != nullptr; }},
+        {"vlplinthlibrary.old.ExternalLibraries.Twitter-v1",
+         [](const vl::Module& m) { return m.as<vl::TwitterV1>() != nullptr; }},
+    };
+    std::vector<vl::Module> kept;  // the loader's cache holds modules weakly
+    for (const Case& c : cases) {
+        kept.push_back(loader.require(c.name));
+        EXPECT_TRUE(c.isExpected(kept.back())) << c.name;
+    }
+    // The current catalogue is untouched: its own service and record class.
+    vl::Module current = loader.require("vlplinthlibrary.VLProductsDB");
+    ASSERT_TRUE(current.as<vl::VLProductsDB>());
+    EXPECT_TRUE(get<vl::VLRecords>().findClass(vl::VLProductsDB::kClassName));
+    EXPECT_TRUE(get<vl::VLRecords>().findClass(vl::VLProductsDBV1::kClassName));
+    EXPECT_FALSE(loader.require("vlplinthlibrary.VLFB-v1")) << "no earlier social client is built yet";
+}
+
+}  // namespace
