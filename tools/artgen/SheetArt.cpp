@@ -20,6 +20,10 @@ constexpr Entry kPainters[] = {
     {"Collectibles", false, paintCollectiblesFrame}, {"Obstacles", true, paintObstaclesFrame},
     {"Game", false, paintGameFrame},            {"GameTile", false, paintGameTileFrame},
     {"Piranha", false, paintPiranhaFrame},
+    {"General", false, paintGeneralFrame},      {"Tiles", false, paintTilesFrame},
+    {"Achievements", false, paintAchievementsFrame}, {"Buffs", false, paintBuffsFrame},
+    {"GameOver", false, paintGameOverFrame},    {"Home", false, paintHomeFrame},
+    {"Shop", false, paintShopFrame},
 };
 
 }  // namespace
