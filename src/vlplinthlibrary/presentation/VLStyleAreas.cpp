@@ -11,29 +11,14 @@
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLStyleRecords.h"
 
 namespace vl {
 
 using nlohmann::json;
+using namespace style_records;
 
 namespace {
-
-double number(const json& record, const char* key, double fallback = 0) {
-    auto found = record.find(key);
-    return found != record.end() && found->is_number() ? found->get<double>() : fallback;
-}
-
-bool flag(const json& record, const char* key) {
-    auto found = record.find(key);
-    return found != record.end() && found->is_boolean() && found->get<bool>();
-}
-
-void completeWith(json& params, const json& defaults) {
-    if (!params.is_object()) params = json::object();
-    for (const auto& [key, value] : defaults.items()) {
-        if (!params.contains(key)) params[key] = value;
-    }
-}
 
 // Groups take a size by scaling, as their own size is their children's.
 void stretch(platform::DisplayObject& object, std::optional<double> width, std::optional<double> height) {

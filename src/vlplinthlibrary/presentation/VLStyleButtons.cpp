@@ -9,10 +9,12 @@
 #include "vlplinthlibrary/core/VLImageSheets.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLStyleRecords.h"
 
 namespace vl {
 
 using nlohmann::json;
+using namespace style_records;
 
 namespace {
 
@@ -29,21 +31,7 @@ constexpr std::array<std::pair<const char*, const char*>, 18> kNineSlice{{
     {"middleLeftImage", "middleLeftFrame"},   {"middleLeftOverImage", "middleLeftOverFrame"},
 }};
 
-void completeWith(json& params, const json& defaults) {
-    if (!params.is_object()) params = json::object();
-    for (const auto& [key, value] : defaults.items()) {
-        if (!params.contains(key)) params[key] = value;
-    }
-}
-
 const json kButtonDefaults{{"id", "bt"}, {"style", 1}, {"label", ""}, {"x", 0}, {"y", 0}};
-
-SheetRef sheetRefOf(const json& params) {
-    auto found = params.find("styleSheet");
-    if (found == params.end() || found->is_null()) return {};
-    if (found->is_string()) return SheetRef(found->get<std::string>());
-    return SheetRef(*found);
-}
 
 std::shared_ptr<contract::WidgetButtons> widgetKit(Context& context) {
     return context.get<VLRequire>().require<contract::WidgetButtons>(std::string(VLRequire::kWidgetKitModule));

@@ -11,32 +11,15 @@
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/presentation/VLLevelBar.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLStyleRecords.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace vl {
 
 using nlohmann::json;
+using namespace style_records;
 
 namespace {
-
-double number(const json& record, const char* key, double fallback = 0) {
-    auto found = record.find(key);
-    return found != record.end() && found->is_number() ? found->get<double>() : fallback;
-}
-
-void completeWith(json& params, const json& defaults) {
-    if (!params.is_object()) params = json::object();
-    for (const auto& [key, value] : defaults.items()) {
-        if (!params.contains(key)) params[key] = value;
-    }
-}
-
-SheetRef sheetRefOf(const json& params) {
-    auto found = params.find("styleSheet");
-    if (found == params.end() || found->is_null()) return {};
-    if (found->is_string()) return SheetRef(found->get<std::string>());
-    return SheetRef(*found);
-}
 
 // Puts back a label's anchor and place after its text changed.
 void keepPlace(platform::DisplayObject& label, const std::function<void()>& change) {
