@@ -8,6 +8,7 @@
 #include "pondvault/config/ContentSettings.h"
 #include "pondvault/config/VL.h"
 #include "pondvault/config/VLConfig.h"
+#include "pondvault/config/VLStyleConfig.h"
 #include "pondvault/run/RunModules.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -228,6 +229,7 @@ void registerGameModules(vl::VLModuleRegistry& registry) {
         bindVLGlobals(load.context);
         return vl::Module::marker("VL");
     });
+    registerStyleConfig(registry);
     registerRunModules(registry);
 }
 

@@ -21,6 +21,10 @@ constexpr Entry kPainters[] = {
     {"Game", false, paintGameFrame},            {"GameTile", false, paintGameTileFrame},
     {"Piranha", false, paintPiranhaFrame},      {"Space", false, paintSceneryFrame},
     {"Swamp", true, paintSceneryFrame},
+    {"General", false, paintGeneralFrame},      {"Tiles", false, paintTilesFrame},
+    {"Achievements", false, paintAchievementsFrame}, {"Buffs", false, paintBuffsFrame},
+    {"GameOver", false, paintGameOverFrame},    {"Home", false, paintHomeFrame},
+    {"Shop", false, paintShopFrame},
 };
 
 }  // namespace

@@ -25,5 +25,12 @@ bool paintGameFrame(const paint::Pen& pen, const std::string& frame, double w, d
 bool paintGameTileFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintPiranhaFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintSceneryFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintGeneralFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintTilesFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintAchievementsFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintBuffsFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintGameOverFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintHomeFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintShopFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 
 }  // namespace artgen

@@ -4,8 +4,11 @@
 
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
+#include "vlplinthlibrary/presentation/VLAudio.h"
 #include "vlplinthlibrary/presentation/VLBitmapText.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "vlplinthlibrary/presentation/VLI18nJsonBackend.h"
@@ -45,6 +48,36 @@ Module loadI18n(ModuleLoad& load) {
     return module.with<contract::Translator>(std::make_shared<I18nTranslator>(load.context));
 }
 
+// What the controls' older buttons ask of VLStyle: images from image
+// parameters and texts from a plain text-style record.
+class StyleFactoriesFacet : public contract::StyleFactories {
+public:
+    explicit StyleFactoriesFacet(Context& context) : context_(context) {}
+    std::shared_ptr<platform::DisplayObject> newImage(const nlohmann::json& params) override {
+        return context_.get<VLStyle>().newImage(ImageParams::fromJson(params));
+    }
+    std::shared_ptr<platform::DisplayObject> newText(const nlohmann::json& params) override {
+        StyledTextParams text;
+        if (auto style = params.find("style"); style != params.end() && !style->is_null()) text.style = StyleRef(*style);
+        text.label = params.value("label", nlohmann::json(""));
+        if (auto width = params.find("width"); width != params.end() && width->is_number()) text.width = width->get<double>();
+        if (auto align = params.find("align"); align != params.end() && align->is_string()) text.align = align->get<std::string>();
+        return context_.get<VLStyle>().newText(std::move(text));
+    }
+
+private:
+    Context& context_;
+};
+
+// Starts the player on its first load and declares the game's sounds by name.
+Module loadAudio(ModuleLoad& load) {
+    Module module = serviceModule<VLAudio>(load.context);
+    VLAudio& audio = load.context.get<VLAudio>();
+    audio.start();
+    audio.declareFromConfig(configurationModule(load.context, VLAudio::kConfigName));
+    return module.with<contract::SoundPlayer>(load.context.findShared<VLAudio>());
+}
+
 }  // namespace
 
 void registerPresentationModules(VLModuleRegistry& registry, const std::string& libPath) {
@@ -62,11 +95,12 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
                              "VLTextField.VLTextFieldHighlighted", "VLTextField.VLTextFieldInputHighlightPopup"}) {
         registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });
     }
+    registry.add(libPath + "VLAudio", loadAudio);
     registry.add(libPath + "VLText", [](ModuleLoad& load) { return serviceModule<VLText>(load.context); });
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
         load.context.get<VLStyle>().load();
-        return module;
+        return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context));
     });
 }
 

@@ -401,6 +401,11 @@ VLImageSheets& VLStyle::imageSheets() {
     return *imageSheets_;
 }
 
+std::shared_ptr<platform::ImageSheet> VLStyle::openImageSheet(const std::string& imagePath,
+                                                              const std::string& infoPath) {
+    return imageSheets().newImageSheet(imagePath, infoPath).first;
+}
+
 std::optional<std::pair<double, double>> VLStyle::getImageSize(const ImageParams& params) {
     if (params.width && params.height) return std::make_pair(*params.width, *params.height);
     if (params.name.empty()) return std::nullopt;

@@ -27,6 +27,7 @@ namespace vl {
 
 class Context;
 class VLImageSheets;
+class VLLevelBar;
 
 using StyleBuilder = std::function<nlohmann::json()>;
 
@@ -121,6 +122,51 @@ struct ImageParams {
 };
 using ImageBuilder = std::function<std::shared_ptr<platform::DisplayObject>()>;
 
+// A line, column or block of copies of one image, anchored as one block.
+class VLTiledImage : public platform::Group {
+public:
+    void setFillColor(platform::Color color) override;
+    std::vector<std::shared_ptr<platform::DisplayObject>> images;  // every tile, in the order made
+};
+
+// A framed panel: its background and, when the style has one, its border.
+class VLBox : public platform::Group {
+public:
+    std::shared_ptr<platform::DisplayObject> background;
+    std::shared_ptr<platform::Group> border;
+};
+
+// A title strip (header) or a badge with a value (holder); both keep their
+// label's anchor and position when the text changes.
+class VLLabelled : public platform::Group {
+public:
+    void setText(const std::string& text);
+    void setValue(const nlohmann::json& value);
+    std::shared_ptr<platform::DisplayObject> background;
+    std::shared_ptr<platform::DisplayObject> label;
+};
+
+// A row of page dots with the highlighted current dot.
+class VLPageMarker : public platform::Group {
+public:
+    // A page from 1; any other value leaves the highlight where it is.
+    void setIndex(int page);
+    std::vector<std::shared_ptr<platform::DisplayObject>> markers;
+    std::shared_ptr<platform::DisplayObject> currentMarker;
+};
+
+// The touch handlers and extra content of a button, which a record cannot hold.
+struct ButtonHandlers {
+    std::function<void(const platform::TouchEvent&)> onPress, onRelease, onDrag, onEvent;
+    std::shared_ptr<platform::DisplayObject> extraDefault, extraOver;
+};
+
+// The push-button widget's options built from a button style.
+struct WidgetButtonParams {
+    nlohmann::json options;
+    std::shared_ptr<platform::ImageSheet> sheet;
+};
+
 class VLStyle {
 public:
     explicit VLStyle(Context& context);
@@ -149,6 +195,32 @@ public:
     std::shared_ptr<platform::DisplayObject> newImage(const ImageParams& params);
     std::shared_ptr<platform::DisplayObject> newImage(const ImageBuilder& builder) { return builder ? builder() : nullptr; }
 
+    // --- areas: parameter records are completed in place with the defaults ---
+    std::shared_ptr<VLTiledImage> newTiledImage(nlohmann::json& params);
+    std::shared_ptr<platform::DisplayObject> newBackgroundImage(const nlohmann::json& imageParams);
+    std::shared_ptr<platform::DisplayObject> newBackground(nlohmann::json& params);
+    std::shared_ptr<platform::DisplayObject> newGradient(nlohmann::json& params);
+    std::shared_ptr<platform::Group> newBorder(nlohmann::json& params);
+
+    // --- buttons ---
+    WidgetButtonParams getButtonParamsForStyle(const StyleRef& style, const SheetRef& sheet = {});
+    std::shared_ptr<platform::Group> newButton(nlohmann::json& params, const ButtonHandlers& handlers = {});
+    // `params.states` are the state records; `handlers` go with them by position.
+    std::shared_ptr<platform::Group> newStateButton(nlohmann::json& params,
+                                                    const std::vector<ButtonHandlers>& handlers = {});
+
+    // --- panels and lists ---
+    std::shared_ptr<VLBox> newBox(nlohmann::json& params);
+    std::shared_ptr<VLLabelled> newHeader(nlohmann::json& params);
+    std::shared_ptr<VLLabelled> newHolder(nlohmann::json& params);
+    std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
+    nlohmann::json getCellStyle(const StyleRef& style, const SheetRef& sheet = {});
+    std::shared_ptr<VLLevelBar> newLevelBar(nlohmann::json& params);
+
+    // An image sheet from its image path and description module path, shared
+    // with the factories' images while it is held.
+    std::shared_ptr<platform::ImageSheet> openImageSheet(const std::string& imagePath, const std::string& infoPath);
+
     // Where "WARNING : " lines go (the console by default).
     Printer printer;
 
@@ -157,6 +229,14 @@ private:
     std::shared_ptr<platform::DisplayObject> makeStyledText(StyledTextParams& params, TextKind kind);
     VLImageSheets& imageSheets();
     std::shared_ptr<platform::DisplayObject> newImageFromRecord(ImageParams params);
+    // The record of `style` in `section` of the sheet named by params.styleSheet.
+    nlohmann::json styleRecord(const nlohmann::json& params, const std::string& section, const std::string& function);
+    // A style named inside another record: looked up in the default sheet.
+    nlohmann::json innerStyle(const nlohmann::json& style, const std::string& section, const std::string& function);
+    std::shared_ptr<platform::DisplayObject> lineOfTiles(const nlohmann::json& params, bool across);
+    std::shared_ptr<platform::DisplayObject> borderPiece(const nlohmann::json& piece, bool horizontalEdge);
+    std::shared_ptr<platform::DisplayObject> styledLabel(const nlohmann::json& style, const nlohmann::json& label,
+                                                       const char* alignField);
 
     Context& context_;
     std::optional<nlohmann::json> defaultSheet_;

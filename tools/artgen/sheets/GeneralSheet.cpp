@@ -1,0 +1,90 @@
+// GeneralSheet: the menus' shared frames: raised buttons in the game's
+// colours (styles 1 to 8 with their pressed looks), the round share and
+// leaderboard buttons, the shop's three tabs, the purchase highlight, the
+// coin, token and high-score holder plates and the upgrade bullets.
+#include <algorithm>
+#include <cmath>
+
+#include "../SheetArt.h"
+#include "ScreenArt.h"
+
+namespace artgen {
+
+namespace {
+
+using namespace paint;
+using namespace screen;
+
+Color buttonStyleColor(char style) {
+    switch (style) {
+    case '1': return green();
+    case '2': return orange();
+    case '3': return blue();
+    case '5': return red();
+    case '6': return green();
+    case '7': return orange();
+    default: return hex(0x9a9a9a);
+    }
+}
+
+void holderPlate(const Pen& pen, double w, double h) {
+    roundedBox(pen, 0, 0, w - 2, h - 2, std::min(w, h) * 0.3, withAlpha(hex(0x3b2412), 0.72f), 1.5);
+    roundedBox(pen, 0, -h * 0.28, w - 10, h * 0.18, 4, withAlpha(hex(0xffffff), 0.12f), 0);
+}
+
+void tab(const Pen& pen, double w, double h, bool selected, Glyph icon) {
+    const Color color = selected ? orange() : hex(0xc98a4a);
+    raisedButton(pen, w, h, color, !selected, 10);
+    glyph(pen, icon, -w * 0.3, selected ? -2 : 1, h * 0.42);
+}
+
+}  // namespace
+
+bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
+    const bool pressed = endsWith(frame, "_pressed") || endsWith(frame, "_vlpressed");
+    if (frame == "0-fill") {
+        shape(pen, {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}, hex(0xffffff));
+    } else if (startsWith(frame, "bt_facebook")) {
+        glyph(pen, Glyph::Share, 0, roundButton(pen, w, h, hex(0x4a6fd1), pressed), w * 0.42);
+    } else if (startsWith(frame, "bt_gamecenter")) {
+        glyph(pen, Glyph::Trophy, 0, roundButton(pen, w, h, hex(0x7a56c9), pressed), w * 0.42);
+    } else if (startsWith(frame, "bt_style")) {
+        const char style = frame[std::string("bt_style").size()];
+        if (style == '5') {
+            roundButton(pen, w, h, buttonStyleColor(style), pressed);
+        } else {
+            raisedButton(pen, w, h, buttonStyleColor(style), pressed);
+        }
+    } else if (startsWith(frame, "bt_tabfrogs")) {
+        tab(pen, w, h, pressed, Glyph::Frog);
+    } else if (startsWith(frame, "bt_tabshop")) {
+        tab(pen, w, h, pressed, Glyph::Cart);
+    } else if (startsWith(frame, "bt_tabupgrades")) {
+        tab(pen, w, h, pressed, Glyph::Plus);
+    } else if (frame == "cell_purchase_highlight") {
+        roundedBox(pen, 0, 0, w - 4, h - 4, 12, withAlpha(coinGold(), 0.25f), 0);
+        line(pen, ellipsePoints(0, 0, w * 0.46, h * 0.46, 48), withAlpha(coinGold(), 0.9f), 4);
+    } else if (frame == "holder_bg_coins") {
+        holderPlate(pen, w, h);
+        glyph(pen, Glyph::Coin, -w / 2 + h * 0.5, 0, h * 0.62);
+    } else if (frame == "holder_bg_gems") {
+        holderPlate(pen, w, h);
+        glyph(pen, Glyph::Gem, 0, -h * 0.18, h * 0.42);
+    } else if (frame == "holder_bg_coinsgems") {
+        holderPlate(pen, w, h);
+        glyph(pen, Glyph::Coin, -w * 0.3, -h * 0.22, h * 0.28);
+        glyph(pen, Glyph::Gem, -w * 0.3, h * 0.22, h * 0.28);
+    } else if (frame == "holder_bg_highscore") {
+        holderPlate(pen, w, h);
+        glyph(pen, Glyph::Trophy, 0, -h * 0.2, h * 0.4);
+    } else if (startsWith(frame, "upgradebullet")) {
+        const bool on = endsWith(frame, "_on");
+        oval(pen, 0, 0, w * 0.42, h * 0.42, on ? green() : hex(0x6b5a48), 1.5);
+        if (on) oval(pen, -w * 0.1, -h * 0.12, w * 0.14, h * 0.1, withAlpha(hex(0xffffff), 0.7f));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace artgen

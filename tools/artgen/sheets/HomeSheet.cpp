@@ -1,0 +1,51 @@
+// HomeSheet: the home screen: the big round play button, the more-games,
+// options and tutorial buttons (raised and pressed), and the game's title
+// and subtitle plates (lettering is drawn by the screen's texts).
+#include <algorithm>
+
+#include "../FrameArt.h"
+#include "../SheetArt.h"
+#include "ScreenArt.h"
+
+namespace artgen {
+
+namespace {
+
+using namespace paint;
+using namespace screen;
+
+void titlePlate(const Pen& pen, double w, double h) {
+    roundedBox(pen, 0, h * 0.04, w - 4, h * 0.78, h * 0.3, hex(0x2f7a33), outlineWidth(w, h) * 0.8);
+    roundedBox(pen, 0, -h * 0.04, w - 14, h * 0.6, h * 0.24, hex(0x5cc043), 0);
+    roundedBox(pen, 0, -h * 0.2, w - 40, h * 0.14, h * 0.07, withAlpha(hex(0xffffff), 0.3f), 0);
+    platform::Group& box = pen.box;
+    auto frog = pen.display.newGroup(&box);
+    frog->setPosition(-w * 0.36, -h * 0.28);
+    drawArt(pen.display, *frog, artFor("frog", nlohmann::json()), h * 0.55, h * 0.5);
+    for (double x : {0.3, 0.4}) glyph(pen, Glyph::Coin, x * w, -h * 0.3, h * 0.18);
+}
+
+}  // namespace
+
+bool paintHomeFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
+    const bool pressed = endsWith(frame, "_pressed");
+    if (startsWith(frame, "bt_play")) {
+        glyph(pen, Glyph::Play, 4, raisedButton(pen, w, h, green(), pressed, h * 0.42), h * 0.42);
+    } else if (startsWith(frame, "bt_moregames")) {
+        glyph(pen, Glyph::Plus, 0, raisedButton(pen, w, h, blue(), pressed), h * 0.4);
+    } else if (startsWith(frame, "bt_options")) {
+        glyph(pen, Glyph::Gear, 0, roundButton(pen, w, h, orange(), pressed), h * 0.48);
+    } else if (startsWith(frame, "bt_tutorial")) {
+        glyph(pen, Glyph::Question, 0, roundButton(pen, w, h, tokenPurple(), pressed), h * 0.48);
+    } else if (frame == "game_title") {
+        titlePlate(pen, w, h);
+    } else if (frame == "game_subtitle") {
+        roundedBox(pen, 0, 0, w - 2, h - 4, h * 0.4, orange(), 1.5);
+        roundedBox(pen, 0, -h * 0.12, w - 12, h * 0.2, h * 0.1, withAlpha(hex(0xffffff), 0.3f), 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace artgen
