@@ -1,6 +1,7 @@
 // VLLibraryModules: one call per subsystem's registrar.
 #include "vlplinthlibrary/VLLibraryModules.h"
 
+#include "vlplinthlibrary/ads/VLAdsModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
 #include "vlplinthlibrary/core/VLCoreModules.h"
@@ -23,6 +24,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerEconomyModules(registry, libPath);
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
+    registerAdsModules(registry, libPath);
 }
 
 }  // namespace vl
