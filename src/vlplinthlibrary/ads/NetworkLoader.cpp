@@ -165,6 +165,27 @@ NetworkPtr NetworkLoader::initializeNetwork(const json& networkInfo, std::string
     return instance;
 }
 
+NetworkPtr NetworkLoader::registerOwnNetwork(const json& networkInfo, std::string_view kind,
+                                             const AdCallbacks& callbacks, const NetworkConfiguration& configuration,
+                                             bool needsReady) {
+    if (!entryEnabled(networkInfo)) return nullptr;
+    const std::string name = networkInfo["name"].get<std::string>();
+    if (!isNetworkOfType(name, kind)) return nullptr;
+    auto result = safeCall(context_, [&]() -> NetworkPtr {
+        NetworkPtr instance = getInstance(name);
+        if (!instance) return nullptr;
+        bool ready = instance->init(networkInfo.value("networkParams", json::object()), kind, callbacks);
+        instance->addConfiguration(kind, configuration);
+        return ready || !needsReady ? instance : nullptr;
+    });
+    NetworkPtr instance = result ? *result : nullptr;
+    if (!instance) {
+        context_.get<VLLogger>().printLine(
+            fmt::format("VLAds :: Warning :: Network '{}': Couldn't load module or failed to initialize.", name));
+    }
+    return instance;
+}
+
 bool NetworkLoader::isInitializedForType(const std::string& name, std::string_view kind) const {
     auto perKind = initialized_.find(kind);
     return perKind != initialized_.end() && perKind->second.count(name) > 0;

@@ -42,6 +42,13 @@ public:
     // adapter's `init` succeeds.
     NetworkPtr initializeNetwork(const nlohmann::json& networkInfo, std::string_view kind,
                                  const AdCallbacks& callbacks);
+    // The registration of the kinds that keep their own networks (banner,
+    // more-games, native): the entry's adapter is set up with `callbacks` and
+    // given `configuration` for the kind; null (with the warning printed) when
+    // it cannot be loaded, or when `init` answers false and `needsReady`.
+    NetworkPtr registerOwnNetwork(const nlohmann::json& networkInfo, std::string_view kind,
+                                  const AdCallbacks& callbacks, const NetworkConfiguration& configuration,
+                                  bool needsReady);
     bool isInitializedForType(const std::string& name, std::string_view kind) const;
     std::vector<NetworkPtr> getInitializedNetworkOfType(std::string_view kind) const;
 

@@ -25,25 +25,14 @@ double VLAdsMoreGames::weightOf(const NetworkPtr& network) const {
 }
 
 void VLAdsMoreGames::addNetwork(const json& networkInfo) {
-    auto& loader = context_.get<NetworkLoader>();
-    if (!NetworkLoader::entryEnabled(networkInfo)) return;
-    const std::string name = textField(networkInfo, "name");
-    if (!loader.isNetworkOfType(name, kind::kMoreGames)) return;
-    auto result = safeCall(context_, [&]() -> NetworkPtr {
-        NetworkPtr instance = loader.getInstance(name);
-        if (!instance) return nullptr;
-        AdCallbacks callbacks;
-        callbacks.moreGames.close = [this] { postNotification(context_, kMoreGamesClosedNotification); };
-        callbacks.moreGames.fail = [this] { failed(); };
-        bool ready = instance->init(networkInfo.value("networkParams", json::object()), kind::kMoreGames, callbacks);
-        instance->addConfiguration(kind::kMoreGames, {numberField(networkInfo, "moreGamesWeight").value_or(1), {}, {}});
-        return ready ? instance : nullptr;
-    });
-    if (result && *result) {
-        networks_[name] = *result;
-    } else {
-        printLine(context_, fmt::format("VLAds :: Warning :: Network '{}': Couldn't load module or failed to initialize.",
-                                        name));
+    AdCallbacks callbacks;
+    callbacks.moreGames.close = [this] { postNotification(context_, kMoreGamesClosedNotification); };
+    callbacks.moreGames.fail = [this] { failed(); };
+    NetworkConfiguration configuration;
+    configuration.weight = numberField(networkInfo, "moreGamesWeight").value_or(1);
+    if (auto network = context_.get<NetworkLoader>().registerOwnNetwork(networkInfo, kind::kMoreGames, callbacks,
+                                                                        configuration, true)) {
+        networks_[network->name] = network;
     }
 }
 

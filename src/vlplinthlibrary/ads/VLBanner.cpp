@@ -27,29 +27,16 @@ double VLBanner::bannerField(const NetworkPtr& network, std::optional<double> Ne
 
 void VLBanner::addNetwork(const json& networkInfo) {
     if (debugMode_) return;
-    auto& loader = context_.get<NetworkLoader>();
-    if (!NetworkLoader::entryEnabled(networkInfo)) return;
-    const std::string name = textField(networkInfo, "name");
-    if (!loader.isNetworkOfType(name, kind::kBanner)) return;
-    auto result = safeCall(context_, [&]() -> NetworkPtr {
-        NetworkPtr instance = loader.getInstance(name);
-        if (!instance) return nullptr;
-        AdCallbacks callbacks;
-        callbacks.banner.blockUI = [this] { blockUI(); };
-        bool ready = instance->init(networkInfo.value("networkParams", json::object()), kind::kBanner, callbacks);
-        NetworkConfiguration configuration;
-        configuration.weight = numberField(networkInfo, "bannerWeight");
-        if (!configuration.weight) configuration.weight = numberField(networkInfo, "weight").value_or(0);
-        configuration.backfillPriority =
-            numberField(networkInfo, "bannerBackfillPriority").value_or(kDefaultBackfillPriority);
-        instance->addConfiguration(kind::kBanner, configuration);
-        return ready ? instance : nullptr;
-    });
-    if (result && *result) {
-        networks_[name] = *result;
-    } else {
-        printLine(context_, fmt::format("VLAds :: Warning :: Network '{}': Couldn't load module or failed to initialize.",
-                                        name));
+    AdCallbacks callbacks;
+    callbacks.banner.blockUI = [this] { blockUI(); };
+    NetworkConfiguration configuration;
+    configuration.weight = numberField(networkInfo, "bannerWeight");
+    if (!configuration.weight) configuration.weight = numberField(networkInfo, "weight").value_or(0);
+    configuration.backfillPriority =
+        numberField(networkInfo, "bannerBackfillPriority").value_or(kDefaultBackfillPriority);
+    if (auto network = context_.get<NetworkLoader>().registerOwnNetwork(networkInfo, kind::kBanner, callbacks,
+                                                                        configuration, true)) {
+        networks_[network->name] = network;
     }
 }
 

@@ -22,26 +22,13 @@ const std::string kWarning = "VLAds - VLNativeAd :: WARNING :: ";
 }  // namespace
 
 void VLNativeAd::addNetwork(const json& networkInfo) {
-    auto& loader = context_.get<NetworkLoader>();
-    if (!NetworkLoader::entryEnabled(networkInfo)) return;
-    const std::string name = textField(networkInfo, "name");
-    if (!loader.isNetworkOfType(name, kind::kNative)) return;
-    auto result = safeCall(context_, [&]() -> NetworkPtr {
-        NetworkPtr instance = loader.getInstance(name);
-        if (!instance) return nullptr;
-        instance->init(networkInfo.value("networkParams", json::object()), kind::kNative, AdCallbacks{});
-        NetworkConfiguration configuration;
-        configuration.weight = numberField(networkInfo, "nativeWeight");
-        if (!configuration.weight) configuration.weight = numberField(networkInfo, "weight").value_or(0);
-        configuration.backfillPriority = numberField(networkInfo, "nativeBackfillPriority").value_or(1);
-        instance->addConfiguration(kind::kNative, configuration);
-        return instance;
-    });
-    if (result && *result) {
-        networks_[name] = *result;
-    } else {
-        printLine(context_, fmt::format("VLAds :: Warning :: Network '{}': Couldn't load module or failed to initialize.",
-                                        name));
+    NetworkConfiguration configuration;
+    configuration.weight = numberField(networkInfo, "nativeWeight");
+    if (!configuration.weight) configuration.weight = numberField(networkInfo, "weight").value_or(0);
+    configuration.backfillPriority = numberField(networkInfo, "nativeBackfillPriority").value_or(1);
+    if (auto network = context_.get<NetworkLoader>().registerOwnNetwork(networkInfo, kind::kNative, AdCallbacks{},
+                                                                        configuration, false)) {
+        networks_[network->name] = network;
     }
 }
 
