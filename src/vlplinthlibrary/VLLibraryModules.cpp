@@ -1,6 +1,7 @@
 // VLLibraryModules: one call per subsystem's registrar.
 #include "vlplinthlibrary/VLLibraryModules.h"
 
+#include "vlplinthlibrary/ads/VLAdsModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
 #include "vlplinthlibrary/core/VLCoreModules.h"
@@ -25,6 +26,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
     registerOldModules(registry, libPath);
+    registerAdsModules(registry, libPath);
 }
 
 }  // namespace vl
