@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/VLLibraryModules.h"
 
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/contents/VLContentsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
 #include "vlplinthlibrary/core/VLCoreModules.h"
 #include "vlplinthlibrary/economy/VLEconomyModules.h"
@@ -23,6 +24,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerEconomyModules(registry, libPath);
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
+    registerContentsModules(registry, libPath);
 }
 
 }  // namespace vl
