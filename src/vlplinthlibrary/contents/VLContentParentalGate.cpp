@@ -90,7 +90,7 @@ void VLContentParentalGate::build() {
         // Its right edge meets the answer field's left edge, so it reads on into it.
         const double rightEdge = positions.contains("Question") ? positions["Question"].value("x", 0.0)
                                                                 : answerX - 23;
-        question->setX(rightEdge - question->contentBounds().width() / 2);
+        question->setX(rightEdge - question->width() / 2);
     }
     buildKeypad(sheet);
 

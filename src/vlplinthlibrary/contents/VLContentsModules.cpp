@@ -12,6 +12,7 @@
 #include "vlplinthlibrary/contents/VLContentParentalGate.h"
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
 #include "vlplinthlibrary/contents/VLInteractionUsageData.h"
+#include "vlplinthlibrary/contents/VLMail.h"
 #include "vlplinthlibrary/contents/VLRate.h"
 #include "vlplinthlibrary/contents/VLRating.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
@@ -34,6 +35,16 @@ struct BlockedVersionPresenter : contract::ContentOnNewStack {
             if (callback) callback(button);
         };
         return VLContentBlockedVersion::presentOnNewStack(context, std::move(content));
+    }
+    Context& context;
+};
+
+// `new(config)` of the mail dialogue, for the interactions' actions.
+struct MailDialogueConstructor : contract::Constructor {
+    explicit MailDialogueConstructor(Context& context) : context(context) {}
+    Module create(const nlohmann::json& params) override {
+        VLMailDialogue::show(context, params);
+        return {};
     }
     Context& context;
 };
@@ -76,6 +87,11 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
                  [](ModuleLoad& load) { return serviceModule<VLInteractionManager>(load.context); });
     registry.add(libPath + "VLInteraction.VLInteractionUsageData",
                  [](ModuleLoad& load) { return serviceModule<VLInteractionUsageData>(load.context); });
+    registry.add(libPath + "VLMail", [](ModuleLoad& load) { return serviceModule<VLMail>(load.context); });
+    registry.add(libPath + "VLMailDialogue", [](ModuleLoad& load) {
+        auto dialogue = std::make_shared<MailDialogueConstructor>(load.context);
+        return Module::of(dialogue).with<contract::Constructor>(dialogue);
+    });
     registry.add(libPath + "VLRate", [](ModuleLoad& load) { return serviceModule<VLRate>(load.context); });
     registry.add(libPath + "VLRating", [](ModuleLoad& load) { return serviceModule<VLRating>(load.context); });
 }

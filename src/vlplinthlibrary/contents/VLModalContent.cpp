@@ -112,17 +112,38 @@ void VLModalContent::addBoxFace(double width, double height, platform::Color col
     boxGroup_->insert(face);
 }
 
+std::shared_ptr<platform::Group> VLModalContent::buttonLook(const nlohmann::json& style, const nlohmann::json& sheet,
+                                                            const char* imageKey, const std::string& label,
+                                                            std::pair<double, double> size) {
+    auto look = platform::Group::create();
+    const std::string frame = style.value(imageKey, std::string());
+    if (!frame.empty()) addSheetImage(sheet, frame, 0, 0, size.first, size.second, look.get());
+    auto* display = context_.find<platform::Display>();
+    if (label.empty() || display == nullptr) return look;
+    platform::TextParams text;
+    text.text = label;
+    text.fontSize = style.value("fontSize", 15.0);
+    text.align = platform::TextAlign::Center;
+    const nlohmann::json& colors = style.value("labelColor", nlohmann::json::object());
+    const nlohmann::json color = colors.value(std::string(imageKey) == "overImage" ? "over" : "default",
+                                              colors.value("default", nlohmann::json::array({0, 0, 0, 1})));
+    if (color.is_array() && color.size() >= 3) {
+        text.color = {color[0].get<float>(), color[1].get<float>(), color[2].get<float>(),
+                      color.size() > 3 ? color[3].get<float>() : 1.0f};
+    }
+    display->newText(look.get(), text, style.value("labelXOffset", 0.0), style.value("labelYOffset", 0.0));
+    return look;
+}
+
 std::shared_ptr<platform::Group> VLModalContent::addButton(const nlohmann::json& style, const nlohmann::json& sheet,
                                                            const std::string& label, double x, double y,
                                                            std::pair<double, double> size,
                                                            std::function<void()> onRelease) {
+    // The button's two looks are drawn here from the content's sheet, so
+    // the touch layer gets plain groups and no images of its own.
     ButtonOldConfig config;
-    config.style = style;
-    if (context_.find<platform::Display>() != nullptr && sheet.is_object()) {
-        config.style["imageSheet"] = sheet.value("imageSheet", "");
-        config.style["sheetInfo"] = sheet.value("sheetInfo", "");
-    }
-    config.label = label;
+    config.extraDefault = ButtonOldPart{buttonLook(style, sheet, "defaultImage", label, size)};
+    config.extraOver = ButtonOldPart{buttonLook(style, sheet, "overImage", label, size)};
     config.width = size.first;
     config.height = size.second;
     config.onRelease = [onRelease = std::move(onRelease)](platform::Group&, const platform::TouchEvent&) {

@@ -80,6 +80,10 @@ protected:
                                                std::pair<double, double> size, std::function<void()> onRelease);
     Context& context() const { return context_; }
     VLContentStack* startedStack() const { return stack_; }
+    // One look of a button: its frame (`imageKey` of the style) and its label.
+    std::shared_ptr<platform::Group> buttonLook(const nlohmann::json& style, const nlohmann::json& sheet,
+                                                const char* imageKey, const std::string& label,
+                                                std::pair<double, double> size);
 
     std::string buttonSound_;
 
