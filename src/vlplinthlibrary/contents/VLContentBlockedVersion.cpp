@@ -2,7 +2,7 @@
 #include "vlplinthlibrary/contents/VLContentBlockedVersion.h"
 
 #include "platform/display/Display.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLTable.h"
@@ -19,12 +19,6 @@ namespace {
 constexpr const char* kConfigName = "VLContentBlockedVersionConfig";
 constexpr const char* kRaiseTimer = "raiseStack";
 
-const ConfigVL& configVL(Context& context) {
-    static const ConfigVL defaults;
-    const auto* root = context.find<VLConfigRoot>();
-    return root != nullptr ? root->configVL : defaults;
-}
-
 }  // namespace
 
 VLContentBlockedVersionParams VLContentBlockedVersionParams::fromJson(const json& record) {
@@ -38,7 +32,7 @@ VLContentBlockedVersionParams VLContentBlockedVersionParams::fromJson(const json
 }
 
 json VLContentBlockedVersion::defaultStylesheet(Context& context) {
-    const ConfigVL& config = configVL(context);
+    const ConfigVL config = contentsConfigVL(context);
     const platform::Bounds screen = visibleScreen(context);
     const json sound = standardButtonSound(config.libAssetsFolder);
     const json black = {0, 0, 0, 1};
@@ -136,7 +130,7 @@ void VLContentBlockedVersion::later() {
 void VLContentBlockedVersion::update() {
     if (active() != true) return;
     playButtonSound();
-    const ConfigVL& config = configVL(context());
+    const ConfigVL config = contentsConfigVL(context());
     context().get<VLStoreRedirector>().redirect(StoreRedirect{config.appstoreID, config.nookAppEAN, config.androidBundle});
     if (params_.canClose) close("update");
 }

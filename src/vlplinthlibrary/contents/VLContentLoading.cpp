@@ -5,7 +5,7 @@
 #include "platform/Files.h"
 #include "platform/display/Display.h"
 #include "platform/display/Sprite.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLImageSheet.h"
 #include "vlplinthlibrary/core/VLTimer.h"
@@ -162,8 +162,7 @@ std::shared_ptr<platform::DisplayObject> VLContentLoading::deviceSplash() {
 std::shared_ptr<platform::DisplayObject> VLContentLoading::loadingStrip() {
     auto* display = context_.find<platform::Display>();
     if (display == nullptr) return nullptr;
-    const auto* root = context_.find<VLConfigRoot>();
-    const ConfigVL config = root != nullptr ? root->configVL : ConfigVL{};
+    const ConfigVL config = contentsConfigVL(context_);
     auto info = loadSheetInfo(context_.files(), config.libPath + "VLAssets.VLContentLoading.VLContentLoading-sheet");
     if (!info) return nullptr;
     auto sheet = display->newImageSheet(config.libAssetsFolder + "VLContentLoading/VLContentLoading-sheet.png",

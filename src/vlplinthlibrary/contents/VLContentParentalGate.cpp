@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/display/Text.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/objects/VLTouchLocker.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
@@ -17,17 +17,12 @@ namespace {
 
 constexpr int kLowestSum = 10, kHighestSum = 99;
 
-ConfigVL libraryConfig(Context& context) {
-    const auto* root = context.find<VLConfigRoot>();
-    return root != nullptr ? root->configVL : ConfigVL{};
-}
-
 json point(double x, double y) { return {{"x", x}, {"y", y}}; }
 
 }  // namespace
 
 json VLContentParentalGate::defaultStylesheet(Context& context) {
-    const ConfigVL config = libraryConfig(context);
+    const ConfigVL config = contentsConfigVL(context);
     const platform::Bounds screen = visibleScreen(context);
     const json sound = standardButtonSound(config.libAssetsFolder);
     const json black = {0, 0, 0, 1};

@@ -49,6 +49,16 @@ struct MailDialogueConstructor : contract::Constructor {
     Context& context;
 };
 
+// `new(args)` of the rate action: the rating redirect, its arguments ignored.
+struct RateActionConstructor : contract::Constructor {
+    explicit RateActionConstructor(Context& context) : context(context) {}
+    Module create(const nlohmann::json&) override {
+        context.get<VLRate>().rate();
+        return {};
+    }
+    Context& context;
+};
+
 using DataMaker = nlohmann::json (*)(Context&);
 
 // The content's default data and style sheet beside its module.
@@ -93,6 +103,10 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
         return Module::of(dialogue).with<contract::Constructor>(dialogue);
     });
     registry.add(libPath + "VLRate", [](ModuleLoad& load) { return serviceModule<VLRate>(load.context); });
+    registry.add(libPath + "VLRateAction", [](ModuleLoad& load) {
+        auto action = std::make_shared<RateActionConstructor>(load.context);
+        return Module::of(action).with<contract::Constructor>(action);
+    });
     registry.add(libPath + "VLRating", [](ModuleLoad& load) { return serviceModule<VLRating>(load.context); });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/contents/VLInteractionUsageData.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLRequire.h"
@@ -32,11 +32,6 @@ bool isLibraryPrompt(const std::string& path, const std::string& libPath) {
         if (path == libPath + prompt) return true;
     }
     return false;
-}
-
-std::string libraryPath(Context& context) {
-    const auto* root = context.find<VLConfigRoot>();
-    return root != nullptr ? root->configVL.libPath : "vlplinthlibrary.";
 }
 
 std::optional<std::string> nameOf(const json& criterion, const char* kind) {
@@ -123,7 +118,7 @@ void VLInteraction::performAction(json& params, VLContentStack* stack) {
     const json action = description_.value("action", json());
     if (!action.is_object() || !action.contains("config") || !action["config"].is_string()) return;
     const std::string path = action["config"].get<std::string>();
-    if (!isLibraryPrompt(path, libraryPath(context_))) {
+    if (!isLibraryPrompt(path, contentsConfigVL(context_).libPath)) {
         context_.get<VLLogger>().printLine("WARNING : VLInteraction : \"" + id_ + "\" refuses the action module " + path);
         return;
     }

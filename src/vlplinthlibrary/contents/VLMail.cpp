@@ -10,7 +10,7 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/contents/VLInteractionCenter.h"
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 
@@ -53,8 +53,7 @@ void answer(Context& context, const json& mailAlert, MailAnswer choice) {
 }  // namespace
 
 bool VLMail::canMail() const {
-    const auto* root = context_.find<VLConfigRoot>();
-    if (root != nullptr && root->configVL.debug) return true;
+    if (contentsConfigVL(context_).debug) return true;
     const auto* ui = context_.find<platform::NativeUi>();
     return ui != nullptr && ui->canShowPopup("mail");
 }

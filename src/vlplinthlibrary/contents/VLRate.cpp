@@ -4,7 +4,7 @@
 #include "platform/Device.h"
 #include "platform/native/NativeUi.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLRateBridge.h"
@@ -12,24 +12,15 @@
 
 namespace vl {
 
-namespace {
-
-ConfigVL libraryConfig(const Context& context) {
-    const auto* root = context.find<VLConfigRoot>();
-    return root != nullptr ? root->configVL : ConfigVL{};
-}
-
-}  // namespace
-
 bool VLRate::canRate() const {
-    if (libraryConfig(context_).debug) return true;
+    if (contentsConfigVL(context_).debug) return true;
     const auto* ui = context_.find<platform::NativeUi>();
     return ui != nullptr && ui->canShowPopup("rateApp");
 }
 
 bool VLRate::rate() {
     if (!canRate()) return false;
-    const ConfigVL config = libraryConfig(context_);
+    const ConfigVL config = contentsConfigVL(context_);
     if (const auto* device = context_.find<platform::DeviceInfo>(); device != nullptr && device->isWinPhone) {
         auto bridge = context_.get<VLRequire>().require<contract::RateBridge>(config.libPath + kRateBridgeModule);
         return bridge != nullptr && bridge->rate();

@@ -10,7 +10,7 @@
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
 #include "vlplinthlibrary/contents/VLRate.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -201,8 +201,7 @@ std::optional<std::string> VLRating::checkConditionsAndDisplay() {
 
 void VLRating::displayFeedbackAlert(const std::string& condition) {
     prompts_.push_back(condition);
-    const auto* root = context_.find<VLConfigRoot>();
-    const std::string path = (root != nullptr ? root->configVL.libPath : "vlplinthlibrary.") + kFeedbackContent;
+    const std::string path = contentsConfigVL(context_).libPath + kFeedbackContent;
     // Until the feedback content exists its load is reported missing and nothing shows.
     if (context_.get<VLContentModules>().find(path) == nullptr) {
         context_.get<VLRequire>().require(path);

@@ -115,3 +115,20 @@ TEST_F(VLContentParentalGate, StoppingTheStackDuringTheIntroReleasesItsLocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VLContentParentalGate, TheUpperOfTwoBoxesTakesTheBackKeyFirst) {
+    auto lower = push();
+    auto upper = push();
+    pressBack();
+    settle();
+    EXPECT_EQ(stack->getAmountContents(), 1);
+    EXPECT_EQ(stack->peekContent(), lower);
+    EXPECT_EQ(upper->active(), std::nullopt);
+    pressBack();
+    settle();
+    EXPECT_TRUE(stack->isEmpty());
+}
+
+}  // namespace
