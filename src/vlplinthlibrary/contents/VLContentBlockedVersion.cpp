@@ -71,7 +71,7 @@ std::shared_ptr<VLContentBlockedVersion> VLContentBlockedVersion::create(VLConte
 }
 
 VLContentBlockedVersion::VLContentBlockedVersion(Context& context, VLContentBlockedVersionParams params)
-    : VLModalContent(context, VLModalBehaviour{false, false}), params_(std::move(params)) {}
+    : VLModalContent(context, VLModalBehaviour{false, true}), params_(std::move(params)) {}
 
 void VLContentBlockedVersion::build() {
     // The game's configuration wins over the defaults; the content takes

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentsFixture.h"
+#include "vlplinthlibrary/objects/VLTouchLocker.h"
 #include "vlplinthlibrary/persistence/VLVersionChecker.h"
 
 using nlohmann::json;
@@ -86,6 +87,18 @@ TEST_F(VLContentBlockedVersion, VersionGateShowsItOnAStackOfItsOwnThatGoesWithIt
     EXPECT_EQ(answer, "later");
     EXPECT_EQ(gateStack->parent(), nullptr) << "the gate's stack is removed before the callback runs";
     EXPECT_EQ(display->stage().numChildren(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VLContentBlockedVersion, StoppingTheStackDuringTheIntroReleasesTheStacksTouchLock) {
+    push(true);
+    runtime.advance(250);
+    stack->popAllContents();
+    EXPECT_EQ(context.get<vl::VLTouchLocker>().touchLock(*stack), nullptr);
+    EXPECT_TRUE(context.get<vl::VLBackKeyListeners>().getSharedInstance().listeners().empty());
 }
 
 }  // namespace
