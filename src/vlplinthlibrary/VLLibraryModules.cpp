@@ -3,6 +3,7 @@
 
 #include "vlplinthlibrary/ads/VLAdsModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
+#include "vlplinthlibrary/contents/VLContentsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
 #include "vlplinthlibrary/core/VLCoreModules.h"
 #include "vlplinthlibrary/economy/VLEconomyModules.h"
@@ -27,6 +28,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerProgressionModules(registry, libPath);
     registerOldModules(registry, libPath);
     registerAdsModules(registry, libPath);
+    registerContentsModules(registry, libPath);
 }
 
 }  // namespace vl

@@ -157,4 +157,12 @@ struct GameMain {
     virtual void applicationResume(const nlohmann::json& event) = 0;
 };
 
+// A content that shows itself on a content stack of its own, for callers
+// below the content stack's layer (the version gate): false when it could
+// not be shown; `callback` receives the content's answer when it closes.
+struct ContentOnNewStack {
+    virtual ~ContentOnNewStack() = default;
+    virtual bool present(const nlohmann::json& params, std::function<void(const nlohmann::json&)> callback) = 0;
+};
+
 }  // namespace vl::contract

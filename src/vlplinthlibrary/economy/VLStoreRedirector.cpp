@@ -22,9 +22,9 @@ std::string VLStoreRedirector::amazonLink(const std::string& bundleID) const {
     return "https://" + host + "/gp/mas/dl/android?p=" + platform::urlEscape(bundleID);
 }
 
-void VLStoreRedirector::redirect(const StoreRedirect& params) {
+bool VLStoreRedirector::redirect(const StoreRedirect& params) {
     const auto* root = context_.find<VLConfigRoot>();
-    if (!root || !root->store) return;
+    if (!root || !root->store) return false;
     const std::string store = VLConfigSelectorByStore(*root->store).getCurrentStore().value_or("");
     auto* ui = context_.find<platform::NativeUi>();
     bool shown = false;
@@ -34,8 +34,8 @@ void VLStoreRedirector::redirect(const StoreRedirect& params) {
         if (params.bundleID) options["androidAppPackageName"] = *params.bundleID;
         shown = ui->showPopup("appStore", options);
     }
-    if (shown || store != "amazon" || !params.bundleID || params.bundleID->empty() || !ui) return;
-    ui->openURL(amazonLink(*params.bundleID));
+    if (shown || store != "amazon" || !params.bundleID || params.bundleID->empty() || !ui) return shown;
+    return ui->openURL(amazonLink(*params.bundleID));
 }
 
 }  // namespace vl

@@ -25,7 +25,8 @@ public:
 
     explicit VLStoreRedirector(Context& context) : context_(context) {}
 
-    void redirect(const StoreRedirect& params);
+    // True when the store's page was shown (its pop-up or its web link).
+    bool redirect(const StoreRedirect& params);
     // The Amazon store's web link for a package name.
     std::string amazonLink(const std::string& bundleID) const;
 

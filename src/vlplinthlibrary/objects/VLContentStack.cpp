@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLTimer.h"
 #include "vlplinthlibrary/objects/VLTouchLocker.h"
 
@@ -30,8 +31,9 @@ void VLContent::popOrStopSelf(const nlohmann::json& args) {
 }
 
 VLContentModulePtr VLContentModules::find(const std::string& path) const {
-    auto it = modules_.find(path);
-    return it == modules_.end() ? nullptr : it->second;
+    if (auto it = modules_.find(path); it != modules_.end()) return it->second;
+    if (path.empty() || !context_->get<VLModuleRegistry>().has(path)) return nullptr;
+    return context_->get<VLRequire>().require<const VLContentModule>(path);
 }
 
 // --- the stack ---

@@ -69,14 +69,17 @@ using VLContentConfig = std::variant<std::monostate, VLContentModulePtr, std::st
 // Content modules by path, and the library's module-path prefix.
 class VLContentModules {
 public:
-    explicit VLContentModules(Context&) {}
+    explicit VLContentModules(Context& context) : context_(&context) {}
     void registerModule(const std::string& path, VLContentModulePtr module) { modules_[path] = std::move(module); }
+    // A registered module, else the module loader's module of that path when
+    // the loader knows the path and it is a content module.
     VLContentModulePtr find(const std::string& path) const;
     std::string libPath = "vlplinthlibrary.";
     std::string defaultContentPath() const { return libPath + "VLDefaultContent"; }
     std::string loadingContentPath() const { return libPath + "VLContents.VLContentLoading.VLContentLoading"; }
 
 private:
+    Context* context_;
     std::map<std::string, VLContentModulePtr> modules_;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/VLTagsManager.h"
 
@@ -47,6 +49,18 @@ bool VLVersionChecker::validateAppVersion() {
     return getMinimumVersionCode() <= *build;
 }
 
+namespace {
+
+// The content module's own presenter, when the module loads and offers one.
+VLVersionChecker::ContentPresenter presenterFromLoader(Context& context) {
+    return [&context](const std::string& path, const json& params, VLVersionChecker::Callback callback) {
+        auto presenter = context.get<VLRequire>().require<contract::ContentOnNewStack>(path);
+        return presenter != nullptr && presenter->present(params, std::move(callback));
+    };
+}
+
+}  // namespace
+
 bool VLVersionChecker::showBlockedVersionPopup(Callback callback) {
     bool canClose = true;
     try {
@@ -55,6 +69,7 @@ bool VLVersionChecker::showBlockedVersionPopup(Callback callback) {
         canClose = true;
     }
     json params = {{"finishStack", true}, {"canClose", canClose}};
+    if (!presentContent) presentContent = presenterFromLoader(context_);
     if (!presentContent || !presentContent(kBlockedVersionContent, params, callback)) {
         storageReporter(context_).error(std::string("VLVersionChecker: failed to load ") + kBlockedVersionContent);
         if (callback) callback(false);

@@ -41,7 +41,8 @@ public:
     // could not be shown.
     bool showBlockedVersionPopup(Callback callback = {});
 
-    // Set by the content stack's owner; until then the content is a failed load.
+    // Who shows the content; when unset, the content module's own presenter
+    // (found through the module loader), else the content is a failed load.
     ContentPresenter presentContent;
 
 private:

@@ -1,0 +1,148 @@
+// VLInteraction: one configured prompt rule (see the header).
+#include "vlplinthlibrary/contents/VLInteraction.h"
+
+#include <array>
+
+#include "platform/Runtime.h"
+#include "vlplinthlibrary/contents/VLInteractionUsageData.h"
+#include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLTable.h"
+#include "vlplinthlibrary/objects/VLContentStack.h"
+
+namespace vl {
+
+using nlohmann::json;
+
+namespace {
+
+// The only modules an interaction's action may run: the library's own
+// prompts. Descriptions may come from remote tags, so any other module path
+// is refused.
+bool isLibraryPrompt(const std::string& path, const std::string& libPath) {
+    static const std::array<const char*, 7> kPrompts{
+        "VLRateDialogue", "VLRateAction", "VLFeedbackDialogue", "VLMailDialogue",
+        "VLContents.VLContentRating.VLContentRating", "VLContents.VLContentScreening.VLContentScreening",
+        "VLContents.VLContentFeedback.VLContentFeedback"};
+    for (const char* prompt : kPrompts) {
+        if (path == libPath + prompt) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> nameOf(const json& criterion, const char* kind) {
+    auto it = criterion.find(kind);
+    if (it == criterion.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+VLInteraction::VLInteraction(Context& context, std::string id, json description)
+    : context_(context), id_(std::move(id)), description_(std::move(description)) {
+    if (!description_.is_object()) description_ = json::object();
+    resolve();
+    usageData();  // an id without entry gets one now, shared by every interaction of that id
+}
+
+VLInteraction::~VLInteraction() {
+    if (center_ == nullptr) return;
+    for (const auto& token : tokens_) center_->deregister(token);
+}
+
+void VLInteraction::resolve() {
+    const json criteria = description_.value("criteria", json::object());
+    if (!criteria.is_object()) return;
+    for (const auto& [name, record] : criteria.items()) {
+        Criterion criterion;
+        criterion.name = name;
+        if (!record.is_object()) continue;
+        criterion.target = record.value("target", json());
+        if (auto update = nameOf(record, "update")) {
+            criterion.update = VLInteractionCommonActions::update(*update);
+            if (!criterion.update) unknown_.push_back(name + ".update " + *update);
+        }
+        if (auto condition = nameOf(record, "condition")) {
+            criterion.condition = VLInteractionCommonActions::condition(*condition);
+            criterion.conditionUnknown = !criterion.condition;
+            if (criterion.conditionUnknown) unknown_.push_back(name + ".condition " + *condition);
+        }
+        if (auto reset = nameOf(record, "reset")) {
+            criterion.reset = VLInteractionCommonActions::reset(*reset);
+            if (!criterion.reset) unknown_.push_back(name + ".reset " + *reset);
+        }
+        criteria_.push_back(std::move(criterion));
+    }
+    for (const auto& unknown : unknown_) {
+        context_.get<VLLogger>().printLine("WARNING : VLInteraction : \"" + id_ + "\" names an unknown action: " + unknown);
+    }
+}
+
+json& VLInteraction::usageData() { return context_.get<VLInteractionUsageData>().entry(id_); }
+
+VLInteractionFacts VLInteraction::facts() const {
+    VLInteractionFacts facts;
+    facts.nowSeconds = context_.runtime().wallSeconds();
+    facts.versionCode = VLBuildSettingsInfo::read(context_).versionCode.value_or("0");
+    return facts;
+}
+
+void VLInteraction::init(VLNotification& center) {
+    center_ = &center;
+    for (const Criterion& criterion : criteria_) {
+        if (!criterion.update) continue;
+        const std::string name = criterion.name;
+        const InteractionUpdate update = *criterion.update;
+        tokens_.push_back(center.registerListener(name, [this, name, update](VLNotification&, const json& payload) {
+            update(usageData(), name, payload, facts());
+            context_.get<VLInteractionUsageData>().changed();
+        }));
+    }
+}
+
+bool VLInteraction::criteriaAreMet() {
+    const VLInteractionFacts now = facts();
+    const json& entry = usageData();
+    for (const Criterion& criterion : criteria_) {
+        if (criterion.conditionUnknown) return false;
+        if (criterion.condition && !(*criterion.condition)(entry, criterion.name, criterion.target, now)) return false;
+    }
+    return true;
+}
+
+void VLInteraction::performAction(json& params, VLContentStack* stack) {
+    const json action = description_.value("action", json());
+    if (!action.is_object() || !action.contains("config") || !action["config"].is_string()) return;
+    const std::string path = action["config"].get<std::string>();
+    if (!isLibraryPrompt(path, contentsConfigVL(context_).libPath)) {
+        context_.get<VLLogger>().printLine("WARNING : VLInteraction : \"" + id_ + "\" refuses the action module " + path);
+        return;
+    }
+    if (!params.is_object()) params = json::object();
+    VLTable::insertDefaultKeys(params, action.value("params", json::object()));
+    if (stack != nullptr) {
+        stack->pushContentAndStart(path, json::array({params}));
+    } else if (auto dialogue = context_.get<VLRequire>().require<contract::Constructor>(path)) {
+        dialogue->create(params);
+    }
+    if (auto after = nameOf(description_, "afterAction")) {
+        if (auto run = VLInteractionCommonActions::afterAction(*after)) {
+            (*run)(usageData(), facts());
+            context_.get<VLInteractionUsageData>().changed();
+        }
+    }
+}
+
+bool VLInteraction::reset() {
+    for (const Criterion& criterion : criteria_) {
+        if (criterion.reset) (*criterion.reset)(usageData(), criterion.name);
+    }
+    context_.get<VLInteractionUsageData>().changed();
+    return true;
+}
+
+}  // namespace vl

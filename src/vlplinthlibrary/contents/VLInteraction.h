@@ -1,0 +1,72 @@
+// VLInteraction: one configured prompt rule. Its description (JSON) holds
+// `criteria` keyed by criterion name, which is also the name of the signal
+// of the interaction centre that updates it:
+//   {"update": name, "condition": name, "target": value, "reset": name}
+// with the names of VLInteractionCommonActions, an `action` {config, params}
+// naming the module to run, and an `afterAction` name. An unknown update or
+// reset name leaves the criterion without one; an unknown condition name
+// makes the criterion fail (a rule that cannot be checked never holds).
+// Unknown names are reported once, when the interaction is made.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/contents/VLInteractionCommonActions.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+
+namespace vl {
+
+class Context;
+class VLContentStack;
+
+class VLInteraction {
+public:
+    VLInteraction(Context& context, std::string id, nlohmann::json description);
+    ~VLInteraction();
+    VLInteraction(const VLInteraction&) = delete;
+    VLInteraction& operator=(const VLInteraction&) = delete;
+
+    const std::string& id() const { return id_; }
+    const nlohmann::json& config() const { return description_; }
+    // The interaction's entry of the usage data.
+    nlohmann::json& usageData();
+    // The names that could not be resolved, as "criterion.kind name".
+    const std::vector<std::string>& unknownNames() const { return unknown_; }
+
+    // Listens on the centre for the signals of its criteria.
+    void init(VLNotification& center);
+    bool criteriaAreMet();
+    // Runs the action: on `stack` when given (its content module), else the
+    // dialogue-shaped module's constructor with the completed parameters.
+    void performAction(nlohmann::json& params, VLContentStack* stack = nullptr);
+    bool reset();
+
+private:
+    struct Criterion {
+        std::string name;
+        std::optional<InteractionUpdate> update;
+        std::optional<InteractionCondition> condition;
+        bool conditionUnknown = false;
+        nlohmann::json target;
+        std::optional<InteractionReset> reset;
+    };
+    VLInteractionFacts facts() const;
+    void resolve();
+
+    Context& context_;
+    std::string id_;
+    nlohmann::json description_;
+    std::vector<Criterion> criteria_;
+    std::vector<std::string> unknown_;
+    VLNotification* center_ = nullptr;
+    std::vector<NotificationToken> tokens_;
+};
+
+}  // namespace vl

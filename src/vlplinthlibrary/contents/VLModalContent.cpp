@@ -1,0 +1,265 @@
+// VLModalContent: the boxed contents' shared frame (see the header).
+#include "vlplinthlibrary/contents/VLModalContent.h"
+
+#include "platform/display/Display.h"
+#include "vlplinthlibrary/controls/ButtonOld.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
+#include "platform/display/Shapes.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/objects/VLTouchLocker.h"
+
+namespace vl {
+
+namespace {
+
+constexpr const char* kAlphaTransition = "alphaTransition";
+constexpr const char* kScaleTransition = "scaleTransition";
+
+}  // namespace
+
+nlohmann::json standardButtonSound(const std::string& libAssetsFolder) {
+    return {{"file", libAssetsFolder + "Sounds/snd_generic_button.ogg"}, {"mediaAPIType", "sfx"}};
+}
+
+VLModalContent::VLModalContent(Context& context, VLModalBehaviour behaviour)
+    : context_(context), behaviour_(behaviour) {}
+
+VLModalContent::~VLModalContent() {
+    if (backKey_) context_.get<VLBackKeyListeners>().removeBackKeyListener(backKey_);
+}
+
+void VLModalContent::buildFrame() {
+    std::weak_ptr<VLModalContent> weak = std::static_pointer_cast<VLModalContent>(shared_from_this());
+    VLGameObject::Callbacks callbacks;
+    callbacks.onStart = [weak](const nlohmann::json&) {
+        if (auto self = weak.lock()) self->onStart();
+    };
+    callbacks.onStop = [weak](const nlohmann::json&) {
+        if (auto self = weak.lock()) self->onStop();
+    };
+    features_ = VLGameObject::create(context_, std::move(callbacks));
+
+    context_.get<VLTouchLocker>().lockGlobalTouch(*this, kTouchMargin);
+    // The lock goes on top; the content's own lock belongs at the bottom,
+    // so that the box's controls above it still take their touches.
+    if (auto lock = context_.get<VLTouchLocker>().touchLock(*this)) insert(1, lock);
+
+    const platform::Bounds screen = visibleScreen(context_);
+    const double centerX = (screen.xMin + screen.xMax) / 2, centerY = (screen.yMin + screen.yMax) / 2;
+    auto backdrop = platform::Rect::create(screen.width(), screen.height());
+    backdrop->setPosition(centerX, centerY);
+    backdrop->setFillColor({0, 0, 0, 0.75f});
+    background_ = backdrop;
+    insert(backdrop);
+    boxGroup_ = platform::Group::create();
+    boxGroup_->setPosition(centerX, centerY);
+    insert(boxGroup_);
+
+    setVisible(false);
+    setAlpha(0);
+    setPosition(0, 0);
+    boxGroup_->setVisible(false);
+    boxGroup_->setScale(kClosedScale, kClosedScale);
+}
+
+std::shared_ptr<platform::DisplayObject> VLModalContent::addText(const std::string& text, double x, double y,
+                                                                 double size, platform::Color color, double width) {
+    auto* display = context_.find<platform::Display>();
+    if (display == nullptr) return nullptr;
+    platform::TextParams params;
+    params.text = text;
+    params.fontSize = size;
+    params.width = width;
+    params.align = platform::TextAlign::Center;
+    params.color = color;
+    return display->newText(boxGroup_.get(), params, x, y);
+}
+
+std::shared_ptr<platform::DisplayObject> VLModalContent::addSheetImage(const nlohmann::json& sheet,
+                                                                       const std::string& frame, double x, double y,
+                                                                       double width, double height,
+                                                                       platform::Group* parent) {
+    platform::Group* into = parent != nullptr ? parent : boxGroup_.get();
+    std::shared_ptr<platform::DisplayObject> image;
+    if (context_.find<platform::Display>() != nullptr) {
+        ImageParams params = ImageParams::fromJson(sheet);
+        params.name = frame;
+        params.parent = into;
+        try {
+            image = context_.get<VLStyle>().newImage(params);
+        } catch (const std::exception&) {
+            image = nullptr;  // drawn plain below: a missing picture never stops the content
+        }
+    }
+    if (!image) {
+        auto plain = platform::Rect::create(width, height);
+        plain->setFillColor({0.05f, 0.67f, 0.97f, 1});
+        into->insert(plain);
+        image = plain;
+    }
+    image->setPosition(x, y);
+    return image;
+}
+
+void VLModalContent::addBoxFace(double width, double height, platform::Color color) {
+    auto rim = platform::RoundedRect::create(width, height, 14);
+    rim->setFillColor({color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a});
+    boxGroup_->insert(rim);
+    auto face = platform::RoundedRect::create(width - 8, height - 8, 11);
+    face->setFillColor(color);
+    boxGroup_->insert(face);
+}
+
+std::shared_ptr<platform::Group> VLModalContent::buttonLook(const nlohmann::json& style, const nlohmann::json& sheet,
+                                                            const char* imageKey, const std::string& label,
+                                                            std::pair<double, double> size) {
+    auto look = platform::Group::create();
+    const std::string frame = style.value(imageKey, std::string());
+    if (!frame.empty()) addSheetImage(sheet, frame, 0, 0, size.first, size.second, look.get());
+    auto* display = context_.find<platform::Display>();
+    if (label.empty() || display == nullptr) return look;
+    platform::TextParams text;
+    text.text = label;
+    text.fontSize = style.value("fontSize", 15.0);
+    text.align = platform::TextAlign::Center;
+    const nlohmann::json& colors = style.value("labelColor", nlohmann::json::object());
+    const nlohmann::json color = colors.value(std::string(imageKey) == "overImage" ? "over" : "default",
+                                              colors.value("default", nlohmann::json::array({0, 0, 0, 1})));
+    if (color.is_array() && color.size() >= 3) {
+        text.color = {color[0].get<float>(), color[1].get<float>(), color[2].get<float>(),
+                      color.size() > 3 ? color[3].get<float>() : 1.0f};
+    }
+    display->newText(look.get(), text, style.value("labelXOffset", 0.0), style.value("labelYOffset", 0.0));
+    return look;
+}
+
+std::shared_ptr<platform::Group> VLModalContent::addButton(const nlohmann::json& style, const nlohmann::json& sheet,
+                                                           const std::string& label, double x, double y,
+                                                           std::pair<double, double> size,
+                                                           std::function<void()> onRelease) {
+    // The button's two looks are drawn here from the content's sheet, so
+    // the touch layer gets plain groups and no images of its own.
+    ButtonOldConfig config;
+    config.extraDefault = ButtonOldPart{buttonLook(style, sheet, "defaultImage", label, size)};
+    config.extraOver = ButtonOldPart{buttonLook(style, sheet, "overImage", label, size)};
+    config.width = size.first;
+    config.height = size.second;
+    config.onRelease = [onRelease = std::move(onRelease)](platform::Group&, const platform::TouchEvent&) {
+        if (onRelease) onRelease();
+    };
+    std::shared_ptr<platform::Group> button = ButtonOld::create(context_, std::move(config));
+    button->setPosition(x, y);
+    boxGroup_->insert(button);
+    return button;
+}
+
+void VLModalContent::playButtonSound() const {
+    if (buttonSound_.empty()) return;
+    if (auto player = context_.get<VLRequire>().require<contract::SoundPlayer>("vlplinthlibrary.VLAudio")) {
+        player->playSound(buttonSound_);
+    }
+}
+
+void VLModalContent::onStart() {
+    active_ = true;
+    stack_ = currentContentStack();
+    if (stack_ != nullptr) {
+        stackRef_ = std::static_pointer_cast<VLContentStack>(stack_->shared_from_this());
+        context_.get<VLTouchLocker>().lockGlobalTouch(*stack_, kTouchMargin);
+    }
+    auto& backKeys = context_.get<VLBackKeyListeners>();
+    if (behaviour_.lockBackKeyDuringIntro) {
+        backKeys.lock(shared_from_this());
+        backKeyLocked_ = true;
+    }
+    setVisible(true);
+    std::weak_ptr<VLModalContent> weak = std::static_pointer_cast<VLModalContent>(shared_from_this());
+    platform::TweenParams fade;
+    fade.values = {{"alpha", 1}};
+    fade.time = kFadeInMs;
+    features_->transitions().transitionTo(shared_from_this(), fade, TransitionId{std::string(kAlphaTransition)});
+
+    boxGroup_->setVisible(true);
+    platform::TweenParams open;
+    open.values = {{"xScale", 1}, {"yScale", 1}};
+    open.time = kOpenMs;
+    open.delay = kOpenDelayMs;
+    open.transition = "outBack";
+    open.onStart = [weak] {
+        if (auto self = weak.lock()) self->didStartIntro();
+    };
+    open.onComplete = [weak] {
+        if (auto self = weak.lock()) self->releaseIntroLocks();
+    };
+    // Releasing on cancellation as well keeps a stack stopped mid-intro usable.
+    if (behaviour_.releaseLocksOnCancel) open.onCancel = open.onComplete;
+    features_->transitions().transitionTo(boxGroup_, open, TransitionId{std::string(kScaleTransition)});
+
+    backKey_ = makeBackKeyListener([weak] {
+        if (auto self = weak.lock()) self->onBackKey();
+    });
+    backKeys.insertBackKeyListener(backKey_);
+}
+
+void VLModalContent::releaseIntroLocks() {
+    if (auto stack = stackRef_.lock()) context_.get<VLTouchLocker>().unlockTouch(*stack);
+    if (backKeyLocked_) {
+        context_.get<VLBackKeyListeners>().unlock(shared_from_this());
+        backKeyLocked_ = false;
+    }
+}
+
+void VLModalContent::deactivate() {
+    if (active_ != true) return;
+    active_ = false;
+    auto& backKeys = context_.get<VLBackKeyListeners>();
+    if (backKey_) backKeys.removeBackKeyListener(backKey_);
+    backKey_.reset();
+    if (backKeyLocked_) {
+        backKeys.unlock(shared_from_this());
+        backKeyLocked_ = false;
+    }
+}
+
+void VLModalContent::onStop() {
+    deactivate();
+    didStop();
+    active_.reset();
+    stack_ = nullptr;
+}
+
+void VLModalContent::finish(std::function<void()> completion) {
+    deactivate();
+    if (auto stack = stackRef_.lock()) context_.get<VLTouchLocker>().lockGlobalTouch(*stack, kTouchMargin);
+    std::weak_ptr<VLModalContent> weak = std::static_pointer_cast<VLModalContent>(shared_from_this());
+    auto ended = std::make_shared<bool>(false);
+    platform::TweenParams fade;
+    fade.values = {{"alpha", 0}};
+    fade.time = kFadeOutMs;
+    fade.delay = kFadeOutDelayMs;
+    fade.onComplete = [weak, ended, completion] {
+        if (*ended) return;
+        *ended = true;
+        if (auto self = weak.lock()) self->endFinish(completion);
+    };
+    fade.onCancel = fade.onComplete;
+    features_->transitions().transitionTo(shared_from_this(), fade, TransitionId{std::string(kAlphaTransition)});
+
+    platform::TweenParams shrink;
+    shrink.values = {{"xScale", kClosedScale}, {"yScale", kClosedScale}};
+    shrink.time = kShrinkMs;
+    features_->transitions().transitionTo(boxGroup_, shrink, TransitionId{std::string(kScaleTransition)});
+}
+
+void VLModalContent::endFinish(const std::function<void()>& completion) {
+    auto keepAlive = shared_from_this();
+    setVisible(false);
+    auto stack = stackRef_.lock();
+    if (stack) context_.get<VLTouchLocker>().unlockTouch(*stack);
+    popOrStopSelf();
+    if (completion) completion();
+}
+
+}  // namespace vl

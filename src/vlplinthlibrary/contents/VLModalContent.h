@@ -1,0 +1,111 @@
+// VLModalContent: the frame every boxed standard content shares. It is built
+// hidden, swallows every touch on the screen for its whole life (its own
+// touch lock, its first child), dims the screen with a backdrop and holds a
+// box group at the screen centre. Started by its stack it fades in and
+// springs the box open (the stack touch-locked meanwhile) and puts its back
+// key listener at the head of the shared chain; `finish` shrinks the box,
+// fades out, pops the content and then runs the completion, so a completion
+// may push another content on the same stack. Stopped from outside, it gives
+// its input back at once, without animation and without completion.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/objects/VLBackKeyListeners.h"
+#include "vlplinthlibrary/objects/VLContentStack.h"
+
+namespace vl {
+
+class Context;
+
+// How a boxed content differs from the others (all timings are shared).
+struct VLModalBehaviour {
+    // The back key chain is locked by the content while the box springs open.
+    bool lockBackKeyDuringIntro = false;
+    // A cancelled intro tween releases the locks too (not only a completed one).
+    bool releaseLocksOnCancel = false;
+};
+
+class VLModalContent : public VLContent {
+public:
+    static constexpr double kTouchMargin = 8;
+    static constexpr double kFadeInMs = 200, kOpenDelayMs = 200, kOpenMs = 300;
+    static constexpr double kFadeOutDelayMs = 150, kFadeOutMs = 200, kShrinkMs = 150;
+    static constexpr double kClosedScale = 0.001;
+
+    VLModalContent(Context& context, VLModalBehaviour behaviour);
+    ~VLModalContent() override;
+
+    VLGameObject* gameObject() override { return features_.get(); }
+    // true from the start until deactivated, false while finishing, absent once stopped.
+    std::optional<bool> active() const { return active_; }
+    platform::Group& boxGroup() { return *boxGroup_; }
+    platform::DisplayObject& background() { return *background_; }
+
+    // Gives back the input the start took; harmless when repeated.
+    void deactivate();
+    // The closing animation, the pop, then `completion` (may be empty).
+    void finish(std::function<void()> completion = {});
+
+protected:
+    // Builds the touch lock, the backdrop and the hidden box group; call it
+    // from the concrete content's create() once it is owned by a shared_ptr.
+    void buildFrame();
+    // What the back key does while the content shows.
+    virtual void onBackKey() = 0;
+    // Hooks of the concrete content, around the shared intro and stop.
+    virtual void didStartIntro() {}
+    virtual void didStop() {}
+    // Plays the content's button sound, when it has one.
+    void playButtonSound() const;
+    // A text in the box group (the system font unless `font` names one).
+    std::shared_ptr<platform::DisplayObject> addText(const std::string& text, double x, double y, double size,
+                                                     platform::Color color, double width = 0);
+    // A frame of an image sheet in `parent` (the box group when null); when
+    // the sheet cannot be drawn, a plain rectangle of the frame's size.
+    std::shared_ptr<platform::DisplayObject> addSheetImage(const nlohmann::json& sheet, const std::string& frame,
+                                                           double x, double y, double width, double height,
+                                                           platform::Group* parent = nullptr);
+    // The box's face: a rounded panel of `color` with a darker rim.
+    void addBoxFace(double width, double height, platform::Color color);
+    // A two-image button in the box group; `style` is a button style of a
+    // style sheet (images of `sheet`), `size` its touch area.
+    std::shared_ptr<platform::Group> addButton(const nlohmann::json& style, const nlohmann::json& sheet,
+                                               const std::string& label, double x, double y,
+                                               std::pair<double, double> size, std::function<void()> onRelease);
+    Context& context() const { return context_; }
+    VLContentStack* startedStack() const { return stack_; }
+    // One look of a button: its frame (`imageKey` of the style) and its label.
+    std::shared_ptr<platform::Group> buttonLook(const nlohmann::json& style, const nlohmann::json& sheet,
+                                                const char* imageKey, const std::string& label,
+                                                std::pair<double, double> size);
+
+    std::string buttonSound_;
+
+private:
+    void onStart();
+    void onStop();
+    void releaseIntroLocks();
+    void endFinish(const std::function<void()>& completion);
+
+    Context& context_;
+    VLModalBehaviour behaviour_;
+    std::shared_ptr<VLGameObject> features_;
+    std::shared_ptr<platform::DisplayObject> background_;
+    std::shared_ptr<platform::Group> boxGroup_;
+    std::optional<bool> active_;
+    VLContentStack* stack_ = nullptr;
+    std::weak_ptr<VLContentStack> stackRef_;
+    BackKeyListener backKey_;
+    bool backKeyLocked_ = false;
+};
+
+// The standard contents' shared button sound descriptor.
+nlohmann::json standardButtonSound(const std::string& libAssetsFolder);
+
+}  // namespace vl
