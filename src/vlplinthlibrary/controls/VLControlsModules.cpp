@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/controls/VLActivityIndicator.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
@@ -67,9 +68,20 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return kitModule(load.context); });
     registry.add(libPath + "widgetLibrary.widget_button", [](ModuleLoad& load) { return kitModule(load.context); });
     registry.add(libPath + "VLUI", [](ModuleLoad& load) { return service<VLUI>(load.context); });
+    // The busy indicator: one per context, captured from the platform when first loaded.
+    registry.add(libPath + "VLActivityIndicator", [](ModuleLoad& load) {
+        auto indicator = load.context.findShared<VLActivityIndicator>();
+        if (!indicator) {
+            indicator = std::make_shared<VLActivityIndicator>(load.context);
+            load.context.set(indicator);
+        }
+        return Module::of(indicator)
+            .with<contract::ActivityIndicator>(indicator)
+            .with<contract::NativeReplacement>(indicator);
+    });
     // Class modules: their C++ factories are called directly; loading them by
     // name only tells the start-up that they exist.
-    for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLScrollList", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
                              "VLWidget.ButtonOld", "VLWidget.ButtonBaseBasic", "VLWidget.ButtonBasic",
                              "VLWidget.ButtonBaseSkeleton", "VLWidget.ButtonSkeleton", "VLWidget.ButtonMultiState",
                              "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",
