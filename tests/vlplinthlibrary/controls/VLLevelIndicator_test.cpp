@@ -3,28 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
-#include "vlplinthlibrary/core/VLModuleRegistry.h"
-#include "vlplinthlibrary/core/VLPresentationContracts.h"
+#include "RectImagesStyle.h"
 
 namespace {
 
-struct Images : vl::contract::StyleFactories {
-    std::shared_ptr<platform::DisplayObject> newImage(const nlohmann::json& params) override {
-        auto image = platform::Rect::create(10, 10);
-        image->name = params.value("name", "");
-        return image;
-    }
-    std::shared_ptr<platform::DisplayObject> newText(const nlohmann::json&) override { return nullptr; }
-};
-
 struct VLLevelIndicator : ::testing::Test {
     testsupport::ControlsWorld world;
-    VLLevelIndicator() {
-        world.context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLStyle", [](vl::ModuleLoad&) {
-            auto images = std::make_shared<Images>();
-            return vl::Module::of(images).with<vl::contract::StyleFactories>(images);
-        });
-    }
+    VLLevelIndicator() { testsupport::RectImagesStyle::install(world.context); }
     std::shared_ptr<vl::VLLevelIndicator> make(int markers, std::optional<double> width = std::nullopt) {
         vl::VLLevelIndicatorParams params;
         for (int i = 0; i < markers; ++i) params.levels.push_back({{{"name", "empty"}}, {{"name", "full"}}});
