@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -122,6 +124,36 @@ TEST_F(VLTabView, AnInitialIndexPastTheTabsSelectsNone) {
     make([](vl::VLTabViewParams& p) { p.initialContentIndex = 5; });
     EXPECT_EQ(tabs->getContent()->name, "content5");
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(selected(i)) << i;
+}
+
+TEST_F(VLTabView, PictureOfAListMidFlickBesideTheTabs) {
+    make();
+    tabs->setPosition(250, 20);
+    vl::VLScrollListParams p;
+    p.numItems = 30;
+    p.itemCallback = [](int index, int) {
+        auto row = platform::Rect::create(200, 36);
+        const float shade = index % 2 == 0 ? 0.35f : 0.6f;
+        row->setFillColor(platform::Color{0.2f, shade, 0.3f, 1});
+        return row;
+    };
+    p.centerX = 120, p.centerY = 160;
+    p.yOffset = 4;
+    p.disableFocus = true;
+    p.topBorder = 0, p.bottomBorder = 320;
+    auto list = vl::VLScrollList::newVerticalScrollList(world.context, p);
+    world.display.defaultLayer()->insert(list);
+    world.began(120, 250);
+    world.runtime.advance(80);
+    world.moved(120, 120);
+    world.ended(120, 120);
+    world.runtime.advanceFrames(6);
+    EXPECT_TRUE(list->isMomentumRunning()) << "still gliding";
+    EXPECT_LT(list->itemsGroup().contentBounds().yMin, -130);
+
+    platform::SoftwareRenderer renderer(480, 320);
+    world.display.render(renderer);
+    EXPECT_TRUE(renderer.savePng(testsupport::ControlsWorld::pictureFolder() / "VLScrollList-flick.png"));
 }
 
 }  // namespace
