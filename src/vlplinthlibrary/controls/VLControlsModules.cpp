@@ -7,6 +7,7 @@
 #include "vlplinthlibrary/controls/VLAlert.h"
 #include "vlplinthlibrary/controls/VLPopUp.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
+#include "vlplinthlibrary/controls/VLSwipe.h"
 #include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -95,6 +96,7 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return kitModule(load.context); });
     registry.add(libPath + "widgetLibrary.widget_button", [](ModuleLoad& load) { return kitModule(load.context); });
     registry.add(libPath + "VLUI", [](ModuleLoad& load) { return service<VLUI>(load.context); });
+    registry.add(libPath + "VLSwipe", [](ModuleLoad& load) { return service<VLSwipe>(load.context); });
     registry.add(libPath + "VLPopUp", [](ModuleLoad& load) { return service<VLPopUp>(load.context); });
     registry.add(libPath + "VLAlert", [](ModuleLoad& load) { return alertModule(load.context); });
     // The busy indicator: one per context, captured from the platform when first loaded.
