@@ -112,7 +112,7 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     });
     // Class modules: their C++ factories are called directly; loading them by
     // name only tells the start-up that they exist.
-    for (const char* name : {"VLStateButton", "VLTouchControl", "VLScrollList", "VLTabView", "VLLevelIndicator", "VLLoadingBar", "VLDPad", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLScrollList", "VLTabView", "VLLevelIndicator", "VLLoadingBar", "VLDPad", "VLRadioButtons", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
                              "VLWidget.ButtonOld", "VLWidget.ButtonBaseBasic", "VLWidget.ButtonBasic",
                              "VLWidget.ButtonBaseSkeleton", "VLWidget.ButtonSkeleton", "VLWidget.ButtonMultiState",
                              "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",

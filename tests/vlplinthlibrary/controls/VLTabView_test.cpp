@@ -5,6 +5,7 @@
 #include "ControlsFixture.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "vlplinthlibrary/controls/VLScrollList.h"
+#include "StyleButtonsStub.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -12,34 +13,10 @@
 
 namespace {
 
-// Style buttons as rectangles whose width is the params' "width"; sounds are logged.
-struct FakeStyle : vl::contract::StyleStateButtons, vl::contract::SoundPlayer {
-    vl::WidgetKit* kit = nullptr;
-    std::vector<std::string>* log = nullptr;
-    std::shared_ptr<platform::Group> newStateButton(const std::vector<vl::contract::StyleStateRequest>& states,
-                                                    const nlohmann::json& initialState) override {
-        vl::VLStateButtonParams params;
-        for (const auto& request : states) {
-            vl::VLStateButtonState state;
-            state.state = vl::VLStateName{request.params["state"].get<bool>()};
-            state.button.shape = "rect";
-            state.button.width = request.params.value("width", 60.0);
-            state.button.height = 30;
-            state.button.label = request.params["label"].get<std::string>();
-            if (request.onRelease) state.button.onRelease = [f = request.onRelease](const vl::WidgetButtonEvent&) { f(); };
-            params.states.push_back(state);
-        }
-        params.initialState = vl::VLStateName{initialState.get<bool>()};
-        return vl::VLStateButton::newButton(*kit, params);
-    }
-    void playSound(std::string_view descriptor) override { log->push_back("sound " + std::string(descriptor)); }
-    void stopSound(std::string_view) override {}
-};
-
 struct VLTabView : ::testing::Test {
     testsupport::ControlsWorld world;
     std::vector<std::string> log;
-    std::shared_ptr<FakeStyle> style = std::make_shared<FakeStyle>();
+    std::shared_ptr<testsupport::StyleButtonsStub> style = std::make_shared<testsupport::StyleButtonsStub>();
     std::shared_ptr<vl::VLTabView> tabs;
 
     VLTabView() {
