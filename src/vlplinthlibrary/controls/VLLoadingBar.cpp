@@ -110,19 +110,23 @@ void VLLoadingBar::tweenFill(VLLoadingFill& fill, std::vector<std::pair<std::str
     tweens->to(fill.image, std::move(tween));
 }
 
+void VLLoadingBar::arrive(VLLoadingFill& fill, std::vector<std::pair<std::string, double>> values, double distance,
+                          bool animated, std::function<void()> onComplete) {
+    if (!animated) {
+        for (const auto& [name, value] : values) fill.image->setProperty(name, value);
+        if (onComplete) onComplete();
+        return;
+    }
+    tweenFill(fill, std::move(values), tweenTime(distance, fill), std::move(onComplete));
+}
+
 void VLLoadingBar::animationMove(VLLoadingBar& bar, VLLoadingFill& fill, double percent, bool animated,
                                  std::function<void()> onComplete) {
     platform::DisplayObject& image = *fill.image;
     image.setAnchor(bar.p_.fillAnchorX, bar.p_.fillAnchorY);
     const double x = fill.initialX + percent * (fill.finalX - fill.initialX);
     const double y = fill.initialY + percent * (fill.finalY - fill.initialY);
-    if (!animated) {
-        image.setPosition(x, y);
-        if (onComplete) onComplete();
-        return;
-    }
-    const double distance = std::hypot(x - image.x(), y - image.y());
-    bar.tweenFill(fill, {{"x", x}, {"y", y}}, bar.tweenTime(distance, fill), std::move(onComplete));
+    bar.arrive(fill, {{"x", x}, {"y", y}}, std::hypot(x - image.x(), y - image.y()), animated, std::move(onComplete));
 }
 
 void VLLoadingBar::animationScale(VLLoadingBar& bar, VLLoadingFill& fill, double percent, bool animated,
@@ -131,13 +135,9 @@ void VLLoadingBar::animationScale(VLLoadingBar& bar, VLLoadingFill& fill, double
     image.setAnchor(bar.p_.fillAnchorX, bar.p_.fillAnchorY);
     const double xScale = fill.initialXScale + percent * (fill.finalXScale - fill.initialXScale);
     const double yScale = fill.initialYScale + percent * (fill.finalYScale - fill.initialYScale);
-    if (!animated) {
-        image.setScale(xScale, yScale);
-        if (onComplete) onComplete();
-        return;
-    }
+    // The change of scale measured in content units of the unscaled image.
     const double distance = std::hypot(image.width() * (xScale - image.xScale()), image.height() * (yScale - image.yScale()));
-    bar.tweenFill(fill, {{"xScale", xScale}, {"yScale", yScale}}, bar.tweenTime(distance, fill), std::move(onComplete));
+    bar.arrive(fill, {{"xScale", xScale}, {"yScale", yScale}}, distance, animated, std::move(onComplete));
 }
 
 void VLLoadingBar::setValue(double value, bool animated, std::function<void()> onComplete) {

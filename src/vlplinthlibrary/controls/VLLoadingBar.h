@@ -102,6 +102,9 @@ private:
     std::shared_ptr<platform::DisplayObject> image(const nlohmann::json& params) const;
     VLLoadingFill makeFill(const VLLoadingFillEntry& entry, platform::Group& fillImages);
     double tweenTime(double distance, const VLLoadingFill& fill) const;
+    // Sets the values at once or tweens them over `distance` at the fill's speed.
+    void arrive(VLLoadingFill& fill, std::vector<std::pair<std::string, double>> values, double distance, bool animated,
+                std::function<void()> onComplete);
     void tweenFill(VLLoadingFill& fill, std::vector<std::pair<std::string, double>> values, double time,
                    std::function<void()> onComplete);
 
