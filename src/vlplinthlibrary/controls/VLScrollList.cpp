@@ -438,10 +438,10 @@ void VLScrollList::focusOn(const std::shared_ptr<platform::DisplayObject>& item,
         dispatchFocus(*current, "lost");
         lastFocus_ = current;
     }
-    const double targetX = *p_.centerX - item->x(), targetY = *p_.centerY - item->y();
-    loadWhile((itemsGroup_->x() - targetX) * o_.x, (itemsGroup_->y() - targetY) * o_.y);
+    const platform::Point at = finalPosition(*item);
+    loadWhile((itemsGroup_->x() - (*p_.centerX - at.x)) * o_.x, (itemsGroup_->y() - (*p_.centerY - at.y)) * o_.y);
     // Loading in front shifts nothing that is made, so the target still holds.
-    double x = *p_.centerX - item->x(), y = *p_.centerY - item->y();
+    double x = *p_.centerX - at.x, y = *p_.centerY - at.y;
     if (p_.disableFocus) {
         const platform::Bounds content = itemsGroup_->childrenBounds();
         if (p_.leftBorder && p_.rightBorder) {
@@ -465,6 +465,14 @@ void VLScrollList::focusOn(const std::shared_ptr<platform::DisplayObject>& item,
     }
     dispatchFocus(*item, "got");
     focused_ = item;
+}
+
+platform::Point VLScrollList::finalPosition(const platform::DisplayObject& item) const {
+    // The position arrays hold where sliding items will end.
+    const int position = positionOf(item);
+    // (They lag behind during an animated insertion, until its slide ends.)
+    if (position == 0 || xPositions_.size() != items_.size()) return {item.x(), item.y()};
+    return {xPositions_[static_cast<size_t>(position - 1)], yPositions_[static_cast<size_t>(position - 1)]};
 }
 
 void VLScrollList::loseFocus() {

@@ -139,6 +139,7 @@ private:
     std::shared_ptr<platform::DisplayObject> lookUp(int number, bool isPosition);
     void focusOn(const std::shared_ptr<platform::DisplayObject>& item, std::optional<double> animatedMs);
     void loseFocus();
+    platform::Point finalPosition(const platform::DisplayObject& item) const;
     int getClosestItem() const;
     int lockOnClosestItem();
     void lockOnNextItem(int position, bool forward);

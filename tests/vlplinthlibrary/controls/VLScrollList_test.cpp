@@ -192,7 +192,7 @@ TEST_F(VLScrollList, InsertingAndRemovingRenumberSlideAndKeepTheFocus) {
     EXPECT_EQ(list->indexOf(*added), 2);
     EXPECT_DOUBLE_EQ(added->x(), oldThird - 100);
     EXPECT_DOUBLE_EQ(list->itemsXPositions()[1], oldThird - 100);
-    world.runtime.advance(150);
+    world.runtime.advance(300);
     ASSERT_NE(list->getFocusedItem(), nullptr);
     EXPECT_NEAR(centreOnScreen(list->getFocusedItem()->name), 240, 1e-6);
     list->removeItemFromList(9);  // no such item: nothing happens
