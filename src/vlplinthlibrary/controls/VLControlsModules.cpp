@@ -3,12 +3,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/controls/VLActivityIndicator.h"
+#include "vlplinthlibrary/controls/VLAlert.h"
+#include "vlplinthlibrary/controls/VLPopUp.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
+#include "vlplinthlibrary/controls/VLSwipe.h"
 #include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLControlsContracts.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/persistence/records/VLDB.h"
 
 namespace vl {
 
@@ -54,6 +60,29 @@ Module kitModule(Context& context) {
     return Module::of(kit).with<contract::WidgetButtons>(std::make_shared<KitButtons>(*kit));
 }
 
+// The counted alerts on their own connection to the library's database.
+struct AlertsOnDatabase {
+    std::unique_ptr<platform::SqlDatabase> database;
+    std::shared_ptr<VLAlert> alerts;
+};
+
+Module alertModule(Context& context) {
+    auto held = context.findShared<AlertsOnDatabase>();
+    if (!held) {
+        platform::SqlError error;
+        auto database = platform::SqlDatabase::open(VLDB(context).path(), &error);
+        if (!database) {
+            context.get<VLLogger>().printLine("VLAlert: cannot open the database: " + error.message);
+            return Module::marker("VLAlert");
+        }
+        held = std::make_shared<AlertsOnDatabase>();
+        held->alerts = std::make_shared<VLAlert>(context, *database);
+        held->database = std::move(database);
+        context.set(held);
+    }
+    return Module::of(held->alerts);
+}
+
 template <class T>
 Module service(Context& context) {
     context.get<T>();
@@ -67,9 +96,23 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     registry.add(libPath + "widgetLibrary.widget", [](ModuleLoad& load) { return kitModule(load.context); });
     registry.add(libPath + "widgetLibrary.widget_button", [](ModuleLoad& load) { return kitModule(load.context); });
     registry.add(libPath + "VLUI", [](ModuleLoad& load) { return service<VLUI>(load.context); });
+    registry.add(libPath + "VLSwipe", [](ModuleLoad& load) { return service<VLSwipe>(load.context); });
+    registry.add(libPath + "VLPopUp", [](ModuleLoad& load) { return service<VLPopUp>(load.context); });
+    registry.add(libPath + "VLAlert", [](ModuleLoad& load) { return alertModule(load.context); });
+    // The busy indicator: one per context, captured from the platform when first loaded.
+    registry.add(libPath + "VLActivityIndicator", [](ModuleLoad& load) {
+        auto indicator = load.context.findShared<VLActivityIndicator>();
+        if (!indicator) {
+            indicator = std::make_shared<VLActivityIndicator>(load.context);
+            load.context.set(indicator);
+        }
+        return Module::of(indicator)
+            .with<contract::ActivityIndicator>(indicator)
+            .with<contract::NativeReplacement>(indicator);
+    });
     // Class modules: their C++ factories are called directly; loading them by
     // name only tells the start-up that they exist.
-    for (const char* name : {"VLStateButton", "VLTouchControl", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLScrollList", "VLTabView", "VLLevelIndicator", "VLLoadingBar", "VLDPad", "VLRadioButtons", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
                              "VLWidget.ButtonOld", "VLWidget.ButtonBaseBasic", "VLWidget.ButtonBasic",
                              "VLWidget.ButtonBaseSkeleton", "VLWidget.ButtonSkeleton", "VLWidget.ButtonMultiState",
                              "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",

@@ -6,12 +6,15 @@
 // contract is in VLStartupContracts.h.)
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 class DisplayObject;
+class Group;
 }
 
 namespace vl::contract {
@@ -23,6 +26,19 @@ struct StyleFactories {
     virtual ~StyleFactories() = default;
     virtual std::shared_ptr<platform::DisplayObject> newImage(const nlohmann::json& params) = 0;
     virtual std::shared_ptr<platform::DisplayObject> newText(const nlohmann::json& params) = 0;
+};
+
+// VLStyle: `newStateButton` of style buttons. One request per state: its
+// button params in the style's vocabulary ({state, style, label, ...}) and
+// its release action (may be empty). Answers the state button.
+struct StyleStateRequest {
+    nlohmann::json params;
+    std::function<void()> onRelease;
+};
+struct StyleStateButtons {
+    virtual ~StyleStateButtons() = default;
+    virtual std::shared_ptr<platform::Group> newStateButton(const std::vector<StyleStateRequest>& states,
+                                                            const nlohmann::json& initialState) = 0;
 };
 
 }  // namespace vl::contract

@@ -1,0 +1,52 @@
+// VLRadioButtons: a group of two-state style buttons of which one is
+// selected by touch (module "VLRadioButtons"): releasing a deselected button
+// selects it and deselects the others; releasing the selected one keeps it.
+// State 1 shows the selected look, state 2 the deselected one. Buttons come
+// from VLStyle's `newStateButton` through the module loader.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/Group.h"
+
+namespace vl {
+
+class Context;
+class VLStateButton;
+
+struct VLRadioLook {
+    nlohmann::json params;            // the style's button params of this look
+    std::function<void()> onRelease;  // the caller's own, run after the selection changes
+};
+
+struct VLRadioButtonsParams {
+    std::vector<std::pair<VLRadioLook, VLRadioLook>> buttonsParams;  // (selected, deselected) per button
+    double buttonOffsetX = 100, buttonOffsetY = 0;
+    std::function<void(VLStateButton&, int index)> onSelectButton, onDeselectButton;
+    int initialIndex = 1;  // any other number selects none
+};
+
+class VLRadioButtons : public platform::Group {
+public:
+    static std::shared_ptr<VLRadioButtons> create(Context& context, VLRadioButtonsParams params);
+
+    // Indexes count from 1; out of range changes nothing.
+    void selectButton(int index);
+    // Without force the last selected button stays selected.
+    void deselectButton(int index, bool force = false);
+    void deselectAllButtons();
+    int selectedButtonsCount() const;
+    const std::vector<std::shared_ptr<VLStateButton>>& buttons() const { return buttons_; }
+
+private:
+    VLStateButton* at(int index) const;
+
+    VLRadioButtonsParams p_;
+    std::vector<std::shared_ptr<VLStateButton>> buttons_;  // null where the style made none
+};
+
+}  // namespace vl
