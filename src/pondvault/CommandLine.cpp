@@ -27,7 +27,7 @@ std::string usageText() {
            "  --debug             debug build behaviour: log to the console and log.txt\n"
            "  --seed N            seed the run's random generator\n"
            "  --replay FILE       play the touches of FILE ('frame phase x y' a line); headless, the\n"
-           "                      screenshot shows the frame of its last touch and the run plays to its end\n";
+           "                      screenshot shows the frog just after its first touch; the run plays to its end\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {

@@ -74,15 +74,16 @@ void injectTouches(const TouchReplay& replay, std::size_t& next, long frame, pla
     }
 }
 
-// A replay without a frame count plays until its run has ended and the
-// results are on screen, or at most ten minutes of game time.
+// A replay without a frame count plays until its first run has ended and the
+// results are on screen (a second of them), or at most ten minutes of game time.
 constexpr long kReplayFrameLimit = 10 * 60 * 60;
 constexpr long kFramesAfterTheEnd = 60;
-// A replay's screenshot shows the frame this long after its last touch.
-constexpr long kCaptureAfterLastTouch = 20;
+// A replay's screenshot shows the frame this long after its first touch (the
+// frog just shot out of the start plant, in flight over the world).
+constexpr long kCaptureAfterFirstTouch = 20;
 
 // Headless runs one frame unless told otherwise, and draws only the frame it
-// captures (the last one, or the one after a replay's last touch); the window
+// captures (the last one, or the one after a replay's first touch); the window
 // runs until the player quits, or for the frames asked for, drawing every frame.
 void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
                const Options& options, const TouchReplay& replay) {
@@ -90,17 +91,20 @@ void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
     if (options.headless) {
         const bool replaying = !replay.touches.empty();
         const long frames = options.frames.value_or(replaying ? kReplayFrameLimit : 1);
-        const long captureFrame = replaying ? replay.lastFrame() + kCaptureAfterLastTouch : frames - 1;
+        const long captureFrame = replaying ? replay.touches.front().frame + kCaptureAfterFirstTouch : frames - 1;
         const auto& summaries = context.get<RunSummaries>().lines;
         std::optional<long> endedAt;
+        bool captured = false;
         for (long frame = 0; frame < frames; ++frame) {
             injectTouches(replay, nextTouch, frame, display);
-            if (frame == std::min(captureFrame, frames - 1) && !options.screenshot.empty()) display.drawNextFrame();
+            // A replay whose run ended before its capture frame shows its last frame.
+            const bool replayOver = !options.frames && replaying && endedAt && frame - *endedAt >= kFramesAfterTheEnd;
+            const bool capture = frame == std::min(captureFrame, frames - 1) || (replayOver && !captured);
+            if (capture && !options.screenshot.empty()) display.drawNextFrame();
+            captured = captured || capture;
             runOneFrame(runtime, context, true);
             if (!endedAt && !summaries.empty()) endedAt = frame;
-            if (!options.frames && replaying && endedAt && frame - *endedAt >= kFramesAfterTheEnd && frame > captureFrame) {
-                break;
-            }
+            if (replayOver) break;
         }
         return;
     }

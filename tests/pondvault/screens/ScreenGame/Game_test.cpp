@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint64_t kSeed = 7;
+constexpr std::uint64_t kSeed = 10;
 constexpr long kMaxFrames = 60 * 120;
 
 // Plays from the seed until the frog's death is reported.

@@ -139,8 +139,10 @@ private:
                     auto* anchor = dynamic_cast<pv::ObstacleAttach*>(piece.get());
                     if (anchor == nullptr || !piece->display()->isVisible()) continue;
                     const platform::Point at = piece->display()->localToContent(0, 0);
+                    // Never the corner of the pause button, so the script plays the same under the display.
+                    const bool underPause = at.x > 400 && at.y < 75;
                     const bool ahead = at.x > frog.x + 40 && at.x < frog.x + 300 && at.y > 10 && at.y < 300 &&
-                                       at.y < frog.y + 40;
+                                       at.y < frog.y + 40 && !underPause;
                     if (ahead && (!best || at.x < best->x)) best = at;
                 }
             }
