@@ -874,7 +874,7 @@ void Game::teardown() {
         character_->stopChangeColor();
         auto& engine = runParticles(context_);
         for (const std::string& name : {character_->emitterTurboId(), character_->emitterTurboIdleId()}) {
-            if (!name.empty()) engine.DeleteEmitter(name);
+            if (!name.empty() && engine.GetEmitter(name)) engine.DeleteEmitter(name);
         }
     }
     if (bubbleEffect_) bubbleEffect_->stop();

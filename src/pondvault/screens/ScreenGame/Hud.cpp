@@ -1,6 +1,8 @@
 // Hud: the heads-up display's texts, pause button and new-best sign.
 #include "pondvault/screens/ScreenGame/Hud.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -24,9 +26,17 @@ namespace {
 constexpr std::string_view kSFXHighScore = "kSFXHighScore";
 constexpr std::string_view kSFXButton1 = "kSFXButton1";
 
+// The style sheet's one font (the game's font table names it "DimboRegular");
+// the system font where it is not installed.
+std::string hudFont() {
+    static const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    return std::filesystem::exists(font) ? font : std::string();
+}
+
 // The three text looks of the display: 22-point cyan, 30-point white, 30-point yellow.
 platform::TextParams labelLook(double size, platform::Color color, std::string text) {
     platform::TextParams params;
+    params.font = hudFont();
     params.text = std::move(text);
     params.fontSize = size;
     params.color = color;
