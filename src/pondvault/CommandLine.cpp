@@ -24,7 +24,10 @@ std::string usageText() {
            "  --screenshot FILE   save the last frame as PNG\n"
            "  --data-dir DIR      keep the player's data in DIR (headless default: a temporary folder)\n"
            "  --simulator         behave as the simulator\n"
-           "  --debug             debug build behaviour: log to the console and log.txt\n";
+           "  --debug             debug build behaviour: log to the console and log.txt\n"
+           "  --seed N            seed the run's random generator\n"
+           "  --replay FILE       play the touches of FILE ('frame phase x y' a line); headless, the\n"
+           "                      screenshot shows the frog just after its first touch; the run plays to its end\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
@@ -53,6 +56,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!options.frames) return {std::nullopt, "--frames needs a whole number, got '" + value + "'"};
         } else if (argument == "--screenshot") {
             if (!needValue(options.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
+        } else if (argument == "--seed") {
+            if (!needValue(value)) return {std::nullopt, "--seed needs a number"};
+            const auto seed = parseCount(value);
+            if (!seed) return {std::nullopt, "--seed needs a whole number, got '" + value + "'"};
+            options.seed = static_cast<std::uint64_t>(*seed);
+        } else if (argument == "--replay") {
+            if (!needValue(options.replay)) return {std::nullopt, "--replay needs a file name"};
         } else if (argument == "--data-dir") {
             if (!needValue(options.dataDir)) return {std::nullopt, "--data-dir needs a directory"};
         } else {

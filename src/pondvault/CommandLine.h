@@ -1,6 +1,7 @@
 // CommandLine: the options of the pondvault executable.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct Options {
     std::string dataDir;         // documents directory (headless without one: a temporary folder)
     bool simulator = false;
     std::optional<bool> debug;  // debug build behaviour: logs, checks
+    std::optional<std::uint64_t> seed;  // the run's random generator
+    std::string replay;                 // a touch script (see TouchReplay)
 };
 
 struct ParseResult {

@@ -1,8 +1,9 @@
 // Game: opens the window (or the headless surface), builds the platform
 // (display, touch, scenes, tweens, physics, audio, native services), starts
 // the game through the library's start-up and runs the frames. Until the
-// game's screens exist the start ends on an empty home scene; the window then
-// shows the platform's playground (display and physics demos).
+// home screen exists the start goes on to the game scene, so a run can be
+// played at once (a mouse click is a touch). Headless, a touch script can
+// play the run and each finished run prints its summary line.
 #include "pondvault/Game.h"
 
 #include <chrono>
@@ -40,9 +41,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "pondvault/Entry.h"
-#include "pondvault/demo/DisplayDemo.h"
-#include "pondvault/demo/ParticleDemo.h"
-#include "pondvault/demo/PhysicsDemo.h"
+#include "pondvault/TouchReplay.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/screens/ScreenGame/ScreenGame.h"
 #include "vlplinthlibrary/analytics/VLCrashlytics.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
@@ -65,22 +66,54 @@ void runOneFrame(platform::Runtime& runtime, vl::Context& context, bool headless
     }
 }
 
-// Headless runs one frame unless told otherwise, and draws only the last one,
-// and only when it is captured; the window runs until the player quits, or
-// for the frames asked for, drawing every frame.
+// The touches of the script due in `frame`, queued for that frame's input.
+void injectTouches(const TouchReplay& replay, std::size_t& next, long frame, platform::Display& display) {
+    for (; next < replay.touches.size() && replay.touches[next].frame <= frame; ++next) {
+        const ScriptedTouch& touch = replay.touches[next];
+        if (touch.phase == platform::TouchPhase::Began) display.touch().began(1, touch.x, touch.y);
+        if (touch.phase == platform::TouchPhase::Moved) display.touch().moved(1, touch.x, touch.y);
+        if (touch.phase == platform::TouchPhase::Ended) display.touch().ended(1, touch.x, touch.y);
+    }
+}
+
+// A replay without a frame count plays until its first run has ended and the
+// results are on screen (a second of them), or at most ten minutes of game time.
+constexpr long kReplayFrameLimit = 10 * 60 * 60;
+constexpr long kFramesAfterTheEnd = 60;
+// A replay's screenshot shows the frame this long after its first touch (the
+// frog just shot out of the start plant, in flight over the world).
+constexpr long kCaptureAfterFirstTouch = 20;
+
+// Headless runs one frame unless told otherwise, and draws only the frame it
+// captures (the last one, or the one after a replay's first touch); the window
+// runs until the player quits, or for the frames asked for, drawing every frame.
 void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
-               const Options& options) {
+               const Options& options, const TouchReplay& replay) {
+    std::size_t nextTouch = 0;
     if (options.headless) {
-        const long frames = options.frames.value_or(1);
+        const bool replaying = !replay.touches.empty();
+        const long frames = options.frames.value_or(replaying ? kReplayFrameLimit : 1);
+        const long captureFrame = replaying ? replay.touches.front().frame + kCaptureAfterFirstTouch : frames - 1;
+        const auto& summaries = context.get<RunSummaries>().lines;
+        std::optional<long> endedAt;
+        bool captured = false;
         for (long frame = 0; frame < frames; ++frame) {
-            if (frame == frames - 1 && !options.screenshot.empty()) display.drawNextFrame();
+            injectTouches(replay, nextTouch, frame, display);
+            // A replay whose run ended before its capture frame shows its last frame.
+            const bool replayOver = !options.frames && replaying && endedAt && frame - *endedAt >= kFramesAfterTheEnd;
+            const bool capture = frame == std::min(captureFrame, frames - 1) || (replayOver && !captured);
+            if (capture && !options.screenshot.empty()) display.drawNextFrame();
+            captured = captured || capture;
             runOneFrame(runtime, context, true);
+            if (!endedAt && !summaries.empty()) endedAt = frame;
+            if (replayOver) break;
         }
         return;
     }
     long framesLeft = options.frames.value_or(-1);
-    while (!runtime.exitRequested() && framesLeft != 0) {
+    for (long frame = 0; !runtime.exitRequested() && framesLeft != 0; ++frame) {
         if (framesLeft > 0) --framesLeft;
+        injectTouches(replay, nextTouch, frame, display);
         const double frameStart = runtime.nowMs();
         runOneFrame(runtime, context, false);
         const double spent = runtime.nowMs() - frameStart;
@@ -119,6 +152,14 @@ std::filesystem::path chooseDataDir(const Options& options, std::optional<platfo
 }  // namespace
 
 int runGame(const Options& options) {
+    TouchReplay replay;
+    if (!options.replay.empty()) {
+        replay = TouchReplay::load(options.replay);
+        if (!replay.error.empty()) {
+            std::fprintf(stderr, "pondvault: %s\n", replay.error.c_str());
+            return 2;
+        }
+    }
     const auto mode = options.headless ? platform::ClockMode::Virtual : platform::ClockMode::Real;
     platform::Runtime runtime(mode);
     std::optional<platform::TemporaryDataDir> temporaryDataDir;
@@ -155,7 +196,7 @@ int runGame(const Options& options) {
     platform::PhysicsWorld physics(runtime);
     platform::Audio audio(runtime);
     platform::PluginRegistry plugins;
-    platform::Random random;
+    platform::Random random = options.seed ? platform::Random(*options.seed) : platform::Random();
     platform::HttpClient http(runtime);
     platform::DeviceOptions deviceOptions;
     deviceOptions.simulator = options.simulator;
@@ -201,48 +242,30 @@ int runGame(const Options& options) {
     start.scenes = &scenes;
     const EntryState& entry = startGame(context, start);
 
-    std::unique_ptr<demo::PhysicsDemo> physicsDemo;
-    std::unique_ptr<demo::ParticleDemo> particleDemo;
-    demo::DemoViewport viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
+    context.get<RunSummaries>().print = options.headless;
     if (entry.sceneIsEmpty) {
-        demo::registerDisplayDemo(scenes, display, tweens);
-        scenes.gotoScene(demo::kDisplayDemoScene);
-        physicsDemo = demo::startPhysicsDemo(runtime, physics, audio, resourceDir);
-        particleDemo = std::make_unique<demo::ParticleDemo>(context, display);
+        // Until the home screen exists: straight into a run.
+        registerGameScenes(context, scenes);
+        scenes.gotoScene(std::string(gameScreenVeskFile));
         // As the home screen does: the back key asks whether to leave the game.
         auto& backKey = context.get<vl::VLBackKeyListeners>();
         backKey.setTranslator(translatedTexts(context));
         backKey.addHomeBackKeyListener();
-        if (options.headless) {
-            demo::scriptDemoTouches(runtime, display);
-            // A tap on the open sky leaves a sparkle burst.
-            runtime.performWithDelay(1300, [&display](const platform::TimerEvent&) { display.touch().began(3, 330, 80); });
-            runtime.performWithDelay(1350, [&display](const platform::TimerEvent&) { display.touch().ended(3, 330, 80); });
-        }
     }
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
         native.textInput().handleSdlEvent(event);
-        if (physicsDemo) physicsDemo->handleSdlEvent(event, viewport);
     });
-    // The display draws in the render phase (its hook came first); the demo's
-    // outlines go over it, then the frame is shown.
+    // The display draws in the render phase (its hook came first), then the frame is shown.
     runtime.addFrameHook(platform::FramePhase::Render, [&](const platform::FrameInfo&) {
-        if (!display.drewLastFrame()) return;
-        if (physicsDemo && !alertView.isShowing() && !gameNetworkView.isShowing()) {
-            viewport = demo::DemoViewport::letterbox(window->pixelWidth(), window->pixelHeight());
-            physicsDemo->draw(window->renderer(), viewport);
-        }
-        window->present();
+        if (display.drewLastFrame()) window->present();
     });
 
-    runFrames(runtime, context, display, options);
+    runFrames(runtime, context, display, options, replay);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
     const bool saved = options.screenshot.empty() || renderer.savePng(options.screenshot, &error);
     // Scenes go while the library they use still exists.
-    particleDemo.reset();
-    physicsDemo.reset();
     scenes.removeAll();
     context.reset();
     if (!saved) {

@@ -15,9 +15,17 @@ TEST(CommandLine, ParsesTheOptions) {
 
 TEST(CommandLine, BadOptionsAreErrors) {
     for (auto arguments : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--screenshot"}}) {
+             {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--screenshot"},
+             {"--seed"}, {"--seed", "x7"}, {"--replay"}}) {
         auto parsed = pv::parseCommandLine(arguments);
         EXPECT_FALSE(parsed.options);
         EXPECT_FALSE(parsed.error.empty());
     }
+}
+
+TEST(CommandLine, TakesTheSeedAndTheReplay) {
+    auto parsed = pv::parseCommandLine({"--headless", "--seed", "7", "--replay", "run.replay"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seed, 7u);
+    EXPECT_EQ(parsed.options->replay, "run.replay");
 }

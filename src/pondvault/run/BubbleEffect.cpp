@@ -88,9 +88,9 @@ void BubbleEffect::updateBubbleSpeed() { runPhysics(context_).setLinearVelocity(
 
 void BubbleEffect::stopBubbleLoop() { timers_.stopTimer(kUpdateSpeedTimer); }
 
-std::optional<bool> BubbleEffect::deactivate() {
+std::optional<bool> BubbleEffect::deactivate(bool evenIfYoung) {
     if (!isActive_) return std::nullopt;
-    if (context_.runtime().nowMs() - startTime_ < kMinimumLife) return std::nullopt;
+    if (!evenIfYoung && context_.runtime().nowMs() - startTime_ < kMinimumLife) return std::nullopt;
     isActive_ = false;
     runPhysics(context_).setActive(body_, false);
     tweens_.cancelAllTransitions();

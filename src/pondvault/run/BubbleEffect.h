@@ -38,8 +38,9 @@ public:
 
     // Nothing when already active (the running loop goes on).
     void activate();
-    // True when the bubble popped; nothing when idle or younger than 500 ms.
-    std::optional<bool> deactivate();
+    // True when the bubble popped; nothing when idle or (unless `evenIfYoung`,
+    // as when the frog dies) younger than 500 ms.
+    std::optional<bool> deactivate(bool evenIfYoung = false);
     void pause();
     void resume();
     // deactivate(), then every timer and tween ends, a pop just begun included.

@@ -134,7 +134,7 @@ Character::~Character() {
     removeSwingRig();
     if (auto* engine = context_.find<vl::VLParticles>()) {
         for (const std::string* name : {&emitterTurboId_, &emitterTurboIdleId_}) {
-            if (!name->empty()) engine->StopEmitter(*name);
+            if (!name->empty() && engine->GetEmitter(*name)) engine->StopEmitter(*name);  // the run may have deleted it
         }
     }
     unjoin();

@@ -1,0 +1,222 @@
+// Hud: the heads-up display's texts, pause button and new-best sign.
+#include "pondvault/screens/ScreenGame/Hud.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Text.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/run/RunServices.h"
+#include "pondvault/run/RunSheets.h"
+#include "pondvault/run/RunSounds.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/objects/VLStage.h"
+#include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
+
+namespace pv {
+
+namespace {
+
+constexpr std::string_view kSFXHighScore = "kSFXHighScore";
+constexpr std::string_view kSFXButton1 = "kSFXButton1";
+
+// The style sheet's one font (the game's font table names it "DimboRegular");
+// the system font where it is not installed.
+std::string hudFont() {
+    static const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    return std::filesystem::exists(font) ? font : std::string();
+}
+
+// The three text looks of the display: 22-point cyan, 30-point white, 30-point yellow.
+platform::TextParams labelLook(double size, platform::Color color, std::string text) {
+    platform::TextParams params;
+    params.font = hudFont();
+    params.text = std::move(text);
+    params.fontSize = size;
+    params.color = color;
+    return params;
+}
+
+const platform::Color kLabelCyan{31 / 255.0, 254 / 255.0, 236 / 255.0, 1};
+const platform::Color kCoinYellow{1, 251 / 255.0, 0, 1};
+
+// Keeps a text's left edge at `left`, vertically centred on `y`.
+void placeLeftEdge(platform::Text& text, double left, double y) {
+    text.setAnchorX(0);
+    text.setAnchorY(0.5);
+    text.setPosition(left, y);
+}
+
+}  // namespace
+
+std::shared_ptr<Hud> Hud::create(vl::Context& context) {
+    std::shared_ptr<Hud> hud(new Hud(context));
+    hud->build();
+    return hud;
+}
+
+Hud::Hud(vl::Context& context)
+    : context_(context), timers_(context), tweens_(context.get<vl::VLTransitionImproved>()) {}
+
+Hud::~Hud() {
+    removeEventListeners();
+    tweens_.cancelAllTransitions();
+    timers_.stopAllTimers();
+    group_->removeSelf();
+}
+
+void Hud::build() {
+    const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
+    platform::Display& display = runDisplay(context_);
+    RunSheets& sheets = context_.get<RunSheets>();
+    group_ = platform::Group::create();
+
+    rewardFlyGroup_ = platform::Group::create();
+    rewardFlyImage_ = sheets.newFrameImage("Collectibles-sheet", "reward_fly");
+    rewardFlyGroup_->insert(rewardFlyImage_);
+    rewardFlyValue_ = display.newText(rewardFlyGroup_.get(), labelLook(30, kCoinYellow, "0"));
+    rewardFlyGroup_->setPosition(screen.screenLeft + 25, screen.screenBottom - 35);
+    group_->insert(rewardFlyGroup_);
+
+    scoreGroup_ = platform::Group::create();
+    scoreText_ = display.newText(scoreGroup_.get(), labelLook(22, kLabelCyan, "score:"), 0, 2);
+    scoreValue_ = display.newText(scoreGroup_.get(), labelLook(30, {1, 1, 1, 1}, "0"));
+    group_->insert(scoreGroup_);
+    updateRewardFlyValue(0);
+    updateScoreValue(0);
+
+    buildPauseButton();
+
+    highScoreImage_ = sheets.newFrameImage("Game-sheet", "highscore_text");
+    highScoreImage_->setPosition(screen.centerX, screen.centerY);
+    highScoreImage_->setVisible(false);
+    group_->insert(highScoreImage_);
+}
+
+void Hud::buildPauseButton() {
+    const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
+    RunSheets& sheets = context_.get<RunSheets>();
+    auto button = platform::Group::create();
+    auto released = sheets.newFrameImage("Game-sheet", "bt_pause_notpressed");
+    auto pressed = sheets.newFrameImage("Game-sheet", "bt_pause_pressed");
+    pressed->setVisible(false);
+    button->insert(released);
+    button->insert(pressed);
+    button->setPosition(screen.screenRight - 40, screen.screenTop + 40);
+    button->addTouchListener([this, released, pressed](const platform::TouchEvent& event) {
+        platform::Display& display = runDisplay(context_);
+        if (event.phase == platform::TouchPhase::Began) {
+            display.touch().setFocus(pauseButton_, event.id);
+            pressed->setVisible(true), released->setVisible(false);
+        } else if (event.phase == platform::TouchPhase::Ended || event.phase == platform::TouchPhase::Cancelled) {
+            display.touch().setFocus(nullptr, event.id);
+            pressed->setVisible(false), released->setVisible(true);
+            const bool inside = pauseButton_->contentBounds().contains(event.x, event.y);
+            if (event.phase == platform::TouchPhase::Ended && inside) {
+                RunSounds::play(context_, kSFXButton1);
+                context_.get<vl::VLNotification>().notify(kPauseNotification);
+            }
+        }
+        return true;
+    });
+    pauseButton_ = button;
+    group_->insert(pauseButton_);
+}
+
+void Hud::addEventListeners() {
+    if (!tokens_.empty()) return;
+    auto& center = context_.get<vl::VLNotification>();
+    tokens_.push_back(center.registerListener(
+        kGameNotification, [this](vl::VLNotification&, const nlohmann::json& info) { gameNotificationListener(info); }));
+    tokens_.push_back(center.registerListener(kPauseNotification, [this](vl::VLNotification&, const nlohmann::json&) { pauseHud(); }));
+    tokens_.push_back(center.registerListener(kResumeNotification, [this](vl::VLNotification&, const nlohmann::json&) { resumeHud(); }));
+    tokens_.push_back(center.registerListener(
+        kRestartNotification, [this](vl::VLNotification&, const nlohmann::json&) { hideNewHighScoreAnimation(); }));
+}
+
+void Hud::removeEventListeners() {
+    auto* center = context_.find<vl::VLNotification>();
+    for (const vl::NotificationToken& token : tokens_) {
+        if (center != nullptr) center->deregister(token);
+    }
+    tokens_.clear();
+}
+
+void Hud::gameNotificationListener(const nlohmann::json& info) {
+    if (!info.is_object()) return;
+    const std::string phase = info.value("phase", "");
+    const long value = info.contains("score") && info["score"].is_number() ? info["score"].get<long>() : 0;
+    if (phase == "scoreChanged") updateScoreValue(value);
+    if (phase == "rewardChanged") updateRewardFlyValue(value);
+    if (phase == "reachedHighScore") displayNewHighScoreAnimation();
+}
+
+void Hud::updateScoreValue(long score) {
+    scoreValue_->setText(fmt::format("{}", score));
+    placeLeftEdge(*scoreValue_, scoreText_->width() - 20, 0);
+}
+
+void Hud::updateRewardFlyValue(long value) {
+    rewardFlyValue_->setText(fmt::format("{}", value));
+    placeLeftEdge(*rewardFlyValue_, rewardFlyImage_->width() - 10, -2);
+    updatePosition();
+}
+
+void Hud::updatePosition() {
+    const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
+    scoreGroup_->setPosition(rewardFlyGroup_->width() + screen.screenLeft + 35, screen.screenBottom - 35);
+}
+
+void Hud::pauseHud() {
+    tweens_.pauseAllTransitions();
+    timers_.pauseAllTimers();
+}
+
+void Hud::resumeHud() {
+    tweens_.resumeAllTransitions();
+    timers_.resumeAllTimers();
+}
+
+void Hud::scaleSign(double from, double to, const std::string& easing, std::function<void()> then) {
+    highScoreImage_->setScale(from, from);
+    vl::VLTweenParams params;
+    params.xScale = to, params.yScale = to;
+    params.time = kPopTime;
+    params.transition = easing;
+    params.onComplete = [then = std::move(then)](vl::VLTweenTarget&) { then(); };
+    auto& engine = context_.get<vl::VLTransitionImproved>();
+    tweens_.startTransition(kHighScoreTransition, engine.to(vl::VLDisplayTweenTarget::of(highScoreImage_), params));
+}
+
+void Hud::shake(int step) {
+    if (step == kShakeSteps) {
+        scaleSign(1, 0.0001, "inBack", [this] { highScoreImage_->setVisible(false); });
+        return;
+    }
+    vl::VLTweenParams params;
+    params.rotation = step % 2 == 0 ? 2 : -2;
+    params.time = kShakeStepTime;
+    params.transition = "outBack";
+    params.onComplete = [this, step](vl::VLTweenTarget&) { shake(step + 1); };
+    auto& engine = context_.get<vl::VLTransitionImproved>();
+    tweens_.startTransition(kHighScoreTransition, engine.to(vl::VLDisplayTweenTarget::of(highScoreImage_), params));
+}
+
+void Hud::displayNewHighScoreAnimation() {
+    highScoreImage_->setVisible(true);
+    RunSounds::play(context_, kSFXHighScore);
+    scaleSign(0.0001, 1, "outBack", [this] { shake(0); });
+}
+
+void Hud::hideNewHighScoreAnimation() {
+    highScoreImage_->setVisible(false);
+    tweens_.cancelTransition(kHighScoreTransition);
+}
+
+}  // namespace pv

@@ -1,0 +1,247 @@
+// ScreenGame: the run's scene life cycle, overlay routing, banner calls,
+// analytics and mission rewards.
+#include "pondvault/screens/ScreenGame/ScreenGame.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Runtime.h"
+#include "platform/display/Group.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/config/GameConfiguration.h"
+#include "pondvault/screens/ScreenGame/Game.h"
+#include "pondvault/screens/ScreenGame/Hud.h"
+#include "pondvault/screens/StandInScreens.h"
+#include "vlplinthlibrary/analytics/VLAnalytics.h"
+#include "vlplinthlibrary/core/VLBannerContract.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/objects/VLStage.h"
+#include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
+
+namespace pv {
+
+namespace {
+
+std::shared_ptr<vl::contract::AdBanner> banner(vl::Context& context) {
+    const auto* root = context.find<vl::VLConfigRoot>();
+    const std::string libPath = root ? root->configVL.libPath : "vlplinthlibrary.";
+    return context.get<vl::VLRequire>().require<vl::contract::AdBanner>(libPath + "VLAds");
+}
+
+bool hasBuff(const std::vector<std::string>& used, std::string_view credit) {
+    return std::find(used.begin(), used.end(), credit) != used.end();
+}
+
+long wholeField(const nlohmann::json& info, const char* name) {
+    return info.is_object() && info.contains(name) && info[name].is_number() ? info[name].get<long>() : 0;
+}
+
+}  // namespace
+
+ScreenGame::~ScreenGame() { exitRun(); }
+
+// --- life cycle ---
+
+void ScreenGame::create(const platform::SceneEvent&) {
+    auto* settings = context_.find<vl::VLSettingsFile>();
+    playCount_ = (settings ? settings->readNumber("playCount", 0) : 0) + 1;
+    if (settings) settings->write("playCount", playCount_);
+    const RunConfiguration configuration = GameConfiguration::create(context_);
+    game_ = Game::create(context_, configuration);
+    view()->insert(game_->group());
+    hud_ = Hud::create(context_);
+    view()->insert(hud_->group());
+}
+
+void ScreenGame::willShow(const platform::SceneEvent&) {
+    game_->addEventListeners();
+    game_->init();
+}
+
+void ScreenGame::didShow(const platform::SceneEvent&) {
+    if (auto* settings = context_.find<vl::VLSettingsFile>()) settings->write("firstPlay", false);
+    hud_->addEventListeners();
+    if (playCount_ > 2) showOverlay(buffsScreenVeskFile, "crossFade", 200, false, nullptr);
+    addPauseBeforeExitListener();
+    auto& center = context_.get<vl::VLNotification>();
+    auto on = [this, &center](std::string_view name, std::function<void(const nlohmann::json&)> handler) {
+        tokens_.push_back(center.registerListener(
+            name, [handler = std::move(handler)](vl::VLNotification&, const nlohmann::json& info) { handler(info); }));
+    };
+    on(kGameNotification, [this](const nlohmann::json& info) { onGameNotification(info); });
+    on(kExitGameNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, "crossFade", 250); });
+    on(kPauseNotification, [this](const nlohmann::json&) { pauseEventListener(); });
+    on(kResumeNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
+    on(kRestartNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, "crossFade", 250); });
+    on(kContinueGameNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
+}
+
+void ScreenGame::willHide(const platform::SceneEvent&) { exitRun(); }
+
+void ScreenGame::exitRun() {
+    if (exited_ || !game_) return;
+    exited_ = true;
+    removePauseBeforeExitListener();
+    if (auto* center = context_.find<vl::VLNotification>()) {
+        for (const vl::NotificationToken& token : tokens_) center->deregister(token);
+    }
+    tokens_.clear();
+    hideBanner();
+    hud_->removeEventListeners();
+    game_->teardown();
+    game_->removeEventListeners();
+    payMissionRewards();
+}
+
+void ScreenGame::overlayEnded(const platform::SceneEvent& event) {
+    showBanner();
+    if (event.overlayName == buffsScreenVeskFile && game_) game_->loadBuffs();
+}
+
+// --- listeners ---
+
+void ScreenGame::addPauseBeforeExitListener() {
+    if (pauseBeforeExit_ != 0) return;
+    pauseBeforeExit_ = context_.runtime().events().addListener("system", [this](const platform::Event& event) {
+        const std::string type = event.data.value("type", "");
+        if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) {
+            context_.get<vl::VLNotification>().notify(kPauseNotification);
+        }
+    });
+}
+
+void ScreenGame::removePauseBeforeExitListener() {
+    if (pauseBeforeExit_ == 0) return;
+    context_.runtime().events().removeListener(pauseBeforeExit_);
+    pauseBeforeExit_ = 0;
+}
+
+void ScreenGame::onGameNotification(const nlohmann::json& info) {
+    const std::string phase = info.is_object() ? info.value("phase", "") : "";
+    if (phase == "characterDeath") {
+        hideBanner();
+        removePauseBeforeExitListener();
+        showOverlay(continueScreenVeskFile, "fade", 200, true, {{"tokens", info.value("ressurectCost", 1.0)}});
+    } else if (phase == "gameOver") {
+        logAnalyticsEvents();
+        recordSummary(info);
+        const nlohmann::json results{{"score", wholeField(info, "score")}, {"highScore", wholeField(info, "highScore")},
+                                     {"coins", wholeField(info, "coins")}, {"tokens", wholeField(info, "tokens")}};
+        goTo(gameOverScreenVeskFile, "crossFade", 500, &results);
+    }
+}
+
+void ScreenGame::pauseEventListener() {
+    removePauseBeforeExitListener();
+    hideBanner();
+    showOverlay(pauseScreenVeskFile, "crossFade", 400, true, runResults());
+}
+
+nlohmann::json ScreenGame::runResults() const {
+    return {{"score", game_->scoreCurrent()},
+            {"highScore", static_cast<long>(game_->highScore())},
+            {"coins", game_->rewardCurrent()},
+            {"tokens", game_->tokensCurrent()}};
+}
+
+// --- scene changes ---
+
+void ScreenGame::goTo(std::string_view scene, const std::string& effect, double time, const nlohmann::json* params) {
+    if (manager() == nullptr) return;
+    platform::SceneOptions options;
+    options.effect = effect;
+    options.time = time;
+    options.params = params;
+    manager()->gotoScene(std::string(scene), options);
+}
+
+void ScreenGame::showOverlay(std::string_view overlay, const std::string& effect, double time, bool modal,
+                             const nlohmann::json& params) {
+    if (manager() == nullptr) return;
+    platform::OverlayOptions options;
+    options.effect = effect;
+    options.time = time;
+    options.isModal = modal;
+    options.params = &params;
+    manager()->showOverlay(std::string(overlay), options);
+}
+
+// --- banner, analytics, rewards ---
+
+void ScreenGame::hideBanner() {
+    if (auto ads = banner(context_)) ads->hideBanner();
+}
+
+void ScreenGame::showBanner() {
+    auto ads = banner(context_);
+    if (!ads) return;
+    const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
+    ads->setBannerAnchorPoint("topLeft");
+    ads->setBannerPosition(screen.screenLeft, screen.screenTop);
+    ads->showBannerIfNoCredits();
+}
+
+void ScreenGame::logAnalyticsEvents() {
+    auto* analytics = context_.find<vl::VLAnalytics>();
+    if (analytics == nullptr || !game_) return;
+    const long coins = game_->rewardCurrent();
+    const double distance = game_->distanceCurrent();
+    const auto& used = game_->usedBuffs();
+    const char* boosted = hasBuff(used, kCreditBuff1)   ? "WithRedFireflies"
+                          : hasBuff(used, kCreditBuff2) ? "WithBlueFireflies"
+                                                        : nullptr;
+    analytics->logEvent("Coins", {{"Total", coins}});
+    if (boosted) analytics->logEvent("Coins", {{boosted, coins}});
+    analytics->logEvent("Distance", {{"Total", distance}});
+    if (boosted) analytics->logEvent("Distance", {{boosted, distance}});
+    analytics->logEvent("Tokens", {{"Total", game_->tokensCurrent()}});
+    analytics->logEvent("PlayCount", {{"Total", playCount_}});
+}
+
+void ScreenGame::recordSummary(const nlohmann::json& info) {
+    auto& summaries = context_.get<RunSummaries>();
+    const std::string line =
+        fmt::format("run {}: score {}, coins {}, tokens {}, distance {}", summaries.lines.size() + 1,
+                    wholeField(info, "score"), wholeField(info, "coins"), wholeField(info, "tokens"),
+                    static_cast<long>(game_->distanceCurrent()));
+    summaries.lines.push_back(line);
+    if (summaries.print) std::printf("%s\n", line.c_str()), std::fflush(stdout);
+}
+
+// A mission stays completed while the missions screen has not rebuilt the
+// list, so a run started again without passing it would pay it again: the
+// ids already paid are kept in the settings.
+void ScreenGame::payMissionRewards() {
+    auto* missions = context_.find<vl::VLAchievementsManager>();
+    if (missions == nullptr) return;
+    auto* settings = context_.find<vl::VLSettingsFile>();
+    nlohmann::json paid = settings ? settings->read(kPaidMissionsKey, nlohmann::json::array()) : nlohmann::json::array();
+    if (!paid.is_array()) paid = nlohmann::json::array();
+    bool changed = false;
+    for (const nlohmann::json* mission : missions->getCurrentCompletedAchievements()) {
+        if (mission == nullptr || !mission->contains("id")) continue;
+        const nlohmann::json& id = (*mission)["id"];
+        if (std::find(paid.begin(), paid.end(), id) != paid.end()) continue;
+        const nlohmann::json reward = mission->value("info", nlohmann::json::object()).value("reward", nlohmann::json());
+        if (reward.is_object() && reward.value("credit", "") != "") {
+            context_.get<vl::VLCredits>().addCredits(reward.value("credit", ""), reward.value("quantity", 0.0));
+        }
+        paid.push_back(id);
+        changed = true;
+    }
+    if (changed && settings) settings->write(kPaidMissionsKey, paid);
+}
+
+void registerGameScenes(vl::Context& context, platform::SceneManager& scenes) {
+    scenes.registerScene(std::string(gameScreenVeskFile), [&context] { return std::make_shared<ScreenGame>(context); });
+    registerStandInScreens(context, scenes);
+}
+
+}  // namespace pv

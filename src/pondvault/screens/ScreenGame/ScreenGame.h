@@ -1,0 +1,85 @@
+// ScreenGame: the scene of a run. Every visit counts the play, builds the run
+// configuration, the run controller and the heads-up display, starts the run
+// before its entry transition, and turns the run's and the overlays'
+// notifications into scene changes: the boosts overlay from the third play
+// on, the pause and revive overlays, the results scene at game over and the
+// missions scene when the player leaves from the pause overlay. It places
+// the advertising banner, logs the run's analytics at game over, pauses the
+// run when the application is suspended or exits, and pays the rewards of
+// the missions completed in the run when it is left (each mission once).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/scene/SceneManager.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+
+namespace vl {
+class Context;
+}
+
+namespace pv {
+
+class Game;
+class Hud;
+
+// The outcome of every finished run of this program, one line each
+// ("run 1: score 1234, coins 56, tokens 2, distance 789"); printed as it
+// comes when `print` is set (headless runs).
+struct RunSummaries {
+    explicit RunSummaries(vl::Context&) {}
+    bool print = false;
+    std::vector<std::string> lines;
+};
+
+class ScreenGame : public platform::Scene {
+public:
+    // The settings key of the missions whose rewards were paid.
+    static constexpr const char* kPaidMissionsKey = "paidMissionRewards";
+
+    explicit ScreenGame(vl::Context& context) : context_(context) {}
+    ~ScreenGame() override;
+
+    void create(const platform::SceneEvent& event) override;
+    void willShow(const platform::SceneEvent& event) override;
+    void didShow(const platform::SceneEvent& event) override;
+    void willHide(const platform::SceneEvent& event) override;
+    void overlayEnded(const platform::SceneEvent& event) override;
+
+    Game* game() const { return game_.get(); }
+    Hud* hud() const { return hud_.get(); }
+    bool pausesOnSuspend() const { return pauseBeforeExit_ != 0; }
+    void logAnalyticsEvents();
+
+private:
+    void addPauseBeforeExitListener();
+    void removePauseBeforeExitListener();
+    void onGameNotification(const nlohmann::json& info);
+    void pauseEventListener();
+    void goTo(std::string_view scene, const std::string& effect, double time, const nlohmann::json* params = nullptr);
+    void showOverlay(std::string_view overlay, const std::string& effect, double time, bool modal,
+                     const nlohmann::json& params);
+    nlohmann::json runResults() const;
+    void recordSummary(const nlohmann::json& info);
+    void payMissionRewards();
+    void hideBanner();
+    void showBanner();
+    void exitRun();
+
+    vl::Context& context_;
+    std::shared_ptr<Game> game_;
+    std::shared_ptr<Hud> hud_;
+    double playCount_ = 0;
+    bool exited_ = false;
+    platform::ListenerId pauseBeforeExit_ = 0;
+    std::vector<vl::NotificationToken> tokens_;
+};
+
+// Registers the game scene and, for the overlays and scenes the run leads to
+// that do not exist yet, minimal stand-ins that post the same notifications.
+void registerGameScenes(vl::Context& context, platform::SceneManager& scenes);
+
+}  // namespace pv

@@ -1,0 +1,166 @@
+// Tests of the run controller: a whole run played and replayed, revive
+// prices, game over, pause and teardown.
+#include "pondvault/screens/ScreenGame/Game.h"
+
+#include <fstream>
+
+#include "RunPlay.h"
+#include "pondvault/run/BubbleEffect.h"
+#include "pondvault/run/Chain.h"
+#include "pondvault/run/ObstacleCannon.h"
+#include "pondvault/run/Collectible.h"
+#include "vlplinthlibrary/core/VLChronometer.h"
+#include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/particles/VLParticles.h"
+
+namespace {
+
+constexpr std::uint64_t kSeed = 10;
+constexpr long kMaxFrames = 60 * 120;
+
+// Plays from the seed until the frog's death is reported.
+struct PlayedRun {
+    explicit PlayedRun(std::uint64_t seed) : world(seed) {
+        world.listenToRun();
+        game = runplay::startRun(world);
+        runplay::Autopilot pilot(world, *game);
+        for (long frame = 0; frame < kMaxFrames && !world.posted("characterDeath"); ++frame) pilot.step();
+        script = pilot.script;
+    }
+    runplay::World world;
+    std::shared_ptr<pv::Game> game;
+    std::vector<pv::ScriptedTouch> script;
+};
+
+void continueRun(runplay::World& world, bool revive) {
+    world.context.get<vl::VLNotification>().notify(pv::kContinueGameNotification, {{"continue", revive}});
+}
+
+}  // namespace
+
+TEST(GameRun, APlayedRunScoresCreditsItsCoinsAndItsReplayRepeatsIt) {
+    PlayedRun played(kSeed);
+    ASSERT_TRUE(played.world.posted("characterDeath"));
+    EXPECT_GT(played.game->scoreCurrent(), 0);
+    EXPECT_GT(played.game->rewardCurrent(), 0);
+    EXPECT_DOUBLE_EQ(played.world.context.get<vl::VLCredits>().getCredits("kCreditCoins"),
+                     static_cast<double>(played.game->rewardCurrent()));
+    const auto score = played.world.last("scoreChanged");
+    ASSERT_TRUE(score);
+    EXPECT_EQ((*score)["score"], played.game->scoreCurrent());
+
+    // The recorded touches from the same seed give the same run.
+    {
+        std::ofstream file(std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() / "run.replay");
+        for (const auto& touch : played.script) {
+            file << touch.frame << ' ' << platform::touchPhaseName(touch.phase) << ' ' << touch.x << ' ' << touch.y
+                 << '\n';
+        }
+    }
+    runplay::World again(kSeed);
+    again.listenToRun();
+    auto replayed = runplay::startRun(again);
+    long frames = 0;
+    std::size_t next = 0;
+    for (; frames < kMaxFrames && !again.posted("characterDeath"); ++frames) {
+        for (; next < played.script.size() && played.script[next].frame == frames; ++next) {
+            again.display->touch().dispatch(1, played.script[next].phase, played.script[next].x, played.script[next].y);
+        }
+        again.runtime.advanceFrames(1);
+    }
+    EXPECT_EQ(replayed->scoreCurrent(), played.game->scoreCurrent());
+    EXPECT_EQ(replayed->rewardCurrent(), played.game->rewardCurrent());
+}
+
+TEST(GameRun, RevivesCostOneTwoThenFourTokensAndARefusalEndsTheRun) {
+    runplay::World world(kSeed);
+    world.listenToRun();
+    auto game = runplay::startRun(world);
+    std::vector<double> prices;
+    for (int death = 0; death < 3; ++death) {
+        // Wherever the frog is, dropping it in the lake kills it.
+        world.posts.clear();
+        for (int frame = 0; frame < 60 * 30 && !world.posted("characterDeath"); ++frame) {
+            // Out of any plant it lands in, so that it falls.
+            if (frame % 30 == 0 && game->character().state() == pv::kCharacterStateInsideCannon) {
+                world.display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);
+            }
+            world.runtime.advanceFrames(1);
+        }
+        ASSERT_TRUE(world.posted("characterDeath")) << "death " << death;
+        prices.push_back((*world.last("characterDeath"))["ressurectCost"].get<double>());
+        if (death < 2) {
+            continueRun(world, true);
+            EXPECT_EQ(game->character().state(), pv::kCharacterStateInvulnerable);
+            const auto v = world.physics->linearVelocity(game->character().torso().body);
+            EXPECT_NEAR(v.x, 1040, 1);
+            EXPECT_NEAR(v.y, -1200, 1);
+        }
+    }
+    EXPECT_EQ(prices, (std::vector<double>{1, 2, 4}));
+
+    continueRun(world, false);
+    world.runtime.advance(490);
+    EXPECT_FALSE(world.posted("gameOver"));
+    world.runtime.advance(20);
+    const auto over = world.last("gameOver");
+    ASSERT_TRUE(over);
+    EXPECT_EQ((*over)["score"], game->scoreCurrent());
+    EXPECT_EQ((*over)["highScore"], game->scoreCurrent());  // nothing stored before
+}
+
+TEST(GameRun, APauseHoldsPhysicsTimersTweensAndParticlesUntilTheResume) {
+    runplay::World world(kSeed);
+    world.listenToRun();
+    auto game = runplay::startRun(world);
+    world.runtime.advance(1000);
+    world.display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);  // out of the start plant
+    world.runtime.advance(300);
+    auto& center = world.context.get<vl::VLNotification>();
+    center.notify(pv::kPauseNotification);
+    const auto torso = world.physics->position(game->character().torso().body);
+    const long ticks = game->chronometer().tickCount();
+    const double plantRotation = game->initialCannon().sprite()->rotation();
+    world.runtime.advance(2000);
+    EXPECT_TRUE(game->isPaused());
+    EXPECT_FALSE(world.physics->isRunning());
+    EXPECT_EQ(game->chronometer().tickCount(), ticks);
+    EXPECT_DOUBLE_EQ(world.physics->position(game->character().torso().body).x, torso.x);
+    EXPECT_DOUBLE_EQ(game->initialCannon().sprite()->rotation(), plantRotation);
+    center.notify(pv::kResumeNotification);
+    world.runtime.advance(500);
+    EXPECT_TRUE(world.physics->isRunning());
+    EXPECT_GT(game->chronometer().tickCount(), ticks);
+    EXPECT_NE(world.physics->position(game->character().torso().body).x, torso.x);
+}
+
+TEST(GameRun, ADeathInTheFirstHalfSecondOfABubblePopsIt) {
+    runplay::World world(kSeed);
+    auto game = runplay::startRun(world);
+    world.runtime.advance(100);
+    game->startSpecial(pv::kCollectibleType1);
+    world.runtime.advance(100);
+    ASSERT_TRUE(game->bubbleEffect().isActive());
+    game->killCharacter();
+    EXPECT_FALSE(game->bubbleEffect().isActive());
+    EXPECT_EQ(game->character().state(), pv::kCharacterStateDead);
+}
+
+TEST(GameRun, TeardownLeavesNoLiveTimerBodyOrEmitter) {
+    runplay::World world(kSeed);
+    const std::size_t bodiesBefore = world.physics->bodyCount();
+    const std::size_t timersBefore = world.runtime.timers().activeCount();
+    auto game = runplay::startRun(world);
+    world.runtime.advance(1000);
+    world.display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);
+    game->startSpecial(pv::kCollectibleType2);  // turbo emitters running
+    game->startSpecial(pv::kCollectibleType7);
+    world.runtime.advance(500);
+    game->teardown();
+    game->removeEventListeners();
+    game.reset();
+    world.runtime.advance(5000);
+    EXPECT_EQ(world.physics->bodyCount(), bodiesBefore);
+    EXPECT_EQ(world.runtime.timers().activeCount(), timersBefore);
+    EXPECT_EQ(world.context.get<vl::VLParticles>().CountEmitters(), 0);
+}

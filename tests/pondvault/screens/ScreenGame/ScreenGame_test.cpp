@@ -1,0 +1,67 @@
+// Tests of the game scene: the play count and the boosts overlay, the
+// revive overlay on a death, and mission rewards paid once.
+#include "pondvault/screens/ScreenGame/ScreenGame.h"
+
+#include "RunPlay.h"
+#include "platform/scene/SceneManager.h"
+#include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
+
+namespace {
+
+struct Scenes {
+    Scenes() : scenes(*world.display, *world.tweens) {
+        world.context.get<vl::VLSettingsFile>();
+        scenes.setPurgeOnSceneChange(true);
+        pv::registerGameScenes(world.context, scenes);
+    }
+    void visit(std::string_view name) {
+        scenes.gotoScene(std::string(name));
+        world.runtime.advance(1000);
+    }
+    runplay::World world{7};
+    platform::SceneManager scenes;
+};
+
+}  // namespace
+
+TEST(ScreenGame, EveryVisitCountsAPlayAndTheThirdOpensTheBoosts) {
+    Scenes s;
+    for (int visit = 1; visit <= 3; ++visit) {
+        s.visit(pv::gameScreenVeskFile);
+        EXPECT_EQ(s.world.context.get<vl::VLSettingsFile>().readNumber("playCount", 0), visit);
+        EXPECT_EQ(s.scenes.overlayName() == pv::buffsScreenVeskFile, visit == 3) << visit;
+        s.visit(pv::achievementsScreenVeskFile);
+    }
+    EXPECT_FALSE(s.world.context.get<vl::VLSettingsFile>().readBool("firstPlay", true));
+}
+
+TEST(ScreenGame, ADeathOpensTheReviveOverlayAndARefusalLeadsToTheResults) {
+    Scenes s;
+    s.visit(pv::gameScreenVeskFile);
+    s.world.display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);  // out of the plant
+    for (int frame = 0; frame < 60 * 30 && s.scenes.overlayName() != pv::continueScreenVeskFile; ++frame) {
+        s.world.runtime.advanceFrames(1);
+    }
+    ASSERT_EQ(s.scenes.overlayName(), pv::continueScreenVeskFile);
+    s.world.runtime.advance(6000 + 500 + 1000);  // the countdown runs out
+    EXPECT_EQ(s.scenes.currentSceneName(), pv::gameOverScreenVeskFile);
+    ASSERT_EQ(s.world.context.get<pv::RunSummaries>().lines.size(), 1u);
+    EXPECT_EQ(s.world.context.get<pv::RunSummaries>().lines[0].rfind("run 1: score ", 0), 0u);
+}
+
+TEST(ScreenGame, ACompletedMissionIsPaidOnceAcrossRestarts) {
+    Scenes s;
+    const nlohmann::json mission{{"conditions", {{"kSwingEvent", {{"value", 1000}}}}},
+                                 {"info", {{"reward", {{"credit", "kCreditCoins"}, {"quantity", 100}}}}}};
+    const nlohmann::json missions{{"achievementsBufferSize", 3}, {"achievements", nlohmann::json::array({mission})}};
+    auto& manager = s.world.context.set(std::make_shared<vl::VLAchievementsManager>(s.world.context, missions));
+    s.visit(pv::gameScreenVeskFile);
+    manager.forceCompleteAchievement(*manager.getCurrentAchievements().at(0));
+    for (int visit = 0; visit < 2; ++visit) {
+        s.visit(pv::gameOverScreenVeskFile);
+        s.visit(pv::gameScreenVeskFile);
+    }
+    EXPECT_DOUBLE_EQ(s.world.context.get<vl::VLCredits>().getCredits("kCreditCoins"), 100);
+}
