@@ -187,8 +187,12 @@ std::shared_ptr<VLUILabel> VLUI::newLabel(VLUILabelParams params) {
 }
 
 void VLUILabel::layout() {
-    const auto& [left, top, width, height] = *params_.bounds;
-    (void)height;  // the label's vertical centre sits on the top edge
+    // Plain copies, not a structured binding: lambdas may not capture those
+    // in every compiler we build with. The label's vertical centre sits on
+    // the top edge, so the height is not needed.
+    const double left = (*params_.bounds)[0];
+    const double top = (*params_.bounds)[1];
+    const double width = (*params_.bounds)[2];
     auto place = [&](platform::Text& text, double y) {
         const double w = text.width();
         double x = left + width / 2;
