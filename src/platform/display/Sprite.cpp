@@ -181,6 +181,10 @@ void Sprite::draw(DrawContext& context, const Matrix& world, float parentAlpha) 
                blendMode(), u0, v0, u1, v1, corners);
 }
 
+SpriteAnimator::~SpriteAnimator() {
+    for (Sprite* sprite : playing_) sprite->playing_ = false;
+}
+
 void SpriteAnimator::add(Sprite& sprite) {
     sprite.animatorSlot_ = playing_.size();
     playing_.push_back(&sprite);

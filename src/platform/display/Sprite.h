@@ -102,6 +102,12 @@ private:
 // Advances every playing sprite once per frame.
 class SpriteAnimator {
 public:
+    SpriteAnimator() = default;
+    SpriteAnimator(const SpriteAnimator&) = delete;
+    SpriteAnimator& operator=(const SpriteAnimator&) = delete;
+    // Sprites may outlive the display that animates them (a content held past
+    // its stage's teardown): they are stopped here so they never reach back.
+    ~SpriteAnimator();
     void update(double nowMs);
     double nowMs() const { return nowMs_; }
     size_t playingCount() const { return playing_.size(); }
