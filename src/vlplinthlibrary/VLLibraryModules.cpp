@@ -1,7 +1,6 @@
 // VLLibraryModules: one call per subsystem's registrar.
 #include "vlplinthlibrary/VLLibraryModules.h"
 
-#include "vlplinthlibrary/ads/VLAdsModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/contents/VLContentsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
@@ -27,7 +26,6 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
     registerOldModules(registry, libPath);
-    registerAdsModules(registry, libPath);
     registerContentsModules(registry, libPath);
 }
 
