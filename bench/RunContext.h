@@ -16,6 +16,7 @@
 #include "pondvault/config/GameConstants.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "PvBuildPaths.h"
 
 namespace bench {
 

@@ -16,6 +16,7 @@
 #include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

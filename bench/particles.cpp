@@ -18,6 +18,7 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

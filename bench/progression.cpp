@@ -12,6 +12,7 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

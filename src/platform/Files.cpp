@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <unistd.h>
+#include "PvBuildPaths.h"
 
 namespace platform {
 

@@ -13,6 +13,7 @@
 
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
+#include "PvBuildPaths.h"
 
 using namespace platform;
 

@@ -15,6 +15,7 @@
 #include "platform/display/Text.h"
 #include "platform/native/GameNetwork.h"
 #include "support/TempDir.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

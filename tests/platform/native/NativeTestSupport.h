@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
+#include "PvBuildPaths.h"
 
 namespace nativetest {
 

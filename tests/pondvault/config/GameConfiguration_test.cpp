@@ -16,6 +16,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "PvBuildPaths.h"
 
 using namespace pv;
 

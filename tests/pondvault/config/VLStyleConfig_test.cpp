@@ -29,6 +29,7 @@
 #include "vlplinthlibrary/presentation/VLLevelBar.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 #include "vlplinthlibrary/presentation/VLText.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
+#include "PvBuildPaths.h"
 
 using namespace platform;
 

@@ -23,6 +23,7 @@
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "PvBuildPaths.h"
 
 namespace runtest {
 

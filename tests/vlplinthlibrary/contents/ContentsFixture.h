@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/objects/VLContentStack.h"
 #include "vlplinthlibrary/presentation/PresentationFixture.h"
+#include "PvBuildPaths.h"
 
 namespace contentstest {
 

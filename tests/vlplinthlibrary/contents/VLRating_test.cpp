@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
 #include "vlplinthlibrary/core/CoreFixture.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "PvBuildPaths.h"
 
 using nlohmann::json;
 

@@ -8,6 +8,7 @@
 
 #include "vlplinthlibrary/controls/WidgetKit.h"
 #include "vlplinthlibrary/objects/ObjectsFixture.h"
+#include "PvBuildPaths.h"
 
 namespace testsupport {
 

@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
+#include "PvBuildPaths.h"
 
 namespace economytest {
 

@@ -15,6 +15,7 @@
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "PvBuildPaths.h"
 
 using vl::ParticleLoaderParams;
 

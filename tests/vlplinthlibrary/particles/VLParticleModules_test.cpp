@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/particles/VLParticleLoader.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "PvBuildPaths.h"
 
 TEST(VLParticleModules, EngineLoadsByNameAndStartsItsAutomaticUpdate) {
     platform::Runtime runtime;

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "support/Allocations.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "PvBuildPaths.h"
 
 using vl::Context;
 using vl::ContextPlatform;

@@ -7,6 +7,7 @@
 #include "platform/Json.h"
 #include "vlplinthlibrary/persistence/VLDataAuth.h"
 #include "PersistenceFixture.h"
+#include "PvBuildPaths.h"
 
 using nlohmann::json;
 using testsupport::PersistenceRun;

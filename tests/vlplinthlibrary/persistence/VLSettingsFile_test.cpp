@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 #include "PersistenceFixture.h"
+#include "PvBuildPaths.h"
 
 using nlohmann::json;
 using testsupport::PersistenceRun;

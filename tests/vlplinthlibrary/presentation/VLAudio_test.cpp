@@ -19,6 +19,7 @@
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "PresentationFixture.h"
 #include "platform/audio/Audio.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/presentation/PresentationFixture.h"
 #include "vlplinthlibrary/presentation/VLBitmapText.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

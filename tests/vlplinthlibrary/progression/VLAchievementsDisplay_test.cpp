@@ -14,6 +14,7 @@
 #include "vlplinthlibrary/progression/ProgressionFixture.h"
 #include "vlplinthlibrary/progression/VLAchievementsDisplay.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

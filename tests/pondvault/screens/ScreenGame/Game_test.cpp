@@ -12,6 +12,7 @@
 #include "vlplinthlibrary/core/VLChronometer.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "PvBuildPaths.h"
 
 namespace runplay {
 
