@@ -100,9 +100,12 @@ TEST(ScreenAchievements, MissionsCompletedInARunPlayOutAndTheLastOneShowsAllDone
     json missions{{"achievementsBufferSize", 3}, {"achievements", json::array({mission, mission})}};
     missions["achievements"][0]["id"] = 1;
     missions["achievements"][1]["id"] = 2;
-    missions["achievements"][1]["info"]["titleLabel"] = "Swing more";
+    missions["achievements"][1]["info"]["titleLabel"] = "Collect";
+    missions["achievements"][1]["conditions"] = {
+        {"kCollectCoinsEvent", {{"value", 3}, {"cumulative", true}, {"persists", true}}}};
     auto& manager = world.context.set(std::make_shared<vl::VLAchievementsManager>(world.context, missions));
     manager.forceCompleteAchievement(*manager.getCurrentAchievements().at(0));
+    manager.postEvent("kCollectCoinsEvent", 1);  // a third of a progress kept between runs
 
     // As after a run: a cross-fade, so the screen is built before it enters.
     world.scenes.gotoScene(std::string(pv::achievementsScreenVeskFile), {"crossFade", 250});
@@ -112,7 +115,11 @@ TEST(ScreenAchievements, MissionsCompletedInARunPlayOutAndTheLastOneShowsAllDone
     ASSERT_EQ(screen->cells().size(), 2u);
     EXPECT_TRUE(screen->cells()[0]->completedImage->isVisible()) << "the mark shows from the start";
     EXPECT_FALSE(screen->cells()[1]->completedImage->isVisible());
-    world.runtime.advance(250 + 1500);
+    EXPECT_EQ(prerun::textIn(screen->cells()[0].get()), "Swing") << "no progress: no percent";
+    EXPECT_EQ(prerun::textIn(screen->cells()[1].get()), "Collect (33%)");
+    world.runtime.advance(250 + 400);
+    world.png("missions-completing-480x320");
+    world.runtime.advance(1100);
     ASSERT_EQ(screen->cells().size(), 1u) << "no successor: the slot stays empty";
     EXPECT_EQ(slotOf(*screen->cells()[0]), 2);
     EXPECT_FALSE(screen->completedImage());
@@ -136,9 +143,14 @@ TEST(ScreenAchievements, MissionsCompletedInARunPlayOutAndTheLastOneShowsAllDone
     EXPECT_EQ(world.scenes.currentSceneName(), pv::gameScreenVeskFile);
 }
 
-TEST(ScreenAchievements, TheScreenFitsNarrowAndWideScreensAndBackGoesToTheShop) {
-    for (auto [width, name] : {std::pair{960, "missions-narrow"}, std::pair{1136, "missions-568x320"}}) {
-        prerun::World world(width, 640);
+TEST(ScreenAchievements, TheScreenFitsNarrowWideAndTabletScreensAndBackGoesToTheShop) {
+    struct Case {
+        int width, height;
+        const char* name;
+    };
+    for (const Case& c : {Case{960, 640, ""}, Case{1136, 640, "missions-568x320"}, Case{1024, 768, "missions-tablet"}}) {
+        const std::string name = c.name;
+        prerun::World world(c.width, c.height);
         world.scenes.registerScene(std::string(pv::tabShopScreenVeskFile), [] { return std::make_shared<platform::Scene>(); });
         pv::ScreenAchievements* screen = missionsScreen(world);
         ASSERT_NE(screen, nullptr);
@@ -155,7 +167,7 @@ TEST(ScreenAchievements, TheScreenFitsNarrowAndWideScreensAndBackGoesToTheShop) 
             EXPECT_LE(box.xMax, geometry.screenRight) << name;
             EXPECT_LE(box.yMax, geometry.screenBottom) << name;
         }
-        if (width != 960) world.png(name);
+        if (!name.empty()) world.png(name);
         world.tap(*screen->backButton());
         world.runtime.advance(1000);
         EXPECT_EQ(world.scenes.currentSceneName(), pv::tabShopScreenVeskFile) << name;

@@ -89,9 +89,15 @@ TEST(ScreenBuffs, ABoostLeftFromBeforeShowsTakenAndShortTokensOfferThePack) {
     EXPECT_EQ(world.credits(pv::kCreditBuff1), 0);
 }
 
-TEST(ScreenBuffs, TheOverlayFitsNarrowAndWideScreens) {
-    for (auto [width, name] : {std::pair{960, "boosts-480x320"}, std::pair{1136, "boosts-568x320"}}) {
-        prerun::World world(width, 640);
+TEST(ScreenBuffs, TheOverlayFitsNarrowWideAndTabletScreens) {
+    struct Case {
+        int width, height;
+        const char* name;
+    };
+    for (const Case& c : {Case{960, 640, "boosts-480x320"}, Case{1136, 640, "boosts-568x320"},
+                          Case{1024, 768, "boosts-tablet"}}) {
+        const char* name = c.name;
+        prerun::World world(c.width, c.height);
         world.setCredits(pv::kCreditBuff2, 1);
         pv::ScreenBuffs* boosts = thirdPlay(world);
         ASSERT_NE(boosts, nullptr);
