@@ -1,7 +1,7 @@
 // PreRunScreensWorld: the whole game started on a virtual clock for the
 // tests of the missions screen and the boosts overlay: a fresh data folder,
 // the built assets, the display of a window (960 x 640 pixels unless told),
-// the scene manager, physics, and the native services in scripted mode (the
+// the scene manager, physics, audio on OpenAL's null device, and the native services in scripted mode (the
 // test answers alerts and store purchases). The missions and boosts screens
 // are registered before the game scene and its stand-ins. `png` saves the
 // current frame beside the built assets.
@@ -18,6 +18,7 @@
 #include "platform/Plugins.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/display/Text.h"
@@ -59,6 +60,7 @@ struct World {
           tweens(runtime),
           scenes(display, tweens),
           physics(runtime, physicsParams()),
+          audio(runtime),
           native(runtime, files, nativeParams()),
           context(vl::ContextPlatform{&runtime, &files, &plugins, &random, nullptr}),
           width(pixelWidth),
@@ -68,6 +70,7 @@ struct World {
         lend(tweens);
         lend(scenes);
         lend(physics);
+        lend(audio);
         lend(native.alerts());
         lend(native.store());
         lend(native.localNotifications());
@@ -120,6 +123,7 @@ struct World {
     platform::Tweens tweens;
     platform::SceneManager scenes;
     platform::PhysicsWorld physics;
+    platform::Audio audio;
     platform::NativeServices native;
     vl::Context context;
     int width, height;

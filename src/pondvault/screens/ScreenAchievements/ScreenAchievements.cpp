@@ -131,7 +131,17 @@ void MissionCell::enter(double x, double y) {
 
 // --- screen ---
 
-ScreenAchievements::~ScreenAchievements() { stopListening(); }
+ScreenAchievements::~ScreenAchievements() {
+    cancelCellTransitions();
+    stopListening();
+}
+
+// No completion callback may reach the screen once it is gone.
+void ScreenAchievements::cancelCellTransitions() {
+    for (const auto& weak : built_) {
+        if (auto cell = weak.lock()) cell->cancelAllTransitions();
+    }
+}
 
 vl::VLAchievementsManager* ScreenAchievements::manager() const { return context_.find<vl::VLAchievementsManager>(); }
 
@@ -374,9 +384,7 @@ void ScreenAchievements::didShow(const platform::SceneEvent&) {
 }
 
 void ScreenAchievements::willHide(const platform::SceneEvent&) {
-    for (const auto& weak : built_) {
-        if (auto cell = weak.lock()) cell->cancelAllTransitions();
-    }
+    cancelCellTransitions();
     stopListening();
     if (auto* backKey = context_.find<vl::VLBackKeyListeners>()) backKey->removeBackKeyListener();
 }

@@ -85,6 +85,7 @@ private:
     platform::Point slotPlace(int slot) const;
     void onDidBuy();
     void stopListening();
+    void cancelCellTransitions();
     vl::VLAchievementsManager* manager() const;
 
     vl::Context& context_;
