@@ -10,6 +10,7 @@
 #include "pondvault/config/VLConfig.h"
 #include "pondvault/config/VLStyleConfig.h"
 #include "pondvault/run/RunModules.h"
+#include "pondvault/screens/CratesManager.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDebug.h"
@@ -231,6 +232,7 @@ void registerGameModules(vl::VLModuleRegistry& registry) {
     });
     registerStyleConfig(registry);
     registerRunModules(registry);
+    registerCratesManager(registry);
 }
 
 EntryState& startGame(vl::Context& context, const StartOptions& options) {

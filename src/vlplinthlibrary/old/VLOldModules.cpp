@@ -7,6 +7,7 @@
 #include "vlplinthlibrary/old/VLProductsDBV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
+#include "vlplinthlibrary/old/VLTrialsManagerV1.h"
 #include "vlplinthlibrary/old/VLTwitterV1.h"
 
 namespace vl {
@@ -30,6 +31,7 @@ void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) 
     registry.add(old + "VLProductsDB-v1", [](ModuleLoad& load) { return serviceModule<VLProductsDBV1>(load.context); });
     registry.add(old + "VLStyle-v1", loadedService<VLStyleV1>);
     registry.add(old + "VLTransition-v1", [](ModuleLoad& load) { return serviceModule<VLTransitionV1>(load.context); });
+    registry.add(old + "VLTrialsManager-v1", [](ModuleLoad& load) { return serviceModule<VLTrialsManagerV1>(load.context); });
     registry.add(old + "VLTwitter-v1", [](ModuleLoad& load) { return serviceModule<VLTwitterV1>(load.context); });
 }
 

@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/old/VLProductsDBV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
+#include "vlplinthlibrary/old/VLTrialsManagerV1.h"
 #include "vlplinthlibrary/old/VLTwitterV1.h"
 #include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
@@ -31,6 +32,8 @@ TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
         {"vlplinthlibrary.VLAnalytics-v1", [](const vl::Module& m) { return m.as<vl::VLAnalyticsV1>() != nullptr; }},
         {"vlplinthlibrary.VLProductsDB-v1", [](const vl::Module& m) { return m.as<vl::VLProductsDBV1>() != nullptr; }},
         {"vlplinthlibrary.VLTwitter-v1", [](const vl::Module& m) { return m.as<vl::VLTwitterV1>() != nullptr; }},
+        {"vlplinthlibrary.VLTrialsManager-v1",
+         [](const vl::Module& m) { return m.as<vl::VLTrialsManagerV1>() != nullptr; }},
         {"vlplinthlibrary.old.ExternalLibraries.Twitter-v1",
          [](const vl::Module& m) { return m.as<vl::TwitterV1>() != nullptr; }},
     };
