@@ -124,26 +124,27 @@ void ShopCell::build() {
     buildLock();
 }
 
+// Title and description start at the member's left edge; the description wraps and grows downward.
 void ShopCell::buildTexts() {
     auto& style = context_.get<vl::VLStyle>();
     const double left = placementOf(kind_).textLeft;
-    if (p_.titleLabel) {
+    auto aligned = [&](const char* styleField, const std::string& label, vl::ReferencePoint point, double y,
+                       std::optional<double> wrapWidth) {
         vl::StyledTextParams text;
-        text.style = vl::StyleRef(style_.value("titleStyle", json(1)));
-        text.label = *p_.titleLabel;
-        text.referencePoint = vl::ReferencePoint::CenterLeft;
-        text.x = left, text.y = kTitleY;
-        title = style.newAlignedText(std::move(text));
+        text.style = vl::StyleRef(style_.value(styleField, json(1)));
+        text.label = label;
+        text.referencePoint = point;
+        text.x = left, text.y = y;
+        if (wrapWidth) text.width = *wrapWidth, text.height = 0;
+        return style.newAlignedText(std::move(text));
+    };
+    if (p_.titleLabel) {
+        title = aligned("titleStyle", *p_.titleLabel, vl::ReferencePoint::CenterLeft, kTitleY, std::nullopt);
         insertAt(title, kTitle);
     }
     if (p_.descriptionLabel) {
-        vl::StyledTextParams text;
-        text.style = vl::StyleRef(style_.value("descriptionStyle", json(1)));
-        text.label = *p_.descriptionLabel;
-        text.referencePoint = vl::ReferencePoint::TopLeft;
-        text.x = left, text.y = kDescriptionY;
-        text.width = kDescriptionWidth, text.height = 0;
-        description = style.newAlignedText(std::move(text));
+        description = aligned("descriptionStyle", *p_.descriptionLabel, vl::ReferencePoint::TopLeft, kDescriptionY,
+                              kDescriptionWidth);
         insertAt(description, kDescription);
     }
 }

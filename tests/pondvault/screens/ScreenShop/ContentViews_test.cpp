@@ -5,12 +5,18 @@
 // failed and restored.
 #include "pondvault/screens/ScreenShop/ContentViews.h"
 
+#include <fmt/format.h>
+
 #include "ShopWorld.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/controls/VLLevelIndicator.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLSocialContracts.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLEconomyServices.h"
+#include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 
@@ -228,6 +234,59 @@ TEST_F(ContentViews, AFailedStorePurchaseChangesNothingAndARestoreRefreshesTheSh
     world->runtime.advance(500);
     EXPECT_EQ(credits().getCredits("kCreditNoAds"), 100);
     EXPECT_FALSE(world->cell(1)->buyIAPButton->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The social client, answering each share with the next scripted response.
+struct ScriptedWall : vl::contract::WallPost {
+    void postToWall(const json& requestParams, std::function<void(const json&)> callback) override {
+        posted.push_back(requestParams);
+        callback(responses.front());
+        responses.erase(responses.begin());
+    }
+    std::vector<json> posted, responses;
+};
+
+TEST(ContentViewsShare, ASharedPostGrantsTheSocialProductAndAFailedOneNothing) {
+    testsupport::TempDir data;
+    auto wall = std::make_shared<ScriptedWall>();
+    wall->responses = {{{"isError", true}, {"response", "cancelled"}}, {{"isError", false}}};
+    shoptest::ShopWorld world(data.path(), 480, platform::NativeMode::Desktop, [wall](vl::Context& context) {
+        context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLFB", [wall](vl::ModuleLoad&) {
+            return vl::Module::of(wall).with<vl::contract::WallPost>(wall);
+        });
+    });
+    auto& shop = world.openShop({{"initialTab", 3}});
+    auto& content = world.content();
+    int granted = 0;
+    auto token = world.context.get<vl::VLNotification>().registerListener(
+        pv::kDidBuyFacebookProductNotification, [&granted](vl::VLNotification&, const json&) { ++granted; });
+    pv::ShopCellParams params;
+    params.cellStyle = 5;
+    params.facebookProduct = world.context.get<vl::VLProducts>().getProduct("kProductCoinsPack1");
+    params.facebookProductKey.emplace("kFacebookCoinPackKey");
+    auto cell = pv::ShopCell::create(world.context, pv::ShopCellKind::Cells, std::move(params));
+    ASSERT_TRUE(cell->buyFacebookButton->isVisible());
+    const double coins = world.context.get<vl::VLCredits>().getCredits("kCreditCoins");
+
+    content.facebookButtonEvent(*cell);
+    EXPECT_EQ(world.alerts.shown().back().message, "Error posting message.");
+    EXPECT_EQ(world.context.get<vl::VLCredits>().getCredits("kCreditCoins"), coins);
+    EXPECT_EQ(granted, 0);
+    world.alerts.press(world.alerts.front()->id, 1);
+
+    content.facebookButtonEvent(*cell);
+    EXPECT_EQ(world.alerts.shown().back().message, "Message posted!");
+    EXPECT_EQ(world.context.get<vl::VLCredits>().getCredits("kCreditCoins"), coins + 3000);
+    EXPECT_EQ(world.context.get<vl::VLSettingsFile>().read("kFacebookCoinPackKey"), json(true));
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(shoptest::topText(*shop.coinsHolder()), fmt::format("{}", static_cast<long>(coins + 3000)));
+    EXPECT_TRUE(cell->alreadyBoughtProduct()) << "owned by its settings key";
+    ASSERT_EQ(wall->posted.size(), 2u);
+    EXPECT_TRUE(wall->posted[0].is_object()) << "the configured share texts, when the cell has none";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,8 +86,10 @@ inline const platform::DisplayObject* findText(const platform::DisplayObject& ob
 
 struct ShopWorld {
     // A window of `width` by 320 pixels at one pixel per content unit (480 or 568 wide).
+    // `beforeStart` may register modules of its own (they win over the library's).
     explicit ShopWorld(const std::filesystem::path& dataDir, int width = 480,
-                       platform::NativeMode storeMode = platform::NativeMode::Desktop)
+                       platform::NativeMode storeMode = platform::NativeMode::Desktop,
+                       const std::function<void(vl::Context&)>& beforeStart = nullptr)
         : files(platform::Files::layoutFor(dataDir, PV_GENERATED_ASSETS_DIR)),
           display(runtime, PV_GENERATED_ASSETS_DIR),
           tweens(runtime),
@@ -106,6 +109,7 @@ struct ShopWorld {
         // The missions screen is another screen's: a plain scene stands where it is not built.
         const std::string missions(pv::achievementsScreenVeskFile);
         if (!scenes.hasScene(missions)) scenes.registerScene(missions, [] { return std::make_shared<platform::Scene>(); });
+        if (beforeStart) beforeStart(context);
         pv::StartOptions options;
         options.display = &display;
         options.scenes = &scenes;
