@@ -225,10 +225,15 @@ void ShopContentView::build() {
     list.x = ShopContentLayout::kListX, list.y = ShopContentLayout::kListY;
     list.disableFocus = true;
     switch (kind_) {
-        case ShopContentKind::Frogs:
+        case ShopContentKind::Frogs: {
             list.itemsParams = frogsEntries();
+            std::weak_ptr<ShopContentView> weak = std::static_pointer_cast<ShopContentView>(shared_from_this());
+            list.onCellBuilt = [weak](ShopCell& cell, int index) {
+                if (auto self = weak.lock()) self->frogCellBuilt(cell, index);
+            };
             tableView_ = newListTableView(context_, std::move(list));
             break;
+        }
         case ShopContentKind::Packs:
             list.itemsParams = packsEntries();
             tableView_ = newCellsTableView(context_, std::move(list));
@@ -267,6 +272,7 @@ std::vector<ShopCellParams> ShopContentView::frogsEntries() {
     auto* settings = context_.find<vl::VLSettingsFile>();
     const json current = settings ? settings->read(std::string(kCurrentCharacter), json(std::string(kCharacterType1)))
                                   : json(std::string(kCharacterType1));
+    currentCharacter_ = current.is_string() ? current.get<std::string>() : std::string(kCharacterType1);
     std::weak_ptr<ShopContentView> weak = std::static_pointer_cast<ShopContentView>(shared_from_this());
     std::vector<ShopCellParams> entries;
     for (const CatalogueEntry& frog : frogsCatalogue()) {
@@ -396,9 +402,17 @@ void ShopContentView::onReleaseCheckbox(ShopCell& cell, const platform::TouchEve
     if (kind_ != ShopContentKind::Frogs) return;
     const int index = tableView_->indexOf(cell);
     if (index < 1 || index > static_cast<int>(characterOrder().size())) return;
-    if (auto* settings = context_.find<vl::VLSettingsFile>()) {
-        settings->write(std::string(kCurrentCharacter), characterOrder()[static_cast<std::size_t>(index - 1)]);
-    }
+    currentCharacter_ = characterOrder()[static_cast<std::size_t>(index - 1)];
+    if (auto* settings = context_.find<vl::VLSettingsFile>()) settings->write(std::string(kCurrentCharacter), currentCharacter_);
+}
+
+// Cells are built as the list scrolls: one built after another frog was
+// chosen, or after its frog was bought elsewhere (a restore), shows that,
+// never a second chosen frog or a frog owned without its checkbox.
+void ShopContentView::frogCellBuilt(ShopCell& cell, int index) {
+    if (index < 1 || index > static_cast<int>(characterOrder().size())) return;
+    cell.setSelected(characterOrder()[static_cast<std::size_t>(index - 1)] == currentCharacter_);
+    if (cell.alreadyBoughtProduct()) cell.setCheckboxEnabled(true);
 }
 
 // --- refresh after a purchase -------------------------------------------------

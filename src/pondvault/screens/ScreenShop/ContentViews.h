@@ -72,10 +72,12 @@ private:
     void refreshPacks(const vl::ProductPtr& product);
     void refreshUpgrades(const vl::ProductPtr& product);
     void shared(const nlohmann::json& response, ShopCell& cell);
+    void frogCellBuilt(ShopCell& cell, int index);
 
     vl::Context& context_;
     ShopContentKind kind_;
     std::shared_ptr<vl::VLScrollList> tableView_;
+    std::string currentCharacter_;  // the frog in use, as this content last knew it
 };
 
 // The three contents, each built anew.

@@ -486,8 +486,11 @@ std::shared_ptr<vl::VLScrollList> shopList(vl::Context& context, ShopCellKind ki
     list.style = params.style.value_or(json(defaultStyle));
     list.numItems = static_cast<int>(items->size());
     // Cells are built only when the list needs them; the parameters wait here.
-    list.itemCallback = [&context, kind, items](int index) -> std::shared_ptr<platform::DisplayObject> {
-        return ShopCell::create(context, kind, (*items)[static_cast<std::size_t>(index - 1)]);
+    list.itemCallback = [&context, kind, items, built = std::move(params.onCellBuilt)](
+                            int index) -> std::shared_ptr<platform::DisplayObject> {
+        auto cell = ShopCell::create(context, kind, (*items)[static_cast<std::size_t>(index - 1)]);
+        if (built) built(*cell, index);
+        return cell;
     };
     list.x = params.x, list.y = params.y;
     list.disableFocus = params.disableFocus;

@@ -167,6 +167,9 @@ struct ShopTableViewParams {
     std::vector<ShopCellParams> itemsParams;
     double x = 0, y = 0;  // the list's centre
     bool disableFocus = false;
+    // Told of each cell as the list builds it (index from 1), so that a cell
+    // built late can take up what changed since the parameters were made.
+    std::function<void(ShopCell& cell, int index)> onCellBuilt;
 };
 
 // Lists that build their cells as they scroll into view.

@@ -101,6 +101,20 @@ TEST_F(ContentViews, AFrogBoughtWithCoinsCanBeChosenAndStaysChosen) {
     EXPECT_FALSE(world->cell(2)->buyCoinsButton->isVisible());
 }
 
+TEST_F(ContentViews, CellsBuiltWhileScrollingShowTheFrogChosenMeanwhile) {
+    credits().setCredits("kCreditCharacterType9", 100);
+    world->context.get<vl::VLSettingsFile>().write("kCurrentCharacter", "kCharacterType9");
+    world->openShop();
+    ASSERT_LT(world->content().cells().size(), 9u) << "Zachary's cell is not built yet";
+    world->tap(*world->cell(1)->checkbox);
+    EXPECT_EQ(currentCharacter(), "kCharacterType1");
+    auto zachary = scrolledTo(9);
+    ASSERT_TRUE(zachary);
+    EXPECT_TRUE(zachary->getCheckboxEnabled());
+    EXPECT_EQ(zachary->getSelected(), false) << "one chosen frog only";
+    EXPECT_EQ(world->cell(1)->getSelected(), true);
+}
+
 TEST_F(ContentViews, FrogsShowTheirTextsAndTheRightButtons) {
     world->openShop();
     auto henry = world->cell(1), barnabus = world->cell(3), samuel = world->cell(4);
