@@ -211,6 +211,7 @@ TEST_F(ContentViews, ACoinPackThroughTheStoresDialogBoughtOrCancelled) {
     EXPECT_FALSE(jar->highlight->isVisible());
 
     world->tap(*jar->buyIAPButton);
+    EXPECT_TRUE(world->savePicture("ScreenTabShop-store-dialog.png"));
     ASSERT_TRUE(world->tapLabel("Buy")) << "the dialog is drawn in the window";
     world->runtime.advance(100);
     EXPECT_EQ(coins(), 3000);
