@@ -87,8 +87,9 @@ std::shared_ptr<ShopCell> ShopCell::create(vl::Context& context, ShopCellKind ki
 ShopCell::ShopCell(Private, vl::Context& context, ShopCellKind kind, ShopCellParams params)
     : context_(context), kind_(kind), p_(std::move(params)) {}
 
+// The tween engine is the library's: a cell outliving the library leaves its tweens alone.
 ShopCell::~ShopCell() {
-    if (highlightTweens_) highlightTweens_->cancelAllTransitions();
+    if (highlightTweens_ && context_.find<vl::VLTransitionImproved>() != nullptr) highlightTweens_->cancelAllTransitions();
 }
 
 void ShopCell::insertAt(std::shared_ptr<platform::DisplayObject> object, int layer) {

@@ -118,8 +118,10 @@ struct ShopWorld {
         pv::startGame(context, options);
         runtime.advance(1000);
     }
+    // What the tests put on the display goes while the library it uses still exists.
     ~ShopWorld() {
         scenes.removeAll();
+        display.defaultLayer()->removeAll();
         context.reset();
     }
 
