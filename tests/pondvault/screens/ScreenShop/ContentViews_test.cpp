@@ -93,6 +93,7 @@ TEST_F(ContentViews, AFrogBoughtWithCoinsCanBeChosenAndStaysChosen) {
     world->tap(*moriarty->checkbox);  // the chosen frog again: stays chosen
     EXPECT_EQ(moriarty->getSelected(), true);
 
+    henry.reset(), moriarty.reset();  // cells go with the start that made them
     start();
     world->openShop();
     EXPECT_EQ(currentCharacter(), "kCharacterType2");
