@@ -23,7 +23,8 @@ class Context;
 class VLTabView;
 
 struct VLTabRecord {
-    std::string label, defaultStyle, selectedStyle;
+    std::string label;
+    nlohmann::json defaultStyle, selectedStyle;  // button style ids (a number and its text are different ids)
     std::optional<std::string> sound;                 // played on release
     nlohmann::json defaultParams = nlohmann::json::object();   // further button params per state
     nlohmann::json selectedParams = nlohmann::json::object();

@@ -69,6 +69,28 @@ private:
     Context& context_;
 };
 
+// What the controls' tab view and radio buttons ask of VLStyle: a state
+// button of style buttons, one release action per state.
+class StyleStateButtonsFacet : public contract::StyleStateButtons {
+public:
+    explicit StyleStateButtonsFacet(Context& context) : context_(context) {}
+    std::shared_ptr<platform::Group> newStateButton(const std::vector<contract::StyleStateRequest>& states,
+                                                    const nlohmann::json& initialState) override {
+        nlohmann::json params{{"states", nlohmann::json::array()}, {"initialState", initialState}};
+        std::vector<ButtonHandlers> handlers;
+        for (const contract::StyleStateRequest& state : states) {
+            params["states"].push_back(state.params);
+            ButtonHandlers handler;
+            if (state.onRelease) handler.onRelease = [action = state.onRelease](const platform::TouchEvent&) { action(); };
+            handlers.push_back(std::move(handler));
+        }
+        return context_.get<VLStyle>().newStateButton(params, handlers);
+    }
+
+private:
+    Context& context_;
+};
+
 // Starts the player on its first load and declares the game's sounds by name.
 Module loadAudio(ModuleLoad& load) {
     Module module = serviceModule<VLAudio>(load.context);
@@ -100,7 +122,8 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
         load.context.get<VLStyle>().load();
-        return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context));
+        return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context))
+            .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context));
     });
 }
 
