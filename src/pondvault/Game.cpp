@@ -41,7 +41,9 @@
 #include "pondvault/Entry.h"
 #include "pondvault/TouchReplay.h"
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/MissionAndBoostScreens.h"
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
+#include "pondvault/screens/ScreenShop/ScreenTabShop.h"
 #include "vlplinthlibrary/analytics/VLCrashlytics.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
@@ -240,6 +242,8 @@ int runGame(const Options& options) {
     context.get<RunSummaries>().print = options.headless;
     if (entry.sceneIsEmpty) {
         // Until the home screen exists: straight into a run.
+        registerMissionAndBoostScreens(context, scenes);
+        registerShopScenes(context, scenes);
         registerGameScenes(context, scenes);
         scenes.gotoScene(std::string(gameScreenVeskFile));
         // As the home screen does: the back key asks whether to leave the game.
