@@ -89,7 +89,7 @@ void VLContentParentalGate::build() {
     }
     buildKeypad(sheet);
 
-    const std::string title = context().get<VLI18n>().t("VLContentParentalGate Title");
+    const std::string title = loadedI18n(context()).t("VLContentParentalGate Title");
     addText(title, positions["Title"].value("x", 0.0), positions["Title"].value("y", 0.0),
             sheet["text"]["Title"].value("size", 15.0), {1, 0, 0, 1}, 300);
     std::weak_ptr<VLContentParentalGate> weak = std::static_pointer_cast<VLContentParentalGate>(shared_from_this());

@@ -23,6 +23,32 @@ nlohmann::json standardButtonSound(const std::string& libAssetsFolder) {
     return {{"file", libAssetsFolder + "Sounds/snd_generic_button.ogg"}, {"mediaAPIType", "sfx"}};
 }
 
+platform::Color colorOf(const nlohmann::json& record, platform::Color fallback) {
+    if (!record.is_array() || record.size() < 3) return fallback;
+    return {record[0].get<float>(), record[1].get<float>(), record[2].get<float>(),
+            record.size() > 3 ? record[3].get<float>() : 1.0f};
+}
+
+std::shared_ptr<platform::DisplayObject> newStyledText(Context& context, platform::Group* parent,
+                                                       const nlohmann::json& style, const std::string& text,
+                                                       double x, double y, double width) {
+    auto* display = context.find<platform::Display>();
+    if (display == nullptr) return nullptr;
+    platform::TextParams params;
+    params.text = text;
+    const std::string font = style.is_object() ? style.value("font", std::string()) : std::string();
+    const auto endsWith = [&font](const char* suffix) {
+        const std::string end(suffix);
+        return font.size() > end.size() && font.compare(font.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith(".ttf") || endsWith(".otf")) params.font = font;
+    params.fontSize = style.is_object() ? style.value("size", 14.0) : 14.0;
+    params.color = colorOf(style.is_object() ? style.value("color", nlohmann::json()) : nlohmann::json());
+    params.width = width;
+    params.align = platform::TextAlign::Center;
+    return display->newText(parent, params, x, y);
+}
+
 VLModalContent::VLModalContent(Context& context, VLModalBehaviour behaviour)
     : context_(context), behaviour_(behaviour) {}
 
@@ -127,10 +153,7 @@ std::shared_ptr<platform::Group> VLModalContent::buttonLook(const nlohmann::json
     const nlohmann::json& colors = style.value("labelColor", nlohmann::json::object());
     const nlohmann::json color = colors.value(std::string(imageKey) == "overImage" ? "over" : "default",
                                               colors.value("default", nlohmann::json::array({0, 0, 0, 1})));
-    if (color.is_array() && color.size() >= 3) {
-        text.color = {color[0].get<float>(), color[1].get<float>(), color[2].get<float>(),
-                      color.size() > 3 ? color[3].get<float>() : 1.0f};
-    }
+    text.color = colorOf(color, text.color);
     display->newText(look.get(), text, style.value("labelXOffset", 0.0), style.value("labelYOffset", 0.0));
     return look;
 }
@@ -201,6 +224,7 @@ void VLModalContent::onStart() {
         if (auto self = weak.lock()) self->onBackKey();
     });
     backKeys.insertBackKeyListener(backKey_);
+    didStart();
 }
 
 void VLModalContent::releaseIntroLocks() {

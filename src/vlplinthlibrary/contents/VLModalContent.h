@@ -59,7 +59,8 @@ protected:
     // What the back key does while the content shows.
     virtual void onBackKey() = 0;
     // Hooks of the concrete content, around the shared intro and stop.
-    virtual void didStartIntro() {}
+    virtual void didStartIntro() {}     // the box tween begins
+    virtual void didStart() {}          // right after the intro's tweens were started
     virtual void didStop() {}
     // Plays the content's button sound, when it has one.
     void playButtonSound() const;
@@ -107,5 +108,14 @@ private:
 
 // The standard contents' shared button sound descriptor.
 nlohmann::json standardButtonSound(const std::string& libAssetsFolder);
+
+// A text of a style sheet's text style {font, size, color} centred at x, y
+// in `parent` (`width` 0: one line). Fonts that are no font file, such as
+// the platform's "helvetica", draw in the system font.
+std::shared_ptr<platform::DisplayObject> newStyledText(Context& context, platform::Group* parent,
+                                                       const nlohmann::json& style, const std::string& text,
+                                                       double x, double y, double width = 0);
+// A colour record [r, g, b(, a)], or `fallback`.
+platform::Color colorOf(const nlohmann::json& record, platform::Color fallback = {0, 0, 0, 1});
 
 }  // namespace vl
