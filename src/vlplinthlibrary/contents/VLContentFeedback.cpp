@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kRatingPath = "VLContents.VLContentRating.VLContentRating";
 constexpr const char* kScreeningPath = "VLContents.VLContentScreening.VLContentScreening";
 
-json point(double x, double y) { return {{"x", x}, {"y", y}}; }
 
 json buttonStyle(const char* normal, const char* pressed, bool fadeWhenPressed) {
     return {{"defaultImage", normal}, {"overImage", pressed}, {"font", "native.systemFont"}, {"fontSize", 15},
@@ -56,22 +55,20 @@ void VLContentAction::run(Context& context, VLContentStack* stack) const {
 
 json VLContentFeedback::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
-    const platform::Bounds screen = visibleScreen(context);
-    const json sound = standardButtonSound(config.libAssetsFolder);
     const json black = {0, 0, 0, 1};
     return {
         {"imageSheet", config.libAssetsFolder + "VLContentFeedback/VLContentFeedback-sheet.png"},
         {"sheetInfo", config.libPath + "VLAssets.VLContentFeedback.VLContentFeedback-sheet"},
-        {"background", {{"Default", {{"width", screen.width()}, {"height", screen.height()}, {"color", {0, 0, 0, 0.75}}}}}},
+        {"background", standardBackground(context)},
         {"text", {{"Title", {{"font", "native.systemFont"}, {"size", 12}, {"color", black}}},
                   {"Stars", {{"font", "native.systemFont"}, {"size", 15}, {"color", black}}}}},
         {"button", {{"Later", buttonStyle("bt_velmoshort_notpressed", "bt_velmoshort_pressed", true)},
                     {"ConfirmEnabled", buttonStyle("bt_velmolong_notpressed", "bt_velmolong_pressed", true)},
                     {"ConfirmDisabled", buttonStyle("bt_velmolong_pressed", "bt_velmolong_pressed", false)}}},
-        {"positions", {{"Title", point(0, -60)}, {"Stars", point(0, -15)}, {"StarsText", point(0, 17)},
-                       {"LaterButton", point(-65, 53)}, {"ConfirmButton", point(65, 53)}}},
-        {"offsets", {{"Stars", point(40, 0)}}},
-        {"sound", {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", json::array({sound})}}},
+        {"positions", {{"Title", stylePoint(0, -60)}, {"Stars", stylePoint(0, -15)}, {"StarsText", stylePoint(0, 17)},
+                       {"LaterButton", stylePoint(-65, 53)}, {"ConfirmButton", stylePoint(65, 53)}}},
+        {"offsets", {{"Stars", stylePoint(40, 0)}}},
+        {"sound", standardSoundSection(config.libAssetsFolder)},
     };
 }
 
@@ -153,12 +150,10 @@ std::shared_ptr<VLContent> VLContentFeedback::create(VLContentStack& stack, VLCo
 VLContentModulePtr VLContentFeedback::module() {
     static const VLContentModulePtr module = std::make_shared<const VLContentModule>(
         VLContentModule{[](VLContentStack& stack, const VLContentParams& args) -> std::shared_ptr<VLContent> {
-            const json record = args.args.is_array() && !args.args.empty() ? args.args[0] : json::object();
+            const json record = firstPushRecord(args);
             VLContentFeedbackParams params;
-            if (record.is_object()) {
-                params.stylesheet = record.value("stylesheet", json());
-                if (record.contains("title") && record["title"].is_string()) params.title = record["title"].get<std::string>();
-            }
+            params.stylesheet = record.value("stylesheet", json());
+            params.title = optionalText(record, "title");
             return create(stack, std::move(params));
         }});
     return module;

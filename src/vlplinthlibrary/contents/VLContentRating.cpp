@@ -98,7 +98,7 @@ void VLContentRating::build() {
     if (params_.rateAlert.is_object()) VLTable::insertDefaultKeys(settings.texts, params_.rateAlert);
     const json texts = settings.texts;
     json sheet = resolveStylesheet(ctx, params_.stylesheet, defaultStylesheet(ctx));
-    if (const json& sound = sheet["sound"]["sounds"]["kSFXButton"]; sound.is_object()) buttonSound_ = sound.value("file", "");
+    takeButtonSound(sheet);
     buildFrame();
     backKeyClosure_ = settings.backKeyClosure;
 
@@ -174,26 +174,26 @@ void VLContentRating::answer(const std::string& id) {
     finish();
 }
 
-void VLContentRating::didStart() {
-    Context& ctx = context();
-    ctx.get<VLNotification>().notify({"VLContents", "VLRating", "start"});
-    auto& center = ctx.get<VLInteractionManager>().notificationCenter();
-    const double now = ctx.runtime().wallSeconds();
+void announcePrompt(Context& context, const char* content, const char* phase) {
+    context.get<VLNotification>().notify({"VLContents", content, phase});
+    if (std::string_view(phase) != "start") return;
+    auto& center = context.get<VLInteractionManager>().notificationCenter();
+    const double now = context.runtime().wallSeconds();
     center.notify(interaction::kDisplayedRateDialogue, now);
     center.notify(interaction::kDisplayedFeedbackContent, now);
 }
 
-void VLContentRating::didStop() { context().get<VLNotification>().notify({"VLContents", "VLRating", "stop"}); }
+void VLContentRating::didStart() { announcePrompt(context(), "VLRating", "start"); }
+
+void VLContentRating::didStop() { announcePrompt(context(), "VLRating", "stop"); }
 
 VLContentModulePtr VLContentRating::module() {
     static const VLContentModulePtr module = std::make_shared<const VLContentModule>(
         VLContentModule{[](VLContentStack& stack, const VLContentParams& args) -> std::shared_ptr<VLContent> {
-            const json record = args.args.is_array() && !args.args.empty() ? args.args[0] : json::object();
+            const json record = firstPushRecord(args);
             VLContentRatingParams params;
-            if (record.is_object()) {
-                params.rateAlert = record.value("rateAlert", json());
-                params.stylesheet = record.value("stylesheet", json());
-            }
+            params.rateAlert = record.value("rateAlert", json());
+            params.stylesheet = record.value("stylesheet", json());
             return create(stack, std::move(params));
         }});
     return module;

@@ -66,6 +66,11 @@ private:
     std::string message_, backKeyClosure_;
 };
 
+// Posts {"VLContents", content, phase} on the application's centre; at the
+// "start" of a prompt also "displayedRateDialogue" and
+// "displayedFeedbackContent" with the wall-clock time on the interaction centre.
+void announcePrompt(Context& context, const char* content, const char* phase);
+
 // Resolves a style sheet parameter: a record as it is, a module path
 // localised, anything else `fallback`.
 nlohmann::json resolveStylesheet(Context& context, const nlohmann::json& given, const nlohmann::json& fallback);

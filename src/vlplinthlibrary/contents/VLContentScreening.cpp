@@ -35,6 +35,16 @@ VLContentScreeningSettings::VLContentScreeningSettings(Context& context) {
     if (remote->contains("starsConfig") && (*remote)["starsConfig"].is_array()) starsConfig = (*remote)["starsConfig"];
 }
 
+json VLContentScreening::screeningStylesheet(Context& context) {
+    json sheet = VLContentFeedback::defaultStylesheet(context);
+    for (const char* section : {"text", "button"}) {
+        for (auto& [name, style] : sheet[section].items()) {
+            if (style.contains("font")) style["font"] = "helvetica";
+        }
+    }
+    return sheet;
+}
+
 VLContentAction VLContentScreening::directRate(Context& context) {
     VLContentAction action;
     action.function = [&context] {
@@ -99,7 +109,7 @@ void VLContentScreening::build() {
     const auto& data = ctx.get<VLContentFeedbackData>();
     const auto& settings = ctx.get<VLContentScreeningSettings>();
     json sheet = resolveStylesheet(ctx, params_.stylesheet, data.stylesheet);
-    if (const json& sound = sheet["sound"]["sounds"]["kSFXButton"]; sound.is_object()) buttonSound_ = sound.value("file", "");
+    takeButtonSound(sheet);
     buildFrame();
     const json& positions = sheet["positions"];
 
@@ -203,25 +213,18 @@ void VLContentScreening::vote() {
 
 void VLContentScreening::didStart() {
     selectIndex(0);
-    Context& ctx = context();
-    ctx.get<VLNotification>().notify({"VLContents", "VLScreening", "start"});
-    auto& center = ctx.get<VLInteractionManager>().notificationCenter();
-    const double now = ctx.runtime().wallSeconds();
-    center.notify(interaction::kDisplayedRateDialogue, now);
-    center.notify(interaction::kDisplayedFeedbackContent, now);
+    announcePrompt(context(), "VLScreening", "start");
 }
 
-void VLContentScreening::didStop() { context().get<VLNotification>().notify({"VLContents", "VLScreening", "stop"}); }
+void VLContentScreening::didStop() { announcePrompt(context(), "VLScreening", "stop"); }
 
 VLContentModulePtr VLContentScreening::module() {
     static const VLContentModulePtr module = std::make_shared<const VLContentModule>(
         VLContentModule{[](VLContentStack& stack, const VLContentParams& args) -> std::shared_ptr<VLContent> {
-            const json record = args.args.is_array() && !args.args.empty() ? args.args[0] : json::object();
+            const json record = firstPushRecord(args);
             VLContentScreeningParams params;
-            if (record.is_object()) {
-                params.stylesheet = record.value("stylesheet", json());
-                if (record.contains("title") && record["title"].is_string()) params.title = record["title"].get<std::string>();
-            }
+            params.stylesheet = record.value("stylesheet", json());
+            params.title = optionalText(record, "title");
             return create(stack, std::move(params));
         }});
     return module;

@@ -42,6 +42,9 @@ public:
     VLContentScreening(Context& context, VLContentScreeningParams params);
 
     static VLContentModulePtr module();
+    // The feedback style sheet with its texts and labels in "helvetica",
+    // for callers that pass it (the content's default is the feedback one).
+    static nlohmann::json screeningStylesheet(Context& context);
     // The stars that a remote `starsConfig` makes of the local ones.
     static std::vector<VLScreeningStar> starsFromConfig(Context& context, const nlohmann::json& starsConfig,
                                                         const std::vector<VLScreeningStar>& local);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kYears = 100;
 
-json point(double x, double y) { return {{"x", x}, {"y", y}}; }
 
 double coord(const json& positions, const char* name, const char* axis) {
     const auto at = positions.find(name);
@@ -35,15 +34,13 @@ double coord(const json& positions, const char* name, const char* axis) {
 
 json VLContentYearPicker::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
-    const platform::Bounds screen = visibleScreen(context);
-    const json sound = standardButtonSound(config.libAssetsFolder);
     const json black = {0, 0, 0, 1};
     const std::string folder = config.libAssetsFolder + "VLContentYearPicker/";
     // The box edges come from the parental gate's tiles, which hold frames of the same names.
     const std::string tiles = config.libAssetsFolder + "VLContentParentalGate/VLContentParentalGateTiles-sheet.png";
     const std::string tilesInfo = config.libPath + "VLAssets.VLContentParentalGate.VLContentParentalGateTiles-sheet";
     return {
-        {"background", {{"Default", {{"width", screen.width()}, {"height", screen.height()}, {"color", {0, 0, 0, 0.75}}}}}},
+        {"background", standardBackground(context)},
         {"text", {{"SubTitle", {{"font", "VLkomikatitle"}, {"size", 22}, {"color", black}}},
                   {"Title", {{"font", "VLkomikatitle"}, {"size", 15}, {"color", {1, 0, 0, 1}}}},
                   {"Years", {{"font", "VLkomikatitle"}, {"size", 18}, {"color", black}}},
@@ -60,10 +57,10 @@ json VLContentYearPicker::defaultStylesheet(Context& context) {
         {"scrollPicker", {{"images", {{"background", "wheel_base"}, {"top", "wheel_top"}}},
                           {"mask", folder + "wheel_mask.png"},
                           {"maxLimitedSize", 80}, {"maxScrollableSize", 70}, {"minScrollableSize", -60},
-                          {"scrollSize", 120}, {"touchAreaOffset", {{"y", -57}}}, {"cellTextOffset", point(0, 0)}}},
-        {"positions", {{"Title", point(0, -138)}, {"Icon", point(-100, -125)}, {"SubTitle", point(0, -112)},
-                       {"ConfirmButton", point(0, 100)}, {"YearPicker", point(0, -10)}, {"ExternalLinks", point(0, 140)}}},
-        {"sound", {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", json::array({sound})}}},
+                          {"scrollSize", 120}, {"touchAreaOffset", {{"y", -57}}}, {"cellTextOffset", stylePoint(0, 0)}}},
+        {"positions", {{"Title", stylePoint(0, -138)}, {"Icon", stylePoint(-100, -125)}, {"SubTitle", stylePoint(0, -112)},
+                       {"ConfirmButton", stylePoint(0, 100)}, {"YearPicker", stylePoint(0, -10)}, {"ExternalLinks", stylePoint(0, 140)}}},
+        {"sound", standardSoundSection(config.libAssetsFolder)},
         {"imageSheet", folder + "VLContentYearPicker-sheet.png"},
         {"sheetInfo", config.libPath + "VLAssets.VLContentYearPicker.VLContentYearPicker-sheet"},
     };
@@ -95,9 +92,7 @@ VLContentYearPicker::~VLContentYearPicker() {
 void VLContentYearPicker::build() {
     stylesheet_ = params_.stylesheet.value_or(defaultStylesheet(context()));
     params_.stylesheet = stylesheet_;
-    if (const json& sound = stylesheet_["sound"]["sounds"]["kSFXButton"]; sound.is_object()) {
-        buttonSound_ = sound.value("file", "");
-    }
+    takeButtonSound(stylesheet_);
     buildFrame();
     const json& positions = stylesheet_["positions"];
     const double width = stylesheet_["boxDimensions"].value("width", 220.0);
@@ -244,11 +239,9 @@ VLContentModulePtr VLContentYearPicker::module() {
     static const VLContentModulePtr module = std::make_shared<const VLContentModule>(
         VLContentModule{[](VLContentStack& stack, const VLContentParams& params) -> std::shared_ptr<VLContent> {
             VLContentYearPickerParams picker;
-            const json record = params.args.is_array() && !params.args.empty() ? params.args[0] : json::object();
-            if (record.is_object()) {
-                if (record.contains("stylesheet") && record["stylesheet"].is_object()) picker.stylesheet = record["stylesheet"];
-                picker.targetAge = record.value("targetAge", picker.targetAge);
-            }
+            const json record = firstPushRecord(params);
+            if (record.contains("stylesheet") && record["stylesheet"].is_object()) picker.stylesheet = record["stylesheet"];
+            picker.targetAge = record.value("targetAge", picker.targetAge);
             return create(stack, std::move(picker));
         }});
     return module;

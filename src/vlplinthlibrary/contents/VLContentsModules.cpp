@@ -208,7 +208,7 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
     addContentData(registry, folder, "VLContentRating", &ratingData, &VLContentRating::defaultStylesheet);
     registry.add(folder + "VLContentScreening.VLContentScreening",
                  [](ModuleLoad&) { return contentModule(VLContentScreening::module()); });
-    addContentData(registry, folder, "VLContentScreening", &screeningData, &VLContentFeedback::defaultStylesheet);
+    addContentData(registry, folder, "VLContentScreening", &screeningData, &VLContentScreening::screeningStylesheet);
     registry.add(libPath + "VLFeedbackDialogue",
                  [](ModuleLoad& load) { return constructorModule<FeedbackDialogueConstructor>(load.context); });
     registry.add(libPath + "VLRateDialogue",

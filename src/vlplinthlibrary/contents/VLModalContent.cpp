@@ -23,6 +23,27 @@ nlohmann::json standardButtonSound(const std::string& libAssetsFolder) {
     return {{"file", libAssetsFolder + "Sounds/snd_generic_button.ogg"}, {"mediaAPIType", "sfx"}};
 }
 
+nlohmann::json standardBackground(const Context& context) {
+    const platform::Bounds screen = visibleScreen(context);
+    return {{"Default", {{"width", screen.width()}, {"height", screen.height()}, {"color", {0, 0, 0, 0.75}}}}};
+}
+
+nlohmann::json standardSoundSection(const std::string& libAssetsFolder) {
+    const nlohmann::json sound = standardButtonSound(libAssetsFolder);
+    return {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", nlohmann::json::array({sound})}};
+}
+
+nlohmann::json firstPushRecord(const VLContentParams& params) {
+    const bool given = params.args.is_array() && !params.args.empty() && params.args[0].is_object();
+    return given ? params.args[0] : nlohmann::json::object();
+}
+
+std::optional<std::string> optionalText(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
 platform::Color colorOf(const nlohmann::json& record, platform::Color fallback) {
     if (!record.is_array() || record.size() < 3) return fallback;
     return {record[0].get<float>(), record[1].get<float>(), record[2].get<float>(),
@@ -176,6 +197,11 @@ std::shared_ptr<platform::Group> VLModalContent::addButton(const nlohmann::json&
     button->setPosition(x, y);
     boxGroup_->insert(button);
     return button;
+}
+
+void VLModalContent::takeButtonSound(const nlohmann::json& sheet) {
+    const nlohmann::json sound = sheet.value("/sound/sounds/kSFXButton"_json_pointer, nlohmann::json());
+    if (sound.is_object()) buttonSound_ = sound.value("file", "");
 }
 
 void VLModalContent::playButtonSound() const {

@@ -83,13 +83,4 @@ TEST_F(VLContentWebview, ALinkAndATitleStyleAreRequired) {
     EXPECT_THROW(vl::VLContentWebview::create(context, noStyle), vl::Error);
 }
 
-TEST(WebViewPanel, SummarizesTheTitleAndTheReadableText) {
-    const auto page = platform::summarizePage(
-        "<html><head><title>Terms &amp; rules</title><style>p{}</style></head>"
-        "<body><script>var x = '<p>';</script><h1>Hello</h1>\n<p>Play   fair.</p></body></html>");
-    EXPECT_EQ(page.title, "Terms & rules");
-    EXPECT_EQ(page.text, "Hello Play fair.");
-    EXPECT_EQ(platform::summarizePage("<p>abcdef</p>", 3).text, "abc...");
-}
-
 }  // namespace

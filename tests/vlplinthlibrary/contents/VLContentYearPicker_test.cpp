@@ -42,6 +42,14 @@ TEST_F(VLContentYearPicker, TheBlankEntryStandsJustBeforeTheYearOfTheTargetAge) 
     }
 }
 
+TEST_F(VLContentYearPicker, TheBoxEdgesComeFromATilesSheetTheLibraryShips) {
+    const auto sheet = vl::VLContentYearPicker::defaultStylesheet(context);
+    for (const char* border : {"Box", "Header"}) {
+        const std::string picture = sheet["border"][border]["imageSheet"];
+        EXPECT_TRUE(std::filesystem::exists(temp.path() / "resources" / picture)) << picture;
+    }
+}
+
 TEST_F(VLContentYearPicker, ArrowsMoveTheFocusAndConfirmActsOnlyOnARealYear) {
     auto picker = push();
     snapshot("year-picker");
