@@ -25,6 +25,8 @@ constexpr Entry kPainters[] = {
     {"Achievements", false, paintAchievementsFrame}, {"Buffs", false, paintBuffsFrame},
     {"GameOver", false, paintGameOverFrame},    {"Home", false, paintHomeFrame},
     {"Shop", false, paintShopFrame},
+    {"VLContentYearPicker", false, paintContentsFrame}, {"VLContentRatingTiles", false, paintContentsFrame},
+    {"VLClose_button", false, paintContentsFrame},      {"wheel_mask", false, paintContentsFrame},
 };
 
 }  // namespace

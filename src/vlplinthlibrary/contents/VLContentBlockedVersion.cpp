@@ -33,8 +33,6 @@ VLContentBlockedVersionParams VLContentBlockedVersionParams::fromJson(const json
 
 json VLContentBlockedVersion::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
-    const platform::Bounds screen = visibleScreen(context);
-    const json sound = standardButtonSound(config.libAssetsFolder);
     const json black = {0, 0, 0, 1};
     const auto button = [&](const char* image) {
         return json{{"defaultImage", std::string(image) + "_notpressed"},
@@ -43,7 +41,7 @@ json VLContentBlockedVersion::defaultStylesheet(Context& context) {
                     {"labelColor", {{"default", black}, {"over", {0, 0, 0, 0.75}}}}};
     };
     return {
-        {"background", {{"Default", {{"width", screen.width()}, {"height", screen.height()}, {"color", {0, 0, 0, 0.75}}}}}},
+        {"background", standardBackground(context)},
         {"text", {{"Title", {{"size", 15}, {"color", black}}}}},
         {"button", {{"Later", button("bt_velmoshort")}, {"Confirm", button("bt_velmolong")}}},
         {"positions", {{"Title", {{"x", 0}, {"y", -60}}}, {"LaterButton", {{"x", 0}, {"y", 62}}},
@@ -51,7 +49,7 @@ json VLContentBlockedVersion::defaultStylesheet(Context& context) {
         {"scales", {{"LaterButton", {{"xScale", 0.75}, {"yScale", 0.75}}},
                     {"ConfirmButton", {{"xScale", 1.25}, {"yScale", 1.25}}}}},
         {"image", {{"BoxImage", "box_rating"}}},
-        {"sound", {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", json::array({sound})}}},
+        {"sound", standardSoundSection(config.libAssetsFolder)},
         {"imageSheet", config.libAssetsFolder + "VLContentFeedback/VLContentFeedback-sheet.png"},
         {"sheetInfo", config.libPath + "VLAssets.VLContentFeedback.VLContentFeedback-sheet"},
     };
@@ -81,9 +79,7 @@ void VLContentBlockedVersion::build() {
     VLTable::insertDefaultKeys(data, defaultData(context()));
     title_ = params_.title.value_or(data.value("title", ""));
     const json sheet = params_.stylesheet.value_or(data["stylesheet"]);
-    if (const json* sound = &sheet["sound"]["sounds"]["kSFXButton"]; sound->is_object()) {
-        buttonSound_ = sound->value("file", "");
-    }
+    takeButtonSound(sheet);
     buildFrame();
 
     const json& positions = sheet["positions"];

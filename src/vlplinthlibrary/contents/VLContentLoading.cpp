@@ -123,8 +123,25 @@ void VLContentLoading::build(VLContentLoadingParams params) {
 void VLContentLoading::loadExtraContent() {
     if (extraLoaded_) return;
     extraLoaded_ = true;
+    buildExtraContent();
+    buildLoadingObject();
+}
+
+TaskCoroutine VLContentLoading::loadExtraContentWithYield() {
+    if (extraLoaded_) co_return;
+    extraLoaded_ = true;
+    auto keepAlive = shared_from_this();  // the content may be popped while the task waits
+    buildExtraContent();
+    co_await VLNonPreemptionManager::checkPreemption();
+    buildLoadingObject();
+}
+
+void VLContentLoading::buildExtraContent() {
     if (extraBuilder_) insertChild(extraBuilder_());
     extraBuilder_ = nullptr;
+}
+
+void VLContentLoading::buildLoadingObject() {
     loading_ = loadingBuilder_ ? loadingBuilder_() : nullptr;
     loadingBuilder_ = nullptr;
     if (loading_) {

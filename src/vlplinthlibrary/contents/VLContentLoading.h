@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/core/VLNonPreemptionManager.h"
 #include "vlplinthlibrary/objects/VLContentStack.h"
 
 namespace vl {
@@ -54,6 +55,9 @@ public:
 
     // Builds the extra content and the loading object; runs once.
     void loadExtraContent();
+    // The same inside a cooperative task, which gives up one step between
+    // the extra content and the loading object.
+    TaskCoroutine loadExtraContentWithYield();
     void finish();
     void deactivate();
     std::optional<bool> active() const { return active_; }
@@ -63,6 +67,8 @@ public:
 private:
     void build(VLContentLoadingParams params);
     void insertChild(const std::shared_ptr<platform::DisplayObject>& child);
+    void buildExtraContent();
+    void buildLoadingObject();
     std::shared_ptr<platform::DisplayObject> deviceSplash();
     std::shared_ptr<platform::DisplayObject> loadingStrip();
 

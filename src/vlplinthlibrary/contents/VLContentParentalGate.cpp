@@ -17,17 +17,14 @@ namespace {
 
 constexpr int kLowestSum = 10, kHighestSum = 99;
 
-json point(double x, double y) { return {{"x", x}, {"y", y}}; }
 
 }  // namespace
 
 json VLContentParentalGate::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
-    const platform::Bounds screen = visibleScreen(context);
-    const json sound = standardButtonSound(config.libAssetsFolder);
     const json black = {0, 0, 0, 1};
     return {
-        {"background", {{"Default", {{"width", screen.width()}, {"height", screen.height()}, {"color", {0, 0, 0, 0.75}}}}}},
+        {"background", standardBackground(context)},
         {"text", {{"AnswerText", {{"font", "VLkomikatitle"}, {"size", 22}, {"color", black}}},
                   {"Title", {{"font", "VLkomikatitle"}, {"size", 15}, {"color", {1, 0, 0, 1}}}}}},
         {"button", {{"AnswerNumber", {{"defaultImage", "bt_number_notpressed"}, {"overImage", "bt_number_pressed"},
@@ -39,8 +36,8 @@ json VLContentParentalGate::defaultStylesheet(Context& context) {
         {"boxDimensions", {{"width", 220}, {"height", 300}}},
         {"answerNumbersOffsets", {{"xOffset", 55}, {"yOffset", 55}, {"initialY", -50}}},
         {"images", {{"icon", "velmopop_logo"}, {"answerBox", "holder_result"}, {"eraseButton", "calculatorback"}}},
-        {"positions", {{"Title", point(0, -138)}, {"Icon", point(-100, -125)}, {"Answer", point(40, -112)}}},
-        {"sound", {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", json::array({sound})}}},
+        {"positions", {{"Title", stylePoint(0, -138)}, {"Icon", stylePoint(-100, -125)}, {"Answer", stylePoint(40, -112)}}},
+        {"sound", standardSoundSection(config.libAssetsFolder)},
         {"imageSheet", config.libAssetsFolder + "VLContentParentalGate/VLContentParentalGate-sheet.png"},
         {"sheetInfo", config.libPath + "VLAssets.VLContentParentalGate.VLContentParentalGate-sheet"},
     };
@@ -58,9 +55,7 @@ VLContentParentalGate::VLContentParentalGate(Context& context, VLContentParental
 
 void VLContentParentalGate::build() {
     const json sheet = params_.stylesheet.value_or(defaultStylesheet(context()));
-    if (const json& sound = sheet["sound"]["sounds"]["kSFXButton"]; sound.is_object()) {
-        buttonSound_ = sound.value("file", "");
-    }
+    takeButtonSound(sheet);
     buildFrame();
 
     const double width = sheet["boxDimensions"].value("width", 220.0);
@@ -89,7 +84,7 @@ void VLContentParentalGate::build() {
     }
     buildKeypad(sheet);
 
-    const std::string title = context().get<VLI18n>().t("VLContentParentalGate Title");
+    const std::string title = loadedI18n(context()).t("VLContentParentalGate Title");
     addText(title, positions["Title"].value("x", 0.0), positions["Title"].value("y", 0.0),
             sheet["text"]["Title"].value("size", 15.0), {1, 0, 0, 1}, 300);
     std::weak_ptr<VLContentParentalGate> weak = std::static_pointer_cast<VLContentParentalGate>(shared_from_this());

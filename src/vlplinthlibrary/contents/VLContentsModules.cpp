@@ -10,11 +10,21 @@
 #include "vlplinthlibrary/contents/VLContentBlockedVersion.h"
 #include "vlplinthlibrary/contents/VLContentLoading.h"
 #include "vlplinthlibrary/contents/VLContentParentalGate.h"
+#include "vlplinthlibrary/contents/VLContentFeedback.h"
+#include "vlplinthlibrary/contents/VLContentRating.h"
+#include "vlplinthlibrary/contents/VLContentScreening.h"
+#include "vlplinthlibrary/contents/VLContentWebview.h"
+#include "vlplinthlibrary/contents/VLFeedbackDialogue.h"
+#include "vlplinthlibrary/contents/VLRateDialogue.h"
+#include "vlplinthlibrary/contents/VLContentYearPicker.h"
+#include "vlplinthlibrary/contents/VLLegalLinks.h"
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
 #include "vlplinthlibrary/contents/VLInteractionUsageData.h"
 #include "vlplinthlibrary/contents/VLMail.h"
 #include "vlplinthlibrary/contents/VLRate.h"
 #include "vlplinthlibrary/contents/VLRating.h"
+#include "platform/display/Display.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 
 namespace vl {
@@ -59,6 +69,85 @@ struct RateActionConstructor : contract::Constructor {
     Context& context;
 };
 
+// `new(ignored, config)` of the web view from a record {title, link,
+// stylesheet}: the view, hidden; the caller starts it and removes it.
+struct WebviewConstructor : contract::Constructor {
+    explicit WebviewConstructor(Context& context) : context(context) {}
+    Module create(const nlohmann::json& params) override {
+        VLContentWebviewConfig config;
+        config.title = params.value("title", std::string());
+        config.link = params.value("link", std::string());
+        config.stylesheet = params.value("stylesheet", nlohmann::json());
+        config.onClose = [](VLContentWebview& view) { view.removeSelf(); };
+        return Module::of(VLContentWebview::create(context, std::move(config)));
+    }
+    Context& context;
+};
+
+// The newer start's loading content: on a started stack of its own on the
+// display's top layer, which goes with the content.
+class StartLoadingContent : public contract::LoadingContent {
+public:
+    StartLoadingContent(std::shared_ptr<VLContentStack> stack, std::shared_ptr<VLContentLoading> content)
+        : stack_(std::move(stack)), content_(std::move(content)) {}
+    ~StartLoadingContent() override { popFromStack(); }
+    void loadExtraContent() override { content_->loadExtraContent(); }
+    TaskCoroutine loadExtraContentWithYield() override { return content_->loadExtraContentWithYield(); }
+    void start() override {
+        if (auto* features = content_->gameObject()) features->start();
+    }
+    void popFromStack() override {
+        if (!stack_) return;
+        stack_->popAllContents();
+        stack_->gameObject().stop();
+        stack_->removeSelf();
+        stack_.reset();
+    }
+
+private:
+    std::shared_ptr<VLContentStack> stack_;
+    std::shared_ptr<VLContentLoading> content_;
+};
+
+struct StartLoadingFactory : contract::LoadingContentFactory {
+    explicit StartLoadingFactory(Context& context) : context(context) {}
+    std::shared_ptr<contract::LoadingContent> push(const nlohmann::json& config) override {
+        auto stack = VLContentStack::create(context);
+        if (auto* display = context.find<platform::Display>()) display->topLayer()->insert(stack);
+        stack->gameObject().start();
+        auto content = std::static_pointer_cast<VLContentLoading>(
+            stack->pushContent(VLContentLoading::module(), nlohmann::json::array({config})));
+        return std::make_shared<StartLoadingContent>(std::move(stack), std::move(content));
+    }
+    Context& context;
+};
+
+// `new(config)` of the feedback dialogue, from a record whose actions name modules.
+struct FeedbackDialogueConstructor : contract::Constructor {
+    explicit FeedbackDialogueConstructor(Context& context) : context(context) {}
+    Module create(const nlohmann::json& params) override {
+        VLFeedbackDialogue::show(context, VLFeedbackDialogueConfig::fromJson(params));
+        return {};
+    }
+    Context& context;
+};
+
+// `new(config)` of the rate dialogue.
+struct RateDialogueConstructor : contract::Constructor {
+    explicit RateDialogueConstructor(Context& context) : context(context) {}
+    Module create(const nlohmann::json& params) override {
+        context.get<VLRateDialogue>().show(params);
+        return {};
+    }
+    Context& context;
+};
+
+template <class T>
+Module constructorModule(Context& context) {
+    std::shared_ptr<contract::Constructor> constructor = std::make_shared<T>(context);
+    return Module::of(constructor).with<contract::Constructor>(constructor);
+}
+
 using DataMaker = nlohmann::json (*)(Context&);
 
 // The content's default data and style sheet beside its module.
@@ -75,6 +164,17 @@ nlohmann::json parentalGateData(Context& context) {
     return {{"stylesheet", VLContentParentalGate::defaultStylesheet(context)}};
 }
 
+nlohmann::json ratingData(Context& context) {
+    return {{"stylesheet", VLContentRating::defaultStylesheet(context)},
+            {"rateAlert", configurationModule(context, "VLRatingConfig")}};
+}
+
+nlohmann::json screeningData(Context& context) { return VLContentFeedback::defaultDataRecord(context); }
+
+nlohmann::json yearPickerData(Context& context) {
+    return {{"stylesheet", VLContentYearPicker::defaultStylesheet(context)}};
+}
+
 }  // namespace
 
 void registerContentsModules(VLModuleRegistry& registry, const std::string& libPath) {
@@ -86,27 +186,45 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
         return contentModule(VLContentBlockedVersion::module())
             .with<contract::ContentOnNewStack>(std::make_shared<BlockedVersionPresenter>(load.context));
     });
-    registry.add(folder + "VLContentLoading.VLContentLoading",
-                 [](ModuleLoad&) { return contentModule(VLContentLoading::module()); });
+    registry.add(folder + "VLContentLoading.VLContentLoading", [](ModuleLoad& load) {
+        return contentModule(VLContentLoading::module())
+            .with<contract::LoadingContentFactory>(std::make_shared<StartLoadingFactory>(load.context));
+    });
     registry.add(folder + "VLContentParentalGate.VLContentParentalGate",
                  [](ModuleLoad&) { return contentModule(VLContentParentalGate::module()); });
     addContentData(registry, folder, "VLContentParentalGate", &parentalGateData,
                    &VLContentParentalGate::defaultStylesheet);
+    registry.add(folder + "VLContentWebview.VLContentWebview",
+                 [](ModuleLoad& load) { return constructorModule<WebviewConstructor>(load.context); });
+    registry.add(folder + "VLContentYearPicker.VLContentYearPicker",
+                 [](ModuleLoad&) { return contentModule(VLContentYearPicker::module()); });
+    addContentData(registry, folder, "VLContentYearPicker", &yearPickerData, &VLContentYearPicker::defaultStylesheet);
+    registry.add(folder + "VLContentFeedback.VLContentFeedback",
+                 [](ModuleLoad&) { return contentModule(VLContentFeedback::module()); });
+    addContentData(registry, folder, "VLContentFeedback", &VLContentFeedback::defaultDataRecord,
+                   &VLContentFeedback::defaultStylesheet);
+    registry.add(folder + "VLContentRating.VLContentRating",
+                 [](ModuleLoad&) { return contentModule(VLContentRating::module()); });
+    addContentData(registry, folder, "VLContentRating", &ratingData, &VLContentRating::defaultStylesheet);
+    registry.add(folder + "VLContentScreening.VLContentScreening",
+                 [](ModuleLoad&) { return contentModule(VLContentScreening::module()); });
+    addContentData(registry, folder, "VLContentScreening", &screeningData, &VLContentScreening::screeningStylesheet);
+    registry.add(libPath + "VLFeedbackDialogue",
+                 [](ModuleLoad& load) { return constructorModule<FeedbackDialogueConstructor>(load.context); });
+    registry.add(libPath + "VLRateDialogue",
+                 [](ModuleLoad& load) { return constructorModule<RateDialogueConstructor>(load.context); });
+    registry.add(libPath + "VLLegalLinks", [](ModuleLoad& load) { return serviceModule<VLLegalLinks>(load.context); });
     registry.add(libPath + "VLChildMode", [](ModuleLoad& load) { return serviceModule<VLChildMode>(load.context); });
     registry.add(libPath + "VLInteraction.VLInteractionManager",
                  [](ModuleLoad& load) { return serviceModule<VLInteractionManager>(load.context); });
     registry.add(libPath + "VLInteraction.VLInteractionUsageData",
                  [](ModuleLoad& load) { return serviceModule<VLInteractionUsageData>(load.context); });
     registry.add(libPath + "VLMail", [](ModuleLoad& load) { return serviceModule<VLMail>(load.context); });
-    registry.add(libPath + "VLMailDialogue", [](ModuleLoad& load) {
-        auto dialogue = std::make_shared<MailDialogueConstructor>(load.context);
-        return Module::of(dialogue).with<contract::Constructor>(dialogue);
-    });
+    registry.add(libPath + "VLMailDialogue",
+                 [](ModuleLoad& load) { return constructorModule<MailDialogueConstructor>(load.context); });
     registry.add(libPath + "VLRate", [](ModuleLoad& load) { return serviceModule<VLRate>(load.context); });
-    registry.add(libPath + "VLRateAction", [](ModuleLoad& load) {
-        auto action = std::make_shared<RateActionConstructor>(load.context);
-        return Module::of(action).with<contract::Constructor>(action);
-    });
+    registry.add(libPath + "VLRateAction",
+                 [](ModuleLoad& load) { return constructorModule<RateActionConstructor>(load.context); });
     registry.add(libPath + "VLRating", [](ModuleLoad& load) { return serviceModule<VLRating>(load.context); });
 }
 

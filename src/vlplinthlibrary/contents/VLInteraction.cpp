@@ -20,10 +20,15 @@ using nlohmann::json;
 
 namespace {
 
-// The only modules an interaction's action may run: the library's own
-// prompts. Descriptions may come from remote tags, so any other module path
-// is refused.
-bool isLibraryPrompt(const std::string& path, const std::string& libPath) {
+std::optional<std::string> nameOf(const json& criterion, const char* kind) {
+    auto it = criterion.find(kind);
+    if (it == criterion.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+bool isLibraryPromptModule(const std::string& path, const std::string& libPath) {
     static const std::array<const char*, 7> kPrompts{
         "VLRateDialogue", "VLRateAction", "VLFeedbackDialogue", "VLMailDialogue",
         "VLContents.VLContentRating.VLContentRating", "VLContents.VLContentScreening.VLContentScreening",
@@ -34,16 +39,9 @@ bool isLibraryPrompt(const std::string& path, const std::string& libPath) {
     return false;
 }
 
-std::optional<std::string> nameOf(const json& criterion, const char* kind) {
-    auto it = criterion.find(kind);
-    if (it == criterion.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
-}  // namespace
-
-VLInteraction::VLInteraction(Context& context, std::string id, json description)
-    : context_(context), id_(std::move(id)), description_(std::move(description)) {
+VLInteraction::VLInteraction(Context& context, std::string id, json description,
+                             std::shared_ptr<const VLInteractionActions> actions)
+    : context_(context), id_(std::move(id)), description_(std::move(description)), actions_(std::move(actions)) {
     if (!description_.is_object()) description_ = json::object();
     resolve();
     usageData();  // an id without entry gets one now, shared by every interaction of that id
@@ -52,6 +50,20 @@ VLInteraction::VLInteraction(Context& context, std::string id, json description)
 VLInteraction::~VLInteraction() {
     if (center_ == nullptr) return;
     for (const auto& token : tokens_) center_->deregister(token);
+}
+
+std::optional<InteractionUpdate> VLInteraction::findUpdate(const std::string& name) const {
+    if (actions_) {
+        if (auto it = actions_->update.find(name); it != actions_->update.end()) return it->second;
+    }
+    return VLInteractionCommonActions::update(name);
+}
+
+std::optional<InteractionCondition> VLInteraction::findCondition(const std::string& name) const {
+    if (actions_) {
+        if (auto it = actions_->condition.find(name); it != actions_->condition.end()) return it->second;
+    }
+    return VLInteractionCommonActions::condition(name);
 }
 
 void VLInteraction::resolve() {
@@ -63,11 +75,11 @@ void VLInteraction::resolve() {
         if (!record.is_object()) continue;
         criterion.target = record.value("target", json());
         if (auto update = nameOf(record, "update")) {
-            criterion.update = VLInteractionCommonActions::update(*update);
+            criterion.update = findUpdate(*update);
             if (!criterion.update) unknown_.push_back(name + ".update " + *update);
         }
         if (auto condition = nameOf(record, "condition")) {
-            criterion.condition = VLInteractionCommonActions::condition(*condition);
+            criterion.condition = findCondition(*condition);
             criterion.conditionUnknown = !criterion.condition;
             if (criterion.conditionUnknown) unknown_.push_back(name + ".condition " + *condition);
         }
@@ -118,7 +130,7 @@ void VLInteraction::performAction(json& params, VLContentStack* stack) {
     const json action = description_.value("action", json());
     if (!action.is_object() || !action.contains("config") || !action["config"].is_string()) return;
     const std::string path = action["config"].get<std::string>();
-    if (!isLibraryPrompt(path, contentsConfigVL(context_).libPath)) {
+    if (!isLibraryPromptModule(path, contentsConfigVL(context_).libPath)) {
         context_.get<VLLogger>().printLine("WARNING : VLInteraction : \"" + id_ + "\" refuses the action module " + path);
         return;
     }

@@ -26,9 +26,17 @@ namespace vl {
 class Context;
 class VLContentStack;
 
+// The only modules that data (an interaction's action, a remote tag, a
+// feedback action) may name to run: the library's own prompts and
+// dialogues. Descriptions may come from remote tags, so any other module
+// path is refused.
+bool isLibraryPromptModule(const std::string& path, const std::string& libPath);
+
 class VLInteraction {
 public:
-    VLInteraction(Context& context, std::string id, nlohmann::json description);
+    // `actions`: the caller's own functions, found before the built-in ones.
+    VLInteraction(Context& context, std::string id, nlohmann::json description,
+                  std::shared_ptr<const VLInteractionActions> actions = nullptr);
     ~VLInteraction();
     VLInteraction(const VLInteraction&) = delete;
     VLInteraction& operator=(const VLInteraction&) = delete;
@@ -59,10 +67,13 @@ private:
     };
     VLInteractionFacts facts() const;
     void resolve();
+    std::optional<InteractionUpdate> findUpdate(const std::string& name) const;
+    std::optional<InteractionCondition> findCondition(const std::string& name) const;
 
     Context& context_;
     std::string id_;
     nlohmann::json description_;
+    std::shared_ptr<const VLInteractionActions> actions_;
     std::vector<Criterion> criteria_;
     std::vector<std::string> unknown_;
     VLNotification* center_ = nullptr;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,13 @@ using InteractionCondition = std::function<bool(const nlohmann::json& entry, con
                                                 const nlohmann::json& target, const VLInteractionFacts& facts)>;
 using InteractionReset = std::function<void(nlohmann::json& entry, const std::string& criterion)>;
 using InteractionAfterAction = std::function<void(nlohmann::json& entry, const VLInteractionFacts& facts)>;
+
+// A caller's own update and condition functions by name, looked up before
+// the built-in ones.
+struct VLInteractionActions {
+    std::map<std::string, InteractionUpdate> update;
+    std::map<std::string, InteractionCondition> condition;
+};
 
 struct VLInteractionCommonActions {
     // The function of a name; nothing for a name the table does not know.

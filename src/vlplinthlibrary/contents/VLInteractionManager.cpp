@@ -15,8 +15,9 @@ VLInteractionManager::VLInteractionManager(Context& context)
     for (const auto& [id, description] : config["interactions"].items()) addInteraction(id, description);
 }
 
-void VLInteractionManager::addInteraction(const std::string& id, nlohmann::json description) {
-    auto interaction = std::make_unique<VLInteraction>(context_, id, std::move(description));
+void VLInteractionManager::addInteraction(const std::string& id, nlohmann::json description,
+                                          std::shared_ptr<const VLInteractionActions> actions) {
+    auto interaction = std::make_unique<VLInteraction>(context_, id, std::move(description), std::move(actions));
     interaction->init(*center_);
     interactions_[id] = std::move(interaction);
 }

@@ -26,7 +26,8 @@ public:
     VLNotification& notificationCenter() { return *center_; }
     const std::map<std::string, std::unique_ptr<VLInteraction>>& interactions() const { return interactions_; }
 
-    void addInteraction(const std::string& id, nlohmann::json description);
+    void addInteraction(const std::string& id, nlohmann::json description,
+                        std::shared_ptr<const VLInteractionActions> actions = nullptr);
     // True when the interaction exists and its criteria hold (its action then ran).
     bool perform(const std::string& id, nlohmann::json params = nlohmann::json::object(),
                  VLContentStack* stack = nullptr);

@@ -77,7 +77,7 @@ void VLMail::insertAttachment(json& options, const json& attachment) {
 
 bool VLMailDialogue::show(Context& context, const json& config) {
     const bool possible = VLMail(context).canMail();
-    auto& i18n = context.get<VLI18n>();
+    auto& i18n = loadedI18n(context);
     auto* alerts = context.find<platform::Alerts>();
     if (possible && alerts != nullptr) {
         const json mailAlert = config.value("mailAlert", json::object());

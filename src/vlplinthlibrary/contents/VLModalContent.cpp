@@ -23,6 +23,53 @@ nlohmann::json standardButtonSound(const std::string& libAssetsFolder) {
     return {{"file", libAssetsFolder + "Sounds/snd_generic_button.ogg"}, {"mediaAPIType", "sfx"}};
 }
 
+nlohmann::json standardBackground(const Context& context) {
+    const platform::Bounds screen = visibleScreen(context);
+    return {{"Default", {{"width", screen.width()}, {"height", screen.height()}, {"color", {0, 0, 0, 0.75}}}}};
+}
+
+nlohmann::json standardSoundSection(const std::string& libAssetsFolder) {
+    const nlohmann::json sound = standardButtonSound(libAssetsFolder);
+    return {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", nlohmann::json::array({sound})}};
+}
+
+nlohmann::json firstPushRecord(const VLContentParams& params) {
+    const bool given = params.args.is_array() && !params.args.empty() && params.args[0].is_object();
+    return given ? params.args[0] : nlohmann::json::object();
+}
+
+std::optional<std::string> optionalText(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+platform::Color colorOf(const nlohmann::json& record, platform::Color fallback) {
+    if (!record.is_array() || record.size() < 3) return fallback;
+    return {record[0].get<float>(), record[1].get<float>(), record[2].get<float>(),
+            record.size() > 3 ? record[3].get<float>() : 1.0f};
+}
+
+std::shared_ptr<platform::DisplayObject> newStyledText(Context& context, platform::Group* parent,
+                                                       const nlohmann::json& style, const std::string& text,
+                                                       double x, double y, double width) {
+    auto* display = context.find<platform::Display>();
+    if (display == nullptr) return nullptr;
+    platform::TextParams params;
+    params.text = text;
+    const std::string font = style.is_object() ? style.value("font", std::string()) : std::string();
+    const auto endsWith = [&font](const char* suffix) {
+        const std::string end(suffix);
+        return font.size() > end.size() && font.compare(font.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith(".ttf") || endsWith(".otf")) params.font = font;
+    params.fontSize = style.is_object() ? style.value("size", 14.0) : 14.0;
+    params.color = colorOf(style.is_object() ? style.value("color", nlohmann::json()) : nlohmann::json());
+    params.width = width;
+    params.align = platform::TextAlign::Center;
+    return display->newText(parent, params, x, y);
+}
+
 VLModalContent::VLModalContent(Context& context, VLModalBehaviour behaviour)
     : context_(context), behaviour_(behaviour) {}
 
@@ -127,10 +174,7 @@ std::shared_ptr<platform::Group> VLModalContent::buttonLook(const nlohmann::json
     const nlohmann::json& colors = style.value("labelColor", nlohmann::json::object());
     const nlohmann::json color = colors.value(std::string(imageKey) == "overImage" ? "over" : "default",
                                               colors.value("default", nlohmann::json::array({0, 0, 0, 1})));
-    if (color.is_array() && color.size() >= 3) {
-        text.color = {color[0].get<float>(), color[1].get<float>(), color[2].get<float>(),
-                      color.size() > 3 ? color[3].get<float>() : 1.0f};
-    }
+    text.color = colorOf(color, text.color);
     display->newText(look.get(), text, style.value("labelXOffset", 0.0), style.value("labelYOffset", 0.0));
     return look;
 }
@@ -153,6 +197,11 @@ std::shared_ptr<platform::Group> VLModalContent::addButton(const nlohmann::json&
     button->setPosition(x, y);
     boxGroup_->insert(button);
     return button;
+}
+
+void VLModalContent::takeButtonSound(const nlohmann::json& sheet) {
+    const nlohmann::json sound = sheet.value("/sound/sounds/kSFXButton"_json_pointer, nlohmann::json());
+    if (sound.is_object()) buttonSound_ = sound.value("file", "");
 }
 
 void VLModalContent::playButtonSound() const {
@@ -201,6 +250,7 @@ void VLModalContent::onStart() {
         if (auto self = weak.lock()) self->onBackKey();
     });
     backKeys.insertBackKeyListener(backKey_);
+    didStart();
 }
 
 void VLModalContent::releaseIntroLocks() {

@@ -59,8 +59,12 @@ protected:
     // What the back key does while the content shows.
     virtual void onBackKey() = 0;
     // Hooks of the concrete content, around the shared intro and stop.
-    virtual void didStartIntro() {}
+    virtual void didStartIntro() {}     // the box tween begins
+    virtual void didStart() {}          // right after the intro's tweens were started
     virtual void didStop() {}
+    // Takes the button sound of a style sheet's `sound` section (`sounds`
+    // `kSFXButton`); a sheet without one gives a silent content.
+    void takeButtonSound(const nlohmann::json& sheet);
     // Plays the content's button sound, when it has one.
     void playButtonSound() const;
     // A text in the box group (the system font unless `font` names one).
@@ -107,5 +111,24 @@ private:
 
 // The standard contents' shared button sound descriptor.
 nlohmann::json standardButtonSound(const std::string& libAssetsFolder);
+// The style sheets' shared sections: the backdrop's `background` (the
+// screen's size, black at alpha 0.75) and the button sound's `sound`.
+nlohmann::json standardBackground(const Context& context);
+nlohmann::json standardSoundSection(const std::string& libAssetsFolder);
+// A named point {x, y} of a style sheet's `positions`.
+inline nlohmann::json stylePoint(double x, double y) { return {{"x", x}, {"y", y}}; }
+
+// A text of a style sheet's text style {font, size, color} centred at x, y
+// in `parent` (`width` 0: one line). Fonts that are no font file, such as
+// the platform's "helvetica", draw in the system font.
+std::shared_ptr<platform::DisplayObject> newStyledText(Context& context, platform::Group* parent,
+                                                       const nlohmann::json& style, const std::string& text,
+                                                       double x, double y, double width = 0);
+// The first push argument when it is a record, else an empty record.
+nlohmann::json firstPushRecord(const VLContentParams& params);
+// The text under `key` of a record, when there is one.
+std::optional<std::string> optionalText(const nlohmann::json& record, const char* key);
+// A colour record [r, g, b(, a)], or `fallback`.
+platform::Color colorOf(const nlohmann::json& record, platform::Color fallback = {0, 0, 0, 1});
 
 }  // namespace vl

@@ -77,7 +77,7 @@ void VLRating::init() {
     store(false);
 
     contentStack_ = VLContentStack::create(context_);
-    if (auto* display = context_.find<platform::Display>()) display->stage().insert(contentStack_);
+    if (auto* display = context_.find<platform::Display>()) display->topLayer()->insert(contentStack_);
     contentStack_->gameObject().start();
 
     auto& runtime = context_.runtime();

@@ -246,8 +246,8 @@ void VLMain::startLoading() {
     }
 
     taskManager_->registerTask(makeTask("Start Loading", [this, remaining]() -> TaskCoroutine {
-        if (loadingContent_) loadingContent_->loadExtraContent(false);
-        co_await VLNonPreemptionManager::checkPreemption();  // the content's own yield
+        if (loadingContent_) co_await loadingContent_->loadExtraContentWithYield();
+        else co_await VLNonPreemptionManager::checkPreemption();
         co_await VLNonPreemptionManager::checkPreemption();
         if (loadingContent_) loadingContent_->start();
         co_await VLNonPreemptionManager::checkPreemption();

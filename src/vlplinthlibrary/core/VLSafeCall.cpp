@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/core/VLSafeCall.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,20 @@
 
 namespace vl {
 
+namespace {
+
+// A compiler cache may hand the compiler the source as a path relative to
+// the build folder ("../../src/..."): the report names it from the tree.
+std::string_view sourceTreePath(std::string_view file) {
+    while (file.starts_with("../") || file.starts_with("./")) file.remove_prefix(file.find('/') + 1);
+    return file;
+}
+
+}  // namespace
+
 std::string tracebackAt(const SourceLocation& where) {
-    return std::string("\nstack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
+    return std::string("\nstack traceback:\n\t") + std::string(sourceTreePath(where.file_name())) + ":" +
+           std::to_string(where.line()) +
            ": in function '" + where.function_name() + "'";
 }
 

@@ -13,6 +13,10 @@
 
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 
+namespace vl {
+class TaskCoroutine;  // VLNonPreemptionManager.h
+}  // namespace vl
+
 namespace vl::contract {
 
 // The player's settings file, for core modules that keep a setting there
@@ -139,7 +143,10 @@ struct SceneChange {
 // built on the shared content stack.
 struct LoadingContent {
     virtual ~LoadingContent() = default;
-    virtual void loadExtraContent(bool withYield) = 0;
+    // Builds the extra content and the loading object at once, or inside a
+    // cooperative task with one step between them.
+    virtual void loadExtraContent() = 0;
+    virtual TaskCoroutine loadExtraContentWithYield() = 0;
     virtual void start() = 0;
     virtual void popFromStack() = 0;
 };

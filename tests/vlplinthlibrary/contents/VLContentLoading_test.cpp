@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ContentsFixture.h"
+#include "vlplinthlibrary/core/VLNonPreemptionManager.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 
 using nlohmann::json;
 
@@ -71,6 +74,41 @@ TEST_F(VLContentLoading, LaunchPictureRules) {
         EXPECT_EQ(choices[0].height, c.pictureHeight);
         EXPECT_EQ(choices[0].rotation, c.rotation);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VLContentLoading, TheStartsLoadingContentGivesAStepBetweenItsExtraContentAndItsStrip) {
+    auto module = context.get<vl::VLRequire>().require("vlplinthlibrary.VLContents.VLContentLoading.VLContentLoading");
+    auto factory = module.as<vl::contract::LoadingContentFactory>();
+    ASSERT_NE(factory, nullptr);
+    int extraBuilt = 0;
+    auto loading = factory->push({{"loadingTime", false}, {"dontLoadExtraContent", true}, {"disableBackground", true}});
+    ASSERT_NE(loading, nullptr);
+    auto own = std::dynamic_pointer_cast<vl::VLContentStack>(display->topLayer()->child(display->topLayer()->numChildren()));
+    ASSERT_NE(own, nullptr);
+    auto content = std::dynamic_pointer_cast<vl::VLContentLoading>(own->peekContent());
+    ASSERT_NE(content, nullptr);
+    auto manager = vl::VLNonPreemptionManager::create(context);
+    auto task = std::make_shared<vl::TaskParams>();
+    task->task = [&loading, &extraBuilt]() -> vl::TaskCoroutine {
+        ++extraBuilt;
+        co_await loading->loadExtraContentWithYield();
+        ++extraBuilt;
+    };
+    manager->registerTask(task);
+    manager->step();
+    EXPECT_EQ(extraBuilt, 1) << "the task gave up its step inside the content";
+    EXPECT_EQ(content->loadingObject(), nullptr);
+    manager->step();
+    EXPECT_EQ(extraBuilt, 2);
+    EXPECT_NE(content->loadingObject(), nullptr);
+    loading->start();
+    runtime.advanceFrames(2);
+    snapshot("loading");
+    loading->popFromStack();
 }
 
 }  // namespace

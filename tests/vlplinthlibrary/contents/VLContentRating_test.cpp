@@ -1,0 +1,93 @@
+// Tests of the rating content: its buttons, their order and their answers.
+#include "vlplinthlibrary/contents/VLContentRating.h"
+
+#include <gtest/gtest.h>
+
+#include "ContentsFixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+class VLContentRating : public contentstest::ContentsFixture {
+protected:
+    VLContentRating() {
+        remoteTags(json::object());
+        useNativeServices();
+        useGameRatingConfig();
+    }
+    std::shared_ptr<vl::VLContentRating> push(json rateAlert = nullptr) {
+        auto content = std::static_pointer_cast<vl::VLContentRating>(stack->pushContentAndStart(
+            "vlplinthlibrary.VLContents.VLContentRating.VLContentRating", json::array({{{"rateAlert", rateAlert}}})));
+        recordInteractionSignals();
+        settle();
+        signals.clear();  // what the intro posted
+        return content;
+    }
+    using Buttons = std::vector<std::string>;
+};
+
+TEST_F(VLContentRating, TheGameConfigurationShowsNotNowThenLetsDoItAndTheBackKeyActsAsLater) {
+    auto content = push();
+    EXPECT_EQ(content->message(),
+              "If you enjoy playing Pond Vault please support us by taking a minute to rate it. Thanks!");
+    EXPECT_EQ(content->shownButtons(), (Buttons{"rateLaterButton", "rateButton"}));
+    snapshot("rating");
+    pressBack();
+    settle();
+    EXPECT_EQ(signals, Buttons{"delayedRating"});
+    EXPECT_TRUE(stack->isEmpty());
+}
+
+TEST_F(VLContentRating, RemoteOrdersAndBackKeysFollowTheTagAndAlwaysLeaveAWayOut) {
+    struct Case {
+        json tag;
+        Buttons shown;
+        std::string backKeySignal;
+    };
+    const std::vector<Case> cases{
+        {{{"texts", {{"rateCancelButton", "Never"}}}}, {"rateLaterButton", "rateCancelButton", "rateButton"},
+         "delayedRating"},
+        {{{"buttonsOrder", {"rateButton", "rateLaterButton"}}}, {"rateButton", "rateLaterButton"}, "delayedRating"},
+        {{{"backKeyClosure", "rateCancelButton"}}, {"rateLaterButton", "rateButton"}, "refusedRating"},
+        {{{"backKeyClosure", "nothing"}}, {"rateLaterButton", "rateButton"}, "delayedRating"},
+        {{{"buttonsOrder", {"rateButton", "rateButton"}}}, {"rateButton", "rateButton"}, "delayedRating"},
+        // No labelled button in the order: the default order, so the box can be closed.
+        {{{"buttonsOrder", {"rateCancelButton", "unknown"}}}, {"rateLaterButton", "rateButton"}, "delayedRating"},
+    };
+    for (const Case& c : cases) {
+        // The remote tag is read once per run: each case is a run of its own.
+        context.remove<vl::VLContentRatingSettings>();
+        remoteTags({{"VLContentRatingConfig", c.tag}});
+        signals.clear();
+        auto content = push();
+        EXPECT_EQ(content->shownButtons(), c.shown) << c.tag.dump();
+        pressBack();
+        settle();
+        EXPECT_EQ(signals, Buttons{c.backKeySignal}) << c.tag.dump();
+    }
+}
+
+TEST_F(VLContentRating, OnlyARealStoreRedirectCountsAsRated) {
+    root().store = vl::VLStoreFlags{{{"google", true}}};
+    for (bool available : {true, false}) {
+        ui->scriptPopupAvailable("rateApp", available);
+        signals.clear();
+        auto content = push();
+        content->answer(vl::VLContentRating::kRate);
+        settle();
+        EXPECT_EQ(signals, available ? Buttons{"acceptedRating"} : Buttons{}) << available;
+        EXPECT_TRUE(stack->isEmpty());
+    }
+}
+
+TEST_F(VLContentRating, ALaterRateAlertOnlyAddsWhatTheFirstLeftOut) {
+    push()->answer(vl::VLContentRating::kLater);
+    settle();
+    auto second = push({{"message", "Another message"}, {"rateCancelButton", "Never"}});
+    EXPECT_EQ(second->message(),
+              "If you enjoy playing Pond Vault please support us by taking a minute to rate it. Thanks!");
+    EXPECT_EQ(second->shownButtons(), (Buttons{"rateLaterButton", "rateCancelButton", "rateButton"}));
+}
+
+}  // namespace
