@@ -24,7 +24,7 @@ constexpr Entry kPainters[] = {
     {"General", false, paintGeneralFrame},      {"Tiles", false, paintTilesFrame},
     {"Achievements", false, paintAchievementsFrame}, {"Buffs", false, paintBuffsFrame},
     {"GameOver", false, paintGameOverFrame},    {"Home", false, paintHomeFrame},
-    {"Shop", false, paintShopFrame},
+    {"Shop", false, paintShopFrame},          {"Tutorial", false, paintTutorialFrame},
 };
 
 }  // namespace

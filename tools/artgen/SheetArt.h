@@ -32,5 +32,6 @@ bool paintBuffsFrame(const paint::Pen& pen, const std::string& frame, double w, 
 bool paintGameOverFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintHomeFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintShopFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintTutorialFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 
 }  // namespace artgen

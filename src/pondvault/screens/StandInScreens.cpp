@@ -1,11 +1,10 @@
-// StandInScreens: the stand-in overlays and scenes of a run.
+// StandInScreens: the stand-in boosts overlay and missions scene.
 #include "pondvault/screens/StandInScreens.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Display.h"
@@ -16,19 +15,13 @@
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/RunServices.h"
 #include "vlplinthlibrary/core/VLContext.h"
-#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
-#include "vlplinthlibrary/economy/VLCredits.h"
 
 namespace pv {
 
 namespace {
-
-long numberField(const nlohmann::json& params, const char* name) {
-    return params.is_object() && params.contains(name) && params[name].is_number() ? params[name].get<long>() : 0;
-}
 
 // A dimmed panel over the whole screen with a title and text buttons.
 class StandIn : public platform::Scene {
@@ -66,10 +59,6 @@ protected:
         });
     }
 
-    void post(std::string_view notification, const nlohmann::json& info = nullptr) {
-        context_.get<vl::VLNotification>().notify(notification, info);
-    }
-
     void hide(double time = 500) {
         if (manager() != nullptr) manager()->hideOverlay("crossFade", time);
     }
@@ -92,73 +81,6 @@ public:
     }
 };
 
-class PauseStandIn : public StandIn {
-public:
-    using StandIn::StandIn;
-    void create(const platform::SceneEvent& event) override {
-        panel(fmt::format("Paused - score {}", numberField(event.params, "score")));
-        button("Resume", StandInLayout::kLeftButtonX, [this] {
-            post(kResumeNotification);
-            hide(400);
-        });
-        button("Exit", StandInLayout::kRightButtonX, [this] { post(kExitGameNotification); });
-    }
-};
-
-class ReviveStandIn : public StandIn {
-public:
-    using StandIn::StandIn;
-    void create(const platform::SceneEvent& event) override {
-        price_ = std::max(1L, numberField(event.params, "tokens"));
-        panel(fmt::format("Revive for {} tokens?", price_));
-        countdown_ = text("", 18, 0, -5);
-        button("Revive", StandInLayout::kLeftButtonX, [this] { answer(true); });
-        button("No", StandInLayout::kRightButtonX, [this] { answer(false); });
-        showStep(StandInLayout::kReviveSteps);
-        timers_.startTimer(
-            StandInLayout::kReviveStepTime,
-            [this](const vl::TimerFiring&) {
-                showStep(--stepsLeft_);
-                if (stepsLeft_ == 0) answer(false);
-            },
-            StandInLayout::kReviveSteps);
-    }
-
-private:
-    void showStep(int steps) {
-        stepsLeft_ = steps;
-        countdown_->setText(fmt::format("{}", steps));
-    }
-    // A revive the player cannot pay for is refused.
-    void answer(bool revive) {
-        if (answered_) return;
-        auto& credits = context_.get<vl::VLCredits>();
-        const std::string tokens(kCreditTokens);
-        if (revive && credits.getCredits(tokens) < static_cast<double>(price_)) return;
-        answered_ = true;
-        timers_.stopAllTimers();
-        if (revive) credits.removeCredits(tokens, static_cast<double>(price_));
-        post(kContinueGameNotification, {{"continue", revive}});
-        hide(500);
-    }
-
-    long price_ = 1;
-    int stepsLeft_ = 0;
-    bool answered_ = false;
-    std::shared_ptr<platform::Text> countdown_;
-};
-
-class ResultsStandIn : public StandIn {
-public:
-    using StandIn::StandIn;
-    void create(const platform::SceneEvent& event) override {
-        const nlohmann::json& p = event.params;
-        panel(fmt::format("Score {}  (best {})", numberField(p, "score"), numberField(p, "highScore")));
-        text(fmt::format("coins {}   tokens {}", numberField(p, "coins"), numberField(p, "tokens")), 18, 0, -5);
-        button("Play again", 0, [this] { playAgain(); });
-    }
-};
-
 class MissionsStandIn : public StandIn {
 public:
     using StandIn::StandIn;
@@ -178,9 +100,6 @@ void addIfMissing(vl::Context& context, platform::SceneManager& scenes, std::str
 
 void registerStandInScreens(vl::Context& context, platform::SceneManager& scenes) {
     addIfMissing<BoostsStandIn>(context, scenes, buffsScreenVeskFile);
-    addIfMissing<PauseStandIn>(context, scenes, pauseScreenVeskFile);
-    addIfMissing<ReviveStandIn>(context, scenes, continueScreenVeskFile);
-    addIfMissing<ResultsStandIn>(context, scenes, gameOverScreenVeskFile);
     addIfMissing<MissionsStandIn>(context, scenes, achievementsScreenVeskFile);
 }
 
