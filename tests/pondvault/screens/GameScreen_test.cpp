@@ -39,6 +39,11 @@ TEST(GameScreen, ScreensAtBothWidthsStayOnScreen) {
         world.start();
         world.savePng("home");
         expectInsideTheScreen(world, std::string(pv::homeScreenVeskFile), "home");
+        world.press("btTutorial");
+        world.settle();
+        world.savePng("tutorial");
+        world.backKey();
+        world.settle();
         world.press("btSettings");
         world.settle();
         world.savePng("settings");

@@ -49,8 +49,8 @@ void arrow(const Pen& pen, std::vector<Point> path, Color color) {
 void launchPage(const Pen& pen, double w, double h) {
     lake(pen, w, h);
     art(pen, "plant", -w * 0.3, h * 0.12, 70, 90);
-    art(pen, "frog", -w * 0.05, -h * 0.12, 60, 54, 20);
     arrow(pen, {{-w * 0.22, h * 0.02}, {-w * 0.12, -h * 0.08}, {w * 0.15, -h * 0.25}}, hex(0xffffff));
+    art(pen, "frog", -w * 0.05, -h * 0.12, 60, 54, 20);
     tap(pen, w * 0.3, h * 0.05, 12);
 }
 

@@ -48,7 +48,8 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
     auto box = addBox(1, 300, 200, s.centerX - 7, s.centerY + 8);
     if (auto best = addHolder(1, results_.highScore, s.screenLeft + 48, s.screenTop + 36)) {
         best->setScale(0.8, 0.8);
-        addText(11, "High score:", -46, -22, best.get(), 0, 0.5);
+        // Small, between the badge's cup and the number.
+        if (auto caption = addText(11, "High score:", -50, -3, best.get(), 0, 0.5)) caption->setScale(0.6, 0.6);
     }
     if (auto coins = addHolder(2, static_cast<long>(credits.getCredits(std::string(kCreditCoins))), s.screenRight - 54,
                                s.screenTop + 26)) {
