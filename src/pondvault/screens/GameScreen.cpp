@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/objects/VLTouchLocker.h"
 #include "vlplinthlibrary/presentation/VLAudio.h"
+#include "vlplinthlibrary/progression/VLGameNetwork.h"
 
 namespace pv {
 
@@ -191,6 +192,12 @@ void GameScreen::closeOverlay() {
 
 void GameScreen::showNotAvailable() {
     if (auto* alerts = context_.find<platform::Alerts>()) alerts->show(kNotAvailableTitle, kNotAvailableMessage, {"OK"});
+}
+
+void GameScreen::openLeaderboards() {
+    playSound("kSFXButtonIn");
+    logEvent("gameCenter");
+    if (auto network = libraryService<vl::VLGameNetwork>("VLGameNetwork")) network->showLeaderboard();
 }
 
 // --- the back key ---

@@ -143,6 +143,9 @@ protected:
     // Locks the overlay's own touches (margin 4) and hides it with a cross-fade of 500 ms.
     void closeOverlay();
     void showNotAvailable();
+    // The leaderboard button of home and the results: the platform's
+    // leaderboards screen (nothing where no game network exists).
+    void openLeaderboards();
 
     // A library service through the module loader ("vlplinthlibrary." + name),
     // null when the module is missing or does not offer T.

@@ -12,7 +12,6 @@
 #include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
-#include "vlplinthlibrary/progression/VLGameNetwork.h"
 
 namespace pv {
 
@@ -67,7 +66,7 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
     addButton({{"id", "btShop"}, {"label", "Shop"}, {"style", 16}, {"x", s.screenRight - 50}, {"y", s.screenBottom - 93}},
               [this] { openShop(); });
     auto leaderboard = addButton({{"id", "btGameCenter"}, {"style", 13}, {"x", s.screenLeft + 30}, {"y", s.centerY - 30}},
-                                 [this] { openLeaderboard(); });
+                                 [this] { openLeaderboards(); });
     const auto* device = context().find<vl::VLDevices>();
     if (leaderboard) leaderboard->setVisible(device != nullptr && device->ios);
     addButton({{"id", "btFacebook"}, {"style", 12}, {"x", s.screenLeft + 30}, {"y", s.centerY + 50}}, [this] { share(); });
@@ -142,11 +141,6 @@ void ScreenGameOver::openShop() {
     goTo(tabShopScreenVeskFile, 400);
 }
 
-void ScreenGameOver::openLeaderboard() {
-    playSound("kSFXButtonIn");
-    logEvent("gameCenter");
-    if (auto network = libraryService<vl::VLGameNetwork>("VLGameNetwork")) network->showLeaderboard();
-}
 
 void ScreenGameOver::share() {
     playSound("kSFXButtonOut");

@@ -32,7 +32,6 @@ public:
     void back();
     void play();
     void openShop();
-    void openLeaderboard();
     void share();
 
     bool showsNewBest() const { return badge_ != nullptr; }

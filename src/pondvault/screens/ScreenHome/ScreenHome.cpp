@@ -6,7 +6,6 @@
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
-#include "vlplinthlibrary/progression/VLGameNetwork.h"
 
 namespace pv {
 
@@ -43,7 +42,7 @@ void ScreenHome::create(const platform::SceneEvent&) {
               [this] { openTutorial(); });
     auto leaderboard = addButton(
         {{"id", "btGameCenter"}, {"style", 13}, {"x", s.screenLeft + 36}, {"y", s.screenBottom - 36}},
-        [this] { openLeaderboard(); });
+        [this] { openLeaderboards(); });
     // Outside iOS it exists but is neither seen nor pressable.
     const auto* device = context().find<vl::VLDevices>();
     if (leaderboard) leaderboard->setVisible(device != nullptr && device->ios);
@@ -139,10 +138,5 @@ void ScreenHome::openSocialPage() {
     }
 }
 
-void ScreenHome::openLeaderboard() {
-    playSound("kSFXButtonIn");
-    logEvent("gameCenter");
-    if (auto network = libraryService<vl::VLGameNetwork>("VLGameNetwork")) network->showLeaderboard();
-}
 
 }  // namespace pv

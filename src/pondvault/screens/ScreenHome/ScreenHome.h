@@ -29,7 +29,6 @@ public:
     void openTutorial();
     void openMoreGames();
     void openSocialPage();
-    void openLeaderboard();
 
 private:
     bool firstPlay() const;

@@ -1,7 +1,8 @@
 // Tests of the home screen and of the screens' flow around one run, driven
 // by touches on the buttons and the back key: home, the tutorial into the
 // first run, revive refused, the results and home again; the later Play
-// through the missions; the buttons whose screens and services are missing.
+// through the missions; the buttons whose screens and services are missing;
+// the interstitial asked for once the first run has begun.
 #include "pondvault/screens/ScreenHome/ScreenHome.h"
 
 #include "../ScreensWorld.h"
@@ -10,6 +11,8 @@
 #include "pondvault/run/Character.h"
 #include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
 #include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 
@@ -100,4 +103,32 @@ TEST(ScreenHome, TheTutorialOverlayTakesTheBackKeyThenHomeAsksToQuit) {
     EXPECT_FALSE(world.context.get<vl::VLSettingsFile>().readBool("didShowTutorial", false));
     world.backKey();
     EXPECT_TRUE(chain.isConfirmExitShown());
+}
+
+namespace {
+
+// The ads facade's interstitials, counting what the screens ask.
+struct CountedInterstitials : vl::contract::Interstitials {
+    std::vector<std::string> asked;
+    int ignored = 0;
+    void showInterstitialIfNoCredits(const std::string& screenTag) override { asked.push_back(screenTag); }
+    void ignorePendingInterstitial() override { ++ignored; }
+};
+
+}  // namespace
+
+TEST(ScreenHome, AnInterstitialIsAskedForOnlyOnceTheFirstRunHasBegunAndDroppedOnLeaving) {
+    screens::World world;
+    auto ads = std::make_shared<CountedInterstitials>();
+    world.context.get<vl::VLModuleRegistry>().add(
+        "vlplinthlibrary.VLAds", [ads](vl::ModuleLoad&) { return vl::Module::of(ads).with<vl::contract::Interstitials>(ads); });
+    world.start();
+    EXPECT_TRUE(ads->asked.empty()) << "the very first start";
+    world.press("btSettings");
+    world.settle();
+    EXPECT_EQ(ads->ignored, 1);
+    world.context.get<vl::VLSettingsFile>().write("firstPlay", false);  // as the game scene does
+    world.backKey();
+    world.settle();
+    EXPECT_EQ(ads->asked, std::vector<std::string>{"ScreenHome"});
 }
