@@ -1,6 +1,7 @@
 // Headless pictures of the game's screens at 480 and 568 content units
-// wide, saved in the test build folder (home-480.png, ...), and a check
-// that every element of each lies inside the visible screen.
+// wide and on the 4:3 tablets (480 by 360), saved in the test build folder
+// (home-480.png, home-480x360.png, ...), and a check that every element of
+// home, settings and the results lies inside the visible screen.
 #include "pondvault/screens/GameScreen.h"
 
 #include "ScreensWorld.h"
@@ -33,9 +34,9 @@ void overlay(screens::World& world, std::string_view name, const nlohmann::json&
 
 }  // namespace
 
-TEST(GameScreen, ScreensAtBothWidthsStayOnScreen) {
-    for (double width : {480.0, 568.0}) {
-        screens::World world(width);
+TEST(GameScreen, ScreensAtBothWidthsAndOnTabletsStayOnScreen) {
+    for (auto [width, height] : {std::pair{480.0, 320.0}, std::pair{568.0, 320.0}, std::pair{480.0, 360.0}}) {
+        screens::World world(width, height);
         world.start();
         world.savePng("home");
         expectInsideTheScreen(world, std::string(pv::homeScreenVeskFile), "home");

@@ -43,8 +43,9 @@ namespace screens {
 
 class World {
 public:
-    // `contentWidth` 480 or wider (568: the wide phones), 320 high.
-    explicit World(double contentWidth = 480)
+    // The visible content area: 480 by 320, wider (568: the wide phones) or
+    // taller (480 by 360: the 4:3 tablets); two pixels per unit.
+    explicit World(double contentWidth = 480, double contentHeight = 320)
         : files(platform::Files::layoutFor(data.path(), PV_GENERATED_ASSETS_DIR)),
           random(7),
           context(vl::ContextPlatform{&runtime, &files, nullptr, &random}),
@@ -55,7 +56,8 @@ public:
           audio(runtime),
           native(runtime, files, nativeParams()) {
         pixelWidth = static_cast<int>(contentWidth * 2);
-        display.resize(pixelWidth, 640);
+        pixelHeight = static_cast<int>(contentHeight * 2);
+        display.resize(pixelWidth, pixelHeight);
         lend(display), lend(tweens), lend(scenes), lend(physics), lend(audio);
         lend(native.alerts()), lend(native.store()), lend(native.gameNetwork());
         lend(native.localNotifications()), lend(native.push()), lend(native.ui()), lend(native.textInput());
@@ -70,7 +72,7 @@ public:
         options.display = &display;
         options.scenes = &scenes;
         options.windowPixelWidth = pixelWidth;
-        options.windowPixelHeight = 640;
+        options.windowPixelHeight = pixelHeight;
         pv::startGame(context, options);
         settle();
     }
@@ -121,12 +123,14 @@ public:
         runtime.events().dispatch("key", nlohmann::json{{"phase", "up"}, {"keyName", "back"}});
     }
 
-    // Saves the frame as NAME-<width>.png in the test build folder.
+    // Saves the frame as NAME-<width>.png (NAME-<width>x<height>.png when
+    // not 320 high) in the test build folder.
     void savePng(const std::string& name) {
         platform::SoftwareRenderer renderer(display.scaling().pixelWidth(), display.scaling().pixelHeight());
         display.render(renderer);
         const auto file = std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() /
-                          (name + "-" + std::to_string(pixelWidth / 2) + ".png");
+                          (name + "-" + std::to_string(pixelWidth / 2) +
+                           (pixelHeight == 640 ? "" : "x" + std::to_string(pixelHeight / 2)) + ".png");
         EXPECT_TRUE(renderer.savePng(file)) << file;
     }
 
@@ -141,7 +145,7 @@ public:
     platform::PhysicsWorld physics;
     platform::Audio audio;
     platform::NativeServices native;
-    int pixelWidth = 960;
+    int pixelWidth = 960, pixelHeight = 640;
     std::vector<std::shared_ptr<int>> counters;
     std::vector<vl::NotificationToken> tokens;
 

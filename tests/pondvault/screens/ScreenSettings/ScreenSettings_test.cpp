@@ -1,10 +1,12 @@
 // Tests of the settings screen: the switches open in the services' states
-// and change them, reminders switched off cancel what was scheduled,
-// Restore asks the store once while a restore runs, and the back key goes
-// home like Back.
+// and change them, reminders switched off cancel what was scheduled, the
+// back key goes home like Back, and Restore asks the store once while a
+// restore runs.
 #include "pondvault/screens/ScreenSettings/ScreenSettings.h"
 
 #include "../ScreensWorld.h"
+#include <algorithm>
+
 #include "platform/native/LocalNotifications.h"
 #include "vlplinthlibrary/analytics/VLLocalNotifications.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
@@ -66,4 +68,16 @@ TEST(ScreenSettings, TheBackKeyGoesHomeLikeBack) {
     settings.world.settle();
     EXPECT_EQ(settings.world.scene(), pv::homeScreenVeskFile);
     EXPECT_FALSE(settings.world.runtime.exitRequested());
+}
+
+TEST(ScreenSettings, RestoreTwiceWithinTenSecondsAsksTheStoreOnce) {
+    Settings settings;
+    auto restores = [&] {
+        const auto& calls = settings.world.native.store().calls();
+        return std::count_if(calls.begin(), calls.end(), [](const platform::NativeCall& call) { return call.name == "restore"; });
+    };
+    settings.world.press("btRestore");
+    settings.world.runtime.advance(3000);
+    settings.world.press("btRestore");
+    EXPECT_EQ(restores(), 1);
 }
