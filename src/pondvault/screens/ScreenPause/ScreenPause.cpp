@@ -32,7 +32,7 @@ void ScreenPause::create(const platform::SceneEvent& event) {
         // The overlay is shown 15 units up: the backdrop reaches the bottom edge all the same.
         background->setYScale((s.screenHeight + 30) / s.screenHeight);
     }
-    addText(15, "Game Paused", s.centerX, s.screenTop + 34);
+    addText(15, "Game Paused", s.centerX, s.screenTop + 42);
     addButton({{"id", "btResume"}, {"label", "Resume"}, {"style", 33}, {"x", s.centerX - 100}, {"y", s.centerY - 60}},
               [this] { resume(); });
     addButton({{"id", "btRestart"}, {"label", "Restart"}, {"style", 35}, {"x", s.centerX}, {"y", s.centerY}},
@@ -52,7 +52,7 @@ void ScreenPause::addRunNumbers(const RunResults& results) {
     addText(17, "score:", left + 96, coinsY, nullptr, 0, 0.5);
     addText(18, fmt::format("{}", results.score), left + 152, coinsY, nullptr, 0, 0.5);
     if (auto gem = addImage(collectible("gembug01"), left, tokensY)) gem->setScale(0.8, 0.8);
-    addText(22, fmt::format("{}", results.tokens), left + 24, tokensY, nullptr, 0, 0.5);
+    addText(22, fmt::format("{}", results.tokens), left + 34, tokensY, nullptr, 0, 0.5);
     addText(17, "high ", left + 96, tokensY - 10, nullptr, 0, 0.5);
     addText(17, "score:", left + 96, tokensY + 10, nullptr, 0, 0.5);
     addText(18, fmt::format("{}", results.highScore), left + 152, tokensY, nullptr, 0, 0.5);
