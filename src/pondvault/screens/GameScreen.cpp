@@ -119,6 +119,13 @@ std::shared_ptr<vl::VLBox> ScreenElements::box(int styleId, double width, double
     return placed(made, parent);
 }
 
+std::shared_ptr<platform::Group> ScreenElements::stateButton(nlohmann::json params,
+                                                             const std::vector<vl::ButtonHandlers>& handlers,
+                                                             platform::Group& parent) {
+    auto made = built("state button", [&] { return style().newStateButton(params, handlers); });
+    return placed(made, parent);
+}
+
 nlohmann::json ScreenElements::styleSection(const std::string& section) const {
     const nlohmann::json* sheet = context_.get<vl::VLGlobals>().get("configVLStyle").json();
     if (sheet == nullptr || !sheet->is_object() || !sheet->contains(section)) return nullptr;

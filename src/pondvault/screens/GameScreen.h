@@ -53,6 +53,9 @@ public:
                                            platform::Group& parent);
     std::shared_ptr<vl::VLBox> box(int styleId, double width, double height, double x, double y,
                                    platform::Group& parent);
+    // `params` are newStateButton's; `handlers` go with the states by position.
+    std::shared_ptr<platform::Group> stateButton(nlohmann::json params, const std::vector<vl::ButtonHandlers>& handlers,
+                                                 platform::Group& parent);
     // A section of the game's style sheet (null when absent).
     nlohmann::json styleSection(const std::string& section) const;
     vl::VLStyle& style() const { return context_.get<vl::VLStyle>(); }

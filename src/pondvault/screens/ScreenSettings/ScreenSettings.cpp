@@ -57,15 +57,7 @@ std::shared_ptr<vl::VLStateButton> ScreenSettings::addSwitch(const std::string& 
                           {"y", y}};
     vl::ButtonHandlers handlers;
     handlers.onRelease = [this, action](const platform::TouchEvent&) { (this->*action)(); };
-    std::shared_ptr<platform::Group> made;
-    try {
-        made = style().newStateButton(params, {handlers, handlers});
-    } catch (const std::exception&) {
-        made = nullptr;
-    }
-    auto toggle = std::dynamic_pointer_cast<vl::VLStateButton>(made);
-    if (toggle) view()->insert(toggle);
-    return toggle;
+    return std::dynamic_pointer_cast<vl::VLStateButton>(elements().stateButton(params, {handlers, handlers}, *view()));
 }
 
 void ScreenSettings::addLegalLinks() {

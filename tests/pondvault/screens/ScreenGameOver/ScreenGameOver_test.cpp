@@ -75,6 +75,15 @@ TEST(ScreenGameOver, CompletedMissionsGetTheirMarksOneAfterAnotherAndLeavingCanc
     EXPECT_EQ(marked(), (std::vector<bool>{false, true, false}));
     results.world.runtime.advance(100);
     EXPECT_EQ(marked(), (std::vector<bool>{false, true, true}));
+
+    // Leaving before the marks are through stops them with the screen.
+    results.world.scenes.gotoScene(std::string(pv::homeScreenVeskFile));
+    results.world.runtime.advance(16);
+    results.show({{"score", 10}});
+    results.world.runtime.advance(150);
+    results.world.press("btBack");
+    results.world.settle();
+    EXPECT_EQ(results.world.scene(), pv::homeScreenVeskFile);
 }
 
 TEST(ScreenGameOver, AFailedShareSaysSoACancelledOneSaysNothing) {
