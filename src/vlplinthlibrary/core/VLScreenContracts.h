@@ -1,9 +1,9 @@
 // VLScreenContracts: what the game's screens ask of library services that
 // are reached through the module loader by name: the ads facade's
 // interstitials ("VLAds"), the more-games page ("VLMoreGames"), the social
-// network's page and wall posts ("VLFB") and the legal links
-// ("VLLegalLinks"). A module that offers one of these facets serves the
-// screens; while it is missing, the screens' buttons say so.
+// network's page ("VLFB"; its wall post is in VLSocialContracts.h) and the
+// legal links ("VLLegalLinks"). A module that offers one of these facets
+// serves the screens; while it is missing, the screens' buttons say so.
 #pragma once
 
 #include <functional>
@@ -35,19 +35,6 @@ struct MoreGames {
 struct SocialPage {
     virtual ~SocialPage() = default;
     virtual void openVelmoFBPage() = 0;
-};
-
-// The answer of a wall post; a post the player cancelled is an error too.
-struct WallPostAnswer {
-    bool isError = false;
-    bool cancelled = false;  // set by clients that can tell a cancel apart
-    std::string response;
-};
-
-struct WallPost {
-    virtual ~WallPost() = default;
-    // requestParams: {name, caption, description, link, captionOptions, descriptionOptions}.
-    virtual void postToWall(const nlohmann::json& requestParams, std::function<void(const WallPostAnswer&)> callback) = 0;
 };
 
 struct LegalLinks {

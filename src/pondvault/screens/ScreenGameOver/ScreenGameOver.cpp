@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Json.h"
 #include "platform/native/Alerts.h"
 #include "pondvault/config/Constants.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
@@ -10,6 +11,7 @@
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
+#include "vlplinthlibrary/core/VLSocialContracts.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
@@ -156,15 +158,20 @@ void ScreenGameOver::share() {
     // The answer may come after the screen has gone: it then only reports.
     std::weak_ptr<GameScreen> alive = keepAlive().screen;
     vl::Context* context = &this->context();
-    social->postToWall(request, [alive, context, this](const vl::contract::WallPostAnswer& answer) {
+    // The answer {isError, response}; a client that tells a cancelled
+    // dialogue apart from a failure adds "cancelled": true.
+    social->postToWall(request, [alive, context, this](const nlohmann::json& answer) {
+        const bool isError = answer.is_object() && answer.value("isError", false);
+        const bool cancelled = answer.is_object() && answer.value("cancelled", false);
+        const nlohmann::json response = answer.is_object() ? answer.value("response", nlohmann::json()) : nlohmann::json();
+        const std::string text = response.is_string() ? response.get<std::string>() : platform::encodeJson(response);
         if (alive.expired()) {
-            if (answer.isError && !answer.cancelled) {
-                if (auto* analytics = context->find<vl::VLAnalytics>())
-                    analytics->sendErrorHit("Failed Facebook Share: " + answer.response);
+            if (isError && !cancelled) {
+                if (auto* analytics = context->find<vl::VLAnalytics>()) analytics->sendErrorHit("Failed Facebook Share: " + text);
             }
             return;
         }
-        answerShare(answer.isError, answer.cancelled, answer.response);
+        answerShare(isError, cancelled, text);
     });
 }
 

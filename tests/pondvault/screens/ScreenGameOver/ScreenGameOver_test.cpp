@@ -5,7 +5,7 @@
 
 #include "../ScreensWorld.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
-#include "vlplinthlibrary/core/VLScreenContracts.h"
+#include "vlplinthlibrary/core/VLSocialContracts.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
 namespace {
@@ -22,9 +22,9 @@ struct Results {
 
 // The social client's wall post, answering as told.
 struct ScriptedWall : vl::contract::WallPost {
-    vl::contract::WallPostAnswer answer;
+    nlohmann::json answer;
     nlohmann::json lastRequest;
-    void postToWall(const nlohmann::json& request, std::function<void(const vl::contract::WallPostAnswer&)> done) override {
+    void postToWall(const nlohmann::json& request, std::function<void(const nlohmann::json&)> done) override {
         lastRequest = request;
         done(answer);
     }
@@ -95,7 +95,8 @@ TEST(ScreenGameOver, AFailedShareSaysSoACancelledOneSaysNothing) {
     for (const Case& c : cases) {
         Results results;
         auto wall = std::make_shared<ScriptedWall>();
-        wall->answer = {c.isError, c.cancelled, "denied"};
+        wall->answer = {{"isError", c.isError}, {"response", "denied"}};
+        if (c.cancelled) wall->answer["cancelled"] = true;
         results.world.context.get<vl::VLModuleRegistry>().add(
             "vlplinthlibrary.VLFB", [wall](vl::ModuleLoad&) { return vl::Module::of(wall).with<vl::contract::WallPost>(wall); });
         results.world.start();
