@@ -2,7 +2,8 @@
 // by touches on the buttons and the back key: home, the tutorial into the
 // first run, revive refused, the results and home again; the later Play
 // through the missions; the buttons whose screens and services are missing;
-// the interstitial asked for once the first run has begun.
+// the interstitial asked for once the first run has begun; the start on a
+// phone behind the loading screen.
 #include "pondvault/screens/ScreenHome/ScreenHome.h"
 
 #include "../ScreensWorld.h"
@@ -13,7 +14,9 @@
 #include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
+#include "platform/Device.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
+#include "vlplinthlibrary/objects/VLLoadingScreen.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 
 namespace {
@@ -131,4 +134,18 @@ TEST(ScreenHome, AnInterstitialIsAskedForOnlyOnceTheFirstRunHasBegunAndDroppedOn
     world.backKey();
     world.settle();
     EXPECT_EQ(ads->asked, std::vector<std::string>{"ScreenHome"});
+}
+
+TEST(ScreenHome, OnAPhoneTheStartShowsHomeBehindTheLoadingScreen) {
+    screens::World world;
+    platform::DeviceInfo phone;
+    phone.platformName = "Android";
+    phone.isAndroid = true;
+    world.context.set(std::make_shared<platform::DeviceInfo>(phone));
+    world.start();  // a second of it
+    EXPECT_TRUE(world.context.get<vl::VLLoadingScreen>().isUp());
+    EXPECT_NE(world.scene(), pv::homeScreenVeskFile);
+    world.settle(5000);
+    EXPECT_FALSE(world.context.get<vl::VLLoadingScreen>().isUp());
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
 }
