@@ -7,6 +7,7 @@
 #include "platform/display/Text.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
+#include "vlplinthlibrary/presentation/VLAudio.h"
 #include "vlplinthlibrary/presentation/VLText.h"
 
 namespace {
@@ -25,6 +26,16 @@ struct Paused {
     screens::World world;
     int& resumes = world.count(pv::kResumeNotification);
 };
+
+// Whether the named sound plays on one of the audio channels.
+bool playing(screens::World& world, std::string_view name) {
+    auto& audio = world.context.get<vl::VLAudio>();
+    const vl::SoundRef sound = audio.sound(name);
+    for (int channel = 1; channel <= platform::Audio::kChannelCount; ++channel) {
+        if (sound && audio.channelOwner(channel) == sound && world.audio.isChannelPlaying(channel)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -52,6 +63,8 @@ TEST(ScreenPause, RestartAndExitLeaveForTheMissionsAndNeverResumeTheRun) {
         Paused paused;
         int& restarts = paused.world.count(pv::kRestartNotification);
         int& exits = paused.world.count(pv::kExitGameNotification);
+        auto& audio = paused.world.context.get<vl::VLAudio>();
+        audio.stopSound(audio.sound("kBGMMenu"));  // what home started
         paused.world.press(button);
         paused.world.settle();
         EXPECT_EQ(restarts, std::string(button) == "btRestart" ? 1 : 0);
@@ -59,6 +72,9 @@ TEST(ScreenPause, RestartAndExitLeaveForTheMissionsAndNeverResumeTheRun) {
         EXPECT_EQ(paused.resumes, 0) << button;
         EXPECT_EQ(paused.world.scene(), pv::achievementsScreenVeskFile) << button;
         EXPECT_TRUE(paused.world.overlay().empty());
+        if (std::string(button) == "btBack") {
+            EXPECT_TRUE(playing(paused.world, "kBGMMenu")) << "Exit starts the menu music";
+        }
     }
 }
 
