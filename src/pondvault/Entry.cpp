@@ -11,6 +11,7 @@
 #include "pondvault/config/VLStyleConfig.h"
 #include "pondvault/run/RunModules.h"
 #include "pondvault/screens/CratesManager.h"
+#include "pondvault/screens/ScreenModules.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDebug.h"
@@ -156,19 +157,12 @@ private:
         });
     }
 
+    // The home scene (or the scene a developer's start asks for), behind the
+    // library's loading screen when the scene manager is the context's.
     void goHome() {
-        const std::string home(homeScreenVeskFile);
-        bool changed = false;
-        ifOffers<vl::contract::SceneChange>(loadLib("VLLoadingScreen"), [&](vl::contract::SceneChange& scenes) {
-            scenes.setPurgeOnSceneChange(true);
-            scenes.gotoSceneWithLoading(home);
-            changed = true;
-        });
+        const std::string home = options_.firstScene.empty() ? std::string(homeScreenVeskFile) : options_.firstScene;
         state().purgeOnSceneChange = true;
         state().currentScene = home;
-        if (changed) return;
-        // Without the scene change with loading: a plain scene change, and an
-        // empty scene for a home screen that does not exist yet.
         const bool moduleExists = static_cast<bool>(loader().require(home));
         platform::SceneManager* scenes = options_.scenes;
         const bool sceneExists = scenes != nullptr && scenes->hasScene(home);
@@ -176,7 +170,15 @@ private:
         if (scenes != nullptr) {
             if (!sceneExists) scenes->registerScene(home, [] { return std::make_shared<platform::Scene>(); });
             scenes->setPurgeOnSceneChange(true);
-            scenes->gotoScene(home);
+            bool behindLoading = false;
+            if (options_.firstScene.empty() && context_.find<platform::SceneManager>() == scenes) {
+                ifOffers<vl::contract::SceneChange>(loadLib("VLLoadingScreen"), [&](vl::contract::SceneChange& loading) {
+                    loading.setPurgeOnSceneChange(true);
+                    loading.gotoSceneWithLoading(home);
+                    behindLoading = true;
+                });
+            }
+            if (!behindLoading) scenes->gotoScene(home);
         }
         info("Entry: home scene '" + home + "' reached" + (state().sceneIsEmpty ? " (empty)" : ""));
     }
@@ -233,6 +235,7 @@ void registerGameModules(vl::VLModuleRegistry& registry) {
     registerStyleConfig(registry);
     registerRunModules(registry);
     registerCratesManager(registry);
+    registerScreenModules(registry);
 }
 
 EntryState& startGame(vl::Context& context, const StartOptions& options) {
@@ -261,6 +264,8 @@ EntryState& startGame(vl::Context& context, const StartOptions& options) {
         vl::registerLibraryModules(defaults, "vlplinthlibrary.");
         registerGameModules(defaults);
     });
+
+    if (options.scenes != nullptr) registerScreens(context, *options.scenes);
 
     auto& holder = context.get<EntryHolder>();
     holder.context = &context;

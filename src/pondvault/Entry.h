@@ -1,9 +1,9 @@
 // Entry: the game's start. Registers the library's and the game's modules,
 // loads the constants, the content settings and the library configuration,
 // starts the library through its legacy sequence, binds the further globals,
-// builds the game-wide objects and goes to the home scene. Modules that do
-// not exist yet are failed loads: reported, skipped, and the start goes on,
-// ending on an empty home scene until the screens exist.
+// builds the game-wide objects, registers the screens and goes to the home
+// scene behind the loading screen. Modules that do not exist yet are failed
+// loads: reported, skipped, and the start goes on.
 #pragma once
 
 #include <optional>
@@ -39,6 +39,9 @@ struct StartOptions {
     // and scene manager (the home scene is shown there); both may be null.
     platform::Display* display = nullptr;
     platform::SceneManager* scenes = nullptr;
+    // The first scene when not the home screen (a replayed run starts in the
+    // game scene); shown without the loading screen.
+    std::string firstScene;
 };
 
 // What the start did, for the game loop and for tests.

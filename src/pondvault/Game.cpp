@@ -1,9 +1,9 @@
 // Game: opens the window (or the headless surface), builds the platform
 // (display, touch, scenes, tweens, physics, audio, native services), starts
-// the game through the library's start-up and runs the frames. Until the
-// home screen exists the start goes on to the game scene, so a run can be
-// played at once (a mouse click is a touch). Headless, a touch script can
-// play the run and each finished run prints its summary line.
+// the game through the library's start-up, which shows the home screen
+// behind the loading screen, and runs the frames (a mouse click is a
+// touch). Headless, a touch script plays a run from the game scene straight
+// away and each finished run prints its summary line.
 #include "pondvault/Game.h"
 
 #include <chrono>
@@ -41,9 +41,7 @@
 #include "pondvault/Entry.h"
 #include "pondvault/TouchReplay.h"
 #include "pondvault/config/Constants.h"
-#include "pondvault/screens/MissionAndBoostScreens.h"
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
-#include "pondvault/screens/ScreenShop/ScreenTabShop.h"
 #include "vlplinthlibrary/analytics/VLCrashlytics.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
@@ -237,20 +235,12 @@ int runGame(const Options& options) {
     start.windowPixelHeight = window->pixelHeight();
     start.display = &display;
     start.scenes = &scenes;
-    const EntryState& entry = startGame(context, start);
-
+    // A replayed script counts its frames from the start of a run.
+    if (!replay.touches.empty()) start.firstScene = std::string(gameScreenVeskFile);
+    // The confirm-exit question of the back key in the player's language.
+    context.get<vl::VLBackKeyListeners>().setTranslator(translatedTexts(context));
+    startGame(context, start);
     context.get<RunSummaries>().print = options.headless;
-    if (entry.sceneIsEmpty) {
-        // Until the home screen exists: straight into a run.
-        registerMissionAndBoostScreens(context, scenes);
-        registerShopScenes(context, scenes);
-        registerGameScenes(context, scenes);
-        scenes.gotoScene(std::string(gameScreenVeskFile));
-        // As the home screen does: the back key asks whether to leave the game.
-        auto& backKey = context.get<vl::VLBackKeyListeners>();
-        backKey.setTranslator(translatedTexts(context));
-        backKey.addHomeBackKeyListener();
-    }
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
         native.textInput().handleSdlEvent(event);

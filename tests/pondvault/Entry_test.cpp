@@ -67,7 +67,7 @@ protected:
     std::string pending;
 };
 
-TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEmptyHome) {
+TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesHome) {
     pv::StartOptions options;
     options.debug = true;
     pv::EntryState& state = pv::startGame(context, options);
@@ -97,8 +97,7 @@ TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEmptyH
         "loaded 'vlplinthlibrary.VLTouchLocker'",
         "loaded 'VL'",  // through the library's loader
         "loaded 'GameLevels'",
-        "module 'Screens.ScreenHome.ScreenHome' is missing",
-        "home scene 'Screens.ScreenHome.ScreenHome' reached (empty)",
+        "home scene 'Screens.ScreenHome.ScreenHome' reached",
     });
     for (size_t i = 0; i < order.size(); ++i) {
         ASSERT_NE(order[i], SIZE_MAX) << "step " << i;
@@ -111,13 +110,14 @@ TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesEmptyH
     EXPECT_EQ(countLines("loaded 'vlplinthlibrary.VLOmniata'"), 1u);
 
     EXPECT_EQ(state.currentScene, pv::homeScreenVeskFile);
-    EXPECT_TRUE(state.sceneIsEmpty);
+    EXPECT_FALSE(state.sceneIsEmpty);
     EXPECT_TRUE(state.purgeOnSceneChange);
+    EXPECT_EQ(countLines("module 'Screens.ScreenHome.ScreenHome' is missing"), 0u);
 
     // The log file holds the same lines, appended.
     auto log = files.read("log.txt");
     ASSERT_TRUE(log.ok());
-    EXPECT_NE(log.contents.find("reached (empty)"), std::string::npos);
+    EXPECT_NE(log.contents.find("home scene 'Screens.ScreenHome.ScreenHome' reached"), std::string::npos);
 }
 
 TEST_F(Entry, ReleaseStartIsQuietAndTargetsTheGoogleStore) {
@@ -212,7 +212,7 @@ TEST_F(EntryWithServices, MissionBannerFromAboveForAPlayerWhoBoughtNoAds) {
     EXPECT_EQ(state->bannerParams["animateIn"]["y"], 25);
 }
 
-TEST_F(Entry, WithTheDisplayTheHomeSceneIsShownEmptyAndTheGeometryFollowsTheWindow) {
+TEST_F(Entry, WithTheDisplayTheHomeScreenIsShownAndTheGeometryFollowsTheWindow) {
     platform::Display display(runtime, temp.path() / "resources");
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);
@@ -223,7 +223,7 @@ TEST_F(Entry, WithTheDisplayTheHomeSceneIsShownEmptyAndTheGeometryFollowsTheWind
     pv::EntryState& state = pv::startGame(context, options);
     EXPECT_EQ(scenes.currentSceneName(), pv::homeScreenVeskFile);
     EXPECT_TRUE(scenes.purgeOnSceneChange());
-    EXPECT_TRUE(state.sceneIsEmpty);
+    EXPECT_FALSE(state.sceneIsEmpty);
     // 1280 by 640 pixels show 640 by 320 content units, centred on the 480 by 320 area.
     EXPECT_EQ(state.bannerParams["notificationX"], 290);
     auto& screen = context.get<vl::VLScreenDimensions>();

@@ -24,10 +24,9 @@ constexpr Entry kPainters[] = {
     {"General", false, paintGeneralFrame},      {"Tiles", false, paintTilesFrame},
     {"Achievements", false, paintAchievementsFrame}, {"Buffs", false, paintBuffsFrame},
     {"GameOver", false, paintGameOverFrame},    {"Home", false, paintHomeFrame},
-    {"Shop", false, paintShopFrame},
+    {"Shop", false, paintShopFrame},          {"Tutorial", false, paintTutorialFrame},
     {"VLContentYearPicker", false, paintContentsFrame}, {"VLContentRatingTiles", false, paintContentsFrame},
-    {"VLClose_button", false, paintContentsFrame},      {"wheel_mask", false, paintContentsFrame},
-};
+    {"VLClose_button", false, paintContentsFrame},      {"wheel_mask", false, paintContentsFrame},};
 
 }  // namespace
 

@@ -33,5 +33,6 @@ bool paintGameOverFrame(const paint::Pen& pen, const std::string& frame, double 
 bool paintHomeFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintShopFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 bool paintContentsFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
+bool paintTutorialFrame(const paint::Pen& pen, const std::string& frame, double w, double h, int number);
 
 }  // namespace artgen

@@ -2,6 +2,9 @@
 // modules under their module names. Services are made on first load; the
 // class modules (stage, grid, parallax...) are made by their callers.
 #include "vlplinthlibrary/objects/VLObjectModules.h"
+
+#include "platform/scene/SceneManager.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/objects/VLLoadingScreen.h"
@@ -11,6 +14,23 @@
 
 namespace vl {
 
+namespace {
+
+// The start's scene change: purging on the context's scene manager, the
+// change itself behind the loading screen.
+struct LoadingSceneChange : contract::SceneChange {
+    explicit LoadingSceneChange(Context& context) : context(context) {}
+    void setPurgeOnSceneChange(bool purge) override {
+        if (auto* scenes = context.find<platform::SceneManager>()) scenes->setPurgeOnSceneChange(purge);
+    }
+    void gotoSceneWithLoading(const std::string& sceneModule) override {
+        context.get<VLLoadingScreen>().gotoSceneWithLoading(sceneModule);
+    }
+    Context& context;
+};
+
+}  // namespace
+
 void registerObjectModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLTransitionImproved",
                  [](ModuleLoad& load) { return serviceModule<VLTransitionImproved>(load.context); });
@@ -18,9 +38,10 @@ void registerObjectModules(VLModuleRegistry& registry, const std::string& libPat
     registry.add(libPath + "VLBackKeyListeners",
                  [](ModuleLoad& load) { return serviceModule<VLBackKeyListeners>(load.context); });
     registry.add(libPath + "VLTouchLocker", [](ModuleLoad& load) { return serviceModule<VLTouchLocker>(load.context); });
-    // The scene change behind the loading screen is not offered to the start
-    // until the game's screens exist: the start then shows the home scene directly.
-    registry.add(libPath + "VLLoadingScreen", [](ModuleLoad& load) { return serviceModule<VLLoadingScreen>(load.context); });
+    registry.add(libPath + "VLLoadingScreen", [](ModuleLoad& load) {
+        Module module = serviceModule<VLLoadingScreen>(load.context);
+        return module.with<contract::SceneChange>(std::make_shared<LoadingSceneChange>(load.context));
+    });
     for (const char* name : {"VLGameObject", "VLContentStack", "VLEntity", "VLLazyTable", "VLEasing", "VLStage",
                              "VLGridController", "VLParallax", "VLMovingBackground", "VLPhysicsGroup",
                              "VLGeometryAndPhysics", "VLGraphicsUtils", "VLColorTransition", "VLCompatibleTransition"}) {

@@ -13,7 +13,7 @@
 #include "pondvault/config/GameConfiguration.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
-#include "pondvault/screens/StandInScreens.h"
+#include "pondvault/screens/ScreenModules.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -132,8 +132,12 @@ void ScreenGame::onGameNotification(const nlohmann::json& info) {
     } else if (phase == "gameOver") {
         logAnalyticsEvents();
         recordSummary(info);
-        const nlohmann::json results{{"score", wholeField(info, "score")}, {"highScore", wholeField(info, "highScore")},
-                                     {"coins", wholeField(info, "coins")}, {"tokens", wholeField(info, "tokens")}};
+        // The best before this run too: the category's best already holds it.
+        const nlohmann::json results{{"score", wholeField(info, "score")},
+                                     {"highScore", wholeField(info, "highScore")},
+                                     {"previousHighScore", static_cast<long>(game_->previousHighScore())},
+                                     {"coins", wholeField(info, "coins")},
+                                     {"tokens", wholeField(info, "tokens")}};
         goTo(gameOverScreenVeskFile, "crossFade", 500, &results);
     }
 }
@@ -240,8 +244,7 @@ void ScreenGame::payMissionRewards() {
 }
 
 void registerGameScenes(vl::Context& context, platform::SceneManager& scenes) {
-    scenes.registerScene(std::string(gameScreenVeskFile), [&context] { return std::make_shared<ScreenGame>(context); });
-    registerStandInScreens(context, scenes);
+    registerScreens(context, scenes);
 }
 
 }  // namespace pv

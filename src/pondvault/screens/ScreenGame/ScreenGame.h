@@ -78,8 +78,7 @@ private:
     std::vector<vl::NotificationToken> tokens_;
 };
 
-// Registers the game scene and, for the overlays and scenes the run leads to
-// that do not exist yet, minimal stand-ins that post the same notifications.
+// Registers the game scene and the screens around it (ScreenModules).
 void registerGameScenes(vl::Context& context, platform::SceneManager& scenes);
 
 }  // namespace pv

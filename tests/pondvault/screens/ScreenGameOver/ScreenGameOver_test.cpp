@@ -1,0 +1,129 @@
+// Tests of the results screen: the new-best badge against the best before
+// the run, the missions panel's marks one after another, the share answers
+// (a cancelled share is no error) and the way home.
+#include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
+
+#include "../ScreensWorld.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLSocialContracts.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
+
+namespace {
+
+struct Results {
+    void show(const nlohmann::json& params) {
+        platform::SceneOptions options;
+        options.params = &params;
+        world.scenes.gotoScene(std::string(pv::gameOverScreenVeskFile), options);
+    }
+    pv::ScreenGameOver* screen() { return world.screen<pv::ScreenGameOver>(pv::gameOverScreenVeskFile); }
+    screens::World world;
+};
+
+// The social client's wall post, answering as told.
+struct ScriptedWall : vl::contract::WallPost {
+    nlohmann::json answer;
+    nlohmann::json lastRequest;
+    void postToWall(const nlohmann::json& request, std::function<void(const nlohmann::json&)> done) override {
+        lastRequest = request;
+        done(answer);
+    }
+};
+
+}  // namespace
+
+TEST(ScreenGameOver, TheBadgeShowsOnlyForAScoreAboveTheBestBeforeTheRun) {
+    struct Case {
+        nlohmann::json params;
+        bool badge;
+    };
+    const Case cases[] = {
+        {{{"score", 900}, {"highScore", 900}, {"previousHighScore", 500}}, true},   // a new best
+        {{{"score", 500}, {"highScore", 500}, {"previousHighScore", 500}}, false},  // a tie with the earlier best
+        {{{"score", 0}, {"highScore", 0}, {"previousHighScore", 0}}, false},        // 0 of 0
+        {{{"score", 300}, {"highScore", 500}, {"previousHighScore", 500}}, false},  // below the best
+        {{{"score", 700}, {"highScore", 700}}, true},                               // no earlier best given
+        {nullptr, false},                                                           // nothing at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(pv::ScreenGameOver::isNewBest(c.params), c.badge) << c.params.dump();
+    Results results;
+    results.world.start();
+    results.show(cases[0].params);
+    results.world.settle();
+    EXPECT_TRUE(results.screen()->showsNewBest());
+}
+
+TEST(ScreenGameOver, CompletedMissionsGetTheirMarksOneAfterAnotherAndLeavingCancelsTheRest) {
+    Results results;
+    results.world.start();
+    auto* missions = results.world.context.find<vl::VLAchievementsManager>();
+    ASSERT_NE(missions, nullptr);
+    auto current = missions->getCurrentAchievements();
+    ASSERT_EQ(current.size(), 3u);
+    missions->forceCompleteAchievement(*current[1]);
+    missions->forceCompleteAchievement(*current[2]);
+    results.show({{"score", 10}});
+    results.world.runtime.advance(16);  // entered at once (no effect)
+    const auto& cells = results.screen()->missionsPanel()->cells();
+    ASSERT_EQ(cells.size(), 3u);
+    auto marked = [&] {
+        std::vector<bool> shown;
+        for (const auto& cell : cells) shown.push_back(cell.completedImage && cell.completedImage->isVisible());
+        return shown;
+    };
+    results.world.runtime.advance(210);
+    EXPECT_EQ(marked(), (std::vector<bool>{false, true, false}));
+    results.world.runtime.advance(100);
+    EXPECT_EQ(marked(), (std::vector<bool>{false, true, true}));
+
+    // Leaving before the marks are through stops them with the screen.
+    results.world.scenes.gotoScene(std::string(pv::homeScreenVeskFile));
+    results.world.runtime.advance(16);
+    results.show({{"score", 10}});
+    results.world.runtime.advance(150);
+    results.world.press("btBack");
+    results.world.settle();
+    EXPECT_EQ(results.world.scene(), pv::homeScreenVeskFile);
+}
+
+TEST(ScreenGameOver, AFailedShareSaysSoACancelledOneSaysNothing) {
+    struct Case {
+        bool isError, cancelled;
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {{false, false, "Message posted!"}, {true, false, "Error posting message."}, {true, true, {}}};
+    for (const Case& c : cases) {
+        Results results;
+        auto wall = std::make_shared<ScriptedWall>();
+        wall->answer = {{"isError", c.isError}, {"response", "denied"}};
+        if (c.cancelled) wall->answer["cancelled"] = true;
+        results.world.context.get<vl::VLModuleRegistry>().add(
+            "vlplinthlibrary.VLFB", [wall](vl::ModuleLoad&) { return vl::Module::of(wall).with<vl::contract::WallPost>(wall); });
+        results.world.start();
+        results.show({{"score", 4321}});
+        results.world.settle();
+        const std::size_t before = results.world.native.alerts().shown().size();
+        results.world.press("btFacebook");
+        EXPECT_EQ(wall->lastRequest["descriptionOptions"]["score"], 4321);
+        const auto& shown = results.world.native.alerts().shown();
+        if (c.message) {
+            ASSERT_EQ(shown.size(), before + 1);
+            EXPECT_EQ(shown.back().title, pv::ScreenGameOver::kShareTitle);
+            EXPECT_EQ(shown.back().message, *c.message);
+        } else {
+            EXPECT_EQ(shown.size(), before);
+        }
+    }
+}
+
+TEST(ScreenGameOver, BackAndPlayLeadHomeAndToTheMissions) {
+    for (const char* button : {"btBack", "btPlay"}) {
+        Results results;
+        results.world.start();
+        results.show({{"score", 1}});
+        results.world.settle();
+        results.world.press(button);
+        results.world.settle();
+        EXPECT_EQ(results.world.scene(), std::string(button) == "btBack" ? pv::homeScreenVeskFile : pv::achievementsScreenVeskFile);
+    }
+}

@@ -1,0 +1,151 @@
+// Tests of the home screen and of the screens' flow around one run, driven
+// by touches on the buttons and the back key: home, the tutorial into the
+// first run, revive refused, the results and home again; the later Play
+// through the missions; the buttons whose screens and services are missing;
+// the interstitial asked for once the first run has begun; the start on a
+// phone behind the loading screen.
+#include "pondvault/screens/ScreenHome/ScreenHome.h"
+
+#include "../ScreensWorld.h"
+#include "pondvault/screens/ScreenGame/ScreenGame.h"
+#include "pondvault/screens/ScreenGame/Game.h"
+#include "pondvault/run/Character.h"
+#include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
+#include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
+#include "platform/Device.h"
+#include "vlplinthlibrary/objects/VLBackKeyListeners.h"
+#include "vlplinthlibrary/objects/VLLoadingScreen.h"
+#include "vlplinthlibrary/persistence/VLSettingsFile.h"
+
+namespace {
+
+// Plays frames until the scene or overlay asked for shows, at most
+// `seconds`; a frog caught in a plant is shot on, nothing else is touched.
+bool playUntil(screens::World& world, std::string_view name, double seconds) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+        if (world.scene() == name || world.overlay() == name) return true;
+        auto* scene = world.screen<pv::ScreenGame>(pv::gameScreenVeskFile);
+        const bool caught = scene && scene->game() && world.overlay().empty() &&
+                            scene->game()->character().state() == pv::kCharacterStateInsideCannon;
+        if (caught && frame % 60 == 59) world.touch(240, 160);
+        world.runtime.advanceFrames(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ScreenHome, OneRunFromHomeThroughTheTutorialRefusedReviveAndResultsBackHome) {
+    screens::World world;
+    world.start();
+    ASSERT_EQ(world.scene(), pv::homeScreenVeskFile);
+
+    world.press("btPlay");  // the very first Play: the tutorial, then the run
+    world.settle();
+    ASSERT_EQ(world.scene(), pv::tutorialScreenVeskFile);
+    auto* tutorial = world.screen<pv::ScreenTutorial>(pv::tutorialScreenVeskFile);
+    ASSERT_NE(tutorial, nullptr);
+    const std::size_t pages = std::max<std::size_t>(tutorial->pageCount(), 1);
+    for (std::size_t page = 0; page < pages; ++page) world.touch(240, 160);
+    world.settle();
+    ASSERT_EQ(world.scene(), pv::gameScreenVeskFile);
+    EXPECT_TRUE(world.context.get<vl::VLSettingsFile>().readBool("didShowTutorial", false));
+
+    world.touch(240, 160);  // out of the start plant; no tongue: the frog falls into the lake
+    ASSERT_TRUE(playUntil(world, pv::continueScreenVeskFile, 60));
+    ASSERT_TRUE(playUntil(world, pv::gameOverScreenVeskFile, 10));  // the countdown runs out
+    world.settle();
+    auto* results = world.screen<pv::ScreenGameOver>(pv::gameOverScreenVeskFile);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(world.context.get<pv::RunSummaries>().lines.size(), 1u);
+
+    world.backKey();  // the back key leads home like Back
+    world.settle();
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
+    EXPECT_FALSE(world.context.get<vl::VLSettingsFile>().readBool("firstPlay", true));
+
+    // After the first run Play passes the missions (the shop is not built yet).
+    world.press("btPlay");
+    world.settle();
+    EXPECT_EQ(world.scene(), pv::achievementsScreenVeskFile);
+}
+
+TEST(ScreenHome, ButtonsOfMissingScreensAndServicesSayNotAvailableAndStayHome) {
+    screens::World world;
+    world.start();
+    const std::size_t before = world.native.alerts().shown().size();
+    for (const char* button : {"btShop", "btMoreGames", "btFacebook"}) {
+        world.press(button);
+        world.settle();
+        EXPECT_EQ(world.scene(), pv::homeScreenVeskFile) << button;
+    }
+    const auto& shown = world.native.alerts().shown();
+    ASSERT_EQ(shown.size(), before + 3);
+    for (std::size_t i = before; i < shown.size(); ++i) EXPECT_EQ(shown[i].title, pv::GameScreen::kNotAvailableTitle);
+    // The leaderboard exists outside iOS but can neither be seen nor pressed.
+    EXPECT_EQ(world.find("btGameCenter"), nullptr);
+    world.press("btSettings");
+    world.settle();
+    EXPECT_EQ(world.scene(), pv::settingsScreenVeskFile);
+}
+
+TEST(ScreenHome, TheTutorialOverlayTakesTheBackKeyThenHomeAsksToQuit) {
+    screens::World world;
+    world.start();
+    auto& chain = world.context.get<vl::VLBackKeyListeners>();
+    world.press("btTutorial");
+    world.settle();
+    ASSERT_EQ(world.overlay(), pv::tutorialScreenVeskFile);
+    world.backKey();
+    world.settle();
+    EXPECT_TRUE(world.overlay().empty());
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
+    EXPECT_FALSE(chain.isConfirmExitShown());
+    EXPECT_FALSE(world.context.get<vl::VLSettingsFile>().readBool("didShowTutorial", false));
+    world.backKey();
+    EXPECT_TRUE(chain.isConfirmExitShown());
+}
+
+namespace {
+
+// The ads facade's interstitials, counting what the screens ask.
+struct CountedInterstitials : vl::contract::Interstitials {
+    std::vector<std::string> asked;
+    int ignored = 0;
+    void showInterstitialIfNoCredits(const std::string& screenTag) override { asked.push_back(screenTag); }
+    void ignorePendingInterstitial() override { ++ignored; }
+};
+
+}  // namespace
+
+TEST(ScreenHome, AnInterstitialIsAskedForOnlyOnceTheFirstRunHasBegunAndDroppedOnLeaving) {
+    screens::World world;
+    auto ads = std::make_shared<CountedInterstitials>();
+    world.context.get<vl::VLModuleRegistry>().add(
+        "vlplinthlibrary.VLAds", [ads](vl::ModuleLoad&) { return vl::Module::of(ads).with<vl::contract::Interstitials>(ads); });
+    world.start();
+    EXPECT_TRUE(ads->asked.empty()) << "the very first start";
+    world.press("btSettings");
+    world.settle();
+    EXPECT_EQ(ads->ignored, 1);
+    world.context.get<vl::VLSettingsFile>().write("firstPlay", false);  // as the game scene does
+    world.backKey();
+    world.settle();
+    EXPECT_EQ(ads->asked, std::vector<std::string>{"ScreenHome"});
+}
+
+TEST(ScreenHome, OnAPhoneTheStartShowsHomeBehindTheLoadingScreen) {
+    screens::World world;
+    platform::DeviceInfo phone;
+    phone.platformName = "Android";
+    phone.isAndroid = true;
+    world.context.set(std::make_shared<platform::DeviceInfo>(phone));
+    world.start();  // a second of it
+    EXPECT_TRUE(world.context.get<vl::VLLoadingScreen>().isUp());
+    EXPECT_NE(world.scene(), pv::homeScreenVeskFile);
+    world.settle(5000);
+    EXPECT_FALSE(world.context.get<vl::VLLoadingScreen>().isUp());
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
+}

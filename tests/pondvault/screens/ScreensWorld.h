@@ -1,0 +1,179 @@
+// ScreensWorld: the whole game started on a virtual clock for the screens'
+// tests, as the game's own start builds it (display, tweens, scenes,
+// physics, audio, headless native services), in a fresh data folder over
+// the built assets, at a window of 480 by 320 content units (or wider).
+// Touches are injected on named buttons or at points, the back key as the
+// runtime's key event, and frames can be saved as PNGs beside the assets.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/audio/Audio.h"
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/native/Alerts.h"
+#include "platform/native/GameNetwork.h"
+#include "platform/native/LocalNotifications.h"
+#include "platform/native/NativeUi.h"
+#include "platform/native/Push.h"
+#include "platform/native/TextInput.h"
+#include "platform/native/NativeServices.h"
+#include "platform/native/Store.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
+#include "pondvault/Entry.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/config/GameConstants.h"
+#include "support/TempDir.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+#include "PvBuildPaths.h"
+
+namespace screens {
+
+class World {
+public:
+    // The visible content area: 480 by 320, wider (568: the wide phones) or
+    // taller (480 by 360: the 4:3 tablets); two pixels per unit.
+    explicit World(double contentWidth = 480, double contentHeight = 320)
+        : files(platform::Files::layoutFor(data.path(), PV_GENERATED_ASSETS_DIR)),
+          random(7),
+          context(vl::ContextPlatform{&runtime, &files, nullptr, &random}),
+          display(runtime, PV_GENERATED_ASSETS_DIR),
+          tweens(runtime),
+          scenes(display, tweens),
+          physics(runtime, physicsParams()),
+          audio(runtime),
+          native(runtime, files, nativeParams()) {
+        pixelWidth = static_cast<int>(contentWidth * 2);
+        pixelHeight = static_cast<int>(contentHeight * 2);
+        display.resize(pixelWidth, pixelHeight);
+        lend(display), lend(tweens), lend(scenes), lend(physics), lend(audio);
+        lend(native.alerts()), lend(native.store()), lend(native.gameNetwork());
+        lend(native.localNotifications()), lend(native.push()), lend(native.ui()), lend(native.textInput());
+    }
+    ~World() {
+        scenes.removeAll();
+        context.reset();
+    }
+
+    void start() {
+        pv::StartOptions options;
+        options.display = &display;
+        options.scenes = &scenes;
+        options.windowPixelWidth = pixelWidth;
+        options.windowPixelHeight = pixelHeight;
+        pv::startGame(context, options);
+        settle();
+    }
+
+    // Counts the posts of a notification from now on.
+    int& count(std::string_view notification) {
+        auto counter = std::make_shared<int>(0);
+        counters.push_back(counter);
+        tokens.push_back(context.get<vl::VLNotification>().registerListener(
+            notification, [counter](vl::VLNotification&, const nlohmann::json&) { ++*counter; }));
+        return *counter;
+    }
+
+    // Lets transitions end (most are 400 to 500 ms).
+    void settle(double ms = 1000) { runtime.advance(ms); }
+
+    const std::string& scene() const { return scenes.currentSceneName(); }
+    const std::string& overlay() const { return scenes.overlayName(); }
+    template <class Screen>
+    Screen* screen(std::string_view name) const {
+        return dynamic_cast<Screen*>(scenes.scene(std::string(name)).get());
+    }
+
+    // The display object named `name` (a button's id) on the overlay, else the scene.
+    platform::DisplayObject* find(const std::string& name) const {
+        for (const std::string* owner : {&scenes.overlayName(), &scenes.currentSceneName()}) {
+            auto shown = owner->empty() ? nullptr : scenes.scene(*owner);
+            if (shown && shown->view()) {
+                if (auto* found = findIn(*shown->view(), name)) return found;
+            }
+        }
+        return nullptr;
+    }
+    // A touch that begins and ends on the centre of the named object.
+    void press(const std::string& name) {
+        platform::DisplayObject* target = find(name);
+        ASSERT_NE(target, nullptr) << name;
+        const platform::Bounds bounds = target->contentBounds();
+        touch((bounds.xMin + bounds.xMax) / 2, (bounds.yMin + bounds.yMax) / 2);
+    }
+    void touch(double x, double y) {
+        display.touch().dispatch(1, platform::TouchPhase::Began, x, y);
+        runtime.advanceFrames(1);
+        display.touch().dispatch(1, platform::TouchPhase::Ended, x, y);
+        runtime.advanceFrames(1);
+    }
+    void backKey() {
+        runtime.events().dispatch("key", nlohmann::json{{"phase", "up"}, {"keyName", "back"}});
+    }
+
+    // Saves the frame as NAME-<width>.png (NAME-<width>x<height>.png when
+    // not 320 high) in the test build folder.
+    void savePng(const std::string& name) {
+        platform::SoftwareRenderer renderer(display.scaling().pixelWidth(), display.scaling().pixelHeight());
+        display.render(renderer);
+        const auto file = std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() /
+                          (name + "-" + std::to_string(pixelWidth / 2) +
+                           (pixelHeight == 640 ? "" : "x" + std::to_string(pixelHeight / 2)) + ".png");
+        EXPECT_TRUE(renderer.savePng(file)) << file;
+    }
+
+    testsupport::TempDir data;
+    platform::Runtime runtime{platform::ClockMode::Virtual};
+    platform::Files files;
+    platform::Random random;
+    vl::Context context;
+    platform::Display display;
+    platform::Tweens tweens;
+    platform::SceneManager scenes;
+    platform::PhysicsWorld physics;
+    platform::Audio audio;
+    platform::NativeServices native;
+    int pixelWidth = 960, pixelHeight = 640;
+    std::vector<std::shared_ptr<int>> counters;
+    std::vector<vl::NotificationToken> tokens;
+
+private:
+    static platform::PhysicsWorldParams physicsParams() {
+        platform::PhysicsWorldParams params;
+        params.gravityY = pv::GameConstants::kGravity;
+        params.stepMode = platform::PhysicsStepMode::Fixed;
+        return params;
+    }
+    static platform::NativeServicesParams nativeParams() {
+        platform::NativeServicesParams params;
+        params.mode = platform::NativeMode::Headless;
+        return params;
+    }
+    template <class T>
+    void lend(T& facility) {
+        context.set(std::shared_ptr<T>(&facility, [](T*) {}));
+    }
+    static platform::DisplayObject* findIn(platform::Group& group, const std::string& name) {
+        for (const auto& child : group.children()) {
+            if (child->name == name && child->isVisible()) return child.get();
+            if (auto* inner = dynamic_cast<platform::Group*>(child.get())) {
+                if (auto* found = findIn(*inner, name)) return found;
+            }
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace screens
