@@ -13,9 +13,13 @@
 namespace pv {
 
 void registerMissionAndBoostScreens(vl::Context& context, platform::SceneManager& scenes) {
-    scenes.registerScene(std::string(achievementsScreenVeskFile),
-                         [&context] { return std::make_shared<ScreenAchievements>(context); });
-    scenes.registerScene(std::string(buffsScreenVeskFile), [&context] { return std::make_shared<ScreenBuffs>(context); });
+    if (!scenes.hasScene(std::string(achievementsScreenVeskFile))) {
+        scenes.registerScene(std::string(achievementsScreenVeskFile),
+                             [&context] { return std::make_shared<ScreenAchievements>(context); });
+    }
+    if (!scenes.hasScene(std::string(buffsScreenVeskFile))) {
+        scenes.registerScene(std::string(buffsScreenVeskFile), [&context] { return std::make_shared<ScreenBuffs>(context); });
+    }
 }
 
 }  // namespace pv

@@ -1,7 +1,7 @@
 // MissionAndBoostScreens: registers the screens between the shop and a run
 // under their scene names: the missions screen (achievementsScreenVeskFile)
 // and the boosts overlay (buffsScreenVeskFile). A name that already has a
-// scene is given the real screen.
+// scene keeps it.
 #pragma once
 
 namespace platform {

@@ -2,8 +2,7 @@
 // module path ("Screens.ScreenHome.ScreenHome", ...) is a module of the
 // registry, so the start and the loader find it, and a scene class of the
 // scene manager. A name that already has a class keeps it (tests put their
-// own scenes in place first), except the shop, missions and boosts, which
-// register their own classes.
+// own scenes in place first).
 #pragma once
 
 namespace platform {

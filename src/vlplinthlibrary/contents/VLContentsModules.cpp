@@ -18,6 +18,7 @@
 #include "vlplinthlibrary/contents/VLRateDialogue.h"
 #include "vlplinthlibrary/contents/VLContentYearPicker.h"
 #include "vlplinthlibrary/contents/VLLegalLinks.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
 #include "vlplinthlibrary/contents/VLInteractionUsageData.h"
 #include "vlplinthlibrary/contents/VLMail.h"
@@ -30,6 +31,21 @@
 namespace vl {
 
 namespace {
+
+// What the game's settings screen sees of the legal links: the two links on
+// one line in its own style sheet's link style.
+class LegalLinksForScreens : public contract::LegalLinks {
+public:
+    explicit LegalLinksForScreens(Context& context) : context_(context) {}
+    std::shared_ptr<platform::Group> newPrivacyPolicyAndTermsOfService(const nlohmann::json& styleSheet) override {
+        VLLegalLinksParams params;
+        if (styleSheet.is_object() && !styleSheet.empty()) params.stylesheet = styleSheet;
+        return context_.get<VLLegalLinks>().newPrivacyPolicyAndTermsOfService(std::move(params));
+    }
+
+private:
+    Context& context_;
+};
 
 Module contentModule(const VLContentModulePtr& module) {
     return Module::of(std::const_pointer_cast<VLContentModule>(module));
@@ -213,7 +229,10 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
                  [](ModuleLoad& load) { return constructorModule<FeedbackDialogueConstructor>(load.context); });
     registry.add(libPath + "VLRateDialogue",
                  [](ModuleLoad& load) { return constructorModule<RateDialogueConstructor>(load.context); });
-    registry.add(libPath + "VLLegalLinks", [](ModuleLoad& load) { return serviceModule<VLLegalLinks>(load.context); });
+    registry.add(libPath + "VLLegalLinks", [](ModuleLoad& load) {
+        return serviceModule<VLLegalLinks>(load.context)
+            .with<contract::LegalLinks>(std::make_shared<LegalLinksForScreens>(load.context));
+    });
     registry.add(libPath + "VLChildMode", [](ModuleLoad& load) { return serviceModule<VLChildMode>(load.context); });
     registry.add(libPath + "VLInteraction.VLInteractionManager",
                  [](ModuleLoad& load) { return serviceModule<VLInteractionManager>(load.context); });

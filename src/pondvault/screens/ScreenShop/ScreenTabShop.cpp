@@ -160,6 +160,7 @@ void ScreenTabShop::purchaseRefresh() {
 void ScreenTabShop::coinRefresh() { coinsHolder_->setValue(creditText(context_, kCreditCoins)); }
 
 void registerShopScenes(vl::Context& context, platform::SceneManager& scenes) {
+    if (scenes.hasScene(std::string(tabShopScreenVeskFile))) return;  // a scene put in place first keeps its name
     scenes.registerScene(std::string(tabShopScreenVeskFile), [&context] { return std::make_shared<ScreenTabShop>(context); });
 }
 

@@ -14,6 +14,11 @@ struct Scenes {
     Scenes() : scenes(*world.display, *world.tweens) {
         world.context.get<vl::VLSettingsFile>();
         scenes.setPurgeOnSceneChange(true);
+        // This world loads no style sheet: the screens around the run are
+        // plain scenes under their names.
+        for (std::string_view name : {pv::buffsScreenVeskFile, pv::achievementsScreenVeskFile}) {
+            scenes.registerScene(std::string(name), [] { return std::make_shared<platform::Scene>(); });
+        }
         pv::registerGameScenes(world.context, scenes);
     }
     void visit(std::string_view name) {

@@ -66,26 +66,33 @@ TEST(ScreenHome, OneRunFromHomeThroughTheTutorialRefusedReviveAndResultsBackHome
     EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
     EXPECT_FALSE(world.context.get<vl::VLSettingsFile>().readBool("firstPlay", true));
 
-    // After the first run Play passes the missions (the shop is not built yet).
+    // After the first run Play passes the shop.
     world.press("btPlay");
     world.settle();
-    EXPECT_EQ(world.scene(), pv::achievementsScreenVeskFile);
+    EXPECT_EQ(world.scene(), pv::tabShopScreenVeskFile);
 }
 
 TEST(ScreenHome, ButtonsOfMissingScreensAndServicesSayNotAvailableAndStayHome) {
     screens::World world;
     world.start();
     const std::size_t before = world.native.alerts().shown().size();
-    for (const char* button : {"btShop", "btMoreGames", "btFacebook"}) {
+    const std::vector<const char*> missing{"btMoreGames", "btFacebook"};
+    for (const char* button : missing) {
         world.press(button);
         world.settle();
         EXPECT_EQ(world.scene(), pv::homeScreenVeskFile) << button;
     }
     const auto& shown = world.native.alerts().shown();
-    ASSERT_EQ(shown.size(), before + 3);
+    ASSERT_EQ(shown.size(), before + missing.size());
     for (std::size_t i = before; i < shown.size(); ++i) EXPECT_EQ(shown[i].title, pv::GameScreen::kNotAvailableTitle);
     // The leaderboard exists outside iOS but can neither be seen nor pressed.
     EXPECT_EQ(world.find("btGameCenter"), nullptr);
+    world.press("btShop");
+    world.settle();
+    EXPECT_EQ(world.scene(), pv::tabShopScreenVeskFile);
+    world.press("btBack");
+    world.settle();
+    ASSERT_EQ(world.scene(), pv::homeScreenVeskFile);
     world.press("btSettings");
     world.settle();
     EXPECT_EQ(world.scene(), pv::settingsScreenVeskFile);
