@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,14 @@ struct StyleStateButtons {
     virtual ~StyleStateButtons() = default;
     virtual std::shared_ptr<platform::Group> newStateButton(const std::vector<StyleStateRequest>& states,
                                                             const nlohmann::json& initialState) = 0;
+};
+
+// VLBitmapText: a text in a bitmap font (a font of the resource directory's
+// ".fnt" files) at (x, y); null when the font cannot be loaded.
+struct BitmapTexts {
+    virtual ~BitmapTexts() = default;
+    virtual std::shared_ptr<platform::DisplayObject> newBitmapText(const std::string& font, double x, double y,
+                                                                   const std::string& text) = 0;
 };
 
 }  // namespace vl::contract

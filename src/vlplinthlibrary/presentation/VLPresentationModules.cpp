@@ -69,6 +69,28 @@ private:
     Context& context_;
 };
 
+// What the tab view, the radio buttons and the timed button ask of VLStyle:
+// state buttons of button styles, each state with its release action.
+class StyleStateButtonsFacet : public contract::StyleStateButtons {
+public:
+    explicit StyleStateButtonsFacet(Context& context) : context_(context) {}
+    std::shared_ptr<platform::Group> newStateButton(const std::vector<contract::StyleStateRequest>& states,
+                                                    const nlohmann::json& initialState) override {
+        nlohmann::json params{{"states", nlohmann::json::array()}, {"initialState", initialState}};
+        std::vector<ButtonHandlers> handlers;
+        for (const auto& request : states) {
+            params["states"].push_back(request.params.is_object() ? request.params : nlohmann::json::object());
+            ButtonHandlers handler;
+            if (request.onRelease) handler.onRelease = [release = request.onRelease](const platform::TouchEvent&) { release(); };
+            handlers.push_back(std::move(handler));
+        }
+        return context_.get<VLStyle>().newStateButton(params, handlers);
+    }
+
+private:
+    Context& context_;
+};
+
 // Starts the player on its first load and declares the game's sounds by name.
 Module loadAudio(ModuleLoad& load) {
     Module module = serviceModule<VLAudio>(load.context);
@@ -88,7 +110,8 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
     registry.add(libPath + "VLI18n", loadI18n);
     registry.add(libPath + "VLBitmapText", [](ModuleLoad& load) {
         Module module = serviceModule<VLBitmapText>(load.context);
-        return module.with<contract::NativeReplacement>(load.context.findShared<VLBitmapText>());
+        auto texts = load.context.findShared<VLBitmapText>();
+        return module.with<contract::NativeReplacement>(texts).with<contract::BitmapTexts>(texts);
     });
     // Class modules: their objects are made with create() of their C++ class.
     for (const char* name : {"VLAnimatedLabel", "VLTextBox", "VLTextField", "VLTextField.VLTextField",
@@ -100,7 +123,8 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
         load.context.get<VLStyle>().load();
-        return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context));
+        return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context))
+            .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context));
     });
 }
 

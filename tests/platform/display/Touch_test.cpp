@@ -161,6 +161,42 @@ TEST_F(Touch, TheMouseIsTouchOneInContentUnits) {
     EXPECT_EQ(events[2].phase, TouchPhase::Ended);
 }
 
+TEST_F(Touch, AltWithTheMouseMakesASecondFingerMirroredAboutTheCentre) {
+    std::vector<TouchEvent> events;
+    display.touch().addListener([&](const TouchEvent& event) { return events.push_back(event), true; });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 200;
+    press.button.y = 100;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 20;
+    motion.motion.y = 300;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    SDL_SetModState(KMOD_LALT);
+    for (const SDL_Event& event : {press, motion}) display.touch().handleSdlEvent(event, display.scaling(), 1);
+    SDL_SetModState(KMOD_NONE);  // letting go of Alt mid-drag keeps the second finger
+    display.touch().handleSdlEvent(release, display.scaling(), 1);
+    runtime.advanceFrames(1);
+    ASSERT_EQ(events.size(), 6u);
+    const int second = ::platform::Touch::kMirroredFingerId;
+    EXPECT_EQ(events[1].id, second);
+    EXPECT_DOUBLE_EQ(events[1].x, 280);  // the window's centre is (240, 160)
+    EXPECT_DOUBLE_EQ(events[1].y, 220);
+    EXPECT_DOUBLE_EQ(events[3].x, 460);
+    EXPECT_DOUBLE_EQ(events[3].y, 20);
+    EXPECT_EQ(events[5].phase, TouchPhase::Ended);
+    EXPECT_EQ(events[5].id, second);
+
+    events.clear();
+    display.touch().handleSdlEvent(press, display.scaling(), 1);
+    display.touch().handleSdlEvent(release, display.scaling(), 1);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(events.size(), 2u) << "without the modifier the mouse is one finger";
+}
+
 TEST_F(Touch, AListenerRemovedByAnotherDuringDeliveryIsNotCalled) {
     auto target = display.newRect(nullptr, 300, 200, 50, 50);
     ListenerId second = 0;
