@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
@@ -36,9 +35,8 @@ std::shared_ptr<VLLifeBar> VLLifeBar::create(Context& context, VLLifeBarParams p
     return bar;
 }
 
-VLLifeBar::VLLifeBar(Private, Context& context, VLLifeBarParams params) : context_(context), p_(std::move(params)) {
-    tag_ = "VLLifeBar@" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-}
+VLLifeBar::VLLifeBar(Private, Context& context, VLLifeBarParams params)
+    : context_(context), p_(std::move(params)), tweens_(context, "VLLifeBar", this) {}
 
 VLLifeBar::~VLLifeBar() { stop(); }
 
@@ -93,7 +91,7 @@ void VLLifeBar::arrive(platform::DisplayObject& target, std::vector<std::pair<st
     tween.values = std::move(values);
     tween.time = speed > 0 ? distance / speed : kDefaultTweenMs;
     tween.transition = p_.transition;
-    tween.tag = tag_;
+    tween.tag = tweens_.tag();
     tween.onComplete = std::move(onComplete);
     tweens->to(target.shared_from_this(), std::move(tween));
 }
@@ -203,15 +201,15 @@ void VLLifeBar::setValue(double value, bool animated, std::function<void()> onCo
 }
 
 void VLLifeBar::pause() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->pauseTag(tag_);
+    tweens_.pause();
 }
 
 void VLLifeBar::resume() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->resumeTag(tag_);
+    tweens_.resume();
 }
 
 void VLLifeBar::stop() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->cancelTag(tag_);
+    tweens_.cancel();
 }
 
 }  // namespace vl

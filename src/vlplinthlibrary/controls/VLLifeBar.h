@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Group.h"
+#include "vlplinthlibrary/controls/ControlTweens.h"
 
 namespace vl {
 
@@ -97,7 +98,7 @@ private:
     std::shared_ptr<platform::Group> fillGroup_;
     std::vector<std::shared_ptr<platform::DisplayObject>> fills_;
     double value_ = 0;
-    std::string tag_;  // this bar's tweens
+    ControlTweens tweens_;  // this control's tweens
 };
 
 }  // namespace vl

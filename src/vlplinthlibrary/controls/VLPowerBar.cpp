@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/Runtime.h"
 #include "platform/tween/Tweens.h"
@@ -26,12 +25,11 @@ std::shared_ptr<VLPowerBar> VLPowerBar::create(Context& context, VLPowerBarParam
     return bar;
 }
 
-VLPowerBar::VLPowerBar(Private, Context& context, VLPowerBarParams params) : context_(context), p_(std::move(params)) {
-    tag_ = "VLPowerBar@" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-}
+VLPowerBar::VLPowerBar(Private, Context& context, VLPowerBarParams params)
+    : context_(context), p_(std::move(params)), tweens_(context, "VLPowerBar", this) {}
 
 VLPowerBar::~VLPowerBar() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->cancelTag(tag_);
+    tweens_.cancel();
 }
 
 void VLPowerBar::build() {
@@ -77,7 +75,7 @@ void VLPowerBar::animateMarker(double x, double y, std::function<void()> onCompl
     platform::TweenParams tween;
     tween.values = {{"x", x}, {"y", y}};
     tween.time = std::hypot(x - marker_->x(), y - marker_->y()) / p_.speed;
-    tween.tag = tag_;
+    tween.tag = tweens_.tag();
     tween.onComplete = std::move(onComplete);
     tweens->to(marker_, std::move(tween));
 }
@@ -119,17 +117,17 @@ void VLPowerBar::announce(const char* phase) {
 }
 
 void VLPowerBar::pause() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->pauseTag(tag_);
+    tweens_.pause();
     announce("pause");
 }
 
 void VLPowerBar::resume() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->resumeTag(tag_);
+    tweens_.resume();
     announce("resume");
 }
 
 void VLPowerBar::stop() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->cancelTag(tag_);
+    tweens_.cancel();
     announce("stop");
 }
 

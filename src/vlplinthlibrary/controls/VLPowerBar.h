@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Group.h"
+#include "vlplinthlibrary/controls/ControlTweens.h"
 
 namespace vl {
 
@@ -66,7 +67,7 @@ private:
     int legsLeft_ = 0;
     std::optional<int> finalCount_;
     std::optional<double> finalValue_;
-    std::string tag_;  // this bar's tweens
+    ControlTweens tweens_;  // this control's tweens
 };
 
 }  // namespace vl

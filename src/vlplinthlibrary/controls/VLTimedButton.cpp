@@ -1,7 +1,6 @@
 // VLTimedButton: the state button, the masked fill, the two states and the slide.
 #include "vlplinthlibrary/controls/VLTimedButton.h"
 
-#include <cstdint>
 
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
@@ -29,9 +28,7 @@ std::shared_ptr<VLTimedButton> VLTimedButton::create(Context& context, VLTimedBu
 }
 
 VLTimedButton::VLTimedButton(Private, Context& context, VLTimedButtonParams params)
-    : context_(context), p_(std::move(params)) {
-    tag_ = "VLTimedButton@" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-}
+    : context_(context), p_(std::move(params)), tweens_(context, "VLTimedButton", this) {}
 
 VLTimedButton::~VLTimedButton() { stop(); }
 
@@ -91,21 +88,21 @@ void VLTimedButton::makeDelayAnimation(std::function<void()> onComplete) {
     platform::TweenParams slide;
     slide.values = {{"x", finalX}, {"y", finalY}};
     slide.time = p_.delayTime;
-    slide.tag = tag_;
+    slide.tag = tweens_.tag();
     slide.onComplete = std::move(onComplete);
     tweens->to(image_, std::move(slide));
 }
 
 void VLTimedButton::pause() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->pauseTag(tag_);
+    tweens_.pause();
 }
 
 void VLTimedButton::resume() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->resumeTag(tag_);
+    tweens_.resume();
 }
 
 void VLTimedButton::stop() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->cancelTag(tag_);
+    tweens_.cancel();
 }
 
 }  // namespace vl

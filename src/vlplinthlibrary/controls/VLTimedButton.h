@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Group.h"
+#include "vlplinthlibrary/controls/ControlTweens.h"
 #include "vlplinthlibrary/core/VLStateMachine.h"
 
 namespace vl {
@@ -67,7 +68,7 @@ private:
     std::shared_ptr<platform::Group> button_, fillGroup_;
     std::shared_ptr<platform::DisplayObject> image_;
     std::unique_ptr<VLStateMachine> machine_;
-    std::string tag_;  // the fill's slide
+    ControlTweens tweens_;  // this control's tweens
 };
 
 }  // namespace vl

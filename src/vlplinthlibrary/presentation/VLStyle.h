@@ -160,8 +160,8 @@ public:
 };
 
 struct StateImageParams {
-    std::variant<std::string, std::shared_ptr<platform::ImageSheet>> imageSheet;
-    std::variant<std::string, std::shared_ptr<SheetInfo>> sheetInfo;
+    std::variant<std::monostate, std::string, std::shared_ptr<platform::ImageSheet>> imageSheet;  // a path or a sheet
+    std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>> sheetInfo;  // a module path or a descriptor
     std::vector<std::pair<nlohmann::json, std::string>> states;  // state -> frame name
     std::optional<nlohmann::json> initialState;
 };
@@ -282,6 +282,10 @@ private:
     std::shared_ptr<platform::DisplayObject> makeStyledText(StyledTextParams& params, TextKind kind);
     VLImageSheets& imageSheets();
     std::shared_ptr<platform::DisplayObject> newImageFromRecord(ImageParams params);
+    // A sheet and its description, each given by path (loaded) or as an object.
+    std::pair<std::shared_ptr<platform::ImageSheet>, std::shared_ptr<SheetInfo>> sheetAndInfo(
+        const std::variant<std::monostate, std::string, std::shared_ptr<platform::ImageSheet>>& sheet,
+        const std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>>& info);
     // The record of `style` in `section` of the sheet named by params.styleSheet.
     nlohmann::json styleRecord(const nlohmann::json& params, const std::string& section, const std::string& function);
     // A style named inside another record: looked up in the default sheet.

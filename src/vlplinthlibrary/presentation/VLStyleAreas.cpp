@@ -173,18 +173,7 @@ std::shared_ptr<platform::Rect> VLStyle::newTiledTexturedImage(const json& param
                            !std::holds_alternative<std::monostate>(source.sheetInfo);
     if (fromSheet) {
         // The texture is the frame `name` of the sheet, as a bitmap of its own.
-        std::shared_ptr<SheetInfo> info;
-        if (const auto* path = std::get_if<std::string>(&source.sheetInfo)) {
-            info = loadSheetInfo(context_.files(), *path);
-        } else {
-            info = std::get<std::shared_ptr<SheetInfo>>(source.sheetInfo);
-        }
-        VLImageSheets::Sheet sheet;
-        if (const auto* path = std::get_if<std::string>(&source.imageSheet)) {
-            if (info) sheet = imageSheets().newImageSheet(*path, info).first;
-        } else {
-            sheet = std::get<std::shared_ptr<platform::ImageSheet>>(source.imageSheet);
-        }
+        auto [sheet, info] = sheetAndInfo(source.imageSheet, source.sheetInfo);
         const auto index = info ? info->getFrameIndex(source.name) : std::nullopt;
         if (info && index) tileSize = imageFromImageSheetSize(*info, source.name);
         if (sheet && index) bitmap = sheet->frameBitmap(*index);

@@ -253,18 +253,7 @@ void VLStateImage::setImageState(const json& state) {
 }
 
 std::shared_ptr<VLStateImage> VLStyle::newStateImage(const StateImageParams& params) {
-    std::shared_ptr<SheetInfo> info;
-    if (const auto* path = std::get_if<std::string>(&params.sheetInfo)) {
-        info = loadSheetInfo(context_.files(), *path);
-    } else {
-        info = std::get<std::shared_ptr<SheetInfo>>(params.sheetInfo);
-    }
-    VLImageSheets::Sheet sheet;
-    if (const auto* path = std::get_if<std::string>(&params.imageSheet)) {
-        if (info) sheet = imageSheets().newImageSheet(*path, info).first;
-    } else {
-        sheet = std::get<std::shared_ptr<platform::ImageSheet>>(params.imageSheet);
-    }
+    auto [sheet, info] = sheetAndInfo(params.imageSheet, params.sheetInfo);
     auto* display = context_.find<platform::Display>();
     if (!sheet || !info || display == nullptr) throw Error("ERROR : VLStyle : newStateImage - cant open the image sheet");
     auto image = std::make_shared<VLStateImage>();
