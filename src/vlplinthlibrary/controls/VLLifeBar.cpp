@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/printf.h>
+
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
@@ -39,6 +41,50 @@ VLLifeBar::VLLifeBar(Private, Context& context, VLLifeBarParams params)
     : context_(context), p_(std::move(params)), tweens_(context, "VLLifeBar", this) {}
 
 VLLifeBar::~VLLifeBar() { stop(); }
+
+namespace {
+
+// printf-style formatting of one number; "%d" takes the whole part.
+std::string formatNumber(const std::string& format, double value) {
+    const bool integral = format.find_first_of("dixX") != std::string::npos && format.find_first_of("feEgG") == std::string::npos;
+    return integral ? fmt::sprintf(format, static_cast<long long>(value)) : fmt::sprintf(format, value);
+}
+
+}  // namespace
+
+std::shared_ptr<VLLifeBar> VLLifeBar::newLabeled(Context& context, VLLifeBarParams params, VLLifeBarLabelParams label) {
+    if (params.mask == std::optional<std::string>(kLifeBarMask)) params.mask = kLabeledLifeBarMask;
+    if (!params.totalValue) params.totalValue = 0;
+    const double initial = params.initialValue;
+    params.initialValue = 0;
+    auto bar = create(context, std::move(params));
+    // The value's format with the formatted total put in: "%d/30" for a total of 30.
+    const std::string total = formatNumber(label.totalLabelFormat, *bar->p_.totalValue);
+    const std::string format = fmt::sprintf(label.labelFormat, label.valueLabelFormat, total);
+    if (auto texts = requireLibraryModule<contract::CountingTexts>(context, "VLStyle")) {
+        bar->label_ = texts->newUpdatableText({{"style", label.labelStyle}, {"value", 0}, {"stringFormat", format},
+                                               {"x", label.labelOffsetX}, {"y", label.labelOffsetY},
+                                               {"anchorX", label.anchorX}, {"anchorY", label.anchorY}});
+    }
+    if (bar->label_) bar->insert(bar->label_->displayObject());
+    bar->labelFormat_ = label.labelFormat;
+    bar->setValue(initial);
+    return bar;
+}
+
+void VLLifeBar::countLabel(double value, bool animated) {
+    if (!label_) return;
+    if (!animated) return label_->countTo(value, 0, 20);
+    const double delta = value - value_;
+    double time = kDefaultTweenMs;
+    const double speed = p_.speed.value_or(0);
+    if (speed != 0) {
+        const double dx = p_.barValue != 0 ? delta * (finalX - initialX) / p_.barValue : 0;
+        const double dy = p_.barValue != 0 ? delta * (finalY - initialY) / p_.barValue : 0;
+        time = std::hypot(dx, dy) / (speed * 1.5);
+    }
+    label_->countTo(value, time, 20);
+}
 
 std::shared_ptr<platform::DisplayObject> VLLifeBar::image(const nlohmann::json& params) const {
     if (params.is_null()) return nullptr;
@@ -171,7 +217,8 @@ void VLLifeBar::chain(std::vector<std::pair<int, double>> steps, size_t next, st
 }
 
 void VLLifeBar::setValue(double value, bool animated, std::function<void()> onComplete) {
-    stop();
+    countLabel(value, animated);
+    tweens_.cancel();
     const double old = value_;
     // Mask animations and callers' functions may run on a bar without fills: one segment.
     const int n = std::max(static_cast<int>(fills_.size()), 1);
@@ -202,14 +249,17 @@ void VLLifeBar::setValue(double value, bool animated, std::function<void()> onCo
 
 void VLLifeBar::pause() {
     tweens_.pause();
+    if (label_) label_->pause();
 }
 
 void VLLifeBar::resume() {
     tweens_.resume();
+    if (label_) label_->resume();
 }
 
 void VLLifeBar::stop() {
     tweens_.cancel();
+    if (label_) label_->stop();
 }
 
 }  // namespace vl

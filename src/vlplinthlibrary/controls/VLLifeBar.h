@@ -29,6 +29,9 @@ inline constexpr const char* kLifeBarAnimationScaleFill = "kLifeBarAnimationScal
 inline constexpr const char* kLifeBarAnimationScaleMask = "kLifeBarAnimationScaleMask";
 inline constexpr const char* kLifeBarAnimationRotate = "kLifeBarAnimationRotate";
 
+inline constexpr const char* kLifeBarMask = "General/mask_life_bar.png";
+inline constexpr const char* kLabeledLifeBarMask = "General/mask_loading_bar.png";
+
 // (bar, segment index from 1, fraction 0..1, animated, onComplete): must call
 // onComplete once the segment has arrived (at once when not animated).
 using VLSegmentAnimation =
@@ -37,7 +40,7 @@ using VLSegmentAnimation =
 struct VLLifeBarParams {
     nlohmann::json backgroundImage, foregroundImage;  // image params
     std::vector<nlohmann::json> fillImages;           // one per segment, first first
-    std::optional<std::string> mask = "General/mask_life_bar.png";  // nothing: no mask
+    std::optional<std::string> mask = kLifeBarMask;  // nothing: no mask
     double initialValue = 0;
     double barValue = 0;  // what one segment holds
     std::optional<double> totalValue;
@@ -55,10 +58,26 @@ struct VLLifeBarParams {
     double initialAngle = 0, finalAngle = 0;
 };
 
+// The counting label of the labelled bar: "value/total" by default.
+struct VLLifeBarLabelParams {
+    nlohmann::json labelStyle = 1;  // a text style of VLStyle
+    double labelOffsetX = 0, labelOffsetY = 0;
+    std::string labelFormat = "%s/%s";  // (value format, formatted total)
+    std::string valueLabelFormat = "%d", totalLabelFormat = "%d";
+    double anchorX = 0.5, anchorY = 0.5;
+};
+
+namespace contract {
+struct CountingLabel;
+}
+
 class VLLifeBar : public platform::Group {
 public:
     // Throws when an animation that acts on fill images has none to act on.
     static std::shared_ptr<VLLifeBar> create(Context& context, VLLifeBarParams params);
+    // A bar with a counting label over it; its total defaults to 0 and its
+    // mask to the loading bar's.
+    static std::shared_ptr<VLLifeBar> newLabeled(Context& context, VLLifeBarParams params, VLLifeBarLabelParams label);
     ~VLLifeBar() override;
 
     // Shows `value`; a new call or stop() cancels a running chain, whose
@@ -69,6 +88,9 @@ public:
     void stop();
 
     double value() const { return value_; }
+    // The labelled bar's label (null on a plain bar) and the label's format.
+    const std::shared_ptr<contract::CountingLabel>& label() const { return label_; }
+    const std::string& labelFormat() const { return labelFormat_; }
     const std::vector<std::shared_ptr<platform::DisplayObject>>& fillImages() const { return fills_; }
     const std::shared_ptr<platform::Group>& fillGroup() const { return fillGroup_; }
     double initialX = 0, finalX = 0, initialY = 0, finalY = 0;
@@ -92,12 +114,15 @@ private:
     void arrive(platform::DisplayObject& target, std::vector<std::pair<std::string, double>> values, double distance,
                 bool animated, std::function<void()> onComplete);
     double scaleTarget(double fraction, double orientation, double full) const;
+    void countLabel(double value, bool animated);
 
     Context& context_;
     VLLifeBarParams p_;
     std::shared_ptr<platform::Group> fillGroup_;
     std::vector<std::shared_ptr<platform::DisplayObject>> fills_;
     double value_ = 0;
+    std::shared_ptr<contract::CountingLabel> label_;
+    std::string labelFormat_;
     ControlTweens tweens_;  // this control's tweens
 };
 

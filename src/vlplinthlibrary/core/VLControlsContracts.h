@@ -46,6 +46,15 @@ struct WidgetButtons {
                                                             const nlohmann::json& initialState) = 0;
 };
 
+// The widget kit's free-scrolling view: the options are the kit's scroll-view
+// options (top, left, width, height, scrollWidth, scrollHeight and the rest).
+// The kit offers it once it has a scroll view; until then VLStyle's
+// newScrollView makes nothing.
+struct WidgetScrollViews {
+    virtual ~WidgetScrollViews() = default;
+    virtual std::shared_ptr<platform::Group> newScrollView(const nlohmann::json& options) = 0;
+};
+
 // VLScrollList ("VLScrollList"): a horizontal or vertical item list. The
 // options are the list's parameter names (numItems, centerX, centerY,
 // scrollMaskFile, disableFocus, initialFocus, the four borders, xOffset,

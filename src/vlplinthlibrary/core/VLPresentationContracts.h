@@ -42,6 +42,21 @@ struct StyleStateButtons {
                                                             const nlohmann::json& initialState) = 0;
 };
 
+// VLStyle: `newUpdatableText`, a text that counts to a value in steps
+// ({style, value, stringFormat, x, y, anchorX, anchorY}); times in ms.
+struct CountingLabel {
+    virtual ~CountingLabel() = default;
+    virtual std::shared_ptr<platform::DisplayObject> displayObject() = 0;
+    virtual void countTo(double value, double timeMs, double tickMs) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+};
+struct CountingTexts {
+    virtual ~CountingTexts() = default;
+    virtual std::shared_ptr<CountingLabel> newUpdatableText(const nlohmann::json& params) = 0;
+};
+
 // VLBitmapText: a text in a bitmap font (a font of the resource directory's
 // ".fnt" files) at (x, y); null when the font cannot be loaded.
 struct BitmapTexts {

@@ -91,6 +91,38 @@ private:
     Context& context_;
 };
 
+// What the labelled life bar asks of VLStyle: a counting text.
+class CountingLabelOfStyle : public contract::CountingLabel {
+public:
+    explicit CountingLabelOfStyle(std::shared_ptr<VLCountingText> text) : text_(std::move(text)) {}
+    std::shared_ptr<platform::DisplayObject> displayObject() override { return text_; }
+    void countTo(double value, double timeMs, double tickMs) override { text_->setValue(value, timeMs, tickMs); }
+    void pause() override { text_->pause(); }
+    void resume() override { text_->resume(); }
+    void stop() override { text_->stop(); }
+
+private:
+    std::shared_ptr<VLCountingText> text_;
+};
+
+class CountingTextsFacet : public contract::CountingTexts {
+public:
+    explicit CountingTextsFacet(Context& context) : context_(context) {}
+    std::shared_ptr<contract::CountingLabel> newUpdatableText(const nlohmann::json& params) override {
+        StyledCountingTextParams text;
+        if (auto style = params.find("style"); style != params.end() && !style->is_null()) text.style = StyleRef(*style);
+        text.value = params.value("value", 0.0);
+        text.stringFormat = params.value("stringFormat", std::string("%d"));
+        text.x = params.value("x", 0.0), text.y = params.value("y", 0.0);
+        text.anchorX = params.value("anchorX", 0.5), text.anchorY = params.value("anchorY", 0.5);
+        auto counting = context_.get<VLStyle>().newUpdatableText(std::move(text));
+        return counting ? std::make_shared<CountingLabelOfStyle>(counting) : nullptr;
+    }
+
+private:
+    Context& context_;
+};
+
 // Starts the player on its first load and declares the game's sounds by name.
 Module loadAudio(ModuleLoad& load) {
     Module module = serviceModule<VLAudio>(load.context);
@@ -124,7 +156,8 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
         Module module = serviceModule<VLStyle>(load.context);
         load.context.get<VLStyle>().load();
         return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context))
-            .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context));
+            .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context))
+            .with<contract::CountingTexts>(std::make_shared<CountingTextsFacet>(load.context));
     });
 }
 

@@ -265,6 +265,9 @@ public:
     std::shared_ptr<VLLabelled> newHolder(nlohmann::json& params);
     std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
     nlohmann::json getCellStyle(const StyleRef& style, const SheetRef& sheet = {});
+    // The widget kit's scroll view from the "scrollView" record and the
+    // geometry of `params`; nothing while the kit has no scroll view.
+    std::shared_ptr<platform::Group> newScrollView(nlohmann::json& params);
     // A scroll list of the style's orientation (through the module loader);
     // nothing for an orientation that is neither "horizontal" nor "vertical".
     std::shared_ptr<platform::Group> newTableView(nlohmann::json& params, const TableViewCallbacks& callbacks);

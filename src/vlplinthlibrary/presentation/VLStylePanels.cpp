@@ -202,6 +202,25 @@ std::shared_ptr<VLPageMarker> VLStyle::newPageMarker(json& params) {
     return marker;
 }
 
+// --- scroll views ------------------------------------------------------------------------
+
+std::shared_ptr<platform::Group> VLStyle::newScrollView(json& params) {
+    const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
+    completeWith(params, {{"style", 1}, {"top", screen.screenTop}, {"left", screen.screenLeft},
+                          {"width", screen.screenWidth}, {"height", screen.screenHeight}});
+    json options = styleRecord(params, "scrollView", "newScrollView");
+    // The geometry always comes from the parameters: a scroll size they lack clears the style's.
+    for (const char* key : {"top", "left", "width", "height", "scrollWidth", "scrollHeight"}) {
+        if (params.contains(key)) {
+            options[key] = params[key];
+        } else {
+            options.erase(key);
+        }
+    }
+    auto views = context_.get<VLRequire>().require<contract::WidgetScrollViews>(std::string(VLRequire::kWidgetKitModule));
+    return views ? views->newScrollView(options) : nullptr;
+}
+
 // --- table views -----------------------------------------------------------------------
 
 std::shared_ptr<platform::Group> VLStyle::newTableView(json& params, const TableViewCallbacks& callbacks) {

@@ -4,6 +4,8 @@
 
 #include "ControlsFixture.h"
 #include "RectImagesStyle.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -120,6 +122,46 @@ TEST_F(VLLifeBar, FillAnimationsWithoutFillsAreRefused) {
     });
     masked->setValue(5);
     EXPECT_DOUBLE_EQ(masked->fillGroup()->maskX, 0) << "no fill: the ends coincide";
+}
+
+// A counting label that remembers what it was asked.
+struct RecordingLabel : vl::contract::CountingLabel {
+    std::string format;
+    std::vector<std::pair<double, double>> counts;  // (value, time)
+    std::shared_ptr<platform::DisplayObject> displayObject() override { return object; }
+    void countTo(double value, double timeMs, double) override { counts.emplace_back(value, timeMs); }
+    void pause() override {}
+    void resume() override {}
+    void stop() override {}
+    std::shared_ptr<platform::Rect> object = platform::Rect::create(10, 10);
+};
+
+struct RecordingTexts : vl::contract::CountingTexts, testsupport::RectImagesStyle {
+    std::shared_ptr<RecordingLabel> label = std::make_shared<RecordingLabel>();
+    std::shared_ptr<vl::contract::CountingLabel> newUpdatableText(const nlohmann::json& params) override {
+        label->format = params["stringFormat"].get<std::string>();
+        return label;
+    }
+};
+
+TEST_F(VLLifeBar, TheLabelledBarCountsItsValueOverTheTotal) {
+    auto texts = std::make_shared<RecordingTexts>();
+    world.context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLStyle", [texts](vl::ModuleLoad&) {
+        return vl::Module::of(texts)
+            .with<vl::contract::StyleFactories>(std::static_pointer_cast<testsupport::RectImagesStyle>(texts))
+            .with<vl::contract::CountingTexts>(std::static_pointer_cast<vl::contract::CountingTexts>(texts));
+    });
+    vl::VLLifeBarParams p;
+    p.barValue = 10, p.totalValue = 30, p.initialValue = 7;
+    for (int i = 0; i < 3; ++i) p.fillImages.push_back({{"width", 100}, {"height", 10}});
+    auto bar = vl::VLLifeBar::newLabeled(world.context, p, {});
+    EXPECT_EQ(texts->label->format, "%d/30");
+    ASSERT_FALSE(texts->label->counts.empty());
+    EXPECT_EQ(texts->label->counts.back(), (std::pair<double, double>{7, 0}));
+    EXPECT_DOUBLE_EQ(bar->fillImages()[0]->x(), -30) << "7 of 10 in the first segment";
+    bar->setValue(22, true);
+    // 15 more over a segment path of 100 per 10: 150 units at 1.5 units per ms.
+    EXPECT_DOUBLE_EQ(texts->label->counts.back().second, 100);
 }
 
 TEST_F(VLLifeBar, PictureOfABarMidChange) {
