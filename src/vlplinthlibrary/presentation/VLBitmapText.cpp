@@ -112,7 +112,8 @@ TextCreationOptions VLBitmapText::optionsFromArguments(const std::vector<TextArg
 
 std::shared_ptr<platform::DisplayObject> VLBitmapText::newBitmapText(const std::string& font, double x, double y,
                                                                      const std::string& text) {
-    if (!loadFont(font)) return nullptr;
+    // The font beside the game's resources, else among the library's own fonts.
+    if (!loadFont(font) && !loadFont(font, kLibraryFontFolder)) return nullptr;
     TextCreationOptions options;
     options.text = text;
     options.font = font;

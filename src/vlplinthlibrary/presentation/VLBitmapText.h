@@ -25,6 +25,9 @@ using TextArgument = std::variant<platform::Group*, std::string, double>;
 
 class VLBitmapText : public contract::NativeReplacement, public contract::BitmapTexts {
 public:
+    // Where the library's own bitmap fonts lie in the resource directory.
+    static constexpr const char* kLibraryFontFolder = "vlplinthlibrary/VLAssets/Fonts/";
+
     explicit VLBitmapText(Context& context) : context_(context) {}
 
     // The cached font, else `path` + name + ".fnt" from the resource

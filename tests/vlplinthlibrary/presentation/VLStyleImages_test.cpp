@@ -17,6 +17,7 @@
 #include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLControlsContracts.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -164,6 +165,34 @@ TEST_F(VLStyleImages, TheStyleModuleOffersStateButtonsToTheControls) {
     auto* states = dynamic_cast<vl::VLStateButton*>(button.get());
     ASSERT_NE(states, nullptr);
     EXPECT_EQ(states->currentStateIndex(), 2);
+}
+
+// A widget kit that has a scroll view and remembers its options.
+struct ScrollViewKit : vl::contract::WidgetScrollViews {
+    json options;
+    std::shared_ptr<platform::Group> newScrollView(const json& given) override {
+        options = given;
+        return platform::Group::create();
+    }
+};
+
+TEST_F(VLStyleImages, ScrollViewsTakeTheStyleAndThenTheGeometry) {
+    style().configureDefaultStyleSheet(json{{"scrollView", {{"1", {{"scrollHeight", 50}, {"hideBackground", true}}}}}});
+    json params{{"scrollWidth", 900}};
+    EXPECT_EQ(style().newScrollView(params), nullptr) << "a kit without a scroll view makes nothing";
+
+    auto kit = std::make_shared<ScrollViewKit>();
+    auto root = std::make_shared<vl::VLConfigRoot>();
+    root->requireConfig["widget"] = "test.kit";
+    context.set(root);
+    context.get<vl::VLModuleRegistry>().add("test.kit", [kit](vl::ModuleLoad&) {
+        return vl::Module::of(kit).with<vl::contract::WidgetScrollViews>(kit);
+    });
+    ASSERT_NE(style().newScrollView(params), nullptr);
+    EXPECT_EQ(kit->options["scrollWidth"], 900);
+    EXPECT_FALSE(kit->options.contains("scrollHeight")) << "a scroll size the parameters lack clears the style's";
+    EXPECT_EQ(kit->options["hideBackground"], true);
+    EXPECT_TRUE(kit->options.contains("top") && kit->options.contains("width"));
 }
 
 }  // namespace
