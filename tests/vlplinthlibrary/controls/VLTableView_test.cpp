@@ -4,6 +4,7 @@
 
 #include "ControlsFixture.h"
 #include "platform/display/Shapes.h"
+#include "platform/display/SoftwareRenderer.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 namespace {
@@ -152,6 +153,33 @@ TEST_F(VLTableView, TwoListsKeepTheirOwnState) {
     world.runtime.advance(1000);
     EXPECT_DOUBLE_EQ(first->listItems()->y(), 0);
     EXPECT_LT(second->listItems()->y(), -100);
+}
+
+TEST_F(VLTableView, PictureOfAListMidGlide) {
+    vl::VLTableViewParams p;
+    for (int i = 1; i <= 40; ++i) p.data.push_back(i);
+    p.rowSize = 44;
+    p.backgroundColor = platform::Color{0.12f, 0.3f, 0.22f, 1};
+    p.callback = [](const nlohmann::json& data) {
+        auto row = platform::Rect::create(300, 38);
+        row->setAnchor(0, 0);
+        const float shade = data.get<int>() % 2 == 0 ? 0.45f : 0.62f;
+        row->setFillColor(platform::Color{0.25f, shade, 0.32f, 1});
+        return row;
+    };
+    auto list = vl::VLTableView::newList(world.context, p);
+    list->setX(90);
+    world.display.defaultLayer()->insert(list);
+    world.began(200, 300);
+    world.moved(200, 260);
+    world.moved(200, 200);
+    world.ended(200, 200);
+    world.runtime.advanceFrames(4);
+    EXPECT_LT(list->listItems()->y(), -100) << "still gliding up";
+
+    platform::SoftwareRenderer renderer(480, 320);
+    world.display.render(renderer);
+    EXPECT_TRUE(renderer.savePng(testsupport::ControlsWorld::pictureFolder() / "VLTableView-glide.png"));
 }
 
 }  // namespace
