@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PresentationFixture.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -193,6 +194,34 @@ TEST_F(VLStyleImages, ScrollViewsTakeTheStyleAndThenTheGeometry) {
     EXPECT_FALSE(kit->options.contains("scrollHeight")) << "a scroll size the parameters lack clears the style's";
     EXPECT_EQ(kit->options["hideBackground"], true);
     EXPECT_TRUE(kit->options.contains("top") && kit->options.contains("width"));
+}
+
+TEST_F(VLStyleImages, LocalisedButtonStylesDrawFromTheLocalesSheet) {
+    platform::DeviceInfo device;
+    device.locale = "pt_BR", device.language = "pt";
+    context.set(std::make_shared<platform::DeviceInfo>(device));
+    writeResource("VLConfig/VLI18nConfig.json", R"({"supportedLocales": {"en": true, "pt": true}})");
+    const std::string sheet = R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 20, "height": 20},
+        {"x": 20, "y": 0, "width": 20, "height": 20}], "sheetContentWidth": 40, "sheetContentHeight": 20},
+        "frameIndex": {"play": 1, "playOver": 2}})";
+    writeResource("gfx/menu-sheet.json", sheet);
+    writePng("gfx/menu.png", 40, 20);
+    writeResource("localization/pt/gfx/menu-sheet.json", sheet);
+    writePng("localization/pt/gfx/menu.png", 40, 20);
+    const json record{{"imageSheet", "gfx/menu.png"}, {"sheetInfo", "gfx.menu-sheet"}, {"defaultImage", "play"},
+                      {"overImage", "playOver"}};
+    json localised = record;
+    localised["localize"] = true;
+    style().configureDefaultStyleSheet(json{{"buttons", {{"1", localised}, {"2", record}}}});
+
+    const vl::WidgetButtonParams local = style().getButtonParamsForStyle(1);
+    ASSERT_TRUE(local.sheet);
+    EXPECT_NE(local.sheet->bitmap()->path.find("localization/pt/gfx/menu"), std::string::npos);
+    EXPECT_EQ(local.options["width"], 20);
+    const vl::WidgetButtonParams plain = style().getButtonParamsForStyle(2);
+    ASSERT_TRUE(plain.sheet);
+    EXPECT_EQ(plain.sheet->bitmap()->path.find("localization"), std::string::npos);
+    EXPECT_EQ((*style().defaultStyleSheet())["buttons"]["1"]["imageSheet"], "gfx/menu.png") << "the sheet's record stays";
 }
 
 }  // namespace
