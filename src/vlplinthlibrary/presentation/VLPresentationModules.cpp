@@ -48,49 +48,6 @@ Module loadI18n(ModuleLoad& load) {
     return module.with<contract::Translator>(std::make_shared<I18nTranslator>(load.context));
 }
 
-// What the controls' older buttons ask of VLStyle: images from image
-// parameters and texts from a plain text-style record.
-class StyleFactoriesFacet : public contract::StyleFactories {
-public:
-    explicit StyleFactoriesFacet(Context& context) : context_(context) {}
-    std::shared_ptr<platform::DisplayObject> newImage(const nlohmann::json& params) override {
-        return context_.get<VLStyle>().newImage(ImageParams::fromJson(params));
-    }
-    std::shared_ptr<platform::DisplayObject> newText(const nlohmann::json& params) override {
-        StyledTextParams text;
-        if (auto style = params.find("style"); style != params.end() && !style->is_null()) text.style = StyleRef(*style);
-        text.label = params.value("label", nlohmann::json(""));
-        if (auto width = params.find("width"); width != params.end() && width->is_number()) text.width = width->get<double>();
-        if (auto align = params.find("align"); align != params.end() && align->is_string()) text.align = align->get<std::string>();
-        return context_.get<VLStyle>().newText(std::move(text));
-    }
-
-private:
-    Context& context_;
-};
-
-// What the tab view, the radio buttons and the timed button ask of VLStyle:
-// state buttons of button styles, each state with its release action.
-class StyleStateButtonsFacet : public contract::StyleStateButtons {
-public:
-    explicit StyleStateButtonsFacet(Context& context) : context_(context) {}
-    std::shared_ptr<platform::Group> newStateButton(const std::vector<contract::StyleStateRequest>& states,
-                                                    const nlohmann::json& initialState) override {
-        nlohmann::json params{{"states", nlohmann::json::array()}, {"initialState", initialState}};
-        std::vector<ButtonHandlers> handlers;
-        for (const auto& request : states) {
-            params["states"].push_back(request.params.is_object() ? request.params : nlohmann::json::object());
-            ButtonHandlers handler;
-            if (request.onRelease) handler.onRelease = [release = request.onRelease](const platform::TouchEvent&) { release(); };
-            handlers.push_back(std::move(handler));
-        }
-        return context_.get<VLStyle>().newStateButton(params, handlers);
-    }
-
-private:
-    Context& context_;
-};
-
 // What the labelled life bar asks of VLStyle: a counting text.
 class CountingLabelOfStyle : public contract::CountingLabel {
 public:
@@ -117,6 +74,49 @@ public:
         text.anchorX = params.value("anchorX", 0.5), text.anchorY = params.value("anchorY", 0.5);
         auto counting = context_.get<VLStyle>().newUpdatableText(std::move(text));
         return counting ? std::make_shared<CountingLabelOfStyle>(counting) : nullptr;
+    }
+
+private:
+    Context& context_;
+};
+
+// What the controls' older buttons ask of VLStyle: images from image
+// parameters and texts from a plain text-style record.
+class StyleFactoriesFacet : public contract::StyleFactories {
+public:
+    explicit StyleFactoriesFacet(Context& context) : context_(context) {}
+    std::shared_ptr<platform::DisplayObject> newImage(const nlohmann::json& params) override {
+        return context_.get<VLStyle>().newImage(ImageParams::fromJson(params));
+    }
+    std::shared_ptr<platform::DisplayObject> newText(const nlohmann::json& params) override {
+        StyledTextParams text;
+        if (auto style = params.find("style"); style != params.end() && !style->is_null()) text.style = StyleRef(*style);
+        text.label = params.value("label", nlohmann::json(""));
+        if (auto width = params.find("width"); width != params.end() && width->is_number()) text.width = width->get<double>();
+        if (auto align = params.find("align"); align != params.end() && align->is_string()) text.align = align->get<std::string>();
+        return context_.get<VLStyle>().newText(std::move(text));
+    }
+
+private:
+    Context& context_;
+};
+
+// What the controls' tab view and radio buttons ask of VLStyle: a state
+// button of style buttons, one release action per state.
+class StyleStateButtonsFacet : public contract::StyleStateButtons {
+public:
+    explicit StyleStateButtonsFacet(Context& context) : context_(context) {}
+    std::shared_ptr<platform::Group> newStateButton(const std::vector<contract::StyleStateRequest>& states,
+                                                    const nlohmann::json& initialState) override {
+        nlohmann::json params{{"states", nlohmann::json::array()}, {"initialState", initialState}};
+        std::vector<ButtonHandlers> handlers;
+        for (const contract::StyleStateRequest& state : states) {
+            params["states"].push_back(state.params);
+            ButtonHandlers handler;
+            if (state.onRelease) handler.onRelease = [action = state.onRelease](const platform::TouchEvent&) { action(); };
+            handlers.push_back(std::move(handler));
+        }
+        return context_.get<VLStyle>().newStateButton(params, handlers);
     }
 
 private:
@@ -154,10 +154,10 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
     registry.add(libPath + "VLText", [](ModuleLoad& load) { return serviceModule<VLText>(load.context); });
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
+        module.with<contract::CountingTexts>(std::make_shared<CountingTextsFacet>(load.context));
         load.context.get<VLStyle>().load();
         return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context))
-            .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context))
-            .with<contract::CountingTexts>(std::make_shared<CountingTextsFacet>(load.context));
+            .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context));
     });
 }
 
