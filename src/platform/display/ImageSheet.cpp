@@ -1,8 +1,11 @@
 // ImageSheet: parsing of sheet descriptions and frame images.
 #include "platform/display/ImageSheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -152,6 +155,26 @@ std::shared_ptr<Image> ImageSheet::newFrameImage(int number, double width, doubl
     auto image = std::make_shared<Image>(bitmap_, width, height, u0, v0, u1, v1);
     image->keepAlive = weak_from_this().lock();
     return image;
+}
+
+std::shared_ptr<const Bitmap> ImageSheet::frameBitmap(int number) const {
+    const SheetFrame* frame = info_.frame(number);
+    if (frame == nullptr || !bitmap_ || bitmap_->surface == nullptr) return nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    frameTexture(*frame, u0, v0, u1, v1);
+    const int w = bitmap_->width, h = bitmap_->height;
+    SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)), 0, 0};
+    source.w = std::max(1, static_cast<int>(std::lround(u1 * w)) - source.x);
+    source.h = std::max(1, static_cast<int>(std::lround(v1 * h)) - source.y);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels == nullptr) return nullptr;
+    // A plain copy, alpha included, not a blend onto the empty surface.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(bitmap_->surface, &mode);
+    SDL_SetSurfaceBlendMode(bitmap_->surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(bitmap_->surface, &source, pixels, nullptr);
+    SDL_SetSurfaceBlendMode(bitmap_->surface, mode);
+    return std::make_shared<Bitmap>(pixels, bitmap_->path + "#" + std::to_string(number));
 }
 
 }  // namespace platform

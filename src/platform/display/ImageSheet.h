@@ -60,6 +60,9 @@ public:
     // An image of frame `number` (1-based) at the frame's size, or null when there is none.
     std::shared_ptr<Image> newFrameImage(int number) const;
     std::shared_ptr<Image> newFrameImage(int number, double width, double height) const;
+    // The pixels of frame `number` as a bitmap of their own (for fills that
+    // repeat one frame), or null when there is none.
+    std::shared_ptr<const Bitmap> frameBitmap(int number) const;
 
 private:
     std::shared_ptr<const Bitmap> bitmap_;

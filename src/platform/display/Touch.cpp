@@ -175,29 +175,30 @@ void Touch::handleSdlEvent(const SDL_Event& event, const ContentScaling& scaling
     };
     // Finger ids become touch ids from 2 up; the mouse is 1.
     auto fingerId = [](SDL_FingerID id) { return 2 + static_cast<int>(id & 0x3fffffff); };
+    const Point centre = scaling.pixelToContent(scaling.pixelWidth() / 2.0, scaling.pixelHeight() / 2.0);
+    auto mouse = [&](TouchPhase phase, Point p) {
+        inject(1, phase, p.x, p.y);
+        if (mirroring_) {
+            const Point second = mirrored(p, centre);
+            inject(kMirroredFingerId, phase, second.x, second.y);
+        }
+    };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return;
             mouseDown_ = true;
-            {
-                const Point p = content(event.button.x, event.button.y);
-                inject(1, TouchPhase::Began, p.x, p.y);
-            }
+            mirroring_ = (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0;
+            mouse(TouchPhase::Began, content(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
-            {
-                const Point p = content(event.motion.x, event.motion.y);
-                inject(1, TouchPhase::Moved, p.x, p.y);
-            }
+            mouse(TouchPhase::Moved, content(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID) return;
             mouseDown_ = false;
-            {
-                const Point p = content(event.button.x, event.button.y);
-                inject(1, TouchPhase::Ended, p.x, p.y);
-            }
+            mouse(TouchPhase::Ended, content(event.button.x, event.button.y));
+            mirroring_ = false;
             break;
         case SDL_WINDOWEVENT:
             // A press cut short by the window losing the focus is cancelled.
@@ -207,6 +208,8 @@ void Touch::handleSdlEvent(const SDL_Event& event, const ContentScaling& scaling
                 const double x = it != active_.end() ? it->second.xStart : 0;
                 const double y = it != active_.end() ? it->second.yStart : 0;
                 inject(1, TouchPhase::Cancelled, x, y);
+                if (mirroring_) inject(kMirroredFingerId, TouchPhase::Cancelled, x, y);
+                mirroring_ = false;
             }
             break;
         case SDL_FINGERDOWN:

@@ -5,6 +5,9 @@
 // to the global listeners. An object can take the focus of all touches or of
 // one touch id; the focused object then receives that touch wherever it goes.
 // A touch that ends near where it began, soon, is also a tap (with a count).
+// In a window, a mouse press with Alt (or Ctrl) held makes two fingers: the
+// mouse and a second finger mirrored about the window's centre, so pinches
+// and two-finger gestures can be made without a touch screen.
 #pragma once
 
 #include <map>
@@ -60,6 +63,9 @@ public:
     static constexpr double kTapDistance = 10;   // content units
     static constexpr double kTapTimeMs = 500;    // longest tap
     static constexpr double kMultiTapMs = 400;   // gap that keeps counting taps
+    static constexpr int kMirroredFingerId = 0x7fff0001;  // the second finger of Alt + mouse
+    // The mirrored finger's point for a mouse point: reflected about `centre`.
+    static Point mirrored(Point mouse, Point centre) { return {2 * centre.x - mouse.x, 2 * centre.y - mouse.y}; }
 
 private:
     struct Active {
@@ -92,6 +98,7 @@ private:
     double lastTapTime_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;
     int tapCount_ = 0;
     bool mouseDown_ = false;
+    bool mirroring_ = false;  // the mouse press carries a mirrored second finger
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "vlplinthlibrary/controls/VLActivityIndicator.h"
 #include "vlplinthlibrary/controls/VLAlert.h"
 #include "vlplinthlibrary/controls/VLPopUp.h"
+#include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/controls/VLSwipe.h"
 #include "vlplinthlibrary/controls/VLUI.h"
@@ -49,6 +50,39 @@ public:
 
 private:
     WidgetKit& kit_;
+};
+
+// The scroll list for callers that know only the contract (VLStyle's table views).
+class ScrollListFactory : public contract::ScrollLists {
+public:
+    explicit ScrollListFactory(Context& context) : context_(context) {}
+
+    std::shared_ptr<platform::Group> newScrollList(const contract::ScrollListRequest& request) override {
+        const nlohmann::json& o = request.options;
+        auto number = [&](const char* key) -> std::optional<double> {
+            return o.contains(key) && o[key].is_number() ? std::optional<double>(o[key].get<double>()) : std::nullopt;
+        };
+        VLScrollListParams p;
+        if (auto count = number("numItems")) p.numItems = static_cast<int>(*count);
+        p.itemCallback = request.itemCallback;
+        p.centerX = number("centerX"), p.centerY = number("centerY");
+        p.scrollMaskFile = o.value("scrollMaskFile", std::string());
+        p.disableFocus = o.value("disableFocus", false);
+        p.initialFocus = static_cast<int>(number("initialFocus").value_or(1));
+        p.leftBorder = number("leftBorder"), p.rightBorder = number("rightBorder");
+        p.topBorder = number("topBorder"), p.bottomBorder = number("bottomBorder");
+        p.xOffset = number("xOffset").value_or(0), p.yOffset = number("yOffset").value_or(0);
+        p.disableLazy = o.value("disableLazy", false);
+        p.sectionHeaderCallback = request.sectionHeaderCallback;
+        p.sectionSizeCallback = request.sectionSizeCallback;
+        p.headerPreviousOffSet = number("headerPreviousOffSet").value_or(0);
+        p.headerNextOffSet = number("headerNextOffSet").value_or(0);
+        return request.horizontal ? VLScrollList::newHorizontalScrollList(context_, std::move(p))
+                                  : VLScrollList::newVerticalScrollList(context_, std::move(p));
+    }
+
+private:
+    Context& context_;
 };
 
 Module kitModule(Context& context) {
@@ -99,6 +133,10 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     registry.add(libPath + "VLSwipe", [](ModuleLoad& load) { return service<VLSwipe>(load.context); });
     registry.add(libPath + "VLPopUp", [](ModuleLoad& load) { return service<VLPopUp>(load.context); });
     registry.add(libPath + "VLAlert", [](ModuleLoad& load) { return alertModule(load.context); });
+    registry.add(libPath + "VLScrollList", [](ModuleLoad& load) {
+        auto lists = std::make_shared<ScrollListFactory>(load.context);
+        return Module::of(lists).with<contract::ScrollLists>(lists);
+    });
     // The busy indicator: one per context, captured from the platform when first loaded.
     registry.add(libPath + "VLActivityIndicator", [](ModuleLoad& load) {
         auto indicator = load.context.findShared<VLActivityIndicator>();
@@ -112,7 +150,9 @@ void registerControlsModules(VLModuleRegistry& registry, const std::string& libP
     });
     // Class modules: their C++ factories are called directly; loading them by
     // name only tells the start-up that they exist.
-    for (const char* name : {"VLStateButton", "VLTouchControl", "VLScrollList", "VLTabView", "VLLevelIndicator", "VLLoadingBar", "VLDPad", "VLRadioButtons", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
+    for (const char* name : {"VLStateButton", "VLTouchControl", "VLTabView", "VLLevelIndicator", "VLLoadingBar", "VLDPad", "VLRadioButtons",
+                             "VLTableView", "VLLifeBar", "VLPowerBar", "VLMapScroll", "VLGestureRecognizer",
+                             "VLAccelerometerControl", "VLTimedButton", "VLWidget.Core.VLButton", "VLWidget.ButtonBaseOld",
                              "VLWidget.ButtonOld", "VLWidget.ButtonBaseBasic", "VLWidget.ButtonBasic",
                              "VLWidget.ButtonBaseSkeleton", "VLWidget.ButtonSkeleton", "VLWidget.ButtonMultiState",
                              "VLWidget.ScrollPages.ScrollPages", "VLWidget.ScrollPages.Models.LineMosaic",

@@ -27,9 +27,7 @@ std::shared_ptr<VLLoadingBar> VLLoadingBar::create(Context& context, VLLoadingBa
 }
 
 VLLoadingBar::VLLoadingBar(Private, Context& context, VLLoadingBarParams params)
-    : context_(context), p_(std::move(params)) {
-    tag_ = "VLLoadingBar@" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-}
+    : context_(context), p_(std::move(params)), tweens_(context, "VLLoadingBar", this) {}
 
 std::shared_ptr<platform::DisplayObject> VLLoadingBar::image(const nlohmann::json& params) const {
     if (params.is_null()) return nullptr;
@@ -105,7 +103,7 @@ void VLLoadingBar::tweenFill(VLLoadingFill& fill, std::vector<std::pair<std::str
     tween.values = std::move(values);
     tween.time = time;
     tween.transition = p_.transition;
-    tween.tag = tag_;
+    tween.tag = tweens_.tag();
     tween.onComplete = std::move(onComplete);
     tweens->to(fill.image, std::move(tween));
 }
@@ -173,15 +171,15 @@ void VLLoadingBar::setPercent(double percent, bool animated, std::function<void(
 }
 
 void VLLoadingBar::pause() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->pauseTag(tag_);
+    tweens_.pause();
 }
 
 void VLLoadingBar::resume() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->resumeTag(tag_);
+    tweens_.resume();
 }
 
 void VLLoadingBar::stop() {
-    if (auto* tweens = context_.find<platform::Tweens>()) tweens->cancelTag(tag_);
+    tweens_.cancel();
 }
 
 }  // namespace vl

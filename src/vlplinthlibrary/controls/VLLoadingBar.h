@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Group.h"
+#include "vlplinthlibrary/controls/ControlTweens.h"
 
 namespace vl {
 
@@ -112,7 +113,7 @@ private:
     VLLoadingBarParams p_;
     std::vector<VLLoadingFill> fills_;
     double value_ = 0, percent_ = 0;
-    std::string tag_;  // this bar's tweens
+    ControlTweens tweens_;  // this control's tweens
 };
 
 }  // namespace vl

@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Display.h"
+#include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
+#include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
@@ -294,10 +296,12 @@ void VLUI::registerGlobalFont(const std::string& fontName, const std::string& gl
     context_.get<VLGlobals>().set(globalName, Module::ofJson(fontName));
 }
 
-std::shared_ptr<platform::DisplayObject> VLUI::createBitmapText(const std::string& fontName, double, double,
-                                                                const std::string&) {
-    std::puts(fmt::format("WARNING : VLUI : createBitmapText - no bitmap-text library for font {}", fontName).c_str());
-    return nullptr;
+std::shared_ptr<platform::DisplayObject> VLUI::createBitmapText(const std::string& fontName, double x, double y,
+                                                                const std::string& text) {
+    auto texts = requireLibraryModule<contract::BitmapTexts>(context_, "VLBitmapText");
+    auto label = texts ? texts->newBitmapText(fontName, x, y, text) : nullptr;
+    if (!label) std::puts(fmt::format("WARNING : VLUI : createBitmapText - cannot load the bitmap font {}", fontName).c_str());
+    return label;
 }
 
 }  // namespace vl

@@ -4,9 +4,9 @@
 // counts characters), `newImageAllRect` a full-screen image picked by device
 // ("_960x540" on Android, "_1024x768" on iPads, inserted before the file's
 // extension). The default text colours are on a 0 to 255 scale, the emboss
-// and shadow colours on a 0 to 1 scale. Bitmap-font labels need an outside
-// bitmap-text library, which this game does not have: `createBitmapText`
-// warns and makes nothing. A context service: `context.get<VLUI>()`.
+// and shadow colours on a 0 to 1 scale. Bitmap-font labels come from the
+// bitmap-text module (VLBitmapText) through the module loader; a font that
+// does not load warns and makes nothing. A context service: `context.get<VLUI>()`.
 #pragma once
 
 #include <array>
@@ -152,7 +152,7 @@ public:
                                                              double width, double height);
     // Binds the library global `globalName` to the font's name.
     void registerGlobalFont(const std::string& fontName, const std::string& globalName);
-    // Needs the outside bitmap-text library: without one it warns and answers null.
+    // A text of the bitmap-text module; warns and answers null when the font does not load.
     std::shared_ptr<platform::DisplayObject> createBitmapText(const std::string& fontName, double x, double y,
                                                               const std::string& text);
 

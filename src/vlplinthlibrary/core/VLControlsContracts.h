@@ -46,4 +46,32 @@ struct WidgetButtons {
                                                             const nlohmann::json& initialState) = 0;
 };
 
+// The widget kit's free-scrolling view: the options are the kit's scroll-view
+// options (top, left, width, height, scrollWidth, scrollHeight and the rest).
+// The kit offers it once it has a scroll view; until then VLStyle's
+// newScrollView makes nothing.
+struct WidgetScrollViews {
+    virtual ~WidgetScrollViews() = default;
+    virtual std::shared_ptr<platform::Group> newScrollView(const nlohmann::json& options) = 0;
+};
+
+// VLScrollList ("VLScrollList"): a horizontal or vertical item list. The
+// options are the list's parameter names (numItems, centerX, centerY,
+// scrollMaskFile, disableFocus, initialFocus, the four borders, xOffset,
+// yOffset, headerPreviousOffSet, headerNextOffSet, disableLazy); the
+// callbacks have fields of their own.
+struct ScrollListRequest {
+    bool horizontal = true;
+    nlohmann::json options = nlohmann::json::object();
+    std::function<std::shared_ptr<platform::DisplayObject>(int index, int section)> itemCallback;
+    std::function<std::shared_ptr<platform::DisplayObject>(int section)> sectionHeaderCallback;
+    std::function<int(int section)> sectionSizeCallback;
+};
+
+struct ScrollLists {
+    virtual ~ScrollLists() = default;
+    // Throws vl::Error "Error: missing input arguments!" as the list does.
+    virtual std::shared_ptr<platform::Group> newScrollList(const ScrollListRequest& request) = 0;
+};
+
 }  // namespace vl::contract

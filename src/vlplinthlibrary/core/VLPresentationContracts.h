@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,29 @@ struct StyleStateButtons {
     virtual ~StyleStateButtons() = default;
     virtual std::shared_ptr<platform::Group> newStateButton(const std::vector<StyleStateRequest>& states,
                                                             const nlohmann::json& initialState) = 0;
+};
+
+// VLStyle: `newUpdatableText`, a text that counts to a value in steps
+// ({style, value, stringFormat, x, y, anchorX, anchorY}); times in ms.
+struct CountingLabel {
+    virtual ~CountingLabel() = default;
+    virtual std::shared_ptr<platform::DisplayObject> displayObject() = 0;
+    virtual void countTo(double value, double timeMs, double tickMs) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+};
+struct CountingTexts {
+    virtual ~CountingTexts() = default;
+    virtual std::shared_ptr<CountingLabel> newUpdatableText(const nlohmann::json& params) = 0;
+};
+
+// VLBitmapText: a text in a bitmap font (a font of the resource directory's
+// ".fnt" files) at (x, y); null when the font cannot be loaded.
+struct BitmapTexts {
+    virtual ~BitmapTexts() = default;
+    virtual std::shared_ptr<platform::DisplayObject> newBitmapText(const std::string& font, double x, double y,
+                                                                   const std::string& text) = 0;
 };
 
 }  // namespace vl::contract

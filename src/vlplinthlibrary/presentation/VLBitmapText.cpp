@@ -110,4 +110,15 @@ TextCreationOptions VLBitmapText::optionsFromArguments(const std::vector<TextArg
     return options;
 }
 
+std::shared_ptr<platform::DisplayObject> VLBitmapText::newBitmapText(const std::string& font, double x, double y,
+                                                                     const std::string& text) {
+    // The font beside the game's resources, else among the library's own fonts.
+    if (!loadFont(font) && !loadFont(font, kLibraryFontFolder)) return nullptr;
+    TextCreationOptions options;
+    options.text = text;
+    options.font = font;
+    options.x = x, options.y = y;
+    return newText(options);
+}
+
 }  // namespace vl

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 #include "vlplinthlibrary/presentation/fonts/glyphset.h"
@@ -22,8 +23,11 @@ class Context;
 // One argument of the positional text creation: a parent group, a text or a number.
 using TextArgument = std::variant<platform::Group*, std::string, double>;
 
-class VLBitmapText : public contract::NativeReplacement {
+class VLBitmapText : public contract::NativeReplacement, public contract::BitmapTexts {
 public:
+    // Where the library's own bitmap fonts lie in the resource directory.
+    static constexpr const char* kLibraryFontFolder = "vlplinthlibrary/VLAssets/Fonts/";
+
     explicit VLBitmapText(Context& context) : context_(context) {}
 
     // The cached font, else `path` + name + ".fnt" from the resource
@@ -34,6 +38,9 @@ public:
     // From now on every text creation of the program passes through newText.
     void overwriteDisplayNewText();
     void replaceNative() override { overwriteDisplayNewText(); }
+    // The controls' bitmap-font labels: a bitmap text, or null when the font does not load.
+    std::shared_ptr<platform::DisplayObject> newBitmapText(const std::string& font, double x, double y,
+                                                           const std::string& text) override;
     // Whether the font loads and has every character of `text`.
     bool isStringInFont(const std::string& fontName, const std::string& text);
 

@@ -48,6 +48,38 @@ Module loadI18n(ModuleLoad& load) {
     return module.with<contract::Translator>(std::make_shared<I18nTranslator>(load.context));
 }
 
+// What the labelled life bar asks of VLStyle: a counting text.
+class CountingLabelOfStyle : public contract::CountingLabel {
+public:
+    explicit CountingLabelOfStyle(std::shared_ptr<VLCountingText> text) : text_(std::move(text)) {}
+    std::shared_ptr<platform::DisplayObject> displayObject() override { return text_; }
+    void countTo(double value, double timeMs, double tickMs) override { text_->setValue(value, timeMs, tickMs); }
+    void pause() override { text_->pause(); }
+    void resume() override { text_->resume(); }
+    void stop() override { text_->stop(); }
+
+private:
+    std::shared_ptr<VLCountingText> text_;
+};
+
+class CountingTextsFacet : public contract::CountingTexts {
+public:
+    explicit CountingTextsFacet(Context& context) : context_(context) {}
+    std::shared_ptr<contract::CountingLabel> newUpdatableText(const nlohmann::json& params) override {
+        StyledCountingTextParams text;
+        if (auto style = params.find("style"); style != params.end() && !style->is_null()) text.style = StyleRef(*style);
+        text.value = params.value("value", 0.0);
+        text.stringFormat = params.value("stringFormat", std::string("%d"));
+        text.x = params.value("x", 0.0), text.y = params.value("y", 0.0);
+        text.anchorX = params.value("anchorX", 0.5), text.anchorY = params.value("anchorY", 0.5);
+        auto counting = context_.get<VLStyle>().newUpdatableText(std::move(text));
+        return counting ? std::make_shared<CountingLabelOfStyle>(counting) : nullptr;
+    }
+
+private:
+    Context& context_;
+};
+
 // What the controls' older buttons ask of VLStyle: images from image
 // parameters and texts from a plain text-style record.
 class StyleFactoriesFacet : public contract::StyleFactories {
@@ -110,7 +142,8 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
     registry.add(libPath + "VLI18n", loadI18n);
     registry.add(libPath + "VLBitmapText", [](ModuleLoad& load) {
         Module module = serviceModule<VLBitmapText>(load.context);
-        return module.with<contract::NativeReplacement>(load.context.findShared<VLBitmapText>());
+        auto texts = load.context.findShared<VLBitmapText>();
+        return module.with<contract::NativeReplacement>(texts).with<contract::BitmapTexts>(texts);
     });
     // Class modules: their objects are made with create() of their C++ class.
     for (const char* name : {"VLAnimatedLabel", "VLTextBox", "VLTextField", "VLTextField.VLTextField",
@@ -121,6 +154,7 @@ void registerPresentationModules(VLModuleRegistry& registry, const std::string& 
     registry.add(libPath + "VLText", [](ModuleLoad& load) { return serviceModule<VLText>(load.context); });
     registry.add(libPath + "VLStyle", [](ModuleLoad& load) {
         Module module = serviceModule<VLStyle>(load.context);
+        module.with<contract::CountingTexts>(std::make_shared<CountingTextsFacet>(load.context));
         load.context.get<VLStyle>().load();
         return module.with<contract::StyleFactories>(std::make_shared<StyleFactoriesFacet>(load.context))
             .with<contract::StyleStateButtons>(std::make_shared<StyleStateButtonsFacet>(load.context));

@@ -422,6 +422,24 @@ std::shared_ptr<platform::DisplayObject> VLStyle::newImage(const ImageParams& pa
     return newImageFromRecord(params);
 }
 
+std::pair<std::shared_ptr<platform::ImageSheet>, std::shared_ptr<SheetInfo>> VLStyle::sheetAndInfo(
+    const std::variant<std::monostate, std::string, std::shared_ptr<platform::ImageSheet>>& sheet,
+    const std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>>& info) {
+    std::shared_ptr<SheetInfo> description;
+    if (const auto* path = std::get_if<std::string>(&info)) {
+        description = loadSheetInfo(context_.files(), *path);
+    } else if (const auto* given = std::get_if<std::shared_ptr<SheetInfo>>(&info)) {
+        description = *given;
+    }
+    std::shared_ptr<platform::ImageSheet> opened;
+    if (const auto* path = std::get_if<std::string>(&sheet)) {
+        opened = imageSheets().newImageSheet(*path, description).first;
+    } else if (const auto* given = std::get_if<std::shared_ptr<platform::ImageSheet>>(&sheet)) {
+        opened = *given;
+    }
+    return {opened, description};
+}
+
 std::shared_ptr<platform::DisplayObject> VLStyle::newImageFromRecord(ImageParams params) {
     const bool hasSheet = !std::holds_alternative<std::monostate>(params.imageSheet);
     const bool hasInfo = !std::holds_alternative<std::monostate>(params.sheetInfo);
@@ -434,18 +452,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::newImageFromRecord(ImageParams
     }
     std::shared_ptr<platform::DisplayObject> image;
     if (hasSheet && hasInfo) {
-        std::shared_ptr<SheetInfo> info;
-        if (const auto* path = std::get_if<std::string>(&params.sheetInfo)) {
-            info = loadSheetInfo(context_.files(), *path);
-        } else {
-            info = std::get<std::shared_ptr<SheetInfo>>(params.sheetInfo);
-        }
-        VLImageSheets::Sheet sheet;
-        if (const auto* path = std::get_if<std::string>(&params.imageSheet)) {
-            sheet = imageSheets().newImageSheet(*path, info).first;
-        } else {
-            sheet = std::get<std::shared_ptr<platform::ImageSheet>>(params.imageSheet);
-        }
+        auto [sheet, info] = sheetAndInfo(params.imageSheet, params.sheetInfo);
         if (sheet && info) {
             image = imageSheets().imageFromImageSheet(params.parent, sheet, info, FrameRef(params.name),
                                                       params.usePlinthMetatable);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@
 
 #include "platform/display/Group.h"
 #include "platform/display/ImageSheet.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/Sprite.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLImageSheet.h"
 #include "vlplinthlibrary/presentation/VLText.h"
@@ -28,6 +31,7 @@ namespace vl {
 class Context;
 class VLImageSheets;
 class VLLevelBar;
+class VLParallax;
 
 using StyleBuilder = std::function<nlohmann::json()>;
 
@@ -129,6 +133,46 @@ public:
     std::vector<std::shared_ptr<platform::DisplayObject>> images;  // every tile, in the order made
 };
 
+// A tiled image of sprites, whose operations act on every tile.
+class VLTiledSprite : public VLTiledImage {
+public:
+    void play();
+    void pause();
+    void setSequence(const std::string& name);
+};
+
+struct TiledSpriteParams {
+    std::string sequenceName;
+    std::vector<platform::SpriteSequence> sequenceData;
+    std::shared_ptr<platform::ImageSheet> imageSheet;  // an opened sheet
+    double tileOffsetX = 0, tileOffsetY = 0, width = 0, height = 0;
+};
+
+// One sprite that shows one frame per named state (the states may be any
+// JSON value but null: true and "true" are different states).
+class VLStateImage : public platform::Group {
+public:
+    // A state given at creation; any other value changes nothing.
+    void setImageState(const nlohmann::json& state);
+    std::shared_ptr<platform::Sprite> sprite;
+    std::map<std::string, std::string> stateToSequenceKey;  // injectiveToString(state) -> sequence
+    std::optional<nlohmann::json> imageState;                 // the state shown last
+};
+
+struct StateImageParams {
+    std::variant<std::monostate, std::string, std::shared_ptr<platform::ImageSheet>> imageSheet;  // a path or a sheet
+    std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>> sheetInfo;  // a module path or a descriptor
+    std::vector<std::pair<nlohmann::json, std::string>> states;  // state -> frame name
+    std::optional<nlohmann::json> initialState;
+};
+
+// The item and section callbacks of a table view, which a record cannot hold.
+struct TableViewCallbacks {
+    std::function<std::shared_ptr<platform::DisplayObject>(int index, int section)> itemCallback;
+    std::function<std::shared_ptr<platform::DisplayObject>(int section)> sectionHeaderCallback;
+    std::function<int(int section)> sectionSizeCallback;
+};
+
 // A framed panel: its background and, when the style has one, its border.
 class VLBox : public platform::Group {
 public:
@@ -201,6 +245,12 @@ public:
     std::shared_ptr<platform::DisplayObject> newBackground(nlohmann::json& params);
     std::shared_ptr<platform::DisplayObject> newGradient(nlohmann::json& params);
     std::shared_ptr<platform::Group> newBorder(nlohmann::json& params);
+    std::shared_ptr<VLTiledSprite> newTiledSprite(const TiledSpriteParams& params);
+    // A rectangle whose image fill repeats every tileWidth by tileHeight.
+    std::shared_ptr<platform::Rect> newTiledTexturedImage(const nlohmann::json& params);
+    // The parallax of the "parallax" section's record; nothing without a record.
+    std::unique_ptr<VLParallax> newParallax(nlohmann::json& params);
+    std::shared_ptr<VLStateImage> newStateImage(const StateImageParams& params);
 
     // --- buttons ---
     WidgetButtonParams getButtonParamsForStyle(const StyleRef& style, const SheetRef& sheet = {});
@@ -215,6 +265,12 @@ public:
     std::shared_ptr<VLLabelled> newHolder(nlohmann::json& params);
     std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
     nlohmann::json getCellStyle(const StyleRef& style, const SheetRef& sheet = {});
+    // The widget kit's scroll view from the "scrollView" record and the
+    // geometry of `params`; nothing while the kit has no scroll view.
+    std::shared_ptr<platform::Group> newScrollView(nlohmann::json& params);
+    // A scroll list of the style's orientation (through the module loader);
+    // nothing for an orientation that is neither "horizontal" nor "vertical".
+    std::shared_ptr<platform::Group> newTableView(nlohmann::json& params, const TableViewCallbacks& callbacks);
     std::shared_ptr<VLLevelBar> newLevelBar(nlohmann::json& params);
 
     // An image sheet from its image path and description module path, shared
@@ -229,11 +285,18 @@ private:
     std::shared_ptr<platform::DisplayObject> makeStyledText(StyledTextParams& params, TextKind kind);
     VLImageSheets& imageSheets();
     std::shared_ptr<platform::DisplayObject> newImageFromRecord(ImageParams params);
+    // A sheet and its description, each given by path (loaded) or as an object.
+    std::pair<std::shared_ptr<platform::ImageSheet>, std::shared_ptr<SheetInfo>> sheetAndInfo(
+        const std::variant<std::monostate, std::string, std::shared_ptr<platform::ImageSheet>>& sheet,
+        const std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>>& info);
     // The record of `style` in `section` of the sheet named by params.styleSheet.
     nlohmann::json styleRecord(const nlohmann::json& params, const std::string& section, const std::string& function);
     // A style named inside another record: looked up in the default sheet.
     nlohmann::json innerStyle(const nlohmann::json& style, const std::string& section, const std::string& function);
-    std::shared_ptr<platform::DisplayObject> lineOfTiles(const nlohmann::json& params, bool across);
+    std::shared_ptr<platform::DisplayObject> lineOfTiles(const nlohmann::json& params, bool across,
+                                                         const ImageBuilder& tileBuilder);
+    // Fills `result` with the tiles of `params`; tiles come from the builder when given.
+    void layTiles(VLTiledImage& result, nlohmann::json& params, const ImageBuilder& tileBuilder);
     std::shared_ptr<platform::DisplayObject> borderPiece(const nlohmann::json& piece, bool horizontalEdge);
     std::shared_ptr<platform::DisplayObject> styledLabel(const nlohmann::json& style, const nlohmann::json& label,
                                                        const char* alignField);

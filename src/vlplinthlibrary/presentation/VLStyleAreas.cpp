@@ -6,10 +6,14 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
+#include "platform/display/Sprite.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
+#include "vlplinthlibrary/core/VLImageSheets.h"
+#include "platform/display/Renderer.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/objects/VLParallax.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 #include "vlplinthlibrary/presentation/VLStyleRecords.h"
 
@@ -36,7 +40,8 @@ void VLTiledImage::setFillColor(platform::Color color) {
 
 // --- tiled images --------------------------------------------------------------
 
-std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params, bool across) {
+std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params, bool across,
+                                                               const ImageBuilder& tileBuilder) {
     const char* name = across ? "addNewHorizontalLine" : "addNewVerticalLine";
     const double limit = number(params, across ? "width" : "height");
     const double count = number(params, across ? "horizontalTiles" : "verticalTiles");
@@ -48,7 +53,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params
     while (laid < limit || tiles < count) {
         std::shared_ptr<platform::DisplayObject> tile;
         try {
-            tile = newImage(ImageParams::fromJson(params["image"]));
+            tile = tileBuilder ? tileBuilder() : newImage(ImageParams::fromJson(params["image"]));
         } catch (const std::exception& failure) {
             throw Error(std::string("ERROR : Style : ") + name + " - invalid tile image\n" + failureText(&failure));
         }
@@ -78,13 +83,18 @@ std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params
 }
 
 std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
+    auto result = std::make_shared<VLTiledImage>();
+    layTiles(*result, params, nullptr);
+    return result;
+}
+
+void VLStyle::layTiles(VLTiledImage& result, json& params, const ImageBuilder& tileBuilder) {
     completeWith(params, {{"image", json::object()}, {"tileOffsetX", 0}, {"tileOffsetY", 0}, {"width", 0}, {"height", 0},
                           {"horizontalTiles", 0}, {"verticalTiles", 0}, {"constrainScale", false}});
-    auto result = std::make_shared<VLTiledImage>();
     const bool across = number(params, "width") > 0 || number(params, "horizontalTiles") > 0;
     const bool down = number(params, "height") > 0 || number(params, "verticalTiles") > 0;
     auto collect = [&](const std::shared_ptr<platform::DisplayObject>& line) {
-        for (const auto& tile : static_cast<platform::Group&>(*line).children()) result->images.push_back(tile);
+        for (const auto& tile : static_cast<platform::Group&>(*line).children()) result.images.push_back(tile);
     };
     if (across && down) {
         auto block = platform::Group::create();
@@ -93,7 +103,7 @@ std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
         double laid = 0;
         int count = 0;
         while (laid < height || count < lines) {
-            auto line = lineOfTiles(params, true);
+            auto line = lineOfTiles(params, true, tileBuilder);
             collect(line);
             line->setAnchor(0, 0);
             if (flag(params, "mirrorVertically") && count % 2 == 1) line->setYScale(-line->yScale()), line->setAnchorY(1);
@@ -107,15 +117,88 @@ std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
         block->setAnchorChildren(true);
         block->setAnchor(0.5, 0.5);
         if (!flag(params, "constrainScale") && height > 0) stretch(*block, std::nullopt, height);
-        result->insert(block);
+        result.insert(block);
     } else {
-        auto line = lineOfTiles(params, across);
+        auto line = lineOfTiles(params, across, tileBuilder);
         collect(line);
-        result->insert(line);
+        result.insert(line);
     }
-    result->setAnchorChildren(true);
-    result->setAnchor(0.5, 0.5);
+    result.setAnchorChildren(true);
+    result.setAnchor(0.5, 0.5);
+}
+
+// --- tiled sprites and textured rectangles ---------------------------------------
+
+void VLTiledSprite::play() {
+    for (const auto& tile : images) {
+        if (auto* sprite = dynamic_cast<platform::Sprite*>(tile.get())) sprite->play();
+    }
+}
+
+void VLTiledSprite::pause() {
+    for (const auto& tile : images) {
+        if (auto* sprite = dynamic_cast<platform::Sprite*>(tile.get())) sprite->pause();
+    }
+}
+
+void VLTiledSprite::setSequence(const std::string& name) {
+    for (const auto& tile : images) {
+        if (auto* sprite = dynamic_cast<platform::Sprite*>(tile.get())) sprite->setSequence(name);
+    }
+}
+
+std::shared_ptr<VLTiledSprite> VLStyle::newTiledSprite(const TiledSpriteParams& params) {
+    auto* display = context_.find<platform::Display>();
+    if (display == nullptr || !params.imageSheet) throw Error("ERROR : VLStyle : newTiledSprite - missing imageSheet");
+    auto tile = [&]() -> std::shared_ptr<platform::DisplayObject> {
+        auto sprite = display->newSprite(nullptr, params.imageSheet, params.sequenceData);
+        if (sprite && !params.sequenceName.empty()) sprite->setSequence(params.sequenceName);
+        return sprite;
+    };
+    json tiling{{"tileOffsetX", params.tileOffsetX}, {"tileOffsetY", params.tileOffsetY}, {"width", params.width},
+                {"height", params.height}};
+    auto result = std::make_shared<VLTiledSprite>();
+    layTiles(*result, tiling, tile);
     return result;
+}
+
+std::shared_ptr<platform::Rect> VLStyle::newTiledTexturedImage(const json& params) {
+    static const char* kMissingSize = "ERROR : VLStyle : newTiledTexturedImage - missing width or height fields";
+    static const char* kMissingTile = "ERROR : VLStyle : newTiledTexturedImage - missing tileWidth or tileHeight fields";
+    const json image = params.value("image", json::object());
+    const ImageParams source = ImageParams::fromJson(image);
+    std::shared_ptr<const platform::Bitmap> bitmap;
+    std::optional<std::pair<double, double>> tileSize;
+    const bool fromSheet = !std::holds_alternative<std::monostate>(source.imageSheet) &&
+                           !std::holds_alternative<std::monostate>(source.sheetInfo);
+    if (fromSheet) {
+        // The texture is the frame `name` of the sheet, as a bitmap of its own.
+        auto [sheet, info] = sheetAndInfo(source.imageSheet, source.sheetInfo);
+        const auto index = info ? info->getFrameIndex(source.name) : std::nullopt;
+        if (info && index) tileSize = imageFromImageSheetSize(*info, source.name);
+        if (sheet && index) bitmap = sheet->frameBitmap(*index);
+    } else if (auto* display = context_.find<platform::Display>()) {
+        bitmap = display->resources().bitmap(source.name, display->scaling().imageSuffix());
+    }
+    auto size = [&](const char* key, int which) -> std::optional<double> {
+        if (params.contains(key) && params[key].is_number()) return params[key].get<double>();
+        if (tileSize) return which == 0 ? tileSize->first : tileSize->second;
+        return std::nullopt;
+    };
+    const auto width = size("width", 0), height = size("height", 1);
+    if (!width || !height) throw Error(kMissingSize);
+    auto rect = platform::Rect::create(*width, *height);
+    const auto tileWidth = size("tileWidth", 0), tileHeight = size("tileHeight", 1);
+    if (!tileWidth || !tileHeight) throw Error(kMissingTile);
+    // Both wrap modes repeat: the platform's fills have no other mode.
+    platform::ImageFill fill;
+    fill.bitmap = bitmap;
+    fill.repeat = true;
+    // The platform's repeat is one tile per bitmap size times the fill's scale.
+    if (bitmap) fill.scaleX = *tileWidth / bitmap->width, fill.scaleY = *tileHeight / bitmap->height;
+    rect->setFillImage(fill);
+    if (source.rotation) rect->setRotation(*source.rotation);
+    return rect;
 }
 
 // --- backgrounds and gradients -------------------------------------------------
@@ -265,6 +348,54 @@ std::shared_ptr<platform::Group> VLStyle::newBorder(json& params) {
     group->setAnchor(0.5, 0.5);
     group->setPosition(number(params, "x"), number(params, "y"));
     return group;
+}
+
+// --- parallax ------------------------------------------------------------------
+
+namespace {
+
+VLGridCellInfo cellFrom(VLStyle& style, const json& record) {
+    VLGridCellInfo cell;
+    if (!record.is_object()) return cell;  // an empty cell
+    cell.offsetX = number(record, "offsetX"), cell.offsetY = number(record, "offsetY");
+    cell.offsetXVariation = number(record, "offsetXVariation");
+    cell.offsetYVariation = number(record, "offsetYVariation");
+    const json image = record.value("image", json::object());
+    // The style lives as long as the library context that holds the parallax.
+    cell.image = [&style, image](const VLGridCellInfo&) { return style.newImage(ImageParams::fromJson(image)); };
+    return cell;
+}
+
+VLParallaxLayerParams layerFrom(VLStyle& style, const json& record) {
+    VLParallaxLayerParams layer;
+    layer.layerXOffset = number(record, "layerXOffset"), layer.layerYOffset = number(record, "layerYOffset");
+    layer.velocityFactorX = number(record, "velocityFactorX", 1), layer.velocityFactorY = number(record, "velocityFactorY", 1);
+    layer.zIndex = static_cast<int>(number(record, "zIndex", 1));
+    const json grid = record.value("grid", json::object());
+    VLGridParams& g = layer.grid;
+    g.width = number(grid, "width", g.width), g.height = number(grid, "height", g.height);
+    g.offsetLeft = number(grid, "offsetLeft"), g.offsetRight = number(grid, "offsetRight");
+    g.offsetTop = number(grid, "offsetTop"), g.offsetBottom = number(grid, "offsetBottom");
+    g.xInitial = number(grid, "xInitial"), g.yInitial = number(grid, "yInitial");
+    g.loopsX = grid.value("loopsX", true), g.loopsY = grid.value("loopsY", true);
+    for (const json& row : grid.value("images", json::array())) {
+        std::vector<VLGridCellInfo> cells;
+        for (const json& cell : row) cells.push_back(cellFrom(style, cell));
+        g.images.push_back(std::move(cells));
+    }
+    return layer;
+}
+
+}  // namespace
+
+std::unique_ptr<VLParallax> VLStyle::newParallax(json& params) {
+    completeWith(params, {{"style", 1}});
+    const json record = styleRecord(params, "parallax", "newParallax");
+    VLParallaxParams parallax;
+    parallax.velocity = number(record, "velocity", 1);
+    parallax.orientationX = number(record, "orientationX", -1), parallax.orientationY = number(record, "orientationY");
+    for (const json& layer : record.value("layers", json::array())) parallax.layers.push_back(layerFrom(*this, layer));
+    return VLParallax::create(context_, std::move(parallax));
 }
 
 }  // namespace vl

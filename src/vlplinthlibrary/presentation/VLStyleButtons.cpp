@@ -8,6 +8,7 @@
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLImageSheets.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/presentation/VLI18n.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 #include "vlplinthlibrary/presentation/VLStyleRecords.h"
 
@@ -64,7 +65,10 @@ void firstOf(json& options, const char* key, std::initializer_list<const json*> 
 
 WidgetButtonParams VLStyle::getButtonParamsForStyle(const StyleRef& style, const SheetRef& sheet) {
     auto found = getStyle(style, getStyleSheet(sheet, "buttons"), "getButtonParamsForStyle");
-    const json record = found ? *found : json::object();
+    json record = found ? *found : json::object();
+    // A localised style draws its frames from the current locale's sheet when
+    // that sheet holds them; the sheet's own record is left as it is.
+    if (record.value("localize", false)) record = loadedI18n(context_).lt(VLI18n::format("ButtonStyle"), record);
     WidgetButtonParams widget{record, nullptr};
     json& options = widget.options;
     const bool hasSheet = record.contains("imageSheet") && record["imageSheet"].is_string();

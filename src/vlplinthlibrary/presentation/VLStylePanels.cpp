@@ -5,8 +5,14 @@
 
 #include "platform/Json.h"
 #include "platform/display/Shapes.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLControlsContracts.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
+#include "vlplinthlibrary/core/VLImageSheets.h"
+#include "platform/display/Sprite.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/presentation/VLLevelBar.h"
@@ -194,6 +200,97 @@ std::shared_ptr<VLPageMarker> VLStyle::newPageMarker(json& params) {
     marker->setAnchor(0.5, 0.5);
     marker->setPosition(number(params, "x"), number(params, "y"));
     return marker;
+}
+
+// --- scroll views ------------------------------------------------------------------------
+
+std::shared_ptr<platform::Group> VLStyle::newScrollView(json& params) {
+    const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
+    completeWith(params, {{"style", 1}, {"top", screen.screenTop}, {"left", screen.screenLeft},
+                          {"width", screen.screenWidth}, {"height", screen.screenHeight}});
+    json options = styleRecord(params, "scrollView", "newScrollView");
+    // The geometry always comes from the parameters: a scroll size they lack clears the style's.
+    for (const char* key : {"top", "left", "width", "height", "scrollWidth", "scrollHeight"}) {
+        if (params.contains(key)) {
+            options[key] = params[key];
+        } else {
+            options.erase(key);
+        }
+    }
+    auto views = context_.get<VLRequire>().require<contract::WidgetScrollViews>(std::string(VLRequire::kWidgetKitModule));
+    return views ? views->newScrollView(options) : nullptr;
+}
+
+// --- table views -----------------------------------------------------------------------
+
+std::shared_ptr<platform::Group> VLStyle::newTableView(json& params, const TableViewCallbacks& callbacks) {
+    const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
+    completeWith(params, {{"style", 1}, {"numItems", 0}, {"initialFocus", 1}, {"disableFocus", false},
+                          {"x", screen.centerX}, {"y", screen.centerY}});
+    const json style = styleRecord(params, "tableView", "newTableView");
+    // The style's spacing and mask replace the caller's, and an absent one clears it.
+    auto fromStyle = [&](const char* to, const char* from) {
+        if (style.contains(from)) {
+            params[to] = style[from];
+        } else {
+            params.erase(to);
+        }
+    };
+    fromStyle("scrollMaskFile", "mask");
+    for (const char* key : {"xOffset", "yOffset", "headerPreviousOffSet", "headerNextOffSet"}) fromStyle(key, key);
+    params["disableFocus"] = flag(params, "disableFocus") || flag(style, "disableFocus");
+    for (const char* border : {"leftBorder", "rightBorder", "topBorder", "bottomBorder"}) {
+        if (!params.contains(border) && style.contains(border)) params[border] = style[border];
+    }
+    params["centerX"] = params["x"], params["centerY"] = params["y"];
+    const std::string orientation = style.value("orientation", std::string());
+    if (orientation != "horizontal" && orientation != "vertical") return nullptr;
+
+    const auto* root = context_.find<VLConfigRoot>();
+    const std::string path = (root ? root->configVL.libPath : "vlplinthlibrary.") + "VLScrollList";
+    auto lists = context_.get<VLRequire>().require<contract::ScrollLists>(path);
+    if (!lists) return nullptr;
+    contract::ScrollListRequest request;
+    request.horizontal = orientation == "horizontal";
+    request.options = params;
+    request.itemCallback = callbacks.itemCallback;
+    request.sectionHeaderCallback = callbacks.sectionHeaderCallback;
+    request.sectionSizeCallback = callbacks.sectionSizeCallback;
+    auto list = lists->newScrollList(request);
+    if (list && style.contains("maskX")) list->maskX = number(style, "maskX");
+    if (list && style.contains("maskY")) list->maskY = number(style, "maskY");
+    return list;
+}
+
+// --- state images --------------------------------------------------------------------
+
+void VLStateImage::setImageState(const json& state) {
+    auto key = stateToSequenceKey.find(injectiveToString(state));
+    if (key == stateToSequenceKey.end() || !sprite) return;
+    sprite->setSequence(key->second);
+    imageState = state;
+}
+
+std::shared_ptr<VLStateImage> VLStyle::newStateImage(const StateImageParams& params) {
+    auto [sheet, info] = sheetAndInfo(params.imageSheet, params.sheetInfo);
+    auto* display = context_.find<platform::Display>();
+    if (!sheet || !info || display == nullptr) throw Error("ERROR : VLStyle : newStateImage - cant open the image sheet");
+    auto image = std::make_shared<VLStateImage>();
+    std::vector<platform::SpriteSequence> sequences;
+    for (const auto& [state, frame] : params.states) {
+        // Quoted texts and plain values never share a name: true and "true" differ.
+        platform::SpriteSequence sequence;
+        sequence.name = injectiveToString(state);
+        sequence.frames = frameIndexesFromImageSheetByName(*info, frame);
+        if (sequence.frames.empty()) throw Error("ERROR : VLStyle : newStateImage - cant find frame\n" + frame);
+        sequence.time = 0;
+        sequence.loopCount = 1;
+        image->stateToSequenceKey[sequence.name] = sequence.name;
+        sequences.push_back(std::move(sequence));
+    }
+    image->sprite = display->newSprite(image.get(), sheet, std::move(sequences));
+    if (params.initialState) image->setImageState(*params.initialState);
+    return image;
 }
 
 // --- level bars ---------------------------------------------------------------------

@@ -31,6 +31,18 @@ protected:
             return false;
         });
     }
+    // A left-button press or release, or a motion, at window pixel (x, y).
+    static SDL_Event mouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x, event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x, event.button.y = y;
+        }
+        return event;
+    }
     Runtime runtime;
     ::platform::Display display{runtime, Files::defaultResourceDir()};
     std::shared_ptr<Rect> bottom, top;
@@ -138,17 +150,8 @@ TEST_F(Touch, TheMouseIsTouchOneInContentUnits) {
     display.resize(1280, 640);  // scale 2, 80 units of margin on each side
     std::vector<TouchEvent> events;
     display.touch().addListener([&](const TouchEvent& event) { return events.push_back(event), true; });
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 640;
-    press.button.y = 320;
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 0;
-    motion.motion.y = 0;
-    SDL_Event release = press;
-    release.type = SDL_MOUSEBUTTONUP;
+    const SDL_Event press = mouse(SDL_MOUSEBUTTONDOWN, 640, 320), motion = mouse(SDL_MOUSEMOTION, 0, 0);
+    const SDL_Event release = mouse(SDL_MOUSEBUTTONUP, 640, 320);
     for (const SDL_Event& event : {motion, press, motion, release}) {
         display.touch().handleSdlEvent(event, display.scaling(), 1);
     }
@@ -159,6 +162,33 @@ TEST_F(Touch, TheMouseIsTouchOneInContentUnits) {
     EXPECT_DOUBLE_EQ(events[0].y, 160);
     EXPECT_DOUBLE_EQ(events[1].x, -80);
     EXPECT_EQ(events[2].phase, TouchPhase::Ended);
+}
+
+TEST_F(Touch, AltWithTheMouseMakesASecondFingerMirroredAboutTheCentre) {
+    std::vector<TouchEvent> events;
+    display.touch().addListener([&](const TouchEvent& event) { return events.push_back(event), true; });
+    const SDL_Event press = mouse(SDL_MOUSEBUTTONDOWN, 200, 100), motion = mouse(SDL_MOUSEMOTION, 20, 300);
+    const SDL_Event release = mouse(SDL_MOUSEBUTTONUP, 200, 100);
+    SDL_SetModState(KMOD_LALT);
+    for (const SDL_Event& event : {press, motion}) display.touch().handleSdlEvent(event, display.scaling(), 1);
+    SDL_SetModState(KMOD_NONE);  // letting go of Alt mid-drag keeps the second finger
+    display.touch().handleSdlEvent(release, display.scaling(), 1);
+    runtime.advanceFrames(1);
+    ASSERT_EQ(events.size(), 6u);
+    const int second = ::platform::Touch::kMirroredFingerId;
+    EXPECT_EQ(events[1].id, second);
+    EXPECT_DOUBLE_EQ(events[1].x, 280);  // the window's centre is (240, 160)
+    EXPECT_DOUBLE_EQ(events[1].y, 220);
+    EXPECT_DOUBLE_EQ(events[3].x, 460);
+    EXPECT_DOUBLE_EQ(events[3].y, 20);
+    EXPECT_EQ(events[5].phase, TouchPhase::Ended);
+    EXPECT_EQ(events[5].id, second);
+
+    events.clear();
+    display.touch().handleSdlEvent(press, display.scaling(), 1);
+    display.touch().handleSdlEvent(release, display.scaling(), 1);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(events.size(), 2u) << "without the modifier the mouse is one finger";
 }
 
 TEST_F(Touch, AListenerRemovedByAnotherDuringDeliveryIsNotCalled) {

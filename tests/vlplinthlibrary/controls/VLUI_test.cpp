@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/presentation/fonts/glyphset.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -155,6 +158,16 @@ TEST_F(VLUI, DeviceImagesTakeTheirSuffixBeforeTheLastExtensionOnly) {
     world.context.set(std::make_shared<vl::VLDevices>(android));
     EXPECT_FALSE(ui.newImageAllRect(*group, "vlplinthlibrary/VLAssets/VLWidgetDefault.png", 480, 320))
         << "no _960x540 variant of this file";
+}
+
+TEST_F(VLUI, BitmapFontLabelsComeFromTheBitmapTextModule) {
+    world.context.get<vl::VLModuleRegistry>().addDefaults(
+        [](vl::VLModuleRegistry& registry) { vl::registerLibraryModules(registry); });
+    auto label = ui.createBitmapText("VLkomikatitle", 10, 20, "Frog");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(dynamic_cast<vl::glyphset::BitmapText*>(label.get()), nullptr);
+    EXPECT_DOUBLE_EQ(label->x(), 10);
+    EXPECT_EQ(ui.createBitmapText("NoSuchFont", 0, 0, "Frog"), nullptr) << "a font that does not load makes nothing";
 }
 
 }  // namespace

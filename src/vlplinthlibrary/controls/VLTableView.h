@@ -1,0 +1,107 @@
+// VLTableView: an older vertical list of rows (module "VLTableView") with
+// touch scrolling, momentum, bounce at the ends, pressed highlights and row
+// recycling: only enough rows to fill the visible height plus two exist, and
+// rows leaving one end are re-rendered with the entries coming in at the
+// other. Every list keeps its own touch and momentum state, so several lists
+// on screen never steer each other. Positions are content units, times
+// milliseconds, speeds content units per millisecond.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Events.h"
+#include "platform/display/Group.h"
+#include "platform/tween/Tweens.h"
+
+namespace vl {
+
+class Context;
+class VLTableRow;
+
+using VLTableRowContent = std::function<std::shared_ptr<platform::DisplayObject>(const nlohmann::json& data)>;
+// Called on a tap on a row; its answer is the touch handler's answer.
+using VLTableRowRelease = std::function<bool(const platform::TouchEvent& event, VLTableRow& row)>;
+
+struct VLTableViewParams {
+    std::vector<nlohmann::json> data;  // the rows' data, in order
+    VLTableRowContent callback;        // default: the data as white bold text
+    double rowSize = 60;
+    double top = 20, bottom = 48;      // margins above and below the visible rows
+    std::string defaultImage, overImage;  // image files of a row's normal and pressed background
+    double bgWidth = 0, bgHeight = 0;
+    double offsetX = 0;                // left edge of the background images
+    std::optional<platform::Color> backgroundColor;
+    VLTableRowRelease onRelease;
+};
+
+class VLTableRow : public platform::Group {
+public:
+    int id = 0;  // the entry shown, from 1
+    std::shared_ptr<platform::DisplayObject> normalImage, pressedImage, content;
+    bool isFocus = false;
+    void showPressed(bool pressed);
+};
+
+class VLTableView : public platform::Group {
+public:
+    static std::shared_ptr<VLTableView> newList(Context& context, VLTableViewParams params);
+    ~VLTableView() override;
+
+    // Returns the list to its first row: a fast glide up and the bounce.
+    void scrollTo();
+    // Taps leave the tapped row highlighted until another row is tapped.
+    void enableSelected() { selectTaps_ = true; }
+    // Ends the per-frame work and the bounce and removes the rows.
+    void cleanUp();
+
+    const std::shared_ptr<platform::Group>& listItems() const { return listItems_; }
+    const std::vector<std::shared_ptr<VLTableRow>>& rows() const { return rows_; }
+    int numRender() const { return numRender_; }
+    double viewSize() const { return viewSize_; }
+    double speed() const { return speed_; }
+
+    struct Private {};
+    VLTableView(Private, Context& context, VLTableViewParams params);
+
+private:
+    void build();
+    std::shared_ptr<VLTableRow> newListItem(int entry);
+    void render(VLTableRow& row, int entry);
+    bool onRowTouch(VLTableRow& row, const platform::TouchEvent& event);
+    void dragBy(double step);
+    void recycle();
+    void momentumFrame(double nowMs);
+    void sampleSpeed(double nowMs);
+    void highlightFrame(double nowMs);
+    void bounceTo(double y);
+    void startMomentum(double nowMs);
+    void stopFrame(platform::ListenerId& id);
+    void startFrame(platform::ListenerId& id, void (VLTableView::*step)(double));
+    double entryY(int entry) const { return (entry - 1) * p_.rowSize; }
+    int entryCount() const { return static_cast<int>(p_.data.size()); }
+    void focus(VLTableRow& row, bool on);
+
+    Context& context_;
+    VLTableViewParams p_;
+    std::shared_ptr<platform::Group> listItems_;
+    std::vector<std::shared_ptr<VLTableRow>> rows_;  // top to bottom
+    double viewSize_ = 0;
+    int numRender_ = 0;
+    // Touch and momentum state of this list.
+    double speed_ = 0, lastMomentumTime_ = 0, startY_ = 0, previousY_ = 0;
+    double lastSampleTime_ = 0;
+    std::optional<double> sampleY_;
+    std::weak_ptr<VLTableRow> candidate_, lastHighlighted_;
+    double pressTime_ = 0;
+    bool selectTaps_ = false;
+    platform::ListenerId momentumFrame_ = 0, samplingFrame_ = 0, highlightFrame_ = 0;
+    platform::TweenHandle bounce_;
+};
+
+}  // namespace vl
