@@ -24,7 +24,12 @@ struct AdObjectLoader::Attempt {
 AdObjectLoader::AdObjectLoader(Context& context, AdObjectLoaderParams params)
     : context_(context), params_(std::move(params)) {}
 
-AdObjectLoader::~AdObjectLoader() { *alive_ = false; }
+AdObjectLoader::~AdObjectLoader() {
+    for (const auto& attempt : running_) {
+        cancelTimer(attempt->tryNextTimer);
+        cancelTimer(attempt->abortTimer);
+    }
+}
 
 void AdObjectLoader::prepareNetwork(const NetworkPtr& network, Backfill backfill, LoadOutcome callback) {
     if (!backfill) backfill = std::make_shared<std::deque<NetworkPtr>>();
@@ -33,6 +38,7 @@ void AdObjectLoader::prepareNetwork(const NetworkPtr& network, Backfill backfill
     attempt->backfill = std::move(backfill);
     attempt->callback = std::move(callback);
     attempt->startSeconds = runClockSeconds(context_);
+    running_.insert(attempt);
     double tryNext = network->getConfigurationField(params_.networkType, params_.screen.value_or(""),
                                                     &NetworkConfiguration::tryNextTime)
                          .value_or(params_.timeToTryNext);
@@ -40,21 +46,26 @@ void AdObjectLoader::prepareNetwork(const NetworkPtr& network, Backfill backfill
         printLine(context_, fmt::format("AdObjectLoader({}) start {} backfill {}", params_.networkType,
                                         network->text(), attempt->backfill->size()));
     }
-    std::weak_ptr<bool> alive = alive_;
-    attempt->tryNextTimer = afterMs(context_, tryNext, [this, attempt, alive] {
-        if (alive.expired() || attempt->finished) return;
-        attempt->tryNextFired = true;
-        startNext(attempt);
+    std::weak_ptr<Attempt> weak = attempt;
+    attempt->tryNextTimer = afterMs(context_, tryNext, [this, weak] {
+        auto running = weak.lock();
+        if (!running || running->finished) return;
+        running->tryNextFired = true;
+        startNext(running);
     });
-    attempt->abortTimer = afterMs(context_, params_.prepareTimeLimit, [this, attempt, alive] {
-        if (!alive.expired()) finish(attempt, false, nullptr);
+    attempt->abortTimer = afterMs(context_, params_.prepareTimeLimit, [this, weak] {
+        if (auto running = weak.lock()) finish(running, false, nullptr);
     });
-    afterMs(context_, 0, [this, attempt, alive] {
-        if (alive.expired() || attempt->finished) return;
-        if (!params_.prepareAdObject) throw Error("prepareAdObject must be implemented");
-        params_.prepareAdObject(attempt->network, [this, attempt, alive](bool success, const AdObjectPtr& object) {
-            if (!alive.expired()) finish(attempt, success, object);
-        });
+    afterMs(context_, 0, [this, weak] {
+        if (auto running = weak.lock(); running && !running->finished) ask(running);
+    });
+}
+
+void AdObjectLoader::ask(const std::shared_ptr<Attempt>& attempt) {
+    if (!params_.prepareAdObject) throw Error("prepareAdObject must be implemented");
+    std::weak_ptr<Attempt> weak = attempt;
+    params_.prepareAdObject(attempt->network, [this, weak](bool success, const AdObjectPtr& object) {
+        if (auto running = weak.lock()) finish(running, success, object);
     });
 }
 
@@ -73,8 +84,9 @@ void AdObjectLoader::finish(const std::shared_ptr<Attempt>& attempt, bool succes
     // waiting. A loader that serves no screen takes any ad.
     if (params_.screen && object && object->screen && *object->screen != *params_.screen) return;
     attempt->finished = true;
-    cancelTimer(context_, attempt->tryNextTimer);
-    cancelTimer(context_, attempt->abortTimer);
+    running_.erase(attempt);
+    cancelTimer(attempt->tryNextTimer);
+    cancelTimer(attempt->abortTimer);
     success = success && object != nullptr;
     if (!success && !attempt->tryNextFired) startNext(attempt);
     if (isDebugBuild(context_)) {
@@ -83,10 +95,10 @@ void AdObjectLoader::finish(const std::shared_ptr<Attempt>& attempt, bool succes
     }
     if (params_.logCacheEvents)
         logAdsEvent(context_, "vl_ads_cache_completed",
-                nlohmann::json{{"vl_ad_network", attempt->network->name},
-                               {"vl_ad_type", params_.networkType},
-                               {"vl_cache_load_time", runClockSeconds(context_) - attempt->startSeconds},
-                               {"vl_cache_completed", success ? 1 : 0}});
+                    nlohmann::json{{"vl_ad_network", attempt->network->name},
+                                   {"vl_ad_type", params_.networkType},
+                                   {"vl_cache_load_time", runClockSeconds(context_) - attempt->startSeconds},
+                                   {"vl_cache_completed", success ? 1 : 0}});
     if (success) {
         attempt->callback(true, object);
     } else if (!attempt->startedNext) {

@@ -3,6 +3,9 @@
 // try-next time, and gives its adapter up after the prepare time limit.
 // Every attempt that succeeds reports success; the last one that fails
 // reports failure, so one chain can report several times.
+// Ownership: the loader owns its running attempts. Timers and the answers
+// handed to adapters hold them weakly (an adapter keeps an answer as long
+// as it likes), and the loader cancels every timer when it goes.
 // AdObjectStorage: the ready ads per adapter, telling listeners of every
 // addition and removal.
 #pragma once
@@ -53,10 +56,11 @@ private:
     struct Attempt;
     void finish(const std::shared_ptr<Attempt>& attempt, bool success, const AdObjectPtr& object);
     void startNext(const std::shared_ptr<Attempt>& attempt);
+    void ask(const std::shared_ptr<Attempt>& attempt);
 
     Context& context_;
     AdObjectLoaderParams params_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::set<std::shared_ptr<Attempt>> running_;
 };
 
 class AdObjectStorage {

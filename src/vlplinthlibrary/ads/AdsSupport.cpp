@@ -33,8 +33,8 @@ TimerHandle afterMs(Context& context, double delayMs, std::function<void()> acti
         delayMs, [action = std::move(action)](const TimerFiring&) { action(); }, false);
 }
 
-void cancelTimer(Context& context, TimerHandle& timer) {
-    if (timer) context.get<VLTimer>().cancel(timer);
+void cancelTimer(TimerHandle& timer) {
+    if (timer) timer->cancel();  // ads timers are untracked: nothing else to drop
     timer.reset();
 }
 

@@ -23,7 +23,8 @@ bool isDebugBuild(Context& context);
 void logAdsEvent(Context& context, const std::string& eventName, const nlohmann::json& parameters);
 void postNotification(Context& context, std::string_view name);
 TimerHandle afterMs(Context& context, double delayMs, std::function<void()> action);
-void cancelTimer(Context& context, TimerHandle& timer);
+// Cancels and forgets the timer; safe in destructors (needs no service).
+void cancelTimer(TimerHandle& timer);
 double runClockSeconds(Context& context);
 double wallClockSeconds(Context& context);
 

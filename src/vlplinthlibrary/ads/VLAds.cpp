@@ -1,6 +1,8 @@
 // VLAds: the ads facade and the remote ads document (see the header).
 #include "vlplinthlibrary/ads/VLAds.h"
 
+#include <map>
+
 #include <fmt/format.h>
 
 #include "platform/Device.h"
@@ -113,6 +115,15 @@ std::optional<std::string> checkScreens(const json& screens, const std::string& 
 
 }  // namespace
 
+std::optional<AnchorPoint> anchor::byName(std::string_view name) {
+    static const std::map<std::string_view, AnchorPoint> kByName = {
+        {"topLeft", topLeft},       {"topCenter", topCenter},       {"topRight", topRight},
+        {"centerLeft", centerLeft}, {"center", center},             {"centerRight", centerRight},
+        {"bottomLeft", bottomLeft}, {"bottomCenter", bottomCenter}, {"bottomRight", bottomRight}};
+    auto found = kByName.find(name);
+    return found == kByName.end() ? std::nullopt : std::optional<AnchorPoint>(found->second);
+}
+
 std::optional<std::string> validateAdsDocument(const json& document) {
     if (!document.is_object()) return "the document is not a record";
     if (document.contains("configs")) {
@@ -178,9 +189,10 @@ std::optional<std::string> VLAds::adsLocation(std::string& storeName) {
         {"apple", "urliOS"}, {"google", "urlAndroid"}, {"amazon", "urlAmazon"}, {"microsoft", "urlMicrosoft"}};
     auto field = kFieldByStore.find(*store);
     if (field == kFieldByStore.end()) return std::nullopt;
-    std::string location = textField(configurationModule(context_, kConfigName), field->second);
-    if (location.empty()) return std::nullopt;
-    return location;
+    const json config = configurationModule(context_, kConfigName);
+    if (!config.is_object() || !config.contains(field->second) || !config[field->second].is_string())
+        return std::nullopt;
+    return config[field->second].get<std::string>();
 }
 
 void VLAds::init() {
@@ -196,6 +208,14 @@ void VLAds::init() {
     }
     if (!location) {
         sendErrorMessage(context_, fmt::format("Missing ads url for store '{}'.", storeName));
+        return;
+    }
+    // An empty location is the build saying it has no ad server: the services
+    // keep their built-in defaults (no networks) and nothing is fetched.
+    if (location->empty()) {
+        printLine(context_, fmt::format("VLAds :: Note :: No ads document is configured for store '{}'; "
+                                        "advertising runs on its defaults.",
+                                        storeName));
         return;
     }
     // The document decides which networks run: it is only taken from an
@@ -318,6 +338,14 @@ void VLAds::setBannerPosition(double x, double y) {
 }
 
 void VLAds::setBannerAnchorPoint(AnchorPoint anchorPoint) { banner().setAnchorPoint(anchorPoint); }
+
+void VLAds::setBannerAnchorPoint(const std::string& anchorName) {
+    if (auto point = anchor::byName(anchorName)) {
+        setBannerAnchorPoint(*point);
+    } else {
+        printLine(context_, "VLAds :: Warning :: Unknown banner anchor point '" + anchorName + "'");
+    }
+}
 
 bool VLAds::showInterstitial(const std::string& screenTag) {
     hideBanner();

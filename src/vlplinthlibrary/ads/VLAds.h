@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vlplinthlibrary/ads/NetworkModule.h"
+#include "vlplinthlibrary/core/VLBannerContract.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace platform {
@@ -39,12 +40,14 @@ namespace anchor {
 inline constexpr AnchorPoint topLeft{0, 0}, topCenter{0.5, 0}, topRight{1, 0};
 inline constexpr AnchorPoint centerLeft{0, 0.5}, center{0.5, 0.5}, centerRight{1, 0.5};
 inline constexpr AnchorPoint bottomLeft{0, 1}, bottomCenter{0.5, 1}, bottomRight{1, 1};
+// One of the nine by its name ("topLeft", ...), or nothing.
+std::optional<AnchorPoint> byName(std::string_view name);
 }  // namespace anchor
 
 // Why a remote ads document cannot be applied, or nothing when it can.
 std::optional<std::string> validateAdsDocument(const nlohmann::json& document);
 
-class VLAds : public contract::Init, public contract::NoAdsCredits {
+class VLAds : public contract::Init, public contract::NoAdsCredits, public contract::AdBanner {
 public:
     static constexpr const char* kConfigName = "VLAdsConfig";
 
@@ -57,11 +60,13 @@ public:
     bool hasNoAdsCredits() override;
     bool advertisingOn();
 
-    void showBannerIfNoCredits();
+    void showBannerIfNoCredits() override;
     void showBanner();
-    void hideBanner();
-    void setBannerPosition(double x, double y);
+    void hideBanner() override;
+    void setBannerPosition(double x, double y) override;
     void setBannerAnchorPoint(AnchorPoint anchorPoint);
+    // By the anchor's name; an unknown name is a warning and changes nothing.
+    void setBannerAnchorPoint(const std::string& anchorName) override;
     bool showingBanner() const { return showingBanner_; }
 
     bool showInterstitial(const std::string& screenTag);

@@ -10,6 +10,8 @@
 #include "vlplinthlibrary/ads/VLDummyInterstitial.h"
 #include "vlplinthlibrary/ads/VLIncentivizedInterstitial.h"
 #include "vlplinthlibrary/ads/VLInterstitial.h"
+#include "vlplinthlibrary/ads/VLInterstitialHTML.h"
+#include "vlplinthlibrary/ads/VLMediaBrix.h"
 #include "vlplinthlibrary/ads/VLNativeAd.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
@@ -21,7 +23,7 @@ void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) 
     registry.add(libPath + "VLAds", [](ModuleLoad& load) {
         load.context.get<ads::VLAds>();
         auto ads = load.context.findShared<ads::VLAds>();
-        return Module::of(ads).with<contract::Init>(ads).with<contract::NoAdsCredits>(ads);
+        return Module::of(ads).with<contract::Init>(ads).with<contract::NoAdsCredits>(ads).with<contract::AdBanner>(ads);
     });
     registry.add(libPath + "VLAds.NetworkLoader",
                  [](ModuleLoad& load) { return serviceModule<ads::NetworkLoader>(load.context); });
@@ -43,6 +45,15 @@ void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) 
         auto factory = std::make_shared<ads::VLDummyIncentivizedFactory>(load.context);
         return Module::of(factory).with<ads::NetworkInstanceFactory>(factory);
     });
+    registry.add(libPath + "VLAds.Modules.VLMediaBrix", [](ModuleLoad& load) {
+        auto network = std::make_shared<ads::VLMediaBrix>(load.context);
+        return Module::of(network).with<ads::NetworkModule>(network);
+    });
+    // The older interstitial interface; nothing in the game loads them.
+    registry.add(libPath + "VLAds.Modules.VLInterstitialHTML",
+                 [](ModuleLoad& load) { return Module::of(std::make_shared<ads::VLInterstitialHTML>(load.context)); });
+    registry.add(libPath + "VLAds.Modules.VLInterstitialModule",
+                 [](ModuleLoad&) { return Module::of(std::make_shared<ads::VLInterstitialModule>()); });
     registry.add(libPath + "VLAds.VLAdsMoreGames",
                  [](ModuleLoad& load) { return serviceModule<ads::VLAdsMoreGames>(load.context); });
     registry.add(libPath + "VLAds.VLNativeAd",

@@ -18,7 +18,10 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLAdsMoreGames::~VLAdsMoreGames() { *alive_ = false; }
+VLAdsMoreGames::~VLAdsMoreGames() {
+    *alive_ = false;
+    cancelTimer(cacheTimer_);
+}
 
 double VLAdsMoreGames::weightOf(const NetworkPtr& network) const {
     return network->getConfigurationField(kind::kMoreGames, kScreenName, &NetworkConfiguration::weight).value_or(0);

@@ -19,7 +19,11 @@ using nlohmann::json;
 
 VLBanner::VLBanner(Context& context) : context_(context) {}
 
-VLBanner::~VLBanner() { *alive_ = false; }
+VLBanner::~VLBanner() {
+    *alive_ = false;
+    cancelTimer(cycleTimer_);
+    for (auto& [name, timeout] : timeouts_) cancelTimer(timeout);
+}
 
 double VLBanner::bannerField(const NetworkPtr& network, std::optional<double> NetworkConfiguration::*field) const {
     return network->getConfigurationField(kind::kBanner, kScreenName, field).value_or(0);
@@ -68,7 +72,7 @@ void VLBanner::showBanner(const std::optional<std::string>& networkName) {
     const std::string name = current_;
     locks_[name] = Lock::Waiting;
     std::weak_ptr<bool> alive = alive_;
-    cancelTimer(context_, timeouts_[name]);
+    cancelTimer(timeouts_[name]);
     timeouts_[name] = afterMs(context_, kLoadTimeoutMs, [this, alive, name] {
         if (!alive.expired()) answer(false, name);
     });
@@ -80,7 +84,7 @@ void VLBanner::showBanner(const std::optional<std::string>& networkName) {
 
 void VLBanner::hideStep() {
     for (auto& [name, lock] : locks_) lock = Lock::Canceled;
-    cancelTimer(context_, cycleTimer_);
+    cancelTimer(cycleTimer_);
     if (activeBanner_) {
         if (auto found = networks_.find(current_); found != networks_.end()) found->second->hideBanner();
     }
@@ -96,7 +100,7 @@ void VLBanner::answer(bool loaded, const std::string& networkName) {
     if (auto found = locks_.find(name); found != locks_.end()) lock = found->second;
     // Only this network's own time-out ends: another network's load in
     // flight keeps its guard.
-    if (auto timeout = timeouts_.find(name); timeout != timeouts_.end()) cancelTimer(context_, timeout->second);
+    if (auto timeout = timeouts_.find(name); timeout != timeouts_.end()) cancelTimer(timeout->second);
     if (!loaded) {
         std::weak_ptr<bool> alive = alive_;
         afterMs(context_, kFailureDelayMs, [this, alive, lock, name] {
@@ -119,7 +123,7 @@ void VLBanner::answer(bool loaded, const std::string& networkName) {
     if (*lock == Lock::Waiting) {
         if (cyclingPeriod_ > 0) {
             std::weak_ptr<bool> alive = alive_;
-            cancelTimer(context_, cycleTimer_);
+            cancelTimer(cycleTimer_);
             cycleTimer_ = afterMs(context_, cyclingPeriod_ * 1000, [this, alive] {
                 if (alive.expired()) return;
                 cycleTimer_.reset();
@@ -168,7 +172,7 @@ void VLBanner::backfill() {
 }
 
 void VLBanner::blockUI() {
-    cancelTimer(context_, cycleTimer_);
+    cancelTimer(cycleTimer_);
     postNotification(context_, kVLWillBlockUI);
 }
 

@@ -50,6 +50,7 @@ VLIncentivizedInterstitial::VLIncentivizedInterstitial(Context& context)
 
 VLIncentivizedInterstitial::~VLIncentivizedInterstitial() {
     *alive_ = false;
+    cancelTimer(videoResetTimer_);
     stopListening(context_, systemListener_);
 }
 
@@ -162,7 +163,7 @@ void VLIncentivizedInterstitial::showIncentivizedInterstitial(std::function<void
     if (interstitials) interstitials->ignorePendingInterstitial();
     if (isDebugBuild(context_)) printLine(context_, "Will show incentivized interstitial for network: " + network->name);
     videoOnScreen_ = true;
-    cancelTimer(context_, videoResetTimer_);
+    cancelTimer(videoResetTimer_);
     videoResetTimer_ = afterMs(context_, kTimeToAutocancelVideoMs, [this] { videoOnScreen_ = false; });
     ++sessionImpressions_;
     lastImpressionId_ = newImpressionId(context_);
@@ -185,7 +186,7 @@ void VLIncentivizedInterstitial::showIncentivizedInterstitial(std::function<void
             logAdsEvent(context_, "vl_ads_impression_completed",
                         json{{"vl_impression_id", impressionId}, {"complete", complete}});
             videoOnScreen_ = false;
-            cancelTimer(context_, videoResetTimer_);
+            cancelTimer(videoResetTimer_);
             fillLater();
             if (callback) callback(complete);
         });

@@ -45,6 +45,7 @@ VLInterstitial::VLInterstitial(Context& context)
 
 VLInterstitial::~VLInterstitial() {
     *alive_ = false;
+    cancelTimer(displayResetTimer_);
     stopListening(context_, systemListener_);
 }
 
@@ -213,7 +214,7 @@ void VLInterstitial::display(const AdObjectPtr& object, const std::string& scree
                      {"view_complete", ""}});
     postNotification(context_, kVLWillBlockUI);
     onDisplay_ = network;
-    cancelTimer(context_, displayResetTimer_);
+    cancelTimer(displayResetTimer_);
     displayResetTimer_ = afterMs(context_, kTimeToAutocancelOnDisplayMs, [this] { onDisplay_.reset(); });
     if (network) safeCall(context_, [&] { network->displayInterstitial(object, screen); });
     lastTimeShown_ = runClockSeconds(context_);

@@ -11,6 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/display/SoftwareRenderer.h"
+#include "PvBuildPaths.h"
 
 namespace {
 

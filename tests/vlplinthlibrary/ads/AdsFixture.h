@@ -24,6 +24,7 @@
 #include "platform/Runtime.h"
 #include "platform/native/KeyValuePlugin.h"
 #include "support/TempDir.h"
+#include "PvBuildPaths.h"
 #include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
 #include "vlplinthlibrary/ads/NetworkModule.h"
@@ -68,8 +69,10 @@ struct ScriptedNetwork : vl::ads::NetworkModule {
         callbacks = given;
         return initAnswer;
     }
-    void showBanner(double x, double y, std::optional<vl::ads::AnchorPoint>, vl::ads::BannerAnswer answer) override {
+    void showBanner(double x, double y, std::optional<vl::ads::AnchorPoint> anchor,
+                    vl::ads::BannerAnswer answer) override {
         bannerRequests.push_back({x, y});
+        bannerAnchor = anchor;
         Answer next = nextAnswer();
         if (next.delayMs < 0) return;
         std::string answeredBy = name;
@@ -129,6 +132,7 @@ struct ScriptedNetwork : vl::ads::NetworkModule {
     std::vector<std::string> inits;
     vl::ads::AdCallbacks callbacks;
     std::vector<std::pair<double, double>> bannerRequests;
+    std::optional<vl::ads::AnchorPoint> bannerAnchor;
     int bannerHides = 0;
     std::vector<std::string> prepares;
     std::vector<std::pair<vl::ads::AdObjectPtr, std::string>> displayed;

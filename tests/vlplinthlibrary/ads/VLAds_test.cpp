@@ -7,6 +7,8 @@
 #include "vlplinthlibrary/ads/VLBanner.h"
 #include "vlplinthlibrary/ads/VLIncentivizedInterstitial.h"
 #include "vlplinthlibrary/ads/VLInterstitial.h"
+#include "vlplinthlibrary/core/VLBannerContract.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 
 namespace {
@@ -111,6 +113,42 @@ TEST_F(VLAds, PlainHttpServersAreRefused) {
     ads().init();
     EXPECT_TRUE(printed("must be fetched over https"));
     EXPECT_EQ(http->pendingCount(), 0u);
+}
+
+TEST_F(VLAds, AnEmptyLocationMeansNoAdServer) {
+    writeConfig("VLAdsConfig", json{{"urlAndroid", ""}, {"noAdsCredit", "kCreditNoAds"}});
+    restart();
+    ads().init();
+    EXPECT_TRUE(printed("VLAds :: Note :: No ads document is configured for store 'google'"));
+    EXPECT_FALSE(printed("Error"));
+    EXPECT_EQ(http->pendingCount(), 0u);
+    ads().showBannerIfNoCredits();  // no networks: nothing is shown, nothing breaks
+    EXPECT_FALSE(ads().showInterstitialIfNoCredits("GameOverScreen"));
+    console.clear();
+    writeConfig("VLAdsConfig", json{{"noAdsCredit", "kCreditNoAds"}});
+    restart();
+    ads().init();  // no location at all: reported, not a note
+    EXPECT_FALSE(printed("VLAds :: Note ::"));
+    EXPECT_EQ(http->pendingCount(), 0u);
+}
+
+TEST_F(VLAds, TheGameScenesBannerContractPlacesAndAnchorsTheBanner) {
+    ASSERT_TRUE(ads().applyDocument(sample("ads-weighted.json")));
+    auto banner = context->get<vl::VLRequire>().require<vl::contract::AdBanner>("vlplinthlibrary.VLAds");
+    ASSERT_TRUE(banner);
+    banner->setBannerAnchorPoint("bottomCenter");
+    banner->setBannerAnchorPoint("nowhere");
+    EXPECT_TRUE(printed("Unknown banner anchor point 'nowhere'"));
+    banner->setBannerPosition(240, 320);
+    banner->showBannerIfNoCredits();
+    EXPECT_TRUE(ads().showingBanner());
+    ASSERT_FALSE(mopub->bannerRequests.empty());
+    EXPECT_EQ(mopub->bannerRequests.back(), (std::pair<double, double>{240, 320}));
+    ASSERT_TRUE(mopub->bannerAnchor);
+    EXPECT_EQ(mopub->bannerAnchor->dx, 0.5);
+    EXPECT_EQ(mopub->bannerAnchor->dy, 1);
+    banner->hideBanner();
+    EXPECT_FALSE(ads().showingBanner());
 }
 
 TEST_F(VLAds, AClickedImpressionIsReportedAtTheNextStartOnce) {
