@@ -15,6 +15,11 @@ namespace vl::ads {
 
 void printLine(Context& context, const std::string& line) { context.get<VLLogger>().printLine(line); }
 
+std::string libPathOf(Context& context) {
+    auto* root = context.find<VLConfigRoot>();
+    return root ? root->configVL.libPath : std::string("vlplinthlibrary.");
+}
+
 bool isDebugBuild(Context& context) {
     auto* root = context.find<VLConfigRoot>();
     return root != nullptr && root->configVL.debug;

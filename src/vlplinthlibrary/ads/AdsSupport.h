@@ -19,6 +19,8 @@ class Context;
 namespace vl::ads {
 
 void printLine(Context& context, const std::string& line);
+// The library's module path ("vlplinthlibrary.") of configVL.
+std::string libPathOf(Context& context);
 bool isDebugBuild(Context& context);
 void logAdsEvent(Context& context, const std::string& eventName, const nlohmann::json& parameters);
 void postNotification(Context& context, std::string_view name);

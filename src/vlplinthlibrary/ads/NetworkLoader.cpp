@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "vlplinthlibrary/ads/AdConstants.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -18,11 +18,6 @@ namespace vl::ads {
 using nlohmann::json;
 
 namespace {
-
-std::string libPathOf(Context& context) {
-    auto* root = context.find<VLConfigRoot>();
-    return root ? root->configVL.libPath : std::string("vlplinthlibrary.");
-}
 
 bool allDigits(std::string_view text) {
     if (text.empty()) return false;

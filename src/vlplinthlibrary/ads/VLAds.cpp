@@ -35,11 +35,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string libPathOf(Context& context) {
-    auto* root = context.find<VLConfigRoot>();
-    return root ? root->configVL.libPath : std::string("vlplinthlibrary.");
-}
-
 // --- validation of the remote document: every field the services read ---
 
 std::optional<std::string> checkNumbers(const json& record, std::initializer_list<const char*> fields,

@@ -7,7 +7,6 @@
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
-#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLMath.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -72,9 +71,7 @@ void VLAdsMoreGames::failed() {
     postNotification(context_, kMoreGamesClosedNotification);
     auto* alerts = context_.find<platform::Alerts>();
     if (alerts == nullptr) return;
-    auto* root = context_.find<VLConfigRoot>();
-    auto loaded = context_.get<VLModuleRegistry>().load((root ? root->configVL.libPath : "vlplinthlibrary.") +
-                                                        std::string("VLI18n"));
+    auto loaded = context_.get<VLModuleRegistry>().load(libPathOf(context_) + "VLI18n");
     auto translator = loaded.ok() ? loaded.module.as<contract::Translator>() : nullptr;
     auto t = [&translator](const std::string& key) { return translator ? translator->t(key) : key; };
     alerts->show(t("VLMoreGames Title"), t("VL Generic Request Error Description"), {t("VL Generic Confirm")});

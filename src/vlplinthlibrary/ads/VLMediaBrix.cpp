@@ -185,45 +185,26 @@ void VLMediaBrix::invalidateLoadInfoOfType(const std::string& placement) {
     for (const auto& object : dropped) invalidate(placement, object);
 }
 
-void VLMediaBrix::moveLoadScreenToLocalStorage(const std::string& placement, const std::string& screen) {
-    log(fmt::format("{}moveLoadScreenToLocalStorage : {} from {}.", kLog, screen, placement));
-    if (auto held = currentLoadScreens_.find(placement); held != currentLoadScreens_.end()) {
-        log(fmt::format("{}moveLoadScreenToLocalStorage : overwriting currentLoadScreen {} with {}!", kWarning,
-                        held->second, screen));
+void VLMediaBrix::moveScreenToLocalStorage(ScreenSlots& slots, const char* which, const std::string& placement,
+                                           const std::string& screen) {
+    log(fmt::format("{}move{}ScreenToLocalStorage : {} from {}.", kLog, which, screen, placement));
+    if (auto held = slots.find(placement); held != slots.end()) {
+        log(fmt::format("{}move{}ScreenToLocalStorage : overwriting current{}Screen {} with {}!", kWarning, which,
+                        which, held->second, screen));
     }
-    currentLoadScreens_[placement] = screen;
+    slots[placement] = screen;
 }
 
-std::optional<std::string> VLMediaBrix::moveLoadScreenFromLocalStorage(const std::string& placement) {
-    log(fmt::format("{}moveLoadScreenFromLocalStorage : {}.", kLog, placement));
-    auto held = currentLoadScreens_.find(placement);
-    if (held == currentLoadScreens_.end()) {
-        log(kWarning + "moveLoadScreenFromLocalStorage : currentLoadScreen is missing!");
+std::optional<std::string> VLMediaBrix::moveScreenFromLocalStorage(ScreenSlots& slots, const char* which,
+                                                                   const std::string& placement) {
+    log(fmt::format("{}move{}ScreenFromLocalStorage : {}.", kLog, which, placement));
+    auto held = slots.find(placement);
+    if (held == slots.end()) {
+        log(fmt::format("{}move{}ScreenFromLocalStorage : current{}Screen is missing!", kWarning, which, which));
         return std::nullopt;
     }
     std::string screen = held->second;
-    currentLoadScreens_.erase(held);
-    return screen;
-}
-
-void VLMediaBrix::moveShowScreenToLocalStorage(const std::string& placement, const std::string& screen) {
-    log(fmt::format("{}moveShowScreenToLocalStorage : {} from {}.", kLog, screen, placement));
-    if (auto held = currentShowScreens_.find(placement); held != currentShowScreens_.end()) {
-        log(fmt::format("{}moveShowScreenToLocalStorage : overwriting currentShowScreen {} with {}!", kWarning,
-                        held->second, screen));
-    }
-    currentShowScreens_[placement] = screen;
-}
-
-std::optional<std::string> VLMediaBrix::moveShowScreenFromLocalStorage(const std::string& placement) {
-    log(fmt::format("{}moveShowScreenFromLocalStorage : {}.", kLog, placement));
-    auto held = currentShowScreens_.find(placement);
-    if (held == currentShowScreens_.end()) {
-        log(kWarning + "moveShowScreenFromLocalStorage : currentShowScreen is missing!");
-        return std::nullopt;
-    }
-    std::string screen = held->second;
-    currentShowScreens_.erase(held);
+    slots.erase(held);
     return screen;
 }
 
@@ -249,7 +230,7 @@ void VLMediaBrix::prepareInterstitial(const std::string& screen, AdAnswer answer
     loadInfos_.push_back(info);
     log("Log : Storing loadInfo");
     dump(json{{"screen", screen}, {"placement", *placement}});
-    moveLoadScreenToLocalStorage(*placement, screen);
+    moveScreenToLocalStorage(currentLoadScreens_, "Load", *placement, screen);
     plugin_->load(*placement);
 }
 
@@ -273,7 +254,7 @@ void VLMediaBrix::displayInterstitial(const AdObjectPtr& object, const std::stri
         return;
     }
     if (plugin_->isLoaded(*placement)) {
-        moveShowScreenToLocalStorage(*placement, screen);
+        moveScreenToLocalStorage(currentShowScreens_, "Show", *placement, screen);
         plugin_->show(*placement);
         return;
     }
@@ -346,7 +327,7 @@ void VLMediaBrix::adListener(const platform::MediaBrixEvent& event) {
 
 void VLMediaBrix::onLoaded(const std::string& placement) {
     log(fmt::format("MediaBrix event: {} ad loaded successfully.", placement));
-    auto screen = moveLoadScreenFromLocalStorage(placement);
+    auto screen = moveScreenFromLocalStorage(currentLoadScreens_, "Load", placement);
     if (!screen) return;
     auto info = getLoadInfoOfType(placement, *screen, "adListener", "loaded");
     if (!info) return;
@@ -361,7 +342,7 @@ void VLMediaBrix::onLoaded(const std::string& placement) {
 
 void VLMediaBrix::onFailed(const std::string& placement) {
     log(fmt::format("MediaBrix event: {} ad failed to load.", placement));
-    auto screen = moveLoadScreenFromLocalStorage(placement);
+    auto screen = moveScreenFromLocalStorage(currentLoadScreens_, "Load", placement);
     if (!screen) return;
     auto info = getLoadInfoOfType(placement, *screen, "adListener", "failed");
     if (!info) return;
@@ -371,15 +352,15 @@ void VLMediaBrix::onFailed(const std::string& placement) {
 
 void VLMediaBrix::onReward(const std::string& placement) {
     log(fmt::format("MediaBrix event: {} rewarded ad viewed and reward accepted.", placement));
-    auto screen = moveShowScreenFromLocalStorage(placement);
+    auto screen = moveScreenFromLocalStorage(currentShowScreens_, "Show", placement);
     if (!screen) return;
-    moveShowScreenToLocalStorage(placement, *screen);
+    moveScreenToLocalStorage(currentShowScreens_, "Show", placement, *screen);
     if (auto info = getLoadInfoOfType(placement, *screen, "adListener", "reward")) info->giveReward = true;
 }
 
 void VLMediaBrix::onClosed(const std::string& placement) {
     log(fmt::format("MediaBrix event: {} ad closed.", placement));
-    if (auto screen = moveShowScreenFromLocalStorage(placement)) {
+    if (auto screen = moveScreenFromLocalStorage(currentShowScreens_, "Show", placement)) {
         auto info = getLoadInfoOfType(placement, *screen, "adListener", "closed");
         uncacheLoadInfoOfType(placement, *screen);
         if (info) {

@@ -72,10 +72,12 @@ private:
                                   const std::string& operation, const std::string& phase);
     void uncacheLoadInfoOfType(const std::string& placement, const std::string& screen);
     void invalidateLoadInfoOfType(const std::string& placement);
-    void moveLoadScreenToLocalStorage(const std::string& placement, const std::string& screen);
-    std::optional<std::string> moveLoadScreenFromLocalStorage(const std::string& placement);
-    void moveShowScreenToLocalStorage(const std::string& placement, const std::string& screen);
-    std::optional<std::string> moveShowScreenFromLocalStorage(const std::string& placement);
+    // The screen of the load ("Load") or display ("Show") in flight, per placement.
+    using ScreenSlots = std::map<std::string, std::string>;
+    void moveScreenToLocalStorage(ScreenSlots& slots, const char* which, const std::string& placement,
+                                  const std::string& screen);
+    std::optional<std::string> moveScreenFromLocalStorage(ScreenSlots& slots, const char* which,
+                                                          const std::string& placement);
     void adListener(const platform::MediaBrixEvent& event);
     void onLoaded(const std::string& placement);
     void onFailed(const std::string& placement);
@@ -98,8 +100,8 @@ private:
     std::vector<LoadInfoPtr> loadInfos_;
     // Keyed by placement: a rewarded load in flight never takes the screen
     // of an interstitial load in flight, and the other way round.
-    std::map<std::string, std::string> currentLoadScreens_;
-    std::map<std::string, std::string> currentShowScreens_;
+    ScreenSlots currentLoadScreens_;
+    ScreenSlots currentShowScreens_;
 };
 
 }  // namespace vl::ads
