@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/core/VLSafeCall.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +11,18 @@
 
 namespace vl {
 
+namespace {
+// The build maps the source tree's prefix away; a compiler cache that hands
+// the compiler relative paths ("../../src/...") leaves the climb to strip.
+std::string_view sourceRelative(std::string_view file) {
+    while (file.substr(0, 3) == "../") file.remove_prefix(3);
+    return file;
+}
+}  // namespace
+
 std::string tracebackAt(const SourceLocation& where) {
-    return std::string("\nstack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
-           ": in function '" + where.function_name() + "'";
+    return std::string("\nstack traceback:\n\t") + std::string(sourceRelative(where.file_name())) + ":" +
+           std::to_string(where.line()) + ": in function '" + where.function_name() + "'";
 }
 
 namespace detail {
