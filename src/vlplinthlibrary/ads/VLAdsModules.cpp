@@ -16,14 +16,31 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
 
 namespace vl {
+
+namespace {
+
+// The screens' interstitial requests: they ask and do not wait for an answer.
+struct ScreenInterstitials : contract::Interstitials {
+    explicit ScreenInterstitials(std::shared_ptr<ads::VLAds> facade) : ads(std::move(facade)) {}
+    void showInterstitialIfNoCredits(const std::string& screenTag) override { ads->showInterstitialIfNoCredits(screenTag); }
+    void ignorePendingInterstitial() override { ads->ignorePendingInterstitial(); }
+    std::shared_ptr<ads::VLAds> ads;
+};
+
+}  // namespace
 
 void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLAds", [](ModuleLoad& load) {
         load.context.get<ads::VLAds>();
         auto ads = load.context.findShared<ads::VLAds>();
-        return Module::of(ads).with<contract::Init>(ads).with<contract::NoAdsCredits>(ads).with<contract::AdBanner>(ads);
+        return Module::of(ads)
+            .with<contract::Init>(ads)
+            .with<contract::NoAdsCredits>(ads)
+            .with<contract::AdBanner>(ads)
+            .with<contract::Interstitials>(std::make_shared<ScreenInterstitials>(ads));
     });
     registry.add(libPath + "VLAds.NetworkLoader",
                  [](ModuleLoad& load) { return serviceModule<ads::NetworkLoader>(load.context); });

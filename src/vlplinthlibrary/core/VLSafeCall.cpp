@@ -12,17 +12,20 @@
 namespace vl {
 
 namespace {
-// The build maps the source tree's prefix away; a compiler cache that hands
-// the compiler relative paths ("../../src/...") leaves the climb to strip.
-std::string_view sourceRelative(std::string_view file) {
-    while (file.substr(0, 3) == "../") file.remove_prefix(3);
+
+// A compiler cache may hand the compiler the source as a path relative to
+// the build folder ("../../src/..."): the report names it from the tree.
+std::string_view sourceTreePath(std::string_view file) {
+    while (file.starts_with("../") || file.starts_with("./")) file.remove_prefix(file.find('/') + 1);
     return file;
 }
+
 }  // namespace
 
 std::string tracebackAt(const SourceLocation& where) {
-    return std::string("\nstack traceback:\n\t") + std::string(sourceRelative(where.file_name())) + ":" +
-           std::to_string(where.line()) + ": in function '" + where.function_name() + "'";
+    return std::string("\nstack traceback:\n\t") + std::string(sourceTreePath(where.file_name())) + ":" +
+           std::to_string(where.line()) +
+           ": in function '" + where.function_name() + "'";
 }
 
 namespace detail {

@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/ads/VLInterstitial.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 
 namespace {
@@ -130,6 +131,17 @@ TEST_F(VLAds, AnEmptyLocationMeansNoAdServer) {
     ads().init();  // no location at all: reported, not a note
     EXPECT_FALSE(printed("VLAds :: Note ::"));
     EXPECT_EQ(http->pendingCount(), 0u);
+}
+
+TEST_F(VLAds, ScreensAskForInterstitialsThroughTheModuleLoader) {
+    ASSERT_TRUE(ads().applyDocument(sample("ads-weighted.json")));
+    runtime->advance(1000);  // the start-up loads
+    auto screens = context->get<vl::VLRequire>().require<vl::contract::Interstitials>("vlplinthlibrary.VLAds");
+    ASSERT_TRUE(screens);
+    screens->showInterstitialIfNoCredits("GameOverScreen");
+    EXPECT_EQ(mopub->displayed.size() + vungle->displayed.size(), 1u);
+    screens->ignorePendingInterstitial();
+    EXPECT_EQ(ads().interstitials().showCount(), 1);
 }
 
 TEST_F(VLAds, TheGameScenesBannerContractPlacesAndAnchorsTheBanner) {
