@@ -24,11 +24,14 @@
 #include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
+#include "platform/native/AdNetworks.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/GameNetwork.h"
 #include "platform/native/GameNetworkView.h"
+#include "platform/native/KeyValuePlugin.h"
 #include "platform/native/LocalNotifications.h"
+#include "platform/native/MediaBrixPlugin.h"
 #include "platform/native/NativeServices.h"
 #include "platform/native/Store.h"
 #include "platform/native/NativeUi.h"
@@ -210,6 +213,10 @@ int runGame(const Options& options) {
     // Made before the library starts, so the back key reaches an open dialog first.
     platform::AlertView alertView(runtime, display, native.alerts());
     platform::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
+    platform::AdNetworks adNetworks(runtime, &display);
+    plugins.registerInstance(platform::KeyValuePlugin::kName, std::make_shared<platform::KeyValuePlugin>(files));
+    plugins.registerInstance(platform::MediaBrixPlugin::kName,
+                             std::make_shared<platform::MediaBrixPlugin>(runtime, adNetworks));
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
     platform::DeviceInfo deviceInfo = device;
@@ -225,6 +232,7 @@ int runGame(const Options& options) {
     lend(context, native.ui());
     lend(context, native.textInput());
     lend(context, native.gameNetwork());
+    lend(context, adNetworks);
     lend(context, deviceInfo);
     runtime.dispatchSystemEvent(platform::system_event::kStart);
     StartOptions start;

@@ -1,6 +1,7 @@
 // VLLibraryModules: one call per subsystem's registrar.
 #include "vlplinthlibrary/VLLibraryModules.h"
 
+#include "vlplinthlibrary/ads/VLAdsModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/contents/VLContentsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
@@ -26,6 +27,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
     registerOldModules(registry, libPath);
+    registerAdsModules(registry, libPath);
     registerContentsModules(registry, libPath);
 }
 

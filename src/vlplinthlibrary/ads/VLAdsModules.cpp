@@ -1,0 +1,80 @@
+// VLAdsModules: factories of the advertising core's modules.
+#include "vlplinthlibrary/ads/VLAdsModules.h"
+
+#include "vlplinthlibrary/ads/NetworkLoader.h"
+#include "vlplinthlibrary/ads/VLAds.h"
+#include "vlplinthlibrary/ads/VLAdsMoreGames.h"
+#include "vlplinthlibrary/ads/VLBanner.h"
+#include "vlplinthlibrary/ads/VLDummyBanner.h"
+#include "vlplinthlibrary/ads/VLDummyIncentivizedInterstitial.h"
+#include "vlplinthlibrary/ads/VLDummyInterstitial.h"
+#include "vlplinthlibrary/ads/VLIncentivizedInterstitial.h"
+#include "vlplinthlibrary/ads/VLInterstitial.h"
+#include "vlplinthlibrary/ads/VLInterstitialHTML.h"
+#include "vlplinthlibrary/ads/VLMediaBrix.h"
+#include "vlplinthlibrary/ads/VLNativeAd.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
+
+namespace vl {
+
+namespace {
+
+// The screens' interstitial requests: they ask and do not wait for an answer.
+struct ScreenInterstitials : contract::Interstitials {
+    explicit ScreenInterstitials(std::shared_ptr<ads::VLAds> facade) : ads(std::move(facade)) {}
+    void showInterstitialIfNoCredits(const std::string& screenTag) override { ads->showInterstitialIfNoCredits(screenTag); }
+    void ignorePendingInterstitial() override { ads->ignorePendingInterstitial(); }
+    std::shared_ptr<ads::VLAds> ads;
+};
+
+}  // namespace
+
+void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLAds", [](ModuleLoad& load) {
+        load.context.get<ads::VLAds>();
+        auto ads = load.context.findShared<ads::VLAds>();
+        return Module::of(ads)
+            .with<contract::Init>(ads)
+            .with<contract::NoAdsCredits>(ads)
+            .with<contract::AdBanner>(ads)
+            .with<contract::Interstitials>(std::make_shared<ScreenInterstitials>(ads));
+    });
+    registry.add(libPath + "VLAds.NetworkLoader",
+                 [](ModuleLoad& load) { return serviceModule<ads::NetworkLoader>(load.context); });
+    registry.add(libPath + "VLAds.VLBanner", [](ModuleLoad& load) { return serviceModule<ads::VLBanner>(load.context); });
+    registry.add(libPath + "VLAds.VLInterstitial",
+                 [](ModuleLoad& load) { return serviceModule<ads::VLInterstitial>(load.context); });
+    registry.add(libPath + "VLAds.VLIncentivizedInterstitial",
+                 [](ModuleLoad& load) { return serviceModule<ads::VLIncentivizedInterstitial>(load.context); });
+    // The test networks, by the registry's module paths.
+    registry.add(libPath + "VLAds.Modules.VLDummyBanner", [](ModuleLoad& load) {
+        auto network = std::make_shared<ads::VLDummyBanner>(load.context);
+        return Module::of(network).with<ads::NetworkModule>(network);
+    });
+    registry.add(libPath + "VLAds.Modules.VLDummyInterstitial", [](ModuleLoad& load) {
+        auto network = std::make_shared<ads::VLDummyInterstitial>(load.context);
+        return Module::of(network).with<ads::NetworkModule>(network);
+    });
+    registry.add(libPath + "VLAds.Modules.VLDummyIncentivizedInterstitial", [](ModuleLoad& load) {
+        auto factory = std::make_shared<ads::VLDummyIncentivizedFactory>(load.context);
+        return Module::of(factory).with<ads::NetworkInstanceFactory>(factory);
+    });
+    registry.add(libPath + "VLAds.Modules.VLMediaBrix", [](ModuleLoad& load) {
+        auto network = std::make_shared<ads::VLMediaBrix>(load.context);
+        return Module::of(network).with<ads::NetworkModule>(network);
+    });
+    // The older interstitial interface; nothing in the game loads them.
+    registry.add(libPath + "VLAds.Modules.VLInterstitialHTML",
+                 [](ModuleLoad& load) { return Module::of(std::make_shared<ads::VLInterstitialHTML>(load.context)); });
+    registry.add(libPath + "VLAds.Modules.VLInterstitialModule",
+                 [](ModuleLoad&) { return Module::of(std::make_shared<ads::VLInterstitialModule>()); });
+    registry.add(libPath + "VLAds.VLAdsMoreGames",
+                 [](ModuleLoad& load) { return serviceModule<ads::VLAdsMoreGames>(load.context); });
+    registry.add(libPath + "VLAds.VLNativeAd",
+                 [](ModuleLoad& load) { return serviceModule<ads::VLNativeAd>(load.context); });
+}
+
+}  // namespace vl
