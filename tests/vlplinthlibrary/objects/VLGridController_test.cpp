@@ -165,3 +165,31 @@ TEST_F(VLGridControllerRun, CellsWithoutImagesArePlaceholders) {
     }
     EXPECT_LE(grid->items().size(), 4u);  // placeholders leave too
 }
+
+TEST_F(VLGridControllerRun, AStillGridKeepsItsQueueAndAMovedOneQueuesTheNewRing) {
+    useScreen(480, 320);
+    VLGridParams params;
+    params.group = group;
+    params.width = 100;
+    params.height = 100;
+    params.images = {{rectCell(100, 100)}};
+    auto grid = VLGridController::create(context, params);
+    grid->update();
+    const auto still = grid->itemParamsBuffer();
+    ASSERT_FALSE(still.empty());
+    for (int i = 0; i < 3; ++i) grid->update();
+    EXPECT_EQ(grid->itemParamsBuffer(), still) << "the same entries: nothing was queued again";
+
+    const auto ringBefore = queued(*grid);
+    group->translate(-100, 0);
+    grid->update();
+    EXPECT_NE(queued(*grid), ringBefore);
+    // As a grid made at the new place would have it.
+    auto fresh = platform::Group::create();
+    fresh->setX(-100);
+    VLGridParams moved = params;
+    moved.group = fresh;
+    auto reference = VLGridController::create(context, moved);
+    reference->update();
+    EXPECT_EQ(queued(*grid), queued(*reference));
+}
