@@ -68,7 +68,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path
         return nullptr;
     }
     if (options.writeAheadLog && path != ":memory:") {
-        SqlStatus status = database->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        SqlStatus status = database->exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;");
         if (!status) {
             setError(error, status.error);
             return nullptr;

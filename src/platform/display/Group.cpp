@@ -81,13 +81,20 @@ size_t Group::keepChildrenNotInScratch() {
         return (filter[bit / 64] >> (bit % 64) & 1) != 0 &&
                std::binary_search(sortedScratch_.begin(), sortedScratch_.end(), object);
     };
-    size_t kept = 0;
-    for (auto& object : children_) {
-        if (inBatch(object.get())) continue;
-        if (&children_[kept] != &object) children_[kept] = std::move(object);
+    // Once the last of the batch is passed, the rest only shifts down.
+    sortedScratch_.erase(std::unique(sortedScratch_.begin(), sortedScratch_.end()), sortedScratch_.end());
+    size_t left = sortedScratch_.size();
+    size_t kept = 0, next = 0;
+    for (; next < children_.size() && left > 0; ++next) {
+        if (inBatch(children_[next].get())) {
+            --left;
+            continue;
+        }
+        if (kept != next) children_[kept] = std::move(children_[next]);
         ++kept;
     }
-    return kept;
+    if (kept != next) std::move(children_.begin() + static_cast<long>(next), children_.end(), children_.begin() + static_cast<long>(kept));
+    return kept + (children_.size() - next);
 }
 
 void Group::removeMany(const std::vector<DisplayObject*>& objects) {
@@ -117,13 +124,18 @@ void Group::raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& object
     }
     // The raised children are still held by `objects` while they leave the vector.
     if (!sortedScratch_.empty()) children_.resize(keepChildrenNotInScratch());
+    // sortedScratch_ now holds each detached child once; one named twice
+    // goes on top once, at its first place in `objects`.
     for (const auto& object : objects) {
         if (!object) continue;
-        if (object->parent_ == this) {
-            children_.push_back(object);
-        } else {
+        if (object->parent_ != this) {
             insert(object);
+            continue;
         }
+        auto detached = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object.get());
+        if (detached == sortedScratch_.end() || *detached != object.get()) continue;  // already back on top
+        sortedScratch_.erase(detached);
+        children_.push_back(object);
     }
     sortedScratch_.clear();
 }

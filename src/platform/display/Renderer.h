@@ -25,15 +25,28 @@ public:
 
 enum class BlendMode { Normal, Add, Multiply, Screen };
 
-// One decoded image, shared by every display object that shows it. The
+// One image, shared by every display object that shows it. An image file is
+// decoded the first time its pixels are asked for (its size comes from the
+// file's header), so images that are never drawn cost no decode. The
 // renderer keeps the texture made from it (once per renderer).
 struct Bitmap {
+    // Pixels already decoded (ARGB8888); the bitmap owns `surface` from now on.
     Bitmap(SDL_Surface* surface, std::string path);
+    // The image file `path` of `width` x `height` pixels, decoded on first use.
+    Bitmap(std::string path, int width, int height);
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
-    SDL_Surface* surface;  // ARGB8888, owned
+    // The image file at `file`: its size is read now, its pixels when first
+    // needed. Null, with the reason in `error`, when it cannot be read.
+    static std::shared_ptr<const Bitmap> open(const std::string& file, std::string* error = nullptr);
+
+    // The pixels (ARGB8888), decoding the file on the first call; null when
+    // the file cannot be decoded (reported once on stderr).
+    SDL_Surface* surface() const;
+    bool decoded() const { return surface_ != nullptr; }
+
     std::string path;
     int width = 0;
     int height = 0;
@@ -41,6 +54,10 @@ struct Bitmap {
     mutable void* texture = nullptr;
     mutable std::uint64_t textureOwner = 0;
     mutable std::weak_ptr<TextureStore> textureStore;
+
+private:
+    mutable SDL_Surface* surface_ = nullptr;  // owned
+    mutable bool decodeFailed_ = false;
 };
 
 // Same layout as SDL_Vertex: position in pixels, colour, texture coordinate.

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace platform {
 
@@ -35,15 +34,12 @@ std::shared_ptr<const Bitmap> Resources::bitmap(const std::string& path, const s
     if (it != bitmaps_.end()) {
         if (auto shared = it->second.lock()) return shared;
     }
-    SDL_Surface* loaded = IMG_Load(key.c_str());
-    if (loaded == nullptr) {
-        std::fprintf(stderr, "WARNING : cannot load image \"%s\": %s\n", path.c_str(), IMG_GetError());
+    std::string error;
+    auto result = Bitmap::open(key, &error);
+    if (!result) {
+        std::fprintf(stderr, "WARNING : cannot load image \"%s\": %s\n", path.c_str(), error.c_str());
         return nullptr;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (converted == nullptr) return nullptr;
-    auto result = std::make_shared<const Bitmap>(converted, key);
     bitmaps_[key] = result;
     return result;
 }
@@ -55,11 +51,12 @@ std::shared_ptr<const Mask> Resources::mask(const std::string& path) {
         if (auto shared = it->second.lock()) return shared;
     }
     auto image = bitmap(path);
-    if (!image) return nullptr;
+    SDL_Surface* surface = image ? image->surface() : nullptr;
+    if (surface == nullptr) return nullptr;
     // The shown area: the box of pixels brighter than half (white shows).
     Bounds shown;
-    const auto* pixels = static_cast<const Uint32*>(image->surface->pixels);
-    const int stride = image->surface->pitch / 4;
+    const auto* pixels = static_cast<const Uint32*>(surface->pixels);
+    const int stride = surface->pitch / 4;
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
             const Uint32 argb = pixels[y * stride + x];

@@ -15,20 +15,6 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
-Bitmap::Bitmap(SDL_Surface* surface_, std::string path_) : surface(surface_), path(std::move(path_)) {
-    if (surface != nullptr) {
-        width = surface->w;
-        height = surface->h;
-    }
-}
-
-Bitmap::~Bitmap() {
-    if (texture != nullptr) {
-        if (auto store = textureStore.lock()) store->release(texture);
-    }
-    if (surface != nullptr) SDL_FreeSurface(surface);
-}
-
 namespace {
 
 std::uint64_t nextRendererSerial() {
@@ -113,8 +99,9 @@ void SdlRenderer::beginFrame(Color clear) {
 
 SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
     if (bitmap.textureOwner == serial_ && bitmap.texture != nullptr) return static_cast<SDL_Texture*>(bitmap.texture);
-    if (bitmap.surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, bitmap.surface);
+    SDL_Surface* pixels = bitmap.surface();
+    if (pixels == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (texture == nullptr) return nullptr;
     if (bitmap.texture != nullptr) {
         // made by another renderer that may still be alive

@@ -70,6 +70,8 @@ void SoftwareRenderer::popClip() {
 
 void SoftwareRenderer::drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                      const int* indices, int indexCount) {
+    // A bitmap whose file cannot be decoded draws nothing, as in the window.
+    if (bitmap != nullptr && bitmap->surface() == nullptr) return;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
@@ -104,9 +106,9 @@ void SoftwareRenderer::triangle(const Bitmap* bitmap, BlendMode blend, const Ver
                               v1.b == v2.b && v0.a == v1.a && v1.a == v2.a;
     const std::uint32_t* texels = nullptr;
     int texWidth = 0, texHeight = 0, texStride = 0;
-    if (bitmap != nullptr && bitmap->surface != nullptr) {
-        texels = static_cast<const std::uint32_t*>(bitmap->surface->pixels);
-        texWidth = bitmap->width, texHeight = bitmap->height, texStride = bitmap->surface->pitch / 4;
+    if (SDL_Surface* surface = bitmap != nullptr ? bitmap->surface() : nullptr) {
+        texels = static_cast<const std::uint32_t*>(surface->pixels);
+        texWidth = bitmap->width, texHeight = bitmap->height, texStride = surface->pitch / 4;
     }
     const float u0 = v0.u * texWidth, u1 = v1.u * texWidth, u2 = v2.u * texWidth;
     const float t0 = v0.v * texHeight, t1 = v1.v * texHeight, t2 = v2.v * texHeight;

@@ -10,6 +10,16 @@
 
 #include "platform/Runtime.h"
 
+// Box2D times each step, and each island of each step, with the wall clock
+// for its b2Profile, which nothing here reads; on a world of many small
+// islands those clock reads cost more than the solving. The library calls
+// its timer through its dynamic symbol table, so these definitions in the
+// program take the place of its own: the timers read no clock and the
+// profile stays at zero. (Where a build binds the library's calls to its
+// own timer, they are simply unused.)
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace platform {
 
 namespace {
@@ -236,30 +246,38 @@ void PhysicsWorld::pullTargets() {
         if (slot.body == nullptr || !slot.hasTarget) {
             continue;
         }
-        const auto alive = slot.lifetime.lock();
-        if (!alive) {
+        // The event thread is the only one: an object that has not expired
+        // stays alive through this iteration, so no lock (two atomic
+        // operations per body and frame) is needed to read it.
+        if (slot.lifetime.expired()) {
             destroyBodyNow(i);
             continue;
         }
-        const double x = slot.accessor->physicsX();
-        const double y = slot.accessor->physicsY();
-        const double rotation = slot.accessor->physicsRotation();
-        if (std::abs(x - slot.writtenX) > kTargetTolerance || std::abs(y - slot.writtenY) > kTargetTolerance ||
-            std::abs(rotation - slot.writtenRotation) > kTargetTolerance) {
-            const double scale = params_.unitsPerMetre;
-            slot.body->SetTransform(b2Vec2(static_cast<float>(x / scale), static_cast<float>(y / scale)),
-                                    toRadians(rotation));
-            slot.body->SetAwake(true);
-            slot.writtenX = x;
-            slot.writtenY = y;
-            slot.writtenRotation = rotation;
-        }
+        // A disabled body takes no part in the step: it follows its object
+        // once enabled again (setActive).
+        if (slot.enabled) pullTarget(slot);
+    }
+}
+
+void PhysicsWorld::pullTarget(BodySlot& slot) {
+    const double x = slot.accessor->physicsX();
+    const double y = slot.accessor->physicsY();
+    const double rotation = slot.accessor->physicsRotation();
+    if (std::abs(x - slot.writtenX) > kTargetTolerance || std::abs(y - slot.writtenY) > kTargetTolerance ||
+        std::abs(rotation - slot.writtenRotation) > kTargetTolerance) {
+        const double scale = params_.unitsPerMetre;
+        slot.body->SetTransform(b2Vec2(static_cast<float>(x / scale), static_cast<float>(y / scale)),
+                                toRadians(rotation));
+        slot.body->SetAwake(true);
+        slot.writtenX = x;
+        slot.writtenY = y;
+        slot.writtenRotation = rotation;
     }
 }
 
 void PhysicsWorld::pushTargets() {
     for (BodySlot& slot : bodies_) {
-        if (slot.body != nullptr && slot.hasTarget && slot.body->GetType() != b2_staticBody) {
+        if (slot.body != nullptr && slot.hasTarget && slot.enabled && slot.body->GetType() != b2_staticBody) {
             writeTarget(slot);
         }
     }
@@ -431,6 +449,7 @@ BodyHandle PhysicsWorld::createBodyWithTarget(const BodyDef& def, std::weak_ptr<
     slot.accessor = target;
     slot.ownedAccessor = std::move(ownedAccessor);
     slot.hasTarget = target != nullptr;
+    slot.enabled = def.active;
     slot.writtenX = x;
     slot.writtenY = y;
     slot.writtenRotation = rotation;
@@ -689,6 +708,10 @@ bool PhysicsWorld::isActive(BodyHandle handle) const {
 
 void PhysicsWorld::setActive(BodyHandle handle, bool active) {
     if (b2Body* body = bodyAt(handle); body != nullptr && !refusedWhenLocked("setActive")) {
+        BodySlot& slot = bodies_[handle.index];
+        slot.enabled = active;
+        // Where its object went meanwhile, before it takes part again.
+        if (active && slot.hasTarget && !slot.lifetime.expired()) pullTarget(slot);
         body->SetEnabled(active);
     }
 }

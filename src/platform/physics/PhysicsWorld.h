@@ -189,6 +189,7 @@ private:
         PhysicsTransformTarget* accessor = nullptr;
         std::unique_ptr<PhysicsTransformTarget> ownedAccessor;
         bool hasTarget = false;
+        bool enabled = true;  // as the body's own flag, without reaching into the body
         double writtenX = 0, writtenY = 0, writtenRotation = 0;  // last transform given to the target
         int fixtureRecords = 0;
         std::uintptr_t userData = 0;
@@ -215,6 +216,7 @@ private:
 
     void onFrame(double deltaMs);
     void pullTargets();
+    void pullTarget(BodySlot& slot);
     void pushTargets();
     void deliverContacts();
     void deliverOne(const QueuedContact& contact);

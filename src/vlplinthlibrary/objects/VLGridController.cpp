@@ -77,6 +77,7 @@ std::pair<std::optional<int>, std::optional<int>> VLGridController::imageIndexFo
 
 void VLGridController::loadCoordinate(double x, double y) {
     clearBuffer();
+    bufferSource_.reset();
     const VLGridCell first = indexForPosition(x, y);
     const double wastedWidth = x - (first.column - 1) * params_.width;
     const double wastedHeight = y - (first.row - 1) * params_.height;
@@ -104,11 +105,8 @@ void VLGridController::addBufferParamsForColumnRow(int column, int row) {
 }
 
 void VLGridController::setOccupiedForColumnRow(bool occupied, int column, int row) {
-    if (occupied) {
-        occupied_.insert({row, column});
-    } else {
-        occupied_.erase({row, column});
-    }
+    const bool changed = occupied ? occupied_.insert({row, column}).second : occupied_.erase({row, column}) > 0;
+    if (changed) ++occupiedChanges_;
 }
 
 bool VLGridController::getOccupiedForColumnRow(int column, int row) const { return occupied_.count({row, column}) > 0; }
@@ -146,8 +144,23 @@ void VLGridController::queueRingRow(int row) {
     for (int column = boundary_->minCol; column <= boundary_->maxCol; ++column) addBufferParamsForColumnRow(column, row);
 }
 
+bool VLGridController::bufferIsCurrent() const {
+    if (!bufferSource_ || !boundary_) return false;
+    const BufferSource& source = *bufferSource_;
+    const Boundary& b = *boundary_;
+    const auto& buffer = itemParamsBuffer();
+    return source.boundary.minCol == b.minCol && source.boundary.maxCol == b.maxCol &&
+           source.boundary.minRow == b.minRow && source.boundary.maxRow == b.maxRow &&
+           source.occupiedChanges == occupiedChanges_ && source.bufferSize == buffer.size() &&
+           source.newest == (buffer.empty() ? nullptr : buffer.front());
+}
+
+// The cells in and around the boundary that have no image yet. Filling is
+// a pure function of the boundary and the occupied cells, so it is skipped
+// while both, and the buffer it made, stay the same.
 void VLGridController::updateBoundaryBuffer() {
     if (!boundary_) return;
+    if (bufferIsCurrent()) return;
     clearBuffer();
     const Boundary b = *boundary_;
     for (int row = b.minRow; row <= b.maxRow; ++row) {
@@ -163,6 +176,8 @@ void VLGridController::updateBoundaryBuffer() {
         const bool shown = (params_.loopsX && params_.loopsY) || (inPattern(column, columns_) && inPattern(row, rows_));
         if (shown) addBufferParamsForColumnRow(column, row);
     }
+    const auto& buffer = itemParamsBuffer();
+    bufferSource_ = BufferSource{b, occupiedChanges_, buffer.size(), buffer.empty() ? nullptr : buffer.front()};
 }
 
 void VLGridController::update(std::optional<long>) {

@@ -91,10 +91,22 @@ private:
     void queueRingRow(int row);
     platform::Point itemPosition(const VLStageItem& item) const;
 
+    // What the buffer was last filled from, so a frame whose boundary,
+    // occupied cells and buffer are as they were does not fill it again.
+    struct BufferSource {
+        Boundary boundary;
+        unsigned long occupiedChanges;
+        size_t bufferSize;
+        VLStageParamsHandle newest;  // held, so its address cannot come back as another entry's
+    };
+    bool bufferIsCurrent() const;
+
     VLGridParams params_;
     int columns_ = 0, rows_ = 0;
     std::set<std::pair<int, int>> occupied_;  // (row, column)
+    unsigned long occupiedChanges_ = 0;       // grows with every change of occupied_
     std::optional<Boundary> boundary_;
+    std::optional<BufferSource> bufferSource_;
 };
 
 }  // namespace vl

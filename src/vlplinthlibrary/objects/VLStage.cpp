@@ -201,8 +201,10 @@ VLStageFrame VLStage::getRemoveFrameAbsolute() const {
 
 VLStageFrame VLStage::toGroupFrame(const VLStageFrame& frame) const {
     if (!group_) return frame;
-    const platform::Point topLeft = group_->contentToLocal(frame.left, frame.top);
-    const platform::Point bottomRight = group_->contentToLocal(frame.right, frame.bottom);
+    // One walk up the tree for both corners.
+    const platform::Matrix toLocal = group_->contentTransform().inverse();
+    const platform::Point topLeft = toLocal.apply(frame.left, frame.top);
+    const platform::Point bottomRight = toLocal.apply(frame.right, frame.bottom);
     return VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
 }
 
@@ -219,8 +221,9 @@ VLStageFrame VLStage::getItemParamsRect(const VLStageItemParams& params) const {
     platform::Point topLeft{params.triggerX - halfWidth, params.triggerY - halfHeight};
     platform::Point bottomRight{params.triggerX + halfWidth, params.triggerY + halfHeight};
     if (group_) {
-        topLeft = group_->localToContent(topLeft.x, topLeft.y);
-        bottomRight = group_->localToContent(bottomRight.x, bottomRight.y);
+        const platform::Matrix toContent = group_->contentTransform();
+        topLeft = toContent.apply(topLeft.x, topLeft.y);
+        bottomRight = toContent.apply(bottomRight.x, bottomRight.y);
     }
     return VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
 }
@@ -252,8 +255,9 @@ bool VLStage::shouldRemoveItem(const VLStageItem& item) const {
         const platform::Bounds& local = *item.placeholder;
         platform::Point topLeft{local.xMin, local.yMin}, bottomRight{local.xMax, local.yMax};
         if (group_) {
-            topLeft = group_->localToContent(topLeft.x, topLeft.y);
-            bottomRight = group_->localToContent(bottomRight.x, bottomRight.y);
+            const platform::Matrix toContent = group_->contentTransform();
+            topLeft = toContent.apply(topLeft.x, topLeft.y);
+            bottomRight = toContent.apply(bottomRight.x, bottomRight.y);
         }
         return rectIsOutOfFrame(VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y});
     }

@@ -3,6 +3,9 @@
 #include "platform/display/Display.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -358,6 +361,51 @@ TEST_F(Display, ImageVariantsFollowTheScale) {
     display.resize(1920, 1280);
     EXPECT_EQ(display.newImageRect(nullptr, "pic.png", 4, 4)->bitmap()->width, 8) << "no -ipadhd: the next smaller";
     EXPECT_EQ(display.newImage(nullptr, "pic.png")->width(), 4) << "natural size takes the named file";
+}
+
+// Decoding is the bulk of building a scene of many sheets, and headless
+// frames are mostly not drawn: pixels are decoded when first drawn.
+TEST_F(Display, ImagesAreDecodedWhenFirstDrawnOnly) {
+    testsupport::TempDir resources;
+    writePng(resources / "red.png", 8, 0xffff0000u);
+    ::platform::Display display(runtime, resources.path());
+    SoftwareRenderer renderer(480, 320);
+    display.setRenderer(&renderer, DrawSchedule::OnRequest);
+    auto image = display.newImageRect(nullptr, "red.png", 40, 40);
+    ASSERT_TRUE(image);
+    image->setPosition(240, 160);
+    EXPECT_EQ(image->bitmap()->width, 8) << "the size comes from the file's header";
+    EXPECT_EQ(image->bitmap()->height, 8);
+    runtime.advanceFrames(3);
+    EXPECT_FALSE(image->bitmap()->decoded()) << "frames that are not drawn decode nothing";
+    display.drawNextFrame();
+    runtime.advanceFrames(1);
+    EXPECT_TRUE(image->bitmap()->decoded());
+    EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0xff0000u);
+    display.setRenderer(nullptr);
+}
+
+TEST_F(Display, ImageFilesThatCannotBeDecodedDrawNothing) {
+    testsupport::TempDir resources;
+    writePng(resources / "good.png", 8, 0xffff0000u);
+    {
+        // A PNG whose header is whole and whose pixel data is cut off.
+        std::ifstream in(resources / "good.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(resources / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+        std::ofstream(resources / "text.png") << "not an image at all";
+    }
+    ::platform::Display display(runtime, resources.path());
+    EXPECT_EQ(display.newImageRect(nullptr, "text.png", 8, 8), nullptr) << "no image header: refused at once";
+    auto cut = display.newImageRect(nullptr, "cut.png", 40, 40);
+    ASSERT_TRUE(cut) << "the header reads well";
+    cut->setPosition(240, 160);
+    SoftwareRenderer renderer(480, 320);
+    display.backgroundColor = Color{0, 0, 1, 1};
+    display.render(renderer);
+    display.render(renderer);
+    EXPECT_EQ(cut->bitmap()->surface(), nullptr);
+    EXPECT_EQ(renderer.pixelAt(240, 160) & 0xffffffu, 0x0000ffu) << "nothing drawn where the image is";
 }
 
 TEST_F(Display, TintAndAdditiveBlend) {

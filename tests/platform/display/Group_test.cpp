@@ -51,6 +51,7 @@ TEST(Group, RaiseToTopMovesChildrenAboveTheOthersInTheGivenOrder) {
         {{3, 1}, "02431"},
         {{4}, "01234"},
         {{-1, 0}, "1234x0"},
+        {{1, 3, 1, -1, -1}, "02413x"},  // each once, at its first place
         {{}, "01234"},
     };
     for (const Case& c : cases) {

@@ -298,6 +298,27 @@ TEST_F(PhysicsWorldRun, AnInactiveSensorMovedAndSwitchedOnFindsWhatItTouches) {
     EXPECT_EQ(touched[0], anchor);
 }
 
+TEST_F(PhysicsWorldRun, ADisabledBodyRejoinsAtItsObjectAndGoesWithIt) {
+    auto target = std::make_shared<TestTarget>(50, 50);
+    BodyDef def = bodyAt(BodyType::Dynamic, 0, 0, box(5, 5));
+    def.target = target;
+    def.active = false;
+    const BodyHandle body = world.createBody(def);
+    world.start();
+    target->x = 200;
+    runtime.advance(200);
+    EXPECT_EQ(target->writes, 0) << "a disabled body neither falls nor moves its object";
+    world.setActive(body, true);
+    EXPECT_NEAR(world.position(body).x, 200, 1e-3) << "enabled where its object is now";
+    runtime.advance(200);
+    EXPECT_GT(target->y, 50) << "and falls from there";
+
+    world.setActive(body, false);
+    target.reset();
+    runtime.advanceFrames(1);
+    EXPECT_FALSE(world.isValid(body)) << "a disabled body lives no longer than its object";
+}
+
 TEST_F(PhysicsWorldRun, JointRemovedAfterItsBodyIsHarmless) {
     const BodyHandle a = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, box(5, 5)));
     const BodyHandle b = world.createBody(bodyAt(BodyType::Dynamic, 10, 0, box(5, 5)));

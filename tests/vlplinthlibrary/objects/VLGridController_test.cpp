@@ -34,6 +34,15 @@ struct VLGridControllerRun : ::testing::Test {
         info.image = [=](const VLGridCellInfo&) { return platform::Rect::create(width, height); };
         return info;
     }
+    // One row of `columns` 100 x 100 rectangle cells, shown in `group`.
+    VLGridParams rowOf100Cells(int columns) const {
+        VLGridParams params;
+        params.group = group;
+        params.width = 100;
+        params.height = 100;
+        params.images = {std::vector<VLGridCellInfo>(static_cast<size_t>(columns), rectCell(100, 100))};
+        return params;
+    }
     // (column, row) of every queued cell.
     static std::set<std::pair<int, int>> queued(const VLGridController& grid) {
         std::set<std::pair<int, int>> cells;
@@ -63,11 +72,7 @@ TEST_F(VLGridControllerRun, LoadingAnAreaQueuesTheCellsItCovers) {
 
 TEST_F(VLGridControllerRun, ImageIndexesLoopOrStopAtTheBorders) {
     useScreen(480, 320);
-    VLGridParams looping;
-    looping.group = group;
-    looping.width = 100;
-    looping.height = 100;
-    looping.images = {{rectCell(100, 100), rectCell(100, 100), rectCell(100, 100)}};
+    VLGridParams looping = rowOf100Cells(3);
     auto grid = VLGridController::create(context, looping);
     std::vector<int> shown;
     for (int column = 0; column <= 4; ++column) shown.push_back(*grid->imageIndexForIndex(column, 1).first);
@@ -94,12 +99,7 @@ TEST_F(VLGridControllerRun, ImageIndexesLoopOrStopAtTheBorders) {
 
 TEST_F(VLGridControllerRun, MovingTheGroupStreamsCellsAndFreesThem) {
     useScreen(480, 320);
-    VLGridParams params;
-    params.group = group;
-    params.width = 100;
-    params.height = 100;
-    params.images = {{rectCell(100, 100), rectCell(100, 100)}};
-    auto grid = VLGridController::create(context, params);
+    auto grid = VLGridController::create(context, rowOf100Cells(2));
     grid->update();
     // Screen 0..480 x 0..320: columns 1..5 and rows 1..4 at least touch it.
     EXPECT_TRUE(grid->getOccupiedForColumnRow(1, 1));
@@ -164,4 +164,28 @@ TEST_F(VLGridControllerRun, CellsWithoutImagesArePlaceholders) {
         grid->update();
     }
     EXPECT_LE(grid->items().size(), 4u);  // placeholders leave too
+}
+
+TEST_F(VLGridControllerRun, AStillGridKeepsItsQueueAndAMovedOneQueuesTheNewRing) {
+    useScreen(480, 320);
+    const VLGridParams params = rowOf100Cells(1);
+    auto grid = VLGridController::create(context, params);
+    grid->update();
+    const auto still = grid->itemParamsBuffer();
+    ASSERT_FALSE(still.empty());
+    for (int i = 0; i < 3; ++i) grid->update();
+    EXPECT_EQ(grid->itemParamsBuffer(), still) << "the same entries: nothing was queued again";
+
+    const auto ringBefore = queued(*grid);
+    group->translate(-100, 0);
+    grid->update();
+    EXPECT_NE(queued(*grid), ringBefore);
+    // As a grid made at the new place would have it.
+    auto fresh = platform::Group::create();
+    fresh->setX(-100);
+    VLGridParams moved = params;
+    moved.group = fresh;
+    auto reference = VLGridController::create(context, moved);
+    reference->update();
+    EXPECT_EQ(queued(*grid), queued(*reference));
 }
