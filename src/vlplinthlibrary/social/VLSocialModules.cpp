@@ -1,0 +1,89 @@
+// VLSocialModules: factories of the social modules.
+#include "vlplinthlibrary/social/VLSocialModules.h"
+
+#include <nlohmann/json.hpp>
+
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLSocialContracts.h"
+#include "vlplinthlibrary/social/DummyFacebook.h"
+#include "vlplinthlibrary/social/DummyVLParse.h"
+#include "vlplinthlibrary/social/VLFB.h"
+#include "vlplinthlibrary/social/VLFBService.h"
+#include "vlplinthlibrary/social/VLGooglePlus.h"
+#include "vlplinthlibrary/social/VLParse.h"
+#include "vlplinthlibrary/social/VLShare.h"
+#include "vlplinthlibrary/social/VLTwitter.h"
+
+namespace vl {
+
+namespace {
+
+// The client as the lower subsystems' callers see it.
+class SocialPostingContract : public contract::SocialPosting {
+public:
+    explicit SocialPostingContract(std::shared_ptr<VLFB> client) : client_(std::move(client)) {}
+    void postToWall(const nlohmann::json& requestParams, std::function<void(const nlohmann::json&)> callback) override {
+        VLFB::PostParams params;
+        params.requestParams = requestParams;
+        params.callback = std::move(callback);
+        client_->postToWall(params);
+    }
+    void openVelmoFBPage() override { client_->openVelmoFBPage(); }
+
+private:
+    std::shared_ptr<VLFB> client_;
+};
+
+Module clientModule(ModuleLoad& load) {
+    auto client = load.context.findShared<VLFB>();
+    if (!client) {
+        client = std::make_shared<VLFB>(load.context);
+        load.context.set(client);
+        client->load();
+    }
+    return Module::of(client)
+        .with<SocialAchievements>(client)
+        .with<contract::SocialPosting>(std::make_shared<SocialPostingContract>(client));
+}
+
+}  // namespace
+
+void registerSocialModules(VLModuleRegistry& registry, const std::string& libPath) {
+    registry.add(libPath + "VLFB", clientModule);
+    registry.add(libPath + "VLPluginWrappers.DummyFacebook", [](ModuleLoad& load) {
+        auto dummy = std::make_shared<DummyFacebook>(load.context);
+        return Module::of(dummy).with<platform::SocialNetworkPlugin>(dummy);
+    });
+    // A class module: services are made with VLFBService::create.
+    registry.add(libPath + "VLFBService", [](ModuleLoad&) { return Module::marker("VLFBService"); });
+    registry.add(libPath + "VLShare", [](ModuleLoad& load) { return serviceModule<VLShare>(load.context); });
+    registry.add(libPath + "VLTwitter", [](ModuleLoad& load) { return serviceModule<VLTwitter>(load.context); });
+    registry.add(libPath + "VLNatives.VLGooglePlus", [](ModuleLoad& load) {
+        Module module = serviceModule<VLGooglePlus>(load.context);
+        load.context.get<VLGooglePlus>().load();
+        return module;
+    });
+    registry.add(libPath + "VLPluginWrappers.DummyVLParse", [](ModuleLoad& load) {
+        auto dummy = std::make_shared<DummyVLParse>(load.context);
+        return Module::of(dummy).with<ParsePlugin>(dummy);
+    });
+    registry.add(libPath + "VLParse", [](ModuleLoad& load) {
+        auto parse = std::make_shared<VLParse>(load.context);
+        parse->load();
+        load.context.set(parse);
+        return Module::of(parse);
+    });
+    registry.add(libPath + "VLFBServiceSingleton", [](ModuleLoad& load) {
+        auto service = load.context.findShared<VLFBService>();
+        if (!service) {
+            service = VLFBService::create(load.context);
+            load.context.set(service);
+            service->start();
+        }
+        return Module::of(service);
+    });
+}
+
+}  // namespace vl
