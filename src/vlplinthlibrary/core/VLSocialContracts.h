@@ -1,7 +1,7 @@
-// VLSocialContracts: what screens and services below the social subsystem
-// call on the social-network client ("vlplinthlibrary.VLFB") through the
-// module loader. A missing client is a reported missing module and the
-// call does nothing.
+// VLSocialContracts: what other subsystems call on the social-network client
+// (VLFB), which they reach by name through the module loader. The client
+// offers the interface as a facet of its module value; until it exists the
+// call is a reported missing module that does nothing visible.
 #pragma once
 
 #include <functional>
@@ -10,14 +10,13 @@
 
 namespace vl::contract {
 
-struct SocialPosting {
-    virtual ~SocialPosting() = default;
-    // Queues the feed dialog of a post record {name, caption, description,
-    // link, captionOptions, descriptionOptions}; `callback` (may be empty)
-    // receives {isError, response}; a cancelled dialog answers isError.
-    virtual void postToWall(const nlohmann::json& requestParams, std::function<void(const nlohmann::json&)> callback) = 0;
-    // Opens the maker's page on the social network.
-    virtual void openVelmoFBPage() = 0;
+// The social network's feed dialogue, built from `requestParams` ({name,
+// caption, description, link, captionOptions, descriptionOptions});
+// `callback` later gets {isError, response} (a cancelled dialogue is an error).
+struct WallPost {
+    virtual ~WallPost() = default;
+    virtual void postToWall(const nlohmann::json& requestParams,
+                            std::function<void(const nlohmann::json& response)> callback) = 0;
 };
 
 }  // namespace vl::contract

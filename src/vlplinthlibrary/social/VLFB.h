@@ -203,6 +203,8 @@ private:
     struct PictureListRun;
 
     void chooseSocialPlugin();
+    RequestPtr postRequest(int type, const std::string& actionOrPath, const PostParams& params,
+                           const std::string& operation);
     void processRequest(const RequestPtr& request);
     void processLogout(const RequestPtr& request);
     void processLogin(const RequestPtr& request);

@@ -85,60 +85,59 @@ void VLFB::postToWall(const PostParams& params) {
         localized.erase("captionOptions");
         localized.erase("descriptionOptions");
     }
+    PostParams feed = params;
+    feed.requestParams = localized;
+    feed.blockInterface = params.blockInterface.value_or(true);
+    feed.analytics = params.analytics.value_or("VL-Post to Wall");
+    feed.omniataAnalytics = params.omniataAnalytics.value_or("vl_fb_post_to_wall");
+    makeRequest(postRequest(FB_SHOW_DIALOG, "feed", feed, "postToWall"));
+}
+
+// A post or dialog request with the caller's parameters and the operation's
+// permissions; a dialog ends through the dialog processor, a graph request
+// through the plain one.
+VLFB::RequestPtr VLFB::postRequest(int type, const std::string& actionOrPath, const PostParams& params,
+                                   const std::string& operation) {
     auto request = std::make_shared<Request>();
-    request->type = FB_SHOW_DIALOG;
-    request->action = "feed";
-    request->params = localized;
+    request->type = type;
+    if (type == FB_SHOW_DIALOG) {
+        request->action = actionOrPath;
+        request->processResponse = &VLFB::processPostToWallResponse;
+    } else {
+        request->path = actionOrPath;
+        request->httpMethod = "POST";
+        request->processResponse = &VLFB::processResponse;
+    }
+    request->params = params.requestParams;
     request->callback = params.callback;
-    request->processResponse = &VLFB::processPostToWallResponse;
-    request->permissions = permissionsFor("postToWall");
-    request->blockInterface = params.blockInterface.value_or(true);
-    request->analytics = params.analytics.value_or("VL-Post to Wall");
-    request->omniataAnalytics = params.omniataAnalytics.value_or("vl_fb_post_to_wall");
-    request->madeBy = "postToWall";
-    makeRequest(request);
+    request->permissions = permissionsFor(operation);
+    request->blockInterface = params.blockInterface.value_or(false);
+    request->analytics = params.analytics;
+    request->omniataAnalytics = params.omniataAnalytics;
+    request->madeBy = operation;
+    return request;
 }
 
 void VLFB::postPhotoToUserAlbum(const PostParams& params) {
-    auto request = std::make_shared<Request>();
-    request->type = FB_REQUEST;
-    request->path = "me/photos";
-    request->httpMethod = "POST";
-    request->params = params.requestParams;
-    request->callback = params.callback;
-    request->processResponse = &VLFB::processResponse;
-    request->permissions = permissionsFor("postPhotoToUserAlbum");
-    request->blockInterface = params.blockInterface.value_or(true);
-    request->analytics = params.analytics.value_or("VL-Post Photo to Album");
-    request->madeBy = "postPhotoToUserAlbum";
-    makeRequest(request);
+    PostParams post = params;
+    post.blockInterface = params.blockInterface.value_or(true);
+    post.analytics = params.analytics.value_or("VL-Post Photo to Album");
+    post.omniataAnalytics.reset();
+    makeRequest(postRequest(FB_REQUEST, "me/photos", post, "postPhotoToUserAlbum"));
 }
 
 void VLFB::showDialog(const PostParams& params) {
-    auto request = std::make_shared<Request>();
-    request->type = FB_SHOW_DIALOG;
-    request->action = "feed";
-    request->params = params.requestParams;
-    request->callback = params.callback;
-    request->processResponse = &VLFB::processPostToWallResponse;
-    request->permissions = permissionsFor("showDialog");
-    request->blockInterface = params.blockInterface.value_or(false);
-    request->madeBy = "showDialog";
-    makeRequest(request);
+    PostParams dialog = params;
+    dialog.analytics.reset();
+    dialog.omniataAnalytics.reset();
+    makeRequest(postRequest(FB_SHOW_DIALOG, "feed", dialog, "showDialog"));
 }
 
 void VLFB::showMessageDialog(const PostParams& params) {
-    auto request = std::make_shared<Request>();
-    request->type = FB_SHOW_DIALOG;
-    request->action = "send";
-    request->params = params.requestParams;
-    request->callback = params.callback;
-    request->processResponse = &VLFB::processPostToWallResponse;
-    request->permissions = permissionsFor("showMessageDialog");
-    request->blockInterface = params.blockInterface.value_or(false);
-    request->analytics = params.analytics.value_or("VL-Send Message");
-    request->madeBy = "showMessageDialog";
-    makeRequest(request);
+    PostParams dialog = params;
+    dialog.analytics = params.analytics.value_or("VL-Send Message");
+    dialog.omniataAnalytics.reset();
+    makeRequest(postRequest(FB_SHOW_DIALOG, "send", dialog, "showMessageDialog"));
 }
 
 namespace {

@@ -78,9 +78,8 @@ VLFBService::VLFBService(Context& context, const json& config) : context_(contex
 
 VLFBService::~VLFBService() {
     for (platform::TimerId timer : timers_) context_.runtime().cancelTimer(timer);
-    if (started_) {
-        if (auto* center = context_.find<VLNotification>()) center->deregisterObserver(SignalPath{"VLFB"}, this);
-    }
+    // The center is held weakly: the context may be taking its services down.
+    if (auto center = center_.lock(); started_ && center) center->deregisterObserver(SignalPath{"VLFB"}, this);
 }
 
 VLFB* VLFBService::client() {
@@ -107,6 +106,7 @@ void VLFBService::start() {
     if (started_) return;
     started_ = true;
     auto& center = context_.get<VLNotification>();
+    center_ = context_.findShared<VLNotification>();
     auto self = shared_from_this();
     center.registerObserver(SignalPath{"VLFB", "requestFinished", "1"}, self, kObserverMethod,
                             [](VLFBService& service, VLNotification&, const json& payload) {

@@ -24,6 +24,7 @@ namespace vl {
 
 class Context;
 class VLFB;
+class VLNotification;
 
 class VLFBService : public std::enable_shared_from_this<VLFBService> {
 public:
@@ -77,6 +78,7 @@ private:
     Context& context_;
     SignalPath prefix_;
     std::shared_ptr<VLAsyncData> data_;
+    std::weak_ptr<VLNotification> center_;
     std::set<std::string> picturesThisRun_;
     std::set<platform::TimerId> timers_;
     bool started_ = false;

@@ -20,17 +20,16 @@ namespace vl {
 
 namespace {
 
-// The client as the lower subsystems' callers see it.
-class SocialPostingContract : public contract::SocialPosting {
+// The feed post as the screens (results, shop) call it.
+class WallPostContract : public contract::WallPost {
 public:
-    explicit SocialPostingContract(std::shared_ptr<VLFB> client) : client_(std::move(client)) {}
+    explicit WallPostContract(std::shared_ptr<VLFB> client) : client_(std::move(client)) {}
     void postToWall(const nlohmann::json& requestParams, std::function<void(const nlohmann::json&)> callback) override {
         VLFB::PostParams params;
         params.requestParams = requestParams;
         params.callback = std::move(callback);
         client_->postToWall(params);
     }
-    void openVelmoFBPage() override { client_->openVelmoFBPage(); }
 
 private:
     std::shared_ptr<VLFB> client_;
@@ -45,7 +44,7 @@ Module clientModule(ModuleLoad& load) {
     }
     return Module::of(client)
         .with<SocialAchievements>(client)
-        .with<contract::SocialPosting>(std::make_shared<SocialPostingContract>(client));
+        .with<contract::WallPost>(std::make_shared<WallPostContract>(client));
 }
 
 }  // namespace

@@ -6,11 +6,8 @@
 // back-end, and every "VLFB" notification recorded.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,38 +57,26 @@ struct SocialRunOptions {
     bool withHttp = false;
 };
 
-struct SocialRun {
+// The analytics fixture's run (context, loopback HTTP, console) plus the
+// social plug-in, scripted alerts and native views.
+struct SocialRun : analyticstest::AnalyticsRun {
     explicit SocialRun(const testsupport::TempDir& dir, SocialRunOptions options = {})
-        : files(platform::Files::layoutFor(dir / "data", dir / "resources")),
-          http(options.withHttp ? std::make_unique<platform::HttpClient>(runtime) : nullptr),
-          context(vl::ContextPlatform{&runtime, &files, &plugins, &random, http.get()}),
+        : AnalyticsRun(dir, options.withHttp),
           alerts(runtime, platform::AlertsParams{platform::NativeMode::Scripted}),
-          ui(runtime, files, platform::NativeUiParams{platform::NativeMode::Scripted}), dir_(&dir) {
-        auto root = std::make_shared<vl::VLConfigRoot>();
-        root->store = vl::VLStoreFlags{{{"google", true}}};
-        context.set(root);
-        auto devices = std::make_shared<vl::VLDevices>();
-        devices->android = !options.simulator;
-        devices->simulator = options.simulator;
-        devices->name = options.simulator ? "mac os x" : "android";
-        context.set(devices);
+          ui(runtime, files, platform::NativeUiParams{platform::NativeMode::Scripted}),
+          dir_(&dir) {
+        devices().android = !options.simulator;
+        devices().simulator = options.simulator;
+        devices().name = options.simulator ? "mac os x" : "android";
         context.set(std::shared_ptr<platform::DeviceInfo>(&device, [](platform::DeviceInfo*) {}));
         context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
         context.set(std::shared_ptr<platform::NativeUi>(&ui, [](platform::NativeUi*) {}));
         context.get<vl::VLModuleRegistry>().addDefaults(
             [](vl::VLModuleRegistry& registry) { vl::registerLibraryModules(registry); });
-        context.get<vl::VLLogger>().setConsole([this](std::string_view text, bool endLine) {
-            pending += text;
-            if (endLine) {
-                console.push_back(pending);
-                pending.clear();
-            }
-        });
         network = std::make_shared<platform::SocialNetwork>(
             runtime, files, nullptr, platform::SocialNetworkParams{platform::NativeMode::Scripted});
         plugins.registerInstance(platform::SocialNetwork::kName, network);
-        tracker = std::make_shared<analyticstest::FakePlugin>("VLNGoogleAnalytics");
-        plugins.registerInstance("VLNGoogleAnalytics", tracker);
+        tracker = fake("VLNGoogleAnalytics");
         auto& analytics = context.get<vl::VLAnalytics>();
         analytics.load();
         analytics.initCollectingHits();
@@ -99,6 +84,7 @@ struct SocialRun {
         analytics.addModule(backend);
         recordNotifications();
     }
+    // The services go before the platform facilities they were lent.
     ~SocialRun() { context.reset(); }
 
     void recordNotifications() {
@@ -134,33 +120,11 @@ struct SocialRun {
         }
         return count;
     }
-    bool printed(const std::string& text) const {
-        for (const auto& line : console) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Runs frames until `done` holds (a loopback answer), for at most 5 s.
-    bool runUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000; ++i) {
-            runtime.runFrame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
     void writeConfig(const std::string& name, const json& config) {
-        analyticstest::writeResource(dirOf(), "VLConfig/" + name + ".json", config.dump());
+        analyticstest::writeResource(*dir_, "VLConfig/" + name + ".json", config.dump());
     }
-    const testsupport::TempDir& dirOf() const { return *dir_; }
 
-    platform::Runtime runtime{platform::ClockMode::Virtual};
-    platform::Files files;
-    platform::PluginRegistry plugins;
-    platform::Random random{11};
-    std::unique_ptr<platform::HttpClient> http;
     platform::DeviceInfo device;
-    vl::Context context;
     platform::Alerts alerts;
     platform::NativeUi ui;
     std::shared_ptr<platform::SocialNetwork> network;
@@ -168,8 +132,6 @@ struct SocialRun {
     std::shared_ptr<RecordingBackend> backend;
     std::shared_ptr<vl::VLFB> kept;
     std::vector<json> fbNotes;
-    std::vector<std::string> console;
-    std::string pending;
     const testsupport::TempDir* dir_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // what was stored, and the duplicate filter of received requests.
 #include "vlplinthlibrary/social/VLFBService.h"
 
+#include "vlplinthlibrary/social/PictureServer.h"
 #include "vlplinthlibrary/social/SocialFixture.h"
 
 namespace {
@@ -135,6 +136,31 @@ TEST(VLFBService, AnEmptyInboxKeepsTheStoredRequests) {
     service->fetchInboundRequests();
     run.runtime.advance(kSettleMs);
     EXPECT_EQ(service->asyncData().getLocalData("inboundRequests")->size(), 1u);
+}
+
+TEST(VLFBService, APictureIsFetchedOncePerRunAndPrunedWhenItsFileIsGone) {
+    socialtest::PictureServer server;
+    testsupport::TempDir dir;
+    SocialRun run(dir, {.withHttp = true});
+    run.writeConfig("VLFBConfig", {{"graphURL", server.url() + "/"}});
+    Announcements heard(run);
+    auto service = startedService(run);
+    service->fetchPicture({.userId = "u1"});
+    ASSERT_TRUE(run.runUntil([&] { return !heard.of("pictures").empty() && heard.of("pictures").back() == "pictures=record"; }));
+    const json entry = (*service->asyncData().getLocalData("pictures"))["u1"];
+    EXPECT_EQ(entry["directory"], "TemporaryDirectory");
+    EXPECT_EQ(entry["width"], 40);
+
+    const size_t before = heard.of("pictures").size();
+    service->fetchPicture({.userId = "u1"});
+    EXPECT_EQ(heard.of("pictures").size(), before) << "announced on the next frame";
+    run.runtime.advanceFrames(1);
+    EXPECT_EQ(heard.of("pictures").size(), before + 1);
+    EXPECT_EQ(server.lookups, 1) << "this run fetched it already";
+
+    ASSERT_TRUE(run.files.remove(entry["filename"].get<std::string>(), platform::Directory::Temporary));
+    service->broadcastCurrentState();
+    EXPECT_EQ(*service->asyncData().getLocalData("pictures"), json::object());
 }
 
 }  // namespace

@@ -4,12 +4,7 @@
 // dialogs, user data and pictures.
 #include "vlplinthlibrary/social/VLFB.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
-
+#include "vlplinthlibrary/social/PictureServer.h"
 #include "vlplinthlibrary/social/SocialFixture.h"
 
 namespace {
@@ -20,47 +15,6 @@ using json = nlohmann::json;
 using LoginAnswer = platform::SocialNetwork::LoginAnswer;
 
 constexpr double kAnswerMs = 200;  // longer than the network's round trip
-
-// The graph API's picture lookup and a picture host on loopback.
-class PictureServer {
-public:
-    PictureServer() {
-        server_.Get(R"(/v2\.5/([^/]+)/picture)", [this](const httplib::Request& request, httplib::Response& response) {
-            ++lookups;
-            std::lock_guard lock(mutex_);
-            lastQuery = {{"width", request.get_param_value("width")}, {"height", request.get_param_value("height")}};
-            const std::string id = request.matches[1];
-            response.set_content(json({{"data", {{"url", url() + "/pics/" + id + "/..%2F..%2Fevil.PNG?x=1"}}}}).dump(),
-                                 "application/json");
-        });
-        server_.Get(R"(/pics/.*)", [this](const httplib::Request&, httplib::Response& response) {
-            ++downloads;
-            response.set_content("PNGDATA", "image/png");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 400 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~PictureServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    json query() {
-        std::lock_guard lock(mutex_);
-        return lastQuery;
-    }
-
-    std::atomic<int> lookups{0};
-    std::atomic<int> downloads{0};
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    json lastQuery;
-};
 
 void logIn(SocialRun& run, const vl::VLFB::Permissions& permissions = vl::VLFB::basicPermissions) {
     run.fb().login({.permissions = permissions});
@@ -434,7 +388,7 @@ TEST(VLFB, ReceivedRequestsAndTheirDeletion) {
 }
 
 TEST(VLFB, PicturesAreLookedUpDownloadedUnderHashedNamesAndCached) {
-    PictureServer server;
+    socialtest::PictureServer server;
     testsupport::TempDir dir;
     SocialRun run(dir, {.withHttp = true});
     run.device.contentScale = 0.5;

@@ -107,7 +107,7 @@ TEST(VLShare, TheResultsScreensScoreShareWithTheShippedConfiguration) {
     // What the results screen does: a copy of shareScore with the run's score.
     json post = vl::configurationModule(run.context, "VLFBConfig")["shareScore"];
     post["descriptionOptions"] = {{"score", 1234}};
-    auto posting = run.context.get<vl::VLRequire>().require<vl::contract::SocialPosting>("vlplinthlibrary.VLFB");
+    auto posting = run.context.get<vl::VLRequire>().require<vl::contract::WallPost>("vlplinthlibrary.VLFB");
     ASSERT_TRUE(posting);
     json answer;
     posting->postToWall(post, [&](const json& event) { answer = event; });
