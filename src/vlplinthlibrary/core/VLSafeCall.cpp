@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/core/VLSafeCall.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,21 @@
 
 namespace vl {
 
+namespace {
+
+// The source file relative to the source tree. A shared compiler cache
+// rewrites absolute paths to paths relative to the build folder
+// ("../../tests/..."), which the build's prefix map cannot strip.
+std::string_view sourceRelative(std::string_view file) {
+    while (file.rfind("../", 0) == 0 || file.rfind("./", 0) == 0) file.remove_prefix(file.find('/') + 1);
+    return file;
+}
+
+}  // namespace
+
 std::string tracebackAt(const SourceLocation& where) {
-    return std::string("\nstack traceback:\n\t") + where.file_name() + ":" + std::to_string(where.line()) +
+    return std::string("\nstack traceback:\n\t") + std::string(sourceRelative(where.file_name())) + ":" +
+           std::to_string(where.line()) +
            ": in function '" + where.function_name() + "'";
 }
 
