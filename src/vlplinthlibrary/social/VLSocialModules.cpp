@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLSocialContracts.h"
@@ -20,19 +23,32 @@ namespace vl {
 
 namespace {
 
-// The feed post as the screens (results, shop) call it.
+// The feed post as the screens (results, shop) call it. A post record the
+// client refuses (a text missing) is reported and answered as a failed post
+// on the next frame, so a screen's button never takes the game down.
 class WallPostContract : public contract::WallPost {
 public:
-    explicit WallPostContract(std::shared_ptr<VLFB> client) : client_(std::move(client)) {}
+    WallPostContract(Context& context, std::weak_ptr<VLFB> client) : context_(context), client_(std::move(client)) {}
     void postToWall(const nlohmann::json& requestParams, std::function<void(const nlohmann::json&)> callback) override {
+        auto client = client_.lock();
+        if (!client) return;
         VLFB::PostParams params;
         params.requestParams = requestParams;
-        params.callback = std::move(callback);
-        client_->postToWall(params);
+        params.callback = callback;
+        try {
+            client->postToWall(params);
+        } catch (const Error& refused) {
+            context_.get<VLLogger>().printLine(std::string("WARNING : ") + refused.what());
+            if (!callback) return;
+            context_.runtime().performWithDelay(0, [callback](const platform::TimerEvent&) {
+                callback(VLFB::failureEvent());
+            });
+        }
     }
 
 private:
-    std::shared_ptr<VLFB> client_;
+    Context& context_;
+    std::weak_ptr<VLFB> client_;
 };
 
 Module clientModule(ModuleLoad& load) {
@@ -44,7 +60,7 @@ Module clientModule(ModuleLoad& load) {
     }
     return Module::of(client)
         .with<SocialAchievements>(client)
-        .with<contract::WallPost>(std::make_shared<WallPostContract>(client));
+        .with<contract::WallPost>(std::make_shared<WallPostContract>(load.context, client));
 }
 
 }  // namespace

@@ -119,6 +119,13 @@ TEST(VLShare, TheResultsScreensScoreShareWithTheShippedConfiguration) {
               "I just scored 1234 points on Pond Vault! Can you beat me? Available for FREE on Google Play.");
     EXPECT_EQ(dialog["params"]["caption"], "Free Game for Android");
     EXPECT_EQ(run.socialHits("VL-Post to Wall"), 1u);
+
+    json refused;
+    posting->postToWall({{"name", "no caption"}}, [&](const json& event) { refused = event; });
+    EXPECT_TRUE(refused.is_null()) << "answered on a later frame";
+    run.runtime.advanceFrames(1);
+    EXPECT_EQ(refused, json({{"isError", true}}));
+    EXPECT_TRUE(run.printed("VLFB : postToWall - missing at least one of the required fields"));
 }
 
 }  // namespace
