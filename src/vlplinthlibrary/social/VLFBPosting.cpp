@@ -39,23 +39,23 @@ std::string VLFB::translate(const std::string& key, const json& options) const {
     return interpolate(key, options, nullptr);
 }
 
-std::string VLFB::getStoreName() const {
-    const auto* root = context_.find<VLConfigRoot>();
+namespace {
+
+// The store and device keys of the share texts by the build's store.
+std::pair<std::string, std::string> storeAndDeviceKeys(const Context& context) {
+    const auto* root = context.find<VLConfigRoot>();
     std::string store;
     if (root != nullptr && root->store) store = VLConfigSelectorByStore(*root->store).getCurrentStore().value_or("");
-    if (store == "amazon") return "VLFB Store Amazon";
-    if (store == "microsoft") return "VLFB Store Microsoft";
-    return "VLFB Store Default";
+    if (store == "amazon") return {"VLFB Store Amazon", "VLFB Device Amazon"};
+    if (store == "microsoft") return {"VLFB Store Microsoft", "VLFB Device Microsoft"};
+    return {"VLFB Store Default", "VLFB Device Default"};
 }
 
-std::string VLFB::getSupportedDevices() const {
-    const auto* root = context_.find<VLConfigRoot>();
-    std::string store;
-    if (root != nullptr && root->store) store = VLConfigSelectorByStore(*root->store).getCurrentStore().value_or("");
-    if (store == "amazon") return "VLFB Device Amazon";
-    if (store == "microsoft") return "VLFB Device Microsoft";
-    return "VLFB Device Default";
-}
+}  // namespace
+
+std::string VLFB::getStoreName() const { return storeAndDeviceKeys(context_).first; }
+
+std::string VLFB::getSupportedDevices() const { return storeAndDeviceKeys(context_).second; }
 
 void VLFB::postToWall(const PostParams& params) {
     const json& post = params.requestParams;

@@ -260,6 +260,24 @@ TEST(VLFB, SharingAScoreFillsThePostAndReportsOnlySuccess) {
     }
 }
 
+TEST(VLFB, StoreAndDeviceNamesFollowTheBuildsStore) {
+    struct Case {
+        const char* store;
+        const char* storeKey;
+        const char* deviceKey;
+    };
+    for (const Case& c : {Case{"google", "VLFB Store Default", "VLFB Device Default"},
+                          Case{"apple", "VLFB Store Default", "VLFB Device Default"},
+                          Case{"amazon", "VLFB Store Amazon", "VLFB Device Amazon"},
+                          Case{"microsoft", "VLFB Store Microsoft", "VLFB Device Microsoft"}}) {
+        testsupport::TempDir dir;
+        SocialRun run(dir);
+        run.root().store = vl::VLStoreFlags{{{c.store, true}}};
+        EXPECT_EQ(run.fb().getStoreName(), c.storeKey);
+        EXPECT_EQ(run.fb().getSupportedDevices(), c.deviceKey);
+    }
+}
+
 TEST(VLFB, APostWithoutItsTextsIsRefusedBeforeQueueing) {
     testsupport::TempDir dir;
     SocialRun run(dir);
