@@ -13,6 +13,7 @@
 #include "vlplinthlibrary/persistence/VLPersistenceModules.h"
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
 #include "vlplinthlibrary/progression/VLProgressionModules.h"
+#include "vlplinthlibrary/social/VLSocialModules.h"
 
 namespace vl {
 
@@ -26,6 +27,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerEconomyModules(registry, libPath);
     registerControlsModules(registry, libPath);
     registerProgressionModules(registry, libPath);
+    registerSocialModules(registry, libPath);
     registerOldModules(registry, libPath);
     registerAdsModules(registry, libPath);
     registerContentsModules(registry, libPath);

@@ -93,7 +93,7 @@ TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesHome) 
         "loaded 'vlplinthlibrary.VLLogger'",
         "loaded 'vlplinthlibrary.VLCredits'",
         "Entry: library started",
-        "module 'vlplinthlibrary.VLFB' is missing",
+        "loaded 'vlplinthlibrary.VLFB'",
         "loaded 'vlplinthlibrary.VLTouchLocker'",
         "loaded 'VL'",  // through the library's loader
         "loaded 'GameLevels'",

@@ -8,11 +8,53 @@
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
+#include "platform/native/SocialNetwork.h"
 #include "platform/native/Store.h"
 #include "platform/native/TextInput.h"
 #include "platform/native/WindowsPhoneStoreSide.h"
 
 namespace platform {
+
+namespace {
+
+// The text of one shared item: a text, or a file record's name.
+std::string itemText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_object() && value.contains("filename") && value["filename"].is_string()) {
+        return "image " + value["filename"].get<std::string>();
+    }
+    if (value.is_array() && !value.empty()) return itemText(value[0]);
+    return {};
+}
+
+// The desktop's share sheet: an alert drawn in the window naming what would
+// be shared (no sharing service exists here).
+ShareSheetPresenter shareSheetPresenter(Alerts& alerts) {
+    return [&alerts](const std::string& popup, const nlohmann::json& options, PopupListener done) {
+        std::vector<std::string> lines;
+        auto add = [&lines](const nlohmann::json& value) {
+            const std::string text = itemText(value);
+            if (!text.empty()) lines.push_back(text);
+        };
+        if (options.is_object()) {
+            for (const char* key : {"message", "url", "image"}) {
+                if (options.contains(key)) add(options[key]);
+            }
+            if (options.contains("items") && options["items"].is_array()) {
+                for (const auto& item : options["items"]) {
+                    if (item.is_object() && item.contains("value")) add(item["value"]);
+                }
+            }
+        }
+        std::string message = "This would be shared:";
+        for (const auto& line : lines) message += "\n" + line;
+        alerts.show("Share", message, {"Close"}, [popup, done = std::move(done)](const AlertAnswer&) {
+            if (done) done({{"name", "popup"}, {"type", popup}, {"action", "cancelled"}});
+        });
+    };
+}
+
+}  // namespace
 
 NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServicesParams params) {
     AlertsParams alerts;
@@ -44,11 +86,17 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
     PushParams push;
     push.mode = params.mode;
     push_ = std::make_unique<Push>(runtime, files, push);
+
+    SocialNetworkParams social;
+    social.mode = params.mode;
+    social_ = std::make_shared<SocialNetwork>(runtime, files, alerts_.get(), social);
+    ui_->setShareSheetPresenter(shareSheetPresenter(*alerts_));
 }
 
 NativeServices::~NativeServices() = default;
 
 void NativeServices::registerPlugins(PluginRegistry& registry) const {
+    registry.registerInstance(SocialNetwork::kName, social_);
     if (amazon_) registry.registerInstance(AmazonIapPlugin::kName, amazon_);
 }
 

@@ -2,7 +2,7 @@
 // build's store and one mode (the window, headless, or a test's script):
 // alerts, native views, text input, the store (with the Amazon plug-in or the
 // Windows Phone native side when the store asks for them), the game network,
-// local notifications and push registration.
+// local notifications, push registration and the social network's plug-in.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,7 @@ class NativeUi;
 class PluginRegistry;
 class Push;
 class Runtime;
+class SocialNetwork;
 class Store;
 class TextInput;
 class WindowsPhoneStoreSide;
@@ -50,7 +51,10 @@ public:
     // The "VLNAmazonIAP" plug-in for an amazon build (to register with the
     // plug-in registry), null otherwise.
     std::shared_ptr<AmazonIapPlugin> amazonPlugin() const { return amazon_; }
-    // Registers the plug-ins this build has (the Amazon store's, on amazon).
+    // The social network's plug-in ("plugin.facebook.v4").
+    SocialNetwork& socialNetwork() { return *social_; }
+    // Registers the plug-ins this build has (the social network's; the
+    // Amazon store's, on amazon).
     void registerPlugins(PluginRegistry& registry) const;
 
 private:
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<LocalNotifications> localNotifications_;
     std::unique_ptr<Push> push_;
     std::shared_ptr<AmazonIapPlugin> amazon_;
+    std::shared_ptr<SocialNetwork> social_;
     std::unique_ptr<WindowsPhoneStoreSide> windowsPhoneStore_;
 };
 

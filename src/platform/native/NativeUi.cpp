@@ -213,8 +213,12 @@ void NativeUi::askPopupListener(const std::string& url) {
     }
 }
 
+namespace {
+bool isShareSheet(std::string_view name) { return name == "social" || name == "activity"; }
+}  // namespace
+
 bool NativeUi::canShowPopup(std::string_view name) const {
-    if (params_.mode != NativeMode::Scripted) return false;
+    if (params_.mode != NativeMode::Scripted) return isShareSheet(name) && shareSheet_ != nullptr;
     auto found = popupAvailable_.find(name);
     return found == popupAvailable_.end() || found->second;
 }
@@ -222,6 +226,10 @@ bool NativeUi::canShowPopup(std::string_view name) const {
 bool NativeUi::showPopup(std::string_view name, const nlohmann::json& options, PopupListener listener) {
     record("showPopup", {{"name", name}, {"options", options}});
     if (!canShowPopup(name)) return false;
+    if (params_.mode != NativeMode::Scripted) {
+        shareSheet_(std::string(name), options, std::move(listener));
+        return true;
+    }
     auto result = popupResults_.find(name);
     if (listener && result != popupResults_.end()) {
         post([listener = std::move(listener), event = result->second] { listener(event); });

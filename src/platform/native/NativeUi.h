@@ -39,6 +39,11 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 using UrlRequestListener = std::function<bool(const nlohmann::json& event)>;
 using PopupListener = std::function<void(const nlohmann::json& event)>;
 using ActivityIndicatorFunction = std::function<void(bool visible)>;
+// Shows what a share pop-up ("social", "activity") would share, on a desktop
+// without a share sheet; `done` (may be empty) hears the pop-up's event
+// {"name": "popup", "type", "action"} when the player closes it.
+using ShareSheetPresenter =
+    std::function<void(const std::string& popup, const nlohmann::json& options, PopupListener done)>;
 
 // A native view's place over the display, in content units.
 struct ViewBounds {
@@ -134,12 +139,15 @@ public:
 
     // --- mail, share, rate and store pop-ups ---
     // "mail", "sms", "social", "activity", "rateApp", "appStore": none exist on
-    // the desktop; Scripted mode answers true unless set otherwise.
+    // the desktop, except the share sheets ("social", "activity") once a
+    // presenter names what they would share; Scripted mode answers true
+    // unless set otherwise.
     bool canShowPopup(std::string_view name) const;
     // Answers whether it was shown. A shown scripted pop-up hands its scripted
     // result (if any) to the listener on a later frame.
     bool showPopup(std::string_view name, const nlohmann::json& options = nlohmann::json::object(),
                    PopupListener listener = {});
+    void setShareSheetPresenter(ShareSheetPresenter presenter) { shareSheet_ = std::move(presenter); }
     void scriptPopupAvailable(std::string name, bool available) { popupAvailable_[std::move(name)] = available; }
     void scriptPopupResult(std::string name, nlohmann::json event) { popupResults_[std::move(name)] = std::move(event); }
 
@@ -175,6 +183,7 @@ private:
     std::uint64_t webPopupGeneration_ = 0;
     std::map<std::string, bool, std::less<>> popupAvailable_;
     std::map<std::string, nlohmann::json, std::less<>> popupResults_;
+    ShareSheetPresenter shareSheet_;
     std::string statusBar_ = "default";
     bool idleTimer_ = true;
     int vibrations_ = 0;

@@ -165,7 +165,10 @@ void VLOmniata::initialise() {
             }
         }));
     userToken_ = context_.get<VLNotification>().registerListener(
-        {"kFacebookService", "userInfo"}, [this](VLNotification&, const json& payload) { trackUser(payload); });
+        {"kFacebookService", "userInfo"}, [this](VLNotification&, const json& payload) {
+            // The social data service posts [value, key]; a bare record is taken as it is.
+            trackUser(payload.is_array() && !payload.empty() ? payload[0] : payload);
+        });
 }
 
 void VLOmniata::trackUser(const json& userInfo) {

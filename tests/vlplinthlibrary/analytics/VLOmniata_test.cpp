@@ -230,6 +230,10 @@ TEST(VLOmniata, UserProfileDeviceTokenOnIosAndAQuietSubstitute) {
     EXPECT_EQ(plugin->lastArgs("track")[0], "om_user");
     EXPECT_EQ(json::parse(plugin->lastArgs("track")[1].get<std::string>()),
               json({{"gender", "f"}, {"age_min", 18}, {"fb_id", "42"}}));
+    // As the social data service posts it: [value, key].
+    run.context.get<vl::VLNotification>().notify({"kFacebookService", "userInfo"},
+                                                 json::array({{{"gender", "m"}, {"id", "43"}}, "userInfo"}));
+    EXPECT_EQ(json::parse(plugin->lastArgs("track")[1].get<std::string>()), json({{"gender", "m"}, {"fb_id", "43"}}));
     omniata->enablePushNotifications(std::string("tok"));
     EXPECT_EQ(plugin->lastArgs("track"), json({"om_apns_enable", R"({"om_device_token":"tok"})"}));
     EXPECT_EQ(plugin->callCount("enablePushNotifications"), 0u);

@@ -15,6 +15,7 @@
 #include "vlplinthlibrary/old/VLTwitterV1.h"
 #include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
+#include "vlplinthlibrary/social/VLFB.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
     ASSERT_TRUE(current.as<vl::VLProductsDB>());
     EXPECT_TRUE(get<vl::VLRecords>().findClass(vl::VLProductsDB::kClassName));
     EXPECT_TRUE(get<vl::VLRecords>().findClass(vl::VLProductsDBV1::kClassName));
-    EXPECT_FALSE(loader.require("vlplinthlibrary.VLFB-v1")) << "no earlier social client is built yet";
+    // No earlier social client is built yet: the versioned name falls back to
+    // the name without its version, the current client.
+    EXPECT_TRUE(loader.require("vlplinthlibrary.VLFB-v1").as<vl::VLFB>());
 }
 
 }  // namespace
