@@ -1,6 +1,7 @@
 // VLLibraryModules: one call per subsystem's registrar.
 #include "vlplinthlibrary/VLLibraryModules.h"
 
+#include "vlplinthlibrary/ads/VLBridgeModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/contents/VLContentsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
@@ -27,6 +28,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerProgressionModules(registry, libPath);
     registerOldModules(registry, libPath);
     registerContentsModules(registry, libPath);
+    registerBridgeModules(registry, libPath);
 }
 
 }  // namespace vl

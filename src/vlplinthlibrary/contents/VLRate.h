@@ -11,7 +11,7 @@ class Context;
 
 class VLRate {
 public:
-    static constexpr const char* kRateBridgeModule = "RateWrapper";
+    static constexpr const char* kRateBridgeModule = "VLWPWrappers.RateWrapper";
 
     explicit VLRate(Context& context) : context_(context) {}
 
