@@ -2,6 +2,9 @@
 #include "vlplinthlibrary/ads/VLBridgeModules.h"
 
 #include "vlplinthlibrary/ads/RateWrapper.h"
+#include "vlplinthlibrary/ads/VLInterAppCommunication.h"
+#include "vlplinthlibrary/ads/VLPromo.h"
+#include "vlplinthlibrary/ads/VLURLSchemeHandler.h"
 #include "vlplinthlibrary/ads/SystemInfoWrapper.h"
 #include "vlplinthlibrary/ads/VLGAWrapper.h"
 #include "vlplinthlibrary/ads/WPDisplayWrapper.h"
@@ -9,6 +12,7 @@
 #include "vlplinthlibrary/ads/WPLocalNotifications.h"
 #include "vlplinthlibrary/ads/WPShareWrapper.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 
 namespace vl {
 
@@ -36,6 +40,24 @@ void registerBridgeModules(VLModuleRegistry& registry, const std::string& libPat
     registry.add(wp + "WPLocalNotifications",
                  [](ModuleLoad& load) { return pluginBridge<WPLocalNotifications>(load.context); });
     registry.add(wp + "WPShareWrapper", [](ModuleLoad& load) { return serviceModule<WPShareWrapper>(load.context); });
+
+    // The handler listens from its first load on; the links load it with them.
+    registry.add(libPath + "VLURLSchemeHandler", [](ModuleLoad& load) {
+        const bool first = load.context.find<VLURLSchemeHandler>() == nullptr;
+        Module module = serviceModule<VLURLSchemeHandler>(load.context);
+        if (first) load.context.get<VLURLSchemeHandler>().init();
+        return module;
+    });
+    registry.add(libPath + "VLInterAppCommunication", [libPath](ModuleLoad& load) {
+        load.context.get<VLRequire>().require(libPath + "VLURLSchemeHandler");
+        return serviceModule<VLInterAppCommunication>(load.context);
+    });
+    registry.add(libPath + "VLPromo", [](ModuleLoad& load) {
+        const bool first = load.context.find<VLPromo>() == nullptr;
+        Module module = serviceModule<VLPromo>(load.context);
+        if (first) load.context.get<VLPromo>().install();
+        return module;
+    });
 }
 
 }  // namespace vl
