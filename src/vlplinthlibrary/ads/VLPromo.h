@@ -58,6 +58,7 @@ public:
     void displayPromo(const std::string& tag);
 
     const std::map<std::string, Promotion>& promotions() const { return promotions_; }
+    bool fetching() const { return pendingRequest_.has_value(); }
     // Takes in a fetched list (a JSON object of entries); anything else changes nothing.
     void takeIn(const nlohmann::json& list);
 
