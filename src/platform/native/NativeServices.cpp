@@ -10,6 +10,7 @@
 #include "platform/native/Push.h"
 #include "platform/native/Store.h"
 #include "platform/native/TextInput.h"
+#include "platform/native/WindowsPhoneServicesSide.h"
 #include "platform/native/WindowsPhoneStoreSide.h"
 
 namespace platform {
@@ -44,6 +45,12 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
     PushParams push;
     push.mode = params.mode;
     push_ = std::make_unique<Push>(runtime, files, push);
+
+    if (params.store == TargetStore::Microsoft) {
+        WindowsPhoneServicesParams services;
+        services.notifications = localNotifications_.get();
+        windowsPhoneServices_ = std::make_unique<WindowsPhoneServicesSide>(runtime, std::move(services));
+    }
 }
 
 NativeServices::~NativeServices() = default;

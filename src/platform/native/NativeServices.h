@@ -1,7 +1,7 @@
 // NativeServices: every native substitute of one run, made together for the
 // build's store and one mode (the window, headless, or a test's script):
 // alerts, native views, text input, the store (with the Amazon plug-in or the
-// Windows Phone native side when the store asks for them), the game network,
+// Windows Phone native sides when the store asks for them), the game network,
 // local notifications and push registration.
 #pragma once
 
@@ -24,6 +24,7 @@ class Push;
 class Runtime;
 class Store;
 class TextInput;
+class WindowsPhoneServicesSide;
 class WindowsPhoneStoreSide;
 
 struct NativeServicesParams {
@@ -47,6 +48,8 @@ public:
     GameNetwork& gameNetwork() { return *gameNetwork_; }
     LocalNotifications& localNotifications() { return *localNotifications_; }
     Push& push() { return *push_; }
+    // The second platform's service side on a microsoft build, null otherwise.
+    WindowsPhoneServicesSide* windowsPhoneServices() { return windowsPhoneServices_.get(); }
     // The "VLNAmazonIAP" plug-in for an amazon build (to register with the
     // plug-in registry), null otherwise.
     std::shared_ptr<AmazonIapPlugin> amazonPlugin() const { return amazon_; }
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<Push> push_;
     std::shared_ptr<AmazonIapPlugin> amazon_;
     std::unique_ptr<WindowsPhoneStoreSide> windowsPhoneStore_;
+    std::unique_ptr<WindowsPhoneServicesSide> windowsPhoneServices_;
 };
 
 }  // namespace platform

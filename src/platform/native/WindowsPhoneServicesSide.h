@@ -56,6 +56,7 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     size_t callCount(const std::string& name) const;
     bool backgroundRendering() const { return backgroundRendering_; }
+    void setAnonymousId(std::string id) { params_.anonymousId = std::move(id); }
     void setCapture(decltype(WindowsPhoneServicesParams::capture) capture) { params_.capture = std::move(capture); }
 
 private:

@@ -1,8 +1,8 @@
 // VLRate: takes the player to the store's rating page. `rate()` answers
 // whether the page was really shown; it shows nothing when rating is not
 // possible (no "rateApp" pop-up on this device, and not a debug build).
-// On the second phone platform the rate bridge of the adapters answers
-// instead; until that bridge exists, rating there answers false.
+// On the second phone platform the rate bridge "VLWPWrappers.RateWrapper"
+// answers instead.
 #pragma once
 
 namespace vl {
