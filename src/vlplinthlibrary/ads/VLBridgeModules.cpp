@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/ads/VLBridgeModules.h"
 
 #include "vlplinthlibrary/ads/RateWrapper.h"
+#include "vlplinthlibrary/ads/VLAdsOverlay.h"
 #include "vlplinthlibrary/ads/VLInterAppCommunication.h"
 #include "vlplinthlibrary/ads/VLPromo.h"
 #include "vlplinthlibrary/ads/VLURLSchemeHandler.h"
@@ -51,6 +52,11 @@ void registerBridgeModules(VLModuleRegistry& registry, const std::string& libPat
     registry.add(libPath + "VLInterAppCommunication", [libPath](ModuleLoad& load) {
         load.context.get<VLRequire>().require(libPath + "VLURLSchemeHandler");
         return serviceModule<VLInterAppCommunication>(load.context);
+    });
+    // The overlay is a scene: loading the module makes it known to the scene manager by this path.
+    registry.add(libPath + "VLAdsOverlay", [](ModuleLoad& load) {
+        VLAdsOverlay::registerScene(load.context, load.path);
+        return Module::marker("VLAdsOverlay");
     });
     registry.add(libPath + "VLPromo", [](ModuleLoad& load) {
         const bool first = load.context.find<VLPromo>() == nullptr;

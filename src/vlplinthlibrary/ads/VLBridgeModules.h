@@ -1,6 +1,6 @@
 // VLBridgeModules: the second platform's bridges ("<lib>VLWPWrappers.<Name>"),
-// the inter-app links, the open-by-URL handler and the promotions, by their
-// module paths.
+// the inter-app links, the open-by-URL handler, the promotions and the ads
+// overlay scene, by their module paths.
 #pragma once
 
 #include <string>
