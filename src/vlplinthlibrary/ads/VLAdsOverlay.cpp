@@ -1,7 +1,6 @@
 // VLAdsOverlay: the dimmed overlay with its advertisement and buttons.
 #include "vlplinthlibrary/ads/VLAdsOverlay.h"
 
-#include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
@@ -11,6 +10,7 @@
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
+#include "vlplinthlibrary/objects/VLTouchLocker.h"
 
 namespace vl {
 
@@ -18,15 +18,6 @@ namespace {
 
 constexpr double kEdgeInset = 5;
 constexpr double kAdFrameSize = 320;
-
-// The visible area in content units, as the display scales it.
-platform::Bounds visibleScreen(Context& context) {
-    const auto* display = context.find<platform::Display>();
-    if (display == nullptr) return platform::Bounds::of(0, 0, 480, 320);
-    const auto& scaling = display->scaling();
-    const double left = scaling.screenOriginX(), top = scaling.screenOriginY();
-    return platform::Bounds::of(left, top, left + scaling.actualContentWidth(), top + scaling.actualContentHeight());
-}
 
 ConfigVL configVL(Context& context) {
     const auto* root = context.find<VLConfigRoot>();
