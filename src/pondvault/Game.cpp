@@ -37,6 +37,7 @@
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
 #include "platform/native/TextInput.h"
+#include "platform/native/WindowsPhoneServicesSide.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
@@ -210,6 +211,7 @@ int runGame(const Options& options) {
     nativeParams.locale = device.locale;
     platform::NativeServices native(runtime, files, nativeParams);
     native.registerPlugins(plugins);
+    if (auto* windowsPhone = native.windowsPhoneServices()) windowsPhone->setAnonymousId(device.deviceId);
     // Made before the library starts, so the back key reaches an open dialog first.
     platform::AlertView alertView(runtime, display, native.alerts());
     platform::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());

@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/VLLibraryModules.h"
 
 #include "vlplinthlibrary/ads/VLAdsModules.h"
+#include "vlplinthlibrary/ads/VLBridgeModules.h"
 #include "vlplinthlibrary/analytics/VLAnalyticsModules.h"
 #include "vlplinthlibrary/contents/VLContentsModules.h"
 #include "vlplinthlibrary/controls/VLControlsModules.h"
@@ -31,6 +32,7 @@ void registerLibraryModules(VLModuleRegistry& registry, const std::string& libPa
     registerOldModules(registry, libPath);
     registerAdsModules(registry, libPath);
     registerContentsModules(registry, libPath);
+    registerBridgeModules(registry, libPath);
 }
 
 }  // namespace vl

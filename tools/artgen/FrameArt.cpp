@@ -131,6 +131,16 @@ void blob(platform::Display& display, Group& box, double w, double h, Color colo
     oval(display, box, 0, 0, w * 0.46, h * 0.46, color, std::max(1.0, std::min(w, h) * 0.05));
 }
 
+// A round close button: a dark disc with a light cross.
+void closeMark(platform::Display& display, Group& box, double w, double h, Color color) {
+    oval(display, box, 0, 0, w * 0.46, h * 0.46, color, std::max(1.0, std::min(w, h) * 0.06));
+    for (double angle : {45.0, -45.0}) {
+        auto bar = display.newRect(&box, 0, 0, w * 0.56, h * 0.13);
+        bar->setFillColor({0.95f, 0.95f, 0.95f, 1});
+        bar->setRotation(angle);
+    }
+}
+
 }  // namespace
 
 FrameArt artFor(const std::string& frameName, const nlohmann::json& record) {
@@ -171,6 +181,7 @@ void drawArt(platform::Display& display, Group& box, const FrameArt& art, double
     else if (kind == "leaf" || kind == "lilypad") leaf(display, box, w, h, pick({0.25f, 0.6f, 0.2f, 1}));
     else if (kind == "firefly") firefly(display, box, w, h, pick({1, 0.9f, 0.2f, 1}), art.variant);
     else if (kind == "gem") gem(display, box, w, h, pick({0.3f, 0.6f, 1, 1}));
+    else if (kind == "close") closeMark(display, box, w, h, pick({0.2f, 0.2f, 0.22f, 1}));
     else if (kind == "button") button(display, box, w, h, pick({0.95f, 0.55f, 0.1f, 1}));
     else if (kind == "panel") panel(display, box, w, h, pick({0.35f, 0.25f, 0.15f, 1}));
     else if (kind == "cloud") cloud(display, box, w, h, pick({0.95f, 0.95f, 1, 1}));

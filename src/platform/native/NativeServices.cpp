@@ -11,6 +11,7 @@
 #include "platform/native/SocialNetwork.h"
 #include "platform/native/Store.h"
 #include "platform/native/TextInput.h"
+#include "platform/native/WindowsPhoneServicesSide.h"
 #include "platform/native/WindowsPhoneStoreSide.h"
 
 namespace platform {
@@ -91,6 +92,11 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
     social.mode = params.mode;
     social_ = std::make_shared<SocialNetwork>(runtime, files, alerts_.get(), social);
     ui_->setShareSheetPresenter(shareSheetPresenter(*alerts_));
+    if (params.store == TargetStore::Microsoft) {
+        WindowsPhoneServicesParams services;
+        services.notifications = localNotifications_.get();
+        windowsPhoneServices_ = std::make_unique<WindowsPhoneServicesSide>(runtime, std::move(services));
+    }
 }
 
 NativeServices::~NativeServices() = default;

@@ -1,9 +1,8 @@
 // NativeServices: every native substitute of one run, made together for the
 // build's store and one mode (the window, headless, or a test's script):
 // alerts, native views, text input, the store (with the Amazon plug-in or the
-// Windows Phone native side when the store asks for them), the game network,
-// local notifications, push registration and the social network's plug-in.
-#pragma once
+// Windows Phone native sides when the store asks for them), the game network,
+// local notifications, push registration and the social network's plug-in.#pragma once
 
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@ class Runtime;
 class SocialNetwork;
 class Store;
 class TextInput;
+class WindowsPhoneServicesSide;
 class WindowsPhoneStoreSide;
 
 struct NativeServicesParams {
@@ -48,6 +48,8 @@ public:
     GameNetwork& gameNetwork() { return *gameNetwork_; }
     LocalNotifications& localNotifications() { return *localNotifications_; }
     Push& push() { return *push_; }
+    // The second platform's service side on a microsoft build, null otherwise.
+    WindowsPhoneServicesSide* windowsPhoneServices() { return windowsPhoneServices_.get(); }
     // The "VLNAmazonIAP" plug-in for an amazon build (to register with the
     // plug-in registry), null otherwise.
     std::shared_ptr<AmazonIapPlugin> amazonPlugin() const { return amazon_; }
@@ -68,6 +70,7 @@ private:
     std::shared_ptr<AmazonIapPlugin> amazon_;
     std::shared_ptr<SocialNetwork> social_;
     std::unique_ptr<WindowsPhoneStoreSide> windowsPhoneStore_;
+    std::unique_ptr<WindowsPhoneServicesSide> windowsPhoneServices_;
 };
 
 }  // namespace platform

@@ -138,6 +138,7 @@ void NativeUi::replaceActivityIndicatorFunction(ActivityIndicatorFunction functi
 
 bool NativeUi::openURL(const std::string& url) {
     record("openURL", {{"url", url}});
+    if (const size_t end = url.find("://"); end != std::string::npos && hasAppInstalled(url.substr(0, end))) return true;
     if (!isWebAddress(url)) return false;
     if (params_.mode == NativeMode::Scripted) return params_.scriptedOpenAnswer;
     return params_.opener(url);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,8 +121,13 @@ public:
     bool activityIndicatorVisible() const { return activityIndicator_; }
 
     // --- addresses ---
-    // Opens an http or https address outside the game; other schemes answer false.
+    // Opens an http or https address outside the game, or a link into an
+    // installed app's scheme; other schemes answer false.
     bool openURL(const std::string& url);
+    // Other apps on this device, by their URL scheme (none on a desktop
+    // unless a test or the simulator adds them).
+    void installApp(const std::string& scheme) { installedSchemes_.insert(scheme); }
+    bool hasAppInstalled(const std::string& scheme) const { return installedSchemes_.count(scheme) > 0; }
 
     // --- web views and the web popup ---
     std::shared_ptr<WebView> newWebView(ViewBounds bounds);
@@ -177,6 +183,7 @@ private:
     bool activityIndicator_ = false;
     ActivityIndicatorFunction installedIndicator_;
     std::vector<std::shared_ptr<WebView>> webViews_;
+    std::set<std::string> installedSchemes_;
     std::uint64_t nextWebViewId_ = 1;
     std::optional<WebPopupState> webPopup_;
     UrlRequestListener webPopupListener_;

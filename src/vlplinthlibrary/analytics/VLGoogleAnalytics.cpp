@@ -20,7 +20,7 @@ bool microsoftBuild(Context& context) {
 
 VLGoogleAnalytics::VLGoogleAnalytics(Context& context) {
     if (microsoftBuild(context)) {
-        plugin_ = NativePlugin::find(context, kSecondPlatformTracker, false);
+        plugin_ = NativePlugin::findBridge(context, kSecondPlatformTracker, NativePlugin::bridgePath(context, "VLGAWrapper"));
     } else {
         plugin_ = NativePlugin::find(context, kPluginName, true);
     }

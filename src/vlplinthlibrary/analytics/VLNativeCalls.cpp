@@ -3,9 +3,11 @@
 
 #include "platform/Json.h"
 #include "platform/Plugins.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 
 namespace vl {
 
@@ -35,6 +37,20 @@ NativePlugin NativePlugin::find(Context& context, const std::string& name, bool 
         if (printMissing) context.get<VLLogger>().debugLine("Plinth Enterprise: " + name + " missing.");
     }
     return handle;
+}
+
+NativePlugin NativePlugin::findBridge(Context& context, const std::string& name, const std::string& modulePath) {
+    NativePlugin handle = find(context, name, false);
+    if (handle.available()) return handle;
+    handle.plugin_ = context.get<VLRequire>().require<platform::Plugin>(modulePath);
+    handle.calls_ = dynamic_cast<VLNativeCalls*>(handle.plugin_.get());
+    if (handle.calls_ == nullptr) handle.plugin_ = nullptr;
+    return handle;
+}
+
+std::string NativePlugin::bridgePath(Context& context, const std::string& module) {
+    const auto* root = context.find<VLConfigRoot>();
+    return (root != nullptr ? root->configVL.libPath : ConfigVL{}.libPath) + "VLWPWrappers." + module;
 }
 
 NativePlugin NativePlugin::load(Context& context, const std::string& name, std::vector<std::string> functions,

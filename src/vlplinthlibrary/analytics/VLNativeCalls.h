@@ -39,6 +39,12 @@ public:
     // a missing one; with `printMissing` the line "Plinth Enterprise: <name>
     // missing." is printed.
     static NativePlugin find(Context& context, const std::string& name, bool printMissing);
+    // A bridge of a higher subsystem that offers the plug-in's operations:
+    // the plug-in registry's `name` when the build has one, else the module
+    // at `modulePath` through the module loader (reported when missing).
+    static NativePlugin findBridge(Context& context, const std::string& name, const std::string& modulePath);
+    // The library's module path of a second-platform bridge ("<lib>VLWPWrappers.<module>").
+    static std::string bridgePath(Context& context, const std::string& module);
     // Through the plug-in loader: a missing plug-in is reported the loader's
     // way and replaced by its substitute (which prints its calls unless silent).
     static NativePlugin load(Context& context, const std::string& name, std::vector<std::string> functions,

@@ -12,7 +12,8 @@ VLNativeLocalNotifications::VLNativeLocalNotifications(Context& context, VLNativ
     plugin_ = NativePlugin::find(context, kPluginName, false);
     const auto* devices = context.find<VLDevices>();
     if (!plugin_.available() && devices != nullptr && devices->winphone) {
-        plugin_ = NativePlugin::find(context, kSecondPlatformBridge, false);
+        plugin_ = NativePlugin::findBridge(context, kSecondPlatformBridge,
+                                           NativePlugin::bridgePath(context, "WPLocalNotifications"));
     }
     if (!plugin_.available()) context.get<VLLogger>().debugLine(std::string("Plinth Enterprise: ") + kPluginName + " missing.");
 }

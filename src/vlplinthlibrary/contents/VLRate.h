@@ -1,8 +1,8 @@
 // VLRate: takes the player to the store's rating page. `rate()` answers
 // whether the page was really shown; it shows nothing when rating is not
 // possible (no "rateApp" pop-up on this device, and not a debug build).
-// On the second phone platform the rate bridge of the adapters answers
-// instead; until that bridge exists, rating there answers false.
+// On the second phone platform the rate bridge "VLWPWrappers.RateWrapper"
+// answers instead.
 #pragma once
 
 namespace vl {
@@ -11,7 +11,7 @@ class Context;
 
 class VLRate {
 public:
-    static constexpr const char* kRateBridgeModule = "RateWrapper";
+    static constexpr const char* kRateBridgeModule = "VLWPWrappers.RateWrapper";
 
     explicit VLRate(Context& context) : context_(context) {}
 

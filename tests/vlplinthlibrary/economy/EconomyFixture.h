@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
+#include "platform/Http.h"
 #include "platform/Plugins.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -111,11 +112,13 @@ inline platform::StoreParams storeParams(const vl::VLStoreFlags& flags) {
 // One start of the game over the fixture's directory, with the platform's
 // alerts and store in scripted mode.
 struct EconomyRun {
-    EconomyRun(const testsupport::TempDir& dir, vl::VLStoreFlags store)
+    // `withHttp`: the context gets an HTTP client (for loopback servers).
+    EconomyRun(const testsupport::TempDir& dir, vl::VLStoreFlags store, bool withHttp = false)
         : files(platform::Files::layoutFor(dir / "data", dir / "resources")),
           alerts(runtime, platform::AlertsParams{platform::NativeMode::Scripted}),
           platformStore(runtime, files, &alerts, storeParams(store)),
-          context(vl::ContextPlatform{&runtime, &files, &plugins, &random, nullptr}) {
+          http(withHttp ? std::make_unique<platform::HttpClient>(runtime) : nullptr),
+          context(vl::ContextPlatform{&runtime, &files, &plugins, &random, http.get()}) {
         auto root = std::make_shared<vl::VLConfigRoot>();
         root->store = std::move(store);
         context.set(root);
@@ -161,6 +164,7 @@ struct EconomyRun {
     platform::Random random{11};
     platform::Alerts alerts;
     platform::Store platformStore;
+    std::unique_ptr<platform::HttpClient> http;
     std::shared_ptr<RecordingIndicator> indicator = std::make_shared<RecordingIndicator>();
     vl::Context context;
     std::shared_ptr<RecordingBackend> analytics = std::make_shared<RecordingBackend>();
@@ -182,7 +186,7 @@ protected:
     // A fresh start of the game on the same files.
     EconomyRun& start() {
         run.reset();
-        run = std::make_unique<EconomyRun>(temp, store);
+        run = std::make_unique<EconomyRun>(temp, store, withHttp);
         if (fileStorage) {
             run->context.set(std::make_shared<vl::VLTableToDisk>(run->context, vl::VLTableToDiskParams{true, {}}));
         }
@@ -211,6 +215,7 @@ protected:
     testsupport::TempDir temp;
     vl::VLStoreFlags store{{{"google", true}}};
     bool fileStorage = false;
+    bool withHttp = false;
     std::shared_ptr<ManualStore> manual = std::make_shared<ManualStore>();  // tables as JSON files (the simulator's storage), which a test can damage
     std::unique_ptr<EconomyRun> run;
 };
