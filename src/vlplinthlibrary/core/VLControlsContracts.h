@@ -46,4 +46,12 @@ struct WidgetButtons {
                                                             const nlohmann::json& initialState) = 0;
 };
 
+// The widget kit's scroll view, made from its option record (top, left,
+// width, height, hideBackground, maskFile, bgColor and the rest); a kit
+// without one does not offer this.
+struct WidgetScrollViews {
+    virtual ~WidgetScrollViews() = default;
+    virtual std::shared_ptr<platform::DisplayObject> newScrollView(const nlohmann::json& options) = 0;
+};
+
 }  // namespace vl::contract

@@ -196,7 +196,8 @@ public:
     std::shared_ptr<platform::DisplayObject> newImage(const ImageBuilder& builder) { return builder ? builder() : nullptr; }
 
     // --- areas: parameter records are completed in place with the defaults ---
-    std::shared_ptr<VLTiledImage> newTiledImage(nlohmann::json& params);
+    // `tileMaker`, when given, makes each tile in place of params.image.
+    std::shared_ptr<VLTiledImage> newTiledImage(nlohmann::json& params, const ImageBuilder& tileMaker = {});
     std::shared_ptr<platform::DisplayObject> newBackgroundImage(const nlohmann::json& imageParams);
     std::shared_ptr<platform::DisplayObject> newBackground(nlohmann::json& params);
     std::shared_ptr<platform::DisplayObject> newGradient(nlohmann::json& params);
@@ -221,19 +222,22 @@ public:
     // with the factories' images while it is held.
     std::shared_ptr<platform::ImageSheet> openImageSheet(const std::string& imagePath, const std::string& infoPath);
 
+    // The sheets and frames behind the factories' images.
+    VLImageSheets& imageSheets();
+
     // Where "WARNING : " lines go (the console by default).
     Printer printer;
 
 private:
     enum class TextKind { Text, Multiline, Aligned };
     std::shared_ptr<platform::DisplayObject> makeStyledText(StyledTextParams& params, TextKind kind);
-    VLImageSheets& imageSheets();
     std::shared_ptr<platform::DisplayObject> newImageFromRecord(ImageParams params);
     // The record of `style` in `section` of the sheet named by params.styleSheet.
     nlohmann::json styleRecord(const nlohmann::json& params, const std::string& section, const std::string& function);
     // A style named inside another record: looked up in the default sheet.
     nlohmann::json innerStyle(const nlohmann::json& style, const std::string& section, const std::string& function);
-    std::shared_ptr<platform::DisplayObject> lineOfTiles(const nlohmann::json& params, bool across);
+    std::shared_ptr<platform::DisplayObject> lineOfTiles(const nlohmann::json& params, bool across,
+                                                         const ImageBuilder& tileMaker);
     std::shared_ptr<platform::DisplayObject> borderPiece(const nlohmann::json& piece, bool horizontalEdge);
     std::shared_ptr<platform::DisplayObject> styledLabel(const nlohmann::json& style, const nlohmann::json& label,
                                                        const char* alignField);

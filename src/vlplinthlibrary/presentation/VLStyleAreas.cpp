@@ -36,7 +36,8 @@ void VLTiledImage::setFillColor(platform::Color color) {
 
 // --- tiled images --------------------------------------------------------------
 
-std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params, bool across) {
+std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params, bool across,
+                                                              const ImageBuilder& tileMaker) {
     const char* name = across ? "addNewHorizontalLine" : "addNewVerticalLine";
     const double limit = number(params, across ? "width" : "height");
     const double count = number(params, across ? "horizontalTiles" : "verticalTiles");
@@ -48,7 +49,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params
     while (laid < limit || tiles < count) {
         std::shared_ptr<platform::DisplayObject> tile;
         try {
-            tile = newImage(ImageParams::fromJson(params["image"]));
+            tile = tileMaker ? tileMaker() : newImage(ImageParams::fromJson(params["image"]));
         } catch (const std::exception& failure) {
             throw Error(std::string("ERROR : Style : ") + name + " - invalid tile image\n" + failureText(&failure));
         }
@@ -77,7 +78,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params
     return line;
 }
 
-std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
+std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params, const ImageBuilder& tileMaker) {
     completeWith(params, {{"image", json::object()}, {"tileOffsetX", 0}, {"tileOffsetY", 0}, {"width", 0}, {"height", 0},
                           {"horizontalTiles", 0}, {"verticalTiles", 0}, {"constrainScale", false}});
     auto result = std::make_shared<VLTiledImage>();
@@ -93,7 +94,7 @@ std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
         double laid = 0;
         int count = 0;
         while (laid < height || count < lines) {
-            auto line = lineOfTiles(params, true);
+            auto line = lineOfTiles(params, true, tileMaker);
             collect(line);
             line->setAnchor(0, 0);
             if (flag(params, "mirrorVertically") && count % 2 == 1) line->setYScale(-line->yScale()), line->setAnchorY(1);
@@ -109,7 +110,7 @@ std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
         if (!flag(params, "constrainScale") && height > 0) stretch(*block, std::nullopt, height);
         result->insert(block);
     } else {
-        auto line = lineOfTiles(params, across);
+        auto line = lineOfTiles(params, across, tileMaker);
         collect(line);
         result->insert(line);
     }
