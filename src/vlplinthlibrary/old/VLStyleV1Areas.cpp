@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/display/Display.h"
-#include "platform/display/Shapes.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLImageSheets.h"
@@ -184,35 +183,9 @@ std::shared_ptr<platform::Group> VLStyleV1::newBorder(json& params) {
 }
 
 std::shared_ptr<VLBox> VLStyleV1::newBox(json& params) {
-    completeWith(params, {{"style", 1}});
     completeWithScreen(params, {"x=centerX", "y=centerY", "width=screenWidth", "height=screenHeight"});
-    json style = styleRecord(params, "box", "newBox");
-    completeWith(style["inset"], {{"left", 0}, {"top", 0}, {"right", 0}, {"bottom", 0}});
-    const json& inset = style["inset"];
-    const double width = number(params, "width"), height = number(params, "height");
-    const double left = number(inset, "left"), top = number(inset, "top");
-    const double right = number(inset, "right"), bottom = number(inset, "bottom");
-    auto box = std::make_shared<VLBox>();
-    if (style.contains("background")) {
-        // Named styles inside the box's style come from the default sheet.
-        json background{{"style", style["background"]}, {"width", width - left - right}, {"height", height - top - bottom}};
-        box->background = newBackground(background);
-    } else if (auto color = colorFromJson(style.value("color", json()))) {
-        auto rect = platform::Rect::create(width - left - right, height - top - bottom);
-        rect->setFillColor(*color);
-        box->background = rect;
-    }
-    if (box->background) {
-        box->background->setPosition((left - right) / 2, (top - bottom) / 2);
-        box->insert(box->background);
-    }
-    if (style.contains("border")) {
-        json border{{"style", style["border"]}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height}};
-        box->border = newBorder(border);
-        box->insert(box->border);
-    }
-    box->setPosition(number(params, "x"), number(params, "y"));
-    return box;
+    // A box without a background is no failure in this version.
+    return style_.newBox(params, false);
 }
 
 std::shared_ptr<VLLabelled> VLStyleV1::newHeader(json& params) {

@@ -211,7 +211,9 @@ public:
                                                     const std::vector<ButtonHandlers>& handlers = {});
 
     // --- panels and lists ---
-    std::shared_ptr<VLBox> newBox(nlohmann::json& params);
+    // `backgroundRequired`: a style without background or colour is an error;
+    // otherwise the box just has no background.
+    std::shared_ptr<VLBox> newBox(nlohmann::json& params, bool backgroundRequired = true);
     std::shared_ptr<VLLabelled> newHeader(nlohmann::json& params);
     std::shared_ptr<VLLabelled> newHolder(nlohmann::json& params);
     std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
