@@ -240,6 +240,25 @@ double* DisplayObject::valueSlot(Property property) {
     }
 }
 
+void DisplayObject::setReferencePoint(ReferencePoint point) {
+    // Where the unanchored contents begin, in the parent's coordinates.
+    auto contentsOrigin = [this] {
+        Point origin;
+        if (isGroup()) {
+            origin = static_cast<const Group&>(*this).childOffset().apply(0, 0);
+        } else if (const Bounds bounds = localBounds(); !bounds.empty()) {
+            origin = {bounds.xMin, bounds.yMin};
+        }
+        return localTransform().apply(origin.x, origin.y);
+    };
+    const Point before = contentsOrigin();
+    if (isGroup()) static_cast<Group&>(*this).setAnchorChildren(true);
+    const Point anchor = anchorOf(point);
+    setAnchor(anchor.x, anchor.y);
+    const Point after = contentsOrigin();
+    translate(before.x - after.x, before.y - after.y);
+}
+
 Bounds DisplayObject::anchoredBox(double w, double h) const {
     const double left = -anchorX() * w, top = -anchorY() * h;
     return Bounds::of(left, top, left + w, top + h);

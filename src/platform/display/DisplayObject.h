@@ -138,6 +138,10 @@ public:
     void setPosition(double newX, double newY) { setX(newX), setY(newY); }
     void setScale(double sx, double sy) { setXScale(sx), setYScale(sy); }
     void setAnchor(double ax, double ay) { setAnchorX(ax), setAnchorY(ay); }
+    // Makes `point` of the object's bounds the one its x and y denote. The
+    // object stays where it is on the screen; its x and y change instead. A
+    // group anchors its children as one block from then on.
+    void setReferencePoint(ReferencePoint point);
     void translate(double dx, double dy) { setX(x() + dx), setY(y() + dy); }
     void scale(double sx, double sy) { setXScale(xScale() * sx), setYScale(yScale() * sy); }
     void rotate(double degrees) { setRotation(rotation() + degrees); }

@@ -18,6 +18,36 @@ struct Point {
     double x = 0, y = 0;
 };
 
+// The nine named points of an object's bounds, for code that places objects
+// by reference points rather than by anchors.
+enum class ReferencePoint {
+    Center,
+    TopCenter,
+    BottomCenter,
+    CenterLeft,
+    CenterRight,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// The anchor of a reference point: (0, 0) the top-left, (1, 1) the bottom-right.
+inline Point anchorOf(ReferencePoint point) {
+    switch (point) {
+        case ReferencePoint::TopLeft: return {0, 0};
+        case ReferencePoint::TopCenter: return {0.5, 0};
+        case ReferencePoint::TopRight: return {1, 0};
+        case ReferencePoint::CenterLeft: return {0, 0.5};
+        case ReferencePoint::CenterRight: return {1, 0.5};
+        case ReferencePoint::BottomLeft: return {0, 1};
+        case ReferencePoint::BottomCenter: return {0.5, 1};
+        case ReferencePoint::BottomRight: return {1, 1};
+        case ReferencePoint::Center: break;
+    }
+    return {0.5, 0.5};
+}
+
 // An axis-aligned box; empty() until something is added.
 struct Bounds {
     double xMin = std::numeric_limits<double>::infinity();

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/display/Geometry.h"
+
 namespace platform {
 class DisplayObject;
 class Files;
@@ -139,17 +141,7 @@ void showSeriousError(const std::string& message, const std::string& stackTrace,
                       const AlertPresenter& presenter = {});
 
 // The nine reference points of display objects and their anchors.
-enum class ReferencePoint {
-    Center,
-    TopCenter,
-    BottomCenter,
-    CenterLeft,
-    CenterRight,
-    TopLeft,
-    TopRight,
-    BottomLeft,
-    BottomRight,
-};
+using ReferencePoint = platform::ReferencePoint;
 struct Anchor {
     double x = 0.5;
     double y = 0.5;

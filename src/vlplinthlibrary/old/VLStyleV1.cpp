@@ -1,8 +1,10 @@
 // VLStyleV1: the earlier style module's sheets, texts, images and level bar
-// (see the header).
+// (see the header); VLStyleV1Areas.cpp and VLStyleV1Controls.cpp hold the
+// other factories.
 #include "vlplinthlibrary/old/VLStyleV1.h"
 
 #include <cctype>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -165,11 +167,32 @@ void VLLevelBarV1::resume() { controls_.resumeAllTransitions(); }
 // --- the module -------------------------------------------------------------------
 
 VLStyleV1::VLStyleV1(Context& context) : context_(context), style_(context) {
-    // Defaults that name the screen keep the geometry of the moment the module loaded.
-    if (auto* screen = context.find<VLScreenDimensions>()) {
-        loadCenterX_ = screen->geometry().centerX;
-        loadCenterY_ = screen->geometry().centerY;
+    if (auto* screen = context.find<VLScreenDimensions>()) loadScreen_ = screen->geometry();
+}
+
+void VLStyleV1::completeWithScreen(json& params, std::initializer_list<const char*> keys) {
+    if (!params.is_object()) params = json::object();
+    const std::map<std::string, double> screen{
+        {"centerX", loadScreen_.centerX},         {"centerY", loadScreen_.centerY},
+        {"screenWidth", loadScreen_.screenWidth}, {"screenHeight", loadScreen_.screenHeight},
+        {"screenTop", loadScreen_.screenTop},     {"screenLeft", loadScreen_.screenLeft},
+        {"screenRight", loadScreen_.screenRight}, {"screenBottom", loadScreen_.screenBottom},
+    };
+    // Each key is "field=geometry": the field takes that screen value when absent.
+    for (const std::string key : keys) {
+        const auto split = key.find('=');
+        const std::string field = key.substr(0, split), source = key.substr(split + 1);
+        if (!params.contains(field)) params[field] = screen.at(source);
     }
+}
+
+json VLStyleV1::styleRecord(const json& params, const std::string& section, const std::string& context) {
+    SheetRef sheet;
+    if (auto found = params.find("styleSheet"); found != params.end() && !found->is_null()) {
+        sheet = found->is_string() ? SheetRef(found->get<std::string>()) : SheetRef(*found);
+    }
+    auto record = style_.getStyle(StyleRef(params.value("style", json())), style_.getStyleSheet(sheet, section), context);
+    return record ? *record : json::object();
 }
 
 void VLStyleV1::load() { style_.load(); }
@@ -178,6 +201,21 @@ std::shared_ptr<platform::DisplayObject> VLStyleV1::newText(StyledTextParams par
     params.localize = false;
     if (!params.referencePoint) params.referencePoint = ReferencePoint::Center;
     return style_.newText(std::move(params));
+}
+
+std::shared_ptr<platform::DisplayObject> VLStyleV1::newMultilineText(StyledTextParams params) {
+    if (!params.referencePoint) params.referencePoint = ReferencePoint::Center;
+    return style_.newMultilineText(std::move(params));
+}
+
+std::shared_ptr<platform::DisplayObject> VLStyleV1::newAlignedText(StyledTextParams params) {
+    if (!params.referencePoint) params.referencePoint = ReferencePoint::Center;
+    return style_.newAlignedText(std::move(params));
+}
+
+std::shared_ptr<VLCountingText> VLStyleV1::newUpdatableText(StyledCountingTextParams params) {
+    if (!params.referencePoint) params.referencePoint = ReferencePoint::Center;
+    return style_.newUpdatableText(std::move(params));
 }
 
 std::shared_ptr<platform::DisplayObject> VLStyleV1::newImage(const json& imageParams) {
@@ -226,7 +264,8 @@ std::shared_ptr<VLLevelBarV1> VLStyleV1::newLevelBar(LevelBarParams params) {
     bar->maxX = params.maxX;
     bar->fill_->setX(params.minX);
 
-    bar->setPosition(params.x.value_or(loadCenterX_), params.y.value_or(loadCenterY_));
+    bar->setReferencePoint(ReferencePoint::Center);
+    bar->setPosition(params.x.value_or(loadScreen_.centerX), params.y.value_or(loadScreen_.centerY));
     bar->setLevelString(params.initialLevel);
     bar->setPercentComplete(params.initialPercent);
     return bar;

@@ -240,7 +240,8 @@ public:
     std::shared_ptr<platform::DisplayObject> newImage(const ImageBuilder& builder) { return builder ? builder() : nullptr; }
 
     // --- areas: parameter records are completed in place with the defaults ---
-    std::shared_ptr<VLTiledImage> newTiledImage(nlohmann::json& params);
+    // `tileMaker`, when given, makes each tile in place of params.image.
+    std::shared_ptr<VLTiledImage> newTiledImage(nlohmann::json& params, const ImageBuilder& tileMaker = {});
     std::shared_ptr<platform::DisplayObject> newBackgroundImage(const nlohmann::json& imageParams);
     std::shared_ptr<platform::DisplayObject> newBackground(nlohmann::json& params);
     std::shared_ptr<platform::DisplayObject> newGradient(nlohmann::json& params);
@@ -260,7 +261,9 @@ public:
                                                     const std::vector<ButtonHandlers>& handlers = {});
 
     // --- panels and lists ---
-    std::shared_ptr<VLBox> newBox(nlohmann::json& params);
+    // `backgroundRequired`: a style without background or colour is an error;
+    // otherwise the box just has no background.
+    std::shared_ptr<VLBox> newBox(nlohmann::json& params, bool backgroundRequired = true);
     std::shared_ptr<VLLabelled> newHeader(nlohmann::json& params);
     std::shared_ptr<VLLabelled> newHolder(nlohmann::json& params);
     std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
@@ -277,13 +280,15 @@ public:
     // with the factories' images while it is held.
     std::shared_ptr<platform::ImageSheet> openImageSheet(const std::string& imagePath, const std::string& infoPath);
 
+    // The sheets and frames behind the factories' images.
+    VLImageSheets& imageSheets();
+
     // Where "WARNING : " lines go (the console by default).
     Printer printer;
 
 private:
     enum class TextKind { Text, Multiline, Aligned };
     std::shared_ptr<platform::DisplayObject> makeStyledText(StyledTextParams& params, TextKind kind);
-    VLImageSheets& imageSheets();
     std::shared_ptr<platform::DisplayObject> newImageFromRecord(ImageParams params);
     // A sheet and its description, each given by path (loaded) or as an object.
     std::pair<std::shared_ptr<platform::ImageSheet>, std::shared_ptr<SheetInfo>> sheetAndInfo(

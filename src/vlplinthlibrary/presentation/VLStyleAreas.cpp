@@ -82,9 +82,9 @@ std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params
     return line;
 }
 
-std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params) {
+std::shared_ptr<VLTiledImage> VLStyle::newTiledImage(json& params, const ImageBuilder& tileMaker) {
     auto result = std::make_shared<VLTiledImage>();
-    layTiles(*result, params, nullptr);
+    layTiles(*result, params, tileMaker);
     return result;
 }
 

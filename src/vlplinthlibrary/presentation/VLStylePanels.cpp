@@ -81,7 +81,7 @@ void VLLabelled::setValue(const json& value) { setText(labelString(value)); }
 
 // --- boxes -----------------------------------------------------------------------
 
-std::shared_ptr<VLBox> VLStyle::newBox(json& params) {
+std::shared_ptr<VLBox> VLStyle::newBox(json& params, bool backgroundRequired) {
     const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
     completeWith(params, {{"style", 1}, {"x", screen.centerX}, {"y", screen.centerY}, {"width", screen.screenWidth},
                           {"height", screen.screenHeight}});
@@ -101,9 +101,11 @@ std::shared_ptr<VLBox> VLStyle::newBox(json& params) {
         rect->setFillColor(*color);
         box->background = rect;
     }
-    if (!box->background) throw Error("VLStyle : newBox - the box style gives no background or color");
-    box->background->setPosition((left - right) / 2, (top - bottom) / 2);
-    box->insert(box->background);
+    if (!box->background && backgroundRequired) throw Error("VLStyle : newBox - the box style gives no background or color");
+    if (box->background) {
+        box->background->setPosition((left - right) / 2, (top - bottom) / 2);
+        box->insert(box->background);
+    }
     if (style.contains("border")) {
         json border{{"style", innerStyle(style["border"], "border", "newBox")}, {"x", 0}, {"y", 0}, {"width", width},
                     {"height", height}};
