@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/core/VLSocialContracts.h"
 #include "vlplinthlibrary/social/DummyFacebook.h"
 #include "vlplinthlibrary/social/DummyVLParse.h"
@@ -51,6 +52,16 @@ private:
     std::weak_ptr<VLFB> client_;
 };
 
+// What the home screen's page button sees of the client.
+class SocialPageContract : public contract::SocialPage {
+public:
+    explicit SocialPageContract(std::shared_ptr<VLFB> client) : client_(std::move(client)) {}
+    void openVelmoFBPage() override { client_->openVelmoFBPage(); }
+
+private:
+    std::shared_ptr<VLFB> client_;
+};
+
 Module clientModule(ModuleLoad& load) {
     auto client = load.context.findShared<VLFB>();
     if (!client) {
@@ -60,7 +71,8 @@ Module clientModule(ModuleLoad& load) {
     }
     return Module::of(client)
         .with<SocialAchievements>(client)
-        .with<contract::WallPost>(std::make_shared<WallPostContract>(load.context, client));
+        .with<contract::WallPost>(std::make_shared<WallPostContract>(load.context, client))
+        .with<contract::SocialPage>(std::make_shared<SocialPageContract>(client));
 }
 
 }  // namespace

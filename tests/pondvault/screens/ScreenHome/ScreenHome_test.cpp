@@ -76,7 +76,7 @@ TEST(ScreenHome, ButtonsOfMissingScreensAndServicesSayNotAvailableAndStayHome) {
     screens::World world;
     world.start();
     const std::size_t before = world.native.alerts().shown().size();
-    const std::vector<const char*> missing{"btMoreGames", "btFacebook"};
+    const std::vector<const char*> missing{"btMoreGames"};
     for (const char* button : missing) {
         world.press(button);
         world.settle();
