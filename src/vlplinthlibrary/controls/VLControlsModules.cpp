@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/controls/VLSwipe.h"
 #include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
+#include "vlplinthlibrary/controls/WidgetScrollView.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLControlsContracts.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -85,13 +86,26 @@ private:
     Context& context_;
 };
 
+class KitScrollViews : public contract::WidgetScrollViews {
+public:
+    explicit KitScrollViews(Context& context) : context_(context) {}
+    std::shared_ptr<platform::Group> newScrollView(const nlohmann::json& options) override {
+        return WidgetScrollView::create(context_, WidgetScrollViewOptions::from(options));
+    }
+
+private:
+    Context& context_;
+};
+
 Module kitModule(Context& context) {
     auto kit = context.findShared<WidgetKit>();
     if (!kit) {
         context.get<WidgetKit>();
         kit = context.findShared<WidgetKit>();
     }
-    return Module::of(kit).with<contract::WidgetButtons>(std::make_shared<KitButtons>(*kit));
+    return Module::of(kit)
+        .with<contract::WidgetButtons>(std::make_shared<KitButtons>(*kit))
+        .with<contract::WidgetScrollViews>(std::make_shared<KitScrollViews>(context));
 }
 
 // The counted alerts on their own connection to the library's database.

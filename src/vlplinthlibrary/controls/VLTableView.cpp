@@ -1,7 +1,9 @@
 // VLTableView: rows, recycling, touch, highlight, momentum and bounce.
 #include "vlplinthlibrary/controls/VLTableView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
@@ -53,6 +55,7 @@ VLTableView::VLTableView(Private, Context& context, VLTableViewParams params)
 }
 
 VLTableView::~VLTableView() {
+    stopFrame(headerFrame_);
     stopFrame(momentumFrame_);
     stopFrame(samplingFrame_);
     stopFrame(highlightFrame_);
@@ -67,12 +70,107 @@ void VLTableView::build() {
     listItems_ = platform::Group::create();
     insert(listItems_);
     viewSize_ = visibleHeight - p_.top - p_.bottom;
-    numRender_ = std::min(static_cast<int>(std::ceil(viewSize_ / p_.rowSize)) + 2, entryCount());
-    for (int entry = 1; entry <= numRender_; ++entry) {
-        auto row = newListItem(entry);
-        row->setPosition(0, entryY(entry));
+    buildEntries();
+    const int dataCount = static_cast<int>(p_.data.size());
+    numRender_ = std::min(static_cast<int>(std::ceil(viewSize_ / p_.rowSize)) + 2, dataCount);
+    for (int number = firstData_, made = 0; number != 0 && made < numRender_; number = nextDataEntry(number), ++made) {
+        auto row = newListItem(number);
+        row->setPosition(entry(number).xInit, entry(number).yInit);
         listItems_->insert(row);
         rows_.push_back(row);
+    }
+    buildHeaders();
+}
+
+void VLTableView::buildEntries() {
+    auto append = [&](nlohmann::json data, const char* type, double height) {
+        const double y = entries_.empty() ? 0 : entries_.back().yInit + entries_.back().height;
+        entries_.push_back({std::move(data), type, 0, y, height});
+    };
+    if (p_.cat.empty()) {
+        for (const auto& row : p_.data) append(row, "data", p_.rowSize);
+    } else {
+        auto categoryOf = [&](const nlohmann::json& row) {
+            return row.is_object() && row.contains(p_.cat) ? row[p_.cat] : nlohmann::json();
+        };
+        std::vector<nlohmann::json> categories = p_.order;
+        for (const auto& row : p_.data) {
+            const nlohmann::json category = categoryOf(row);
+            if (std::find(categories.begin(), categories.end(), category) == categories.end()) categories.push_back(category);
+        }
+        for (const auto& category : categories) {
+            append(category, "header", kHeaderHeight);
+            for (const auto& row : p_.data) {
+                if (categoryOf(row) == category) append(row, "data", p_.rowSize);
+            }
+        }
+    }
+    for (int number = 1; number <= static_cast<int>(entries_.size()); ++number) {
+        if (entry(number).isHeader()) continue;
+        if (firstData_ == 0) firstData_ = number;
+        lastData_ = number;
+    }
+}
+
+int VLTableView::nextDataEntry(int number) const {
+    for (int next = number + 1; next <= static_cast<int>(entries_.size()); ++next) {
+        if (!entry(next).isHeader()) return next;
+    }
+    return 0;
+}
+
+int VLTableView::previousDataEntry(int number) const {
+    for (int previous = number - 1; previous >= 1; --previous) {
+        if (!entry(previous).isHeader()) return previous;
+    }
+    return 0;
+}
+
+// --- category headers ------------------------------------------------------------------
+
+void VLTableView::buildHeaders() {
+    auto* display = context_.find<platform::Display>();
+    // The bands are as wide as the rows (the screen's width when there are none).
+    platform::Bounds rowBounds{0, 0, context_.get<VLScreenDimensions>().geometry().screenWidth, 0};
+    if (!rows_.empty()) rowBounds = rows_.front()->localBounds();
+    const double width = std::max(rowBounds.width(), 1.0);
+    for (const auto& item : entries_) {
+        if (!item.isHeader()) continue;
+        auto header = std::make_shared<VLTableHeader>();
+        header->category = item.objectData, header->yInit = item.yInit, header->height = item.height;
+        // Without a colour of its own a band is dark, so the rows passing under it stay hidden.
+        auto band = platform::Rect::create(width, item.height);
+        band->setAnchor(0, 0);
+        band->setX(rowBounds.xMin);
+        band->setFillColor(p_.categoryBackground.value_or(platform::Color{0.15f, 0.15f, 0.2f, 1}));
+        header->insert(band);
+        if (display != nullptr) {
+            platform::TextParams text;
+            text.text = item.objectData.is_string() ? item.objectData.get<std::string>()
+                                                    : (item.objectData.is_null() ? std::string() : item.objectData.dump());
+            text.font = platform::Fonts::kSystemFontBold;
+            text.fontSize = 14;
+            auto label = display->newText(header.get(), text);
+            label->setAnchor(0, 0.5);
+            label->setPosition(rowBounds.xMin + 10, item.height / 2);
+        }
+        insert(header);  // above the rows
+        headers_.push_back(header);
+    }
+    if (headers_.empty()) return;
+    placeHeaders();
+    startFrame(headerFrame_, &VLTableView::headerStep);
+}
+
+void VLTableView::placeHeaders() {
+    const double offset = listItems_->y();
+    // From the last header up: each sticks to the top edge once scrolled past,
+    // but never below the top of the header after it.
+    double limit = std::numeric_limits<double>::infinity();
+    for (auto header = headers_.rbegin(); header != headers_.rend(); ++header) {
+        const double y = std::min(std::max((*header)->yInit + offset, 0.0), limit - (*header)->height);
+        (*header)->setY(y);
+        limit = y;
     }
 }
 
@@ -109,34 +207,35 @@ std::shared_ptr<VLTableRow> VLTableView::newListItem(int entry) {
     return row;
 }
 
-void VLTableView::render(VLTableRow& row, int entry) {
+void VLTableView::render(VLTableRow& row, int number) {
     if (row.content) row.remove(row.content.get());
-    row.content = p_.callback(p_.data[static_cast<size_t>(entry - 1)]);
+    row.content = p_.callback(entry(number).objectData);
     if (row.content) row.insert(row.content);
-    row.id = entry;
+    row.id = number;
 }
 
 void VLTableView::recycle() {
     if (rows_.size() < 2) return;  // nothing to take from one end for the other
     const double bottomEdge = viewSize_ - listItems_->y();
-    auto secondToLast = [&] { return rows_[rows_.size() - 2]; };
-    if (secondToLast()->y() + p_.rowSize < bottomEdge) {
-        while (secondToLast()->y() + p_.rowSize < bottomEdge && rows_.back()->id < entryCount()) {
+    auto bottomOf = [&](const VLTableRow& row) { return row.y() + entry(row.id).height; };
+    auto secondToLast = [&]() -> const VLTableRow& { return *rows_[rows_.size() - 2]; };
+    if (bottomOf(secondToLast()) < bottomEdge) {
+        while (bottomOf(secondToLast()) < bottomEdge && rows_.back()->id != lastData_) {
             std::shared_ptr<VLTableRow> row = rows_.front();
-            const double y = rows_.back()->y() + p_.rowSize;
-            render(*row, static_cast<int>(std::lround(y / p_.rowSize)) + 1);
+            const int next = nextDataEntry(rows_.back()->id);
+            render(*row, next);
             rows_.erase(rows_.begin());
             rows_.push_back(row);
-            row->setY(y);
+            row->setY(entry(next).yInit);
         }
     } else if (rows_.front()->y() > -listItems_->y()) {
-        while (rows_.front()->y() > -listItems_->y() && rows_.front()->id > 1) {
+        while (rows_.front()->y() > -listItems_->y() && rows_.front()->id != firstData_) {
             std::shared_ptr<VLTableRow> row = rows_.back();
-            const double y = rows_.front()->y() - p_.rowSize;
-            render(*row, static_cast<int>(std::lround(y / p_.rowSize)) + 1);
+            const int previous = previousDataEntry(rows_.front()->id);
+            render(*row, previous);
             rows_.pop_back();
             rows_.insert(rows_.begin(), row);
-            row->setY(y);
+            row->setY(entry(previous).yInit);
         }
     }
 }
@@ -213,10 +312,11 @@ bool VLTableView::onRowTouch(VLTableRow& row, const platform::TouchEvent& event)
 
 void VLTableView::dragBy(double step) {
     const double y = listItems_->y();
-    const bool pastTop = !rows_.empty() && rows_.front()->id == 1 && y > p_.top;
-    const bool pastEnd = !rows_.empty() && rows_.back()->id == entryCount() && y < p_.bottom;
+    const bool pastTop = !rows_.empty() && rows_.front()->id == firstData_ && y > p_.top;
+    const bool pastEnd = !rows_.empty() && rows_.back()->id == lastData_ && y < p_.bottom;
     listItems_->setY(y + ((pastTop || pastEnd) ? step / 2 : step));
     recycle();
+    if (!headers_.empty()) placeHeaders();
 }
 
 void VLTableView::sampleSpeed(double nowMs) {
@@ -263,14 +363,15 @@ void VLTableView::momentumFrame(double nowMs) {
     speed_ *= kFriction;
     listItems_->setY(std::floor(listItems_->y() + speed_ * elapsed));
     recycle();
+    if (!headers_.empty()) placeHeaders();
     if (last) stopFrame(momentumFrame_);
     if (rows_.empty()) return;
     const double y = listItems_->y();
-    const double rowsHeight = p_.rowSize * entryCount();
-    if (rows_.front()->id == 1 && y > 0) {
+    const double rowsHeight = contentHeight();
+    if (rows_.front()->id == firstData_ && y > 0) {
         speed_ = 0;
         bounceTo(0);
-    } else if (rows_.back()->id == entryCount() && y < 0) {
+    } else if (rows_.back()->id == lastData_ && y < 0) {
         if (rowsHeight > viewSize_) {
             if (y < -rowsHeight + viewSize_ - p_.rowSize / 2) bounceTo(std::ceil(viewSize_ - rowsHeight));
         } else {
@@ -285,6 +386,7 @@ void VLTableView::scrollTo() {
 }
 
 void VLTableView::cleanUp() {
+    stopFrame(headerFrame_);
     stopFrame(momentumFrame_);
     stopFrame(samplingFrame_);
     stopFrame(highlightFrame_);
@@ -293,6 +395,7 @@ void VLTableView::cleanUp() {
         bounce_ = nullptr;
     }
     rows_.clear();
+    headers_.clear();
     while (numChildren() > 0) removeAt(numChildren());  // last to first
 }
 

@@ -10,6 +10,7 @@
 #include "platform/display/Fonts.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
+#include "vlplinthlibrary/controls/WidgetScrollView.h"
 
 namespace vl {
 
@@ -563,6 +564,11 @@ bool WidgetButton::handleTouch(const platform::TouchEvent& touch) {
             break;
         case platform::TouchPhase::Moved:
             if (!isFocus_) break;
+            if (auto* view = WidgetScrollView::enclosing(*this); view && view->wantsTouch(touch)) {
+                loseFocus();  // a drag inside a scroll view scrolls it instead
+                view->takeOverTouch(touch);
+                return true;
+            }
             {
                 const bool within = inside(touch.x, touch.y);
                 if (!within) {

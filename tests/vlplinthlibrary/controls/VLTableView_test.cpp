@@ -182,4 +182,80 @@ TEST_F(VLTableView, PictureOfAListMidGlide) {
     EXPECT_TRUE(renderer.savePng(testsupport::ControlsWorld::pictureFolder() / "VLTableView-glide.png"));
 }
 
+// Fruit rows grouped by colour: four red, four green, four yellow, 60 high.
+std::shared_ptr<vl::VLTableView> makeGrouped(testsupport::ControlsWorld& world, std::vector<nlohmann::json> order = {}) {
+    vl::VLTableViewParams p;
+    const char* colours[] = {"red", "green", "yellow"};
+    for (int i = 0; i < 12; ++i) p.data.push_back(nlohmann::json{{"n", i + 1}, {"colour", colours[i % 3]}});
+    p.cat = "colour";
+    p.order = std::move(order);
+    p.categoryBackground = platform::Color{0.55f, 0.3f, 0.1f, 1};
+    p.callback = [](const nlohmann::json& data) {
+        auto rect = platform::Rect::create(300, 54);
+        rect->setAnchor(0, 0);
+        const int n = data["n"].get<int>();
+        rect->setFillColor(platform::Color{0.2f, 0.35f + 0.04f * n, 0.3f, 1});
+        rect->name = std::to_string(n);
+        return rect;
+    };
+    auto list = vl::VLTableView::newList(world.context, p);
+    world.display.defaultLayer()->insert(list);
+    return list;
+}
+
+TEST_F(VLTableView, CategoriesFollowTheGivenOrderThenFirstAppearance) {
+    auto list = makeGrouped(world, {"yellow", "blue"});
+    struct Expected { const char* type; nlohmann::json object; double y; };
+    const std::vector<Expected> expected{
+        {"header", "yellow", 0}, {"data", 3, 24}, {"data", 6, 84}, {"data", 9, 144}, {"data", 12, 204},
+        {"header", "blue", 264},  // an ordered category without rows keeps its header
+        {"header", "red", 288}, {"data", 1, 312}, {"data", 4, 372}, {"data", 7, 432}, {"data", 10, 492},
+        {"header", "green", 552}, {"data", 2, 576}};
+    const auto& entries = list->itemData();
+    ASSERT_EQ(entries.size(), 16u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].typeData, expected[i].type) << i;
+        const nlohmann::json shown = entries[i].isHeader() ? entries[i].objectData : entries[i].objectData["n"];
+        EXPECT_EQ(shown, expected[i].object) << i;
+        EXPECT_DOUBLE_EQ(entries[i].yInit, expected[i].y) << i;
+    }
+    ASSERT_EQ(list->headers().size(), 4u);
+    EXPECT_EQ(list->headers()[2]->category, "red");
+    EXPECT_EQ(list->rows().front()->id, 2) << "rows show data entries only";
+}
+
+TEST_F(VLTableView, HeadersStickToTheTopUntilTheNextPushesThemUp) {
+    auto list = makeGrouped(world);  // red 0, green 264, yellow 528
+    const auto& headers = list->headers();
+    EXPECT_DOUBLE_EQ(headers[1]->y(), 264);
+    world.began(100, 400);
+    world.moved(100, 300);
+    EXPECT_DOUBLE_EQ(headers[0]->y(), 0) << "scrolled past: pinned to the top edge";
+    EXPECT_DOUBLE_EQ(headers[1]->y(), 164);
+    world.moved(100, 148);  // scrolled by 252: green's top is 12 below the edge
+    EXPECT_DOUBLE_EQ(headers[1]->y(), 12);
+    EXPECT_DOUBLE_EQ(headers[0]->y(), -12) << "pushed up by the next header";
+    world.moved(100, 100);
+    EXPECT_DOUBLE_EQ(headers[1]->y(), 0);
+    for (const auto& row : list->rows()) {
+        EXPECT_FALSE(list->itemData()[static_cast<size_t>(row->id - 1)].isHeader());
+        EXPECT_DOUBLE_EQ(row->y(), list->itemData()[static_cast<size_t>(row->id - 1)].yInit) << row->id;
+    }
+    world.ended(100, 100);
+    list->cleanUp();
+    EXPECT_TRUE(list->headers().empty());
+}
+
+TEST_F(VLTableView, PictureOfGroupedRowsWithAStuckHeader) {
+    auto list = makeGrouped(world);
+    list->setX(90);
+    world.began(200, 400);
+    world.runtime.advance(200);
+    world.moved(200, 270);
+    platform::SoftwareRenderer renderer(480, 320);
+    world.display.render(renderer);
+    EXPECT_TRUE(renderer.savePng(testsupport::ControlsWorld::pictureFolder() / "VLTableView-categories.png"));
+    world.ended(200, 270);
+}
+
 }  // namespace

@@ -213,11 +213,10 @@ TEST_F(VLStyleV1Factories, TableViewsFollowTheStyleAndScrollViewsNeedTheKits) {
     EXPECT_FALSE(style().newTableView(sideways, item));
 
     json view{{"maskFile", "mine.png"}, {"bgColor", {0, 0, 0}}};
-    EXPECT_FALSE(style().newScrollView(view));
+    EXPECT_TRUE(style().newScrollView(view)) << "the library's kit has a scroll view";
     EXPECT_EQ(view["hideBackground"], true);
     EXPECT_EQ(view["bgColor"], json({1, 1, 1}));
     EXPECT_FALSE(view.contains("maskFile"));
-    EXPECT_TRUE(consoleHas("WARNING : VLStyle : newScrollView - the widget kit offers no scroll view"));
 }
 
 }  // namespace
