@@ -121,13 +121,6 @@ public:
     void setSequence(const std::string& name);
 };
 
-struct TiledSpriteParams {
-    std::string sequenceName;
-    std::vector<platform::SpriteSequence> sequenceData;
-    std::shared_ptr<platform::ImageSheet> imageSheet;
-    double tileOffsetX = 0, tileOffsetY = 0, width = 0, height = 0;
-};
-
 // A sprite with one single-frame sequence per state.
 class VLStateImageV1 {
 public:
@@ -142,7 +135,7 @@ private:
     nlohmann::json imageState_;
 };
 
-struct StateImageParams {
+struct StateImageParamsV1 {
     std::string imageSheet;  // the sheet image's path
     std::string sheetInfo;   // its description's module path
     nlohmann::json states;   // [[state, frame name], ...] or {state name: frame name}
@@ -190,7 +183,7 @@ public:
     // A tiled image, an image, a rectangle, or nothing when the style names none.
     std::shared_ptr<platform::DisplayObject> newBackground(nlohmann::json& params);
     std::unique_ptr<VLParallax> newParallax(nlohmann::json& params);
-    std::shared_ptr<VLStateImageV1> newStateImage(const StateImageParams& params);
+    std::shared_ptr<VLStateImageV1> newStateImage(const StateImageParamsV1& params);
     std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
 
     // --- borders, boxes, headers and holders: groups whose origin is the element's centre ---

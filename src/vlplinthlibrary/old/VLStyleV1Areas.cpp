@@ -144,7 +144,7 @@ void VLStateImageV1::setImageState(const json& state) {
     }
 }
 
-std::shared_ptr<VLStateImageV1> VLStyleV1::newStateImage(const StateImageParams& params) {
+std::shared_ptr<VLStateImageV1> VLStyleV1::newStateImage(const StateImageParamsV1& params) {
     if (!params.states.is_object() && !params.states.is_array()) {
         throw Error("ERROR : VLStyle : newStateImage - states are required");
     }
