@@ -10,6 +10,7 @@
 #include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
+#include "platform/native/NativeUi.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
@@ -392,5 +393,38 @@ std::shared_ptr<platform::DisplayObject> VLAds::createNativeIfNoCredits(const st
 
 bool VLAds::hasMoreGamesNetwork() { return context_.get<VLAdsMoreGames>().hasMoreGamesNetwork(); }
 void VLAds::showMoreGames() { context_.get<VLAdsMoreGames>().showMoreGames(); }
+
+bool VLAds::showFullScreenWebAd(double x, double y, double width, double height) {
+    auto* ui = context_.find<platform::NativeUi>();
+    if (ui == nullptr || hasNoAdsCredits()) return false;
+    const json config = configurationModule(context_, kConfigName);
+    const std::string location = textField(config, "fullScreenWebAdUrl", "");
+    if (location.empty()) return false;
+    if (!isTrustedLocation(location)) {
+        printLine(context_, "VLAds :: the full-screen web ad is only taken over https, not from " + location);
+        return false;
+    }
+    platform::WebPopupOptions options;
+    options.hasBackground = false;
+    // The first load is the ad itself; a tapped link opens outside the game
+    // and ends the ad (the overlay stays until the player closes it).
+    std::weak_ptr<bool> alive = alive_;
+    options.urlRequest = [this, alive, ui, location](const json& event) {
+        const std::string url = event.value("url", std::string());
+        if (url == location || event.contains("errorCode")) return true;
+        if (platform::isWebAddress(url)) ui->openURL(url);
+        if (!alive.expired()) showingWebAd_ = false;
+        return false;
+    };
+    ui->showWebPopup({x, y, width, height}, location, std::move(options));
+    showingWebAd_ = true;
+    return true;
+}
+
+void VLAds::hideFullScreenWebAd() {
+    if (!showingWebAd_) return;
+    showingWebAd_ = false;
+    if (auto* ui = context_.find<platform::NativeUi>()) ui->cancelWebPopup();
+}
 
 }  // namespace vl::ads

@@ -4,7 +4,8 @@
 // rotation, the interstitial scheduler, the rewarded video, the more-games
 // networks and native ads. Afterwards it answers whether advertising was
 // bought away (the no-ads credit), shows, moves and hides the banner, asks
-// for interstitials, offers rewarded videos and opens more-games views.
+// for interstitials, offers rewarded videos, opens more-games views and
+// shows the ads overlay's full-screen web advertisement.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +90,14 @@ public:
     bool hasMoreGamesNetwork();
     void showMoreGames();
 
+    // The ads overlay's advertisement: the page at `fullScreenWebAdUrl` of
+    // VLAdsConfig (https only) in the web popup over the frame (content
+    // units), unless advertising was bought away or none is configured.
+    // Taps on its links open them outside the game.
+    bool showFullScreenWebAd(double x, double y, double width, double height);
+    void hideFullScreenWebAd();
+    bool showingFullScreenWebAd() const { return showingWebAd_; }
+
     // Applies a remote ads document (the HTTP answer's body); false when it
     // was refused.
     bool applyDocument(const std::string& body);
@@ -109,6 +118,7 @@ private:
     Context& context_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool showingBanner_ = false;
+    bool showingWebAd_ = false;
     bool documentAnswered_ = false;
     std::uint64_t systemListener_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "vlplinthlibrary/ads/NetworkLoader.h"
 #include "vlplinthlibrary/ads/VLAds.h"
 #include "vlplinthlibrary/ads/VLAdsMoreGames.h"
+#include "vlplinthlibrary/ads/VLAdsOverlay.h"
 #include "vlplinthlibrary/ads/VLBanner.h"
 #include "vlplinthlibrary/ads/VLDummyBanner.h"
 #include "vlplinthlibrary/ads/VLDummyIncentivizedInterstitial.h"
@@ -12,6 +13,7 @@
 #include "vlplinthlibrary/ads/VLInterstitial.h"
 #include "vlplinthlibrary/ads/VLInterstitialHTML.h"
 #include "vlplinthlibrary/ads/VLMediaBrix.h"
+#include "vlplinthlibrary/ads/VLMoreGames.h"
 #include "vlplinthlibrary/ads/VLNativeAd.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
@@ -30,6 +32,23 @@ struct ScreenInterstitials : contract::Interstitials {
     std::shared_ptr<ads::VLAds> ads;
 };
 
+// The ads overlay's advertisement.
+struct OverlayWebAd : contract::FullScreenWebAd {
+    explicit OverlayWebAd(std::shared_ptr<ads::VLAds> facade) : ads(std::move(facade)) {}
+    void showFullScreenWebAd(double x, double y, double width, double height) override {
+        ads->showFullScreenWebAd(x, y, width, height);
+    }
+    void hideFullScreenWebAd() override { ads->hideFullScreenWebAd(); }
+    std::shared_ptr<ads::VLAds> ads;
+};
+
+// The screens' more-games buttons: they pass no page and use no answer.
+struct ScreenMoreGames : contract::MoreGames {
+    explicit ScreenMoreGames(std::shared_ptr<ads::VLMoreGames> entry) : moreGames(std::move(entry)) {}
+    void open(const std::string& url) override { moreGames->open(url); }
+    std::shared_ptr<ads::VLMoreGames> moreGames;
+};
+
 }  // namespace
 
 void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) {
@@ -40,7 +59,15 @@ void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) 
             .with<contract::Init>(ads)
             .with<contract::NoAdsCredits>(ads)
             .with<contract::AdBanner>(ads)
-            .with<contract::Interstitials>(std::make_shared<ScreenInterstitials>(ads));
+            .with<contract::Interstitials>(std::make_shared<ScreenInterstitials>(ads))
+            .with<contract::FullScreenWebAd>(std::make_shared<OverlayWebAd>(ads));
+    });
+    registry.add(libPath + "VLMoreGames", [](ModuleLoad& load) {
+        const bool first = load.context.find<ads::VLMoreGames>() == nullptr;
+        Module module = serviceModule<ads::VLMoreGames>(load.context);
+        auto moreGames = load.context.findShared<ads::VLMoreGames>();
+        if (first) moreGames->install();
+        return module.with<contract::MoreGames>(std::make_shared<ScreenMoreGames>(moreGames));
     });
     registry.add(libPath + "VLAds.NetworkLoader",
                  [](ModuleLoad& load) { return serviceModule<ads::NetworkLoader>(load.context); });

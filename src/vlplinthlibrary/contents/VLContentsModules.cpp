@@ -19,6 +19,7 @@
 #include "vlplinthlibrary/contents/VLContentYearPicker.h"
 #include "vlplinthlibrary/contents/VLLegalLinks.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
+#include "vlplinthlibrary/core/VLWebPageContract.h"
 #include "vlplinthlibrary/contents/VLInteractionManager.h"
 #include "vlplinthlibrary/contents/VLInteractionUsageData.h"
 #include "vlplinthlibrary/contents/VLMail.h"
@@ -96,6 +97,43 @@ struct WebviewConstructor : contract::Constructor {
         config.stylesheet = params.value("stylesheet", nlohmann::json());
         config.onClose = [](VLContentWebview& view) { view.removeSelf(); };
         return Module::of(VLContentWebview::create(context, std::move(config)));
+    }
+    Context& context;
+};
+
+// The web view for services below the contents: started at once, taken
+// off the display when it closes.
+struct WebviewPage : contract::WebPage {
+    explicit WebviewPage(std::weak_ptr<VLContentWebview> view) : view(std::move(view)) {}
+    void close() override {
+        if (auto open = view.lock()) open->finish();
+    }
+    bool isOpen() const override { return !view.expired(); }
+    std::weak_ptr<VLContentWebview> view;
+};
+
+struct WebviewPages : contract::WebPages {
+    explicit WebviewPages(Context& context) : context(context) {}
+    std::shared_ptr<contract::WebPage> openWebPage(contract::WebPageRequest request) override {
+        VLContentWebviewConfig config;
+        config.title = std::move(request.title);
+        config.link = std::move(request.link);
+        config.stylesheet = std::move(request.stylesheet);
+        if (request.urlRequest) {
+            config.urlRequestListener = [filter = std::move(request.urlRequest)](VLContentWebview&,
+                                                                                 const nlohmann::json& event) {
+                return filter(event);
+            };
+        }
+        config.onClose = [done = std::move(request.onClose)](VLContentWebview& view) {
+            auto keep = std::static_pointer_cast<VLContentWebview>(view.shared_from_this());
+            view.removeSelf();
+            if (done) done();
+        };
+        auto view = VLContentWebview::create(context, std::move(config));
+        auto page = std::make_shared<WebviewPage>(view);
+        view->start();
+        return page;
     }
     Context& context;
 };
@@ -211,7 +249,10 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
     addContentData(registry, folder, "VLContentParentalGate", &parentalGateData,
                    &VLContentParentalGate::defaultStylesheet);
     registry.add(folder + "VLContentWebview.VLContentWebview",
-                 [](ModuleLoad& load) { return constructorModule<WebviewConstructor>(load.context); });
+                 [](ModuleLoad& load) {
+                     return constructorModule<WebviewConstructor>(load.context)
+                         .with<contract::WebPages>(std::make_shared<WebviewPages>(load.context));
+                 });
     registry.add(folder + "VLContentYearPicker.VLContentYearPicker",
                  [](ModuleLoad&) { return contentModule(VLContentYearPicker::module()); });
     addContentData(registry, folder, "VLContentYearPicker", &yearPickerData, &VLContentYearPicker::defaultStylesheet);

@@ -2,6 +2,9 @@
 // its checks, the no-ads credit and the rewarded offer's analytics.
 #include "vlplinthlibrary/ads/VLAds.h"
 
+#include "platform/native/NativeUi.h"
+#include "vlplinthlibrary/ads/VLAdsOverlay.h"
+
 #include "AdsFixture.h"
 #include "vlplinthlibrary/persistence/LoopbackServer.h"
 #include "vlplinthlibrary/ads/VLBanner.h"
@@ -192,6 +195,50 @@ TEST_F(VLAds, RewardedOfferReportsTheVerdict) {
         runtime->advance(10);
     }
     EXPECT_THROW(ads().showIncentivizedOffer({}, "kVLAdsIncentivizedInterstitialType"), vl::Error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VLAds, TheOverlaysWebAdShowsOnlyASecureConfiguredPageWhileAdsAreOn) {
+    platform::NativeUi* ui = nullptr;
+    std::shared_ptr<vl::contract::FullScreenWebAd> webAd;
+    auto startWith = [&](const std::string& location) {
+        writeConfig("VLAdsConfig", json{{"noAdsCredit", "kCreditNoAds"}, {"fullScreenWebAdUrl", location}});
+        restart();
+        ui = &context->set(std::make_shared<platform::NativeUi>(*runtime, *files,
+                                                                platform::NativeUiParams{platform::NativeMode::Scripted}));
+        webAd = context->get<vl::VLRequire>().require<vl::contract::FullScreenWebAd>("vlplinthlibrary.VLAds");
+        ASSERT_NE(webAd, nullptr);
+        webAd->showFullScreenWebAd(0, 0, 320, 320);
+    };
+    startWith("");
+    EXPECT_FALSE(ui->webPopup().has_value()) << "no page configured";
+    startWith("http://ads.example/deal");
+    EXPECT_FALSE(ui->webPopup().has_value()) << "plain http is refused";
+
+    startWith("https://ads.example/deal");
+    ASSERT_TRUE(ui->webPopup().has_value());
+    EXPECT_EQ(ui->webPopup()->url, "https://ads.example/deal");
+    EXPECT_EQ(ui->webPopup()->bounds.width, 320);
+    webAd->hideFullScreenWebAd();
+    EXPECT_FALSE(ui->webPopup().has_value());
+
+    webAd->showFullScreenWebAd(0, 0, 320, 320);
+    ui->webPopupNavigate("https://shop.example/offer");  // a tap on the ad's link
+    EXPECT_FALSE(ui->webPopup().has_value()) << "the tapped ad ends";
+    EXPECT_FALSE(ads().showingFullScreenWebAd());
+    std::vector<std::string> opened;
+    for (const auto& call : ui->calls()) {
+        if (call.name == "openURL") opened.push_back(call.args.value("url", ""));
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"https://shop.example/offer"});
+
+    context->get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLCredits");
+    context->get<vl::VLCredits>().setCredits("kCreditNoAds", 100);
+    webAd->showFullScreenWebAd(0, 0, 320, 320);
+    EXPECT_FALSE(ui->webPopup().has_value()) << "advertising was bought away";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tests of the home screen and of the screens' flow around one run, driven
 // by touches on the buttons and the back key: home, the tutorial into the
 // first run, revive refused, the results and home again; the later Play
-// through the missions; the buttons whose screens and services are missing;
+// through the missions; the more-games page and the other buttons;
 // the interstitial asked for once the first run has begun; the start on a
 // phone behind the loading screen.
 #include "pondvault/screens/ScreenHome/ScreenHome.h"
@@ -72,19 +72,20 @@ TEST(ScreenHome, OneRunFromHomeThroughTheTutorialRefusedReviveAndResultsBackHome
     EXPECT_EQ(world.scene(), pv::tabShopScreenVeskFile);
 }
 
-TEST(ScreenHome, ButtonsOfMissingScreensAndServicesSayNotAvailableAndStayHome) {
+TEST(ScreenHome, MoreGamesOpensThePageOverHomeAndTheOtherButtonsLeadOn) {
     screens::World world;
     world.start();
     const std::size_t before = world.native.alerts().shown().size();
-    const std::vector<const char*> missing{"btMoreGames"};
-    for (const char* button : missing) {
-        world.press(button);
-        world.settle();
-        EXPECT_EQ(world.scene(), pv::homeScreenVeskFile) << button;
-    }
-    const auto& shown = world.native.alerts().shown();
-    ASSERT_EQ(shown.size(), before + missing.size());
-    for (std::size_t i = before; i < shown.size(); ++i) EXPECT_EQ(shown[i].title, pv::GameScreen::kNotAvailableTitle);
+    world.press("btMoreGames");
+    world.settle();
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
+    ASSERT_EQ(world.native.ui().webViews().size(), 1u) << "the more-games page";
+    EXPECT_NE(world.native.ui().webViews().front()->url().find("from=pond-vault"), std::string::npos);
+    EXPECT_EQ(world.native.alerts().shown().size(), before) << "no not-available alert";
+    world.backKey();  // the page takes the back key first
+    world.settle();
+    EXPECT_TRUE(world.native.ui().webViews().empty());
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
     // The leaderboard exists outside iOS but can neither be seen nor pressed.
     EXPECT_EQ(world.find("btGameCenter"), nullptr);
     world.press("btShop");
