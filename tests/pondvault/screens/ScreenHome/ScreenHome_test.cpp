@@ -99,6 +99,15 @@ TEST(ScreenHome, MoreGamesOpensThePageOverHomeAndTheOtherButtonsLeadOn) {
     EXPECT_EQ(world.scene(), pv::settingsScreenVeskFile);
 }
 
+TEST(ScreenHome, QuittingWithTheMoreGamesPageOpenTearsDownCleanly) {
+    screens::World world;
+    world.start();
+    world.press("btMoreGames");
+    world.settle();
+    ASSERT_EQ(world.native.ui().webViews().size(), 1u);
+    // The world goes with the page still up, as when the window is closed over it.
+}
+
 TEST(ScreenHome, TheTutorialOverlayTakesTheBackKeyThenHomeAsksToQuit) {
     screens::World world;
     world.start();
