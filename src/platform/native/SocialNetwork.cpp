@@ -384,8 +384,10 @@ std::string SocialNetwork::dialogResult(const std::string& action, bool confirme
            std::to_string(800000000000000 + nextObjectId_++);
 }
 
-void SocialNetwork::showDialog(const std::string& action, const json& params, std::uint64_t requestId) {
-    record("showDialog", {{"action", action}, {"params", params}, {"requestId", requestId}});
+void SocialNetwork::showDialog(const std::string& asked, const json& params, std::uint64_t requestId) {
+    record("showDialog", {{"action", asked}, {"params", params}, {"requestId", requestId}});
+    // The older interface names the app-request dialog "apprequests".
+    const std::string action = asked == "apprequests" ? "requests" : asked;
     if (action != "feed" && action != "send" && action != "requests") {
         answer({{"type", "dialog"}, {"isError", true}, {"response", "Unsupported dialog: " + action}}, requestId);
         return;

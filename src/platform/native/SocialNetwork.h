@@ -47,7 +47,7 @@ public:
     // `httpMethod` may be empty (GET); `params` an object or null.
     virtual void request(const std::string& path, const std::string& httpMethod, const nlohmann::json& params,
                          std::uint64_t requestId) = 0;
-    // "feed", "send" or "requests".
+    // "feed", "send" or "requests" ("apprequests" in the older interface).
     virtual void showDialog(const std::string& action, const nlohmann::json& params, std::uint64_t requestId) = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/economy/VLProductsDB.h"
 #include "vlplinthlibrary/old/VLAnalyticsV1.h"
 #include "vlplinthlibrary/old/VLFBV1.h"
+#include "vlplinthlibrary/old/VLFBV2.h"
 #include "vlplinthlibrary/old/VLProductsDBV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
@@ -37,6 +38,7 @@ TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
         {"vlplinthlibrary.VLTrialsManager-v1",
          [](const vl::Module& m) { return m.as<vl::VLTrialsManagerV1>() != nullptr; }},
         {"vlplinthlibrary.VLFB-v1", [](const vl::Module& m) { return m.as<vl::VLFBV1>() != nullptr; }},
+        {"vlplinthlibrary.VLFB-v2", [](const vl::Module& m) { return m.as<vl::VLFBV2>() != nullptr; }},
         {"vlplinthlibrary.old.ExternalLibraries.Twitter-v1",
          [](const vl::Module& m) { return m.as<vl::TwitterV1>() != nullptr; }},
     };
