@@ -545,21 +545,27 @@ void VLFBV2::getUserFriendsWithApp(FriendsParams params) {
     getUserFriends(std::move(params));
 }
 
-void VLFBV2::setScore(ScoreParams params) {
-    Callback callback = params.callback;
+// A POST that names the player's token, made once the operation's
+// permissions are there; {"isError": true} when they are not.
+void VLFBV2::tokenPost(const std::string& operation, const std::string& path, json params, Callback callback) {
     withToken(
-        "setScore",
-        [this, params] {
-            auto request = newRequest(FB_REQUEST, platform::urlEscape(params.userId) + "/scores", "setScore",
-                                      params.callback);
+        operation,
+        [this, operation, path, params, callback] {
+            auto request = newRequest(FB_REQUEST, path, operation, callback);
             request->httpMethod = "POST";
-            request->params = {{"score", std::to_string(params.score)}, {"access_token", token_}};
+            request->params = params;
+            request->params["access_token"] = token_;
             request->cleanbuffer = true;
             makeRequest(request);
         },
         [callback] {
             if (callback) callback(failureEvent());
         });
+}
+
+void VLFBV2::setScore(ScoreParams params) {
+    tokenPost("setScore", platform::urlEscape(params.userId) + "/scores", {{"score", std::to_string(params.score)}},
+              std::move(params.callback));
 }
 
 void VLFBV2::getScore(UserParams params) {
@@ -572,20 +578,8 @@ void VLFBV2::getScore(UserParams params) {
 }
 
 void VLFBV2::deleteScore(UserParams params) {
-    Callback callback = params.callback;
-    withToken(
-        "deleteScore",
-        [this, params] {
-            auto request = newRequest(FB_REQUEST, platform::urlEscape(params.userId) + "/scores", "deleteScore",
-                                      params.callback);
-            request->httpMethod = "POST";
-            request->params = {{"method", "delete"}, {"access_token", token_}};
-            request->cleanbuffer = true;
-            makeRequest(request);
-        },
-        [callback] {
-            if (callback) callback(failureEvent());
-        });
+    tokenPost("deleteScore", platform::urlEscape(params.userId) + "/scores", {{"method", "delete"}},
+              std::move(params.callback));
 }
 
 void VLFBV2::getReceivedRequests(const std::string& userId, const std::set<std::string>& fields, Callback callback) {

@@ -181,6 +181,7 @@ private:
     // Runs `build` once the operation's permissions and the player's token
     // are there, after one log-in for them when needed; else `failed`.
     void withToken(const std::string& operation, std::function<void()> build, std::function<void()> failed);
+    void tokenPost(const std::string& operation, const std::string& path, json params, Callback callback);
     void socialHit(const std::string& action);
     void debugPrint(const std::string& line) const;
     std::string graphURL() const;
