@@ -59,6 +59,7 @@ struct SocialGraph {
     nlohmann::json appRequests;        // list of received app requests
     int pageSize = 25;                 // entries per page of a list answer
     std::string graphBase = "https://graph.facebook.com/";  // base of next-page links
+    std::string pictureBase = "https://graph.facebook.com/pictures/";  // profile pictures: base, user id, ".png"
     static SocialGraph sample();
 };
 

@@ -1,7 +1,11 @@
 // VLFBOldEvents: event reading and plug-in look-up of the earlier social clients.
 #include "vlplinthlibrary/old/VLFBOldEvents.h"
 
+#include <cctype>
+
+#include "platform/Crypto.h"
 #include "platform/Json.h"
+#include "platform/Url.h"
 #include "platform/Plugins.h"
 #include "platform/native/SocialNetwork.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -49,6 +53,16 @@ std::shared_ptr<platform::SocialNetworkPlugin> socialPlugin(Context& context, co
 void debugPrint(Context& context, const std::string& line) {
     const auto* root = context.find<VLConfigRoot>();
     if (root != nullptr && root->configVL.debug) context.get<VLLogger>().printLine(line);
+}
+
+std::string pictureFileName(const std::string& url) {
+    auto parsed = platform::parseUrl(url);
+    const std::string path = parsed ? parsed->path : std::string();
+    const size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg" && extension != ".gif") extension = ".jpg";
+    return "VLFBOldPictures/" + platform::sha1Hex(url) + extension;
 }
 
 }  // namespace vl::fbold

@@ -27,6 +27,9 @@ bool matchesFilters(const nlohmann::json& entry, const nlohmann::json& filters);
 // The platform's social plug-in, null when the host registered none.
 std::shared_ptr<platform::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName);
 void debugPrint(Context& context, const std::string& line);
+// A downloaded picture's file in the temporary directory: a hash of its
+// address with a picture extension, so nothing remote becomes part of a path.
+std::string pictureFileName(const std::string& url);
 
 }  // namespace fbold
 }  // namespace vl

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Plugins.h"
 #include "platform/Runtime.h"
@@ -97,6 +103,7 @@ VLFBV2::~VLFBV2() {
     *alive_ = false;
     if (current_) cancelTimeout(*current_);
     for (auto& waiting : queue_) cancelTimeout(*waiting);
+    for (platform::TimerId timer : listTimers_) context_.runtime().cancelTimer(timer);
     if (plugin_) plugin_->setFBConnectListener({});
 }
 
@@ -613,6 +620,158 @@ void VLFBV2::deleteRequest(const json& appRequest, Callback callback) {
         [callback] {
             if (callback) callback(false);
         });
+}
+
+// --- pictures ---
+
+namespace {
+
+std::string valueText(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    return platform::encodeJson(value);
+}
+
+// "pictureURL", then "_" and the type, or "_", the width, "x" and the height.
+std::string pictureCacheId(const json& params) {
+    if (params.contains("type")) return "pictureURL_" + valueText(params["type"]);
+    if (params.contains("width") && params.contains("height")) {
+        return "pictureURL_" + valueText(params["width"]) + "x" + valueText(params["height"]);
+    }
+    return "pictureURL";
+}
+
+}  // namespace
+
+void VLFBV2::getPicture(PictureParams params) {
+    if (!params.requestParams.is_object()) params.requestParams = json::object();
+    const std::string cacheId = pictureCacheId(params.requestParams);
+    auto& records = pictureRecords_[params.userId];
+    if (params.invalidateCache) records.erase(cacheId);
+    if (auto cached = records.find(cacheId); cached != records.end()) {
+        downloadPicture(params, cached->second);
+        return;
+    }
+    // Content units to pixels, in a copy: the caller's values stay.
+    json query = params.requestParams;
+    const auto* device = context_.find<platform::DeviceInfo>();
+    const double scale = device != nullptr && device->contentScale > 0 ? device->contentScale : 1.0;
+    for (const char* size : {"width", "height"}) {
+        if (query.contains(size) && query[size].is_number()) {
+            query[size] = static_cast<long long>(std::llround(query[size].get<double>() / scale));
+        }
+    }
+    std::string path = platform::urlEscape(params.userId) + "/picture?redirect=false";
+    for (const auto& [name, value] : query.items()) {
+        path += "&" + platform::urlEscape(name) + "=" + platform::urlEscape(valueText(value));
+    }
+    path += "&";
+    std::weak_ptr<bool> alive = alive_;
+    auto request = newRequest(FB_REQUEST, path, "getPicture", [this, alive, params, cacheId](const json& event) {
+        if (auto living = alive.lock(); !living || !*living) return;
+        json record;
+        if (!isError(event) && event.is_object() && event["response"].is_object()) {
+            record = event["response"].value("data", json());
+        }
+        if (record.is_object() && !record.empty()) {
+            pictureRecords_[params.userId][cacheId] = record;
+        } else {
+            record = nullptr;
+        }
+        downloadPicture(params, record);
+    });
+    request->httpMethod = "GET";
+    request->cleanbuffer = true;
+    request->processResponse = &VLFBV2::processResponseData;
+    makeRequest(request);
+}
+
+void VLFBV2::downloadPicture(const PictureParams& params, const json& record) {
+    auto deliver = [this, callback = params.callback](const json& picture) {
+        if (!callback) return;
+        try {
+            callback(picture);
+        } catch (const std::exception& error) {
+            context_.get<VLLogger>().printLine(std::string("Failed in downloadPictureCallback callback: ") + error.what());
+        }
+    };
+    if (!record.is_object() || !record.contains("url") || !record["url"].is_string()) {
+        deliver(nullptr);
+        return;
+    }
+    const std::string url = record["url"].get<std::string>();
+    if (params.invalidateCache) pictureFiles_.erase(url);
+    const platform::Files& files = context_.files();
+    if (auto cached = pictureFiles_.find(url); cached != pictureFiles_.end() &&
+        files.exists(cached->second.value("filename", std::string()), platform::Directory::Temporary)) {
+        deliver(cached->second);
+        return;
+    }
+    platform::HttpClient* http = context_.http();
+    if (http == nullptr) {
+        deliver(nullptr);
+        return;
+    }
+    const std::string filename = fbold::pictureFileName(url);
+    const auto target = files.pathFor(filename, platform::Directory::Temporary);
+    std::error_code ignored;
+    std::filesystem::create_directories(target.parent_path(), ignored);
+    platform::HttpRequest request;
+    request.url = url;
+    request.downloadTo = target;
+    std::weak_ptr<bool> alive = alive_;
+    http->request(std::move(request), [this, alive, url, filename, deliver](const platform::HttpResponse& response) {
+        if (auto living = alive.lock(); !living || !*living) return;
+        if (response.isError || !response.file) {
+            deliver(nullptr);
+            return;
+        }
+        json picture = {{"filename", filename}, {"baseDirectory", "TemporaryDirectory"}};
+        pictureFiles_[url] = picture;
+        deliver(picture);
+    });
+}
+
+struct VLFBV2::PictureList {
+    json users;
+    json requestParams;
+    Callback callback;
+    size_t next = 0;
+    json results = json::array();
+};
+
+void VLFBV2::getUserListPictures(json users, json requestParams, Callback callback) {
+    auto list = std::make_shared<PictureList>();
+    list->users = users.is_array() ? std::move(users) : json::array();
+    list->requestParams = std::move(requestParams);
+    list->callback = std::move(callback);
+    nextListPicture(list);
+}
+
+// One user at a time; the next is asked on the following frame, so that a
+// picture answered from the cache never re-enters this step.
+void VLFBV2::nextListPicture(const std::shared_ptr<PictureList>& list) {
+    if (list->next >= list->users.size()) {
+        if (list->callback) list->callback(list->results);
+        return;
+    }
+    const json user = list->users[list->next++];
+    PictureParams params;
+    params.userId = user.is_object() && user.contains("id") ? valueText(user["id"]) : std::string("me");
+    params.requestParams = list->requestParams.is_object() ? list->requestParams : json::object();
+    std::weak_ptr<bool> alive = alive_;
+    params.callback = [this, alive, list, user](const json& picture) {
+        if (auto living = alive.lock(); !living || !*living) return;
+        list->results.push_back({{"user", user}, {"picture", picture}});
+        auto id = std::make_shared<platform::TimerId>(0);
+        *id = context_.runtime().performWithDelay(0, [this, alive, list, id](const platform::TimerEvent&) {
+            if (auto living = alive.lock(); !living || !*living) return;
+            listTimers_.erase(*id);
+            nextListPicture(list);
+        });
+        listTimers_.insert(*id);
+    };
+    getPicture(std::move(params));
 }
 
 }  // namespace vl

@@ -111,6 +111,13 @@ public:
         Callback callback{};
     };
 
+    struct PictureParams {
+        std::string userId = "me";
+        json requestParams = json::object();  // `type`, or `width` and `height` in content units
+        bool invalidateCache = false;
+        Callback callback{};  // {"filename", "baseDirectory"}, or null
+    };
+
     explicit VLFBV2(Context& context);
     ~VLFBV2();
     VLFBV2(const VLFBV2&) = delete;
@@ -146,6 +153,10 @@ public:
     void deleteScore(UserParams params);
     void getReceivedRequests(const std::string& userId, const std::set<std::string>& fields, Callback callback);
     void deleteRequest(const json& request, Callback callback);
+
+    void getPicture(PictureParams params);
+    // The callback receives the list of {"user", "picture"} in the order of `users`.
+    void getUserListPictures(json users, json requestParams, Callback callback);
 
     void makeRequest(RequestPtr request);
     // The plug-in's events arrive here.
@@ -183,6 +194,9 @@ private:
     void withToken(const std::string& operation, std::function<void()> build, std::function<void()> failed);
     void tokenPost(const std::string& operation, const std::string& path, json params, Callback callback);
     void socialHit(const std::string& action);
+    struct PictureList;
+    void downloadPicture(const PictureParams& params, const json& record);
+    void nextListPicture(const std::shared_ptr<PictureList>& list);
     void debugPrint(const std::string& line) const;
     std::string graphURL() const;
 
@@ -198,6 +212,9 @@ private:
     json buffer_ = json::array();
     std::uint64_t nextCallId_ = 1;
     std::map<std::string, json> permissionsCache_;  // user id -> permissions list
+    std::map<std::string, std::map<std::string, json>> pictureRecords_;  // user id -> picture cache id -> record
+    std::map<std::string, json> pictureFiles_;  // picture address -> downloaded-file record
+    std::set<platform::TimerId> listTimers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,10 @@
 // order, and the player's token kept out of request paths.
 #include "vlplinthlibrary/old/VLFBV2.h"
 
+#include <chrono>
+#include <thread>
+
+#include "vlplinthlibrary/social/PictureServer.h"
 #include "vlplinthlibrary/social/SocialFixture.h"
 
 namespace {
@@ -166,6 +170,52 @@ TEST(VLFBV2, DialogAnswersAndAppRequests) {
     ASSERT_TRUE(invited.is_string()) << invited.dump();
     EXPECT_EQ(invited.get<std::string>().rfind("fbconnect://success?request=", 0), 0u);
     EXPECT_EQ(run.socialHits("App Request"), 1u);
+}
+
+TEST(VLFBV2, PicturesAreLookedUpInPixelsDownloadedOnceAndListedInOrder) {
+    testsupport::TempDir dir;
+    socialtest::PictureServer server;
+    SocialRun run(dir, {.withHttp = true});
+    run.device.contentScale = 0.5;
+    run.network->graph().pictureBase = server.url() + "/pics/";
+    auto fb = client(run);
+    fb->login({.permissions = vl::VLFBV2::Permissions{"basic_info"}});
+    run.runtime.advance(kAnswerMs * 4);
+    auto waitFor = [&run](const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            run.runtime.advance(10);
+        }
+    };
+    const json asked = {{"width", 50}, {"height", 50}};
+    std::vector<json> pictures;
+    for (int i = 0; i < 2; ++i) {
+        fb->getPicture({.requestParams = asked, .callback = [&pictures](const json& picture) { pictures.push_back(picture); }});
+        waitFor([&pictures, i] { return pictures.size() > static_cast<size_t>(i); });
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0]["baseDirectory"], "TemporaryDirectory");
+    EXPECT_TRUE(run.files.exists(pictures[0]["filename"].get<std::string>(), platform::Directory::Temporary));
+    EXPECT_EQ(server.downloads.load(), 1) << "the second answer comes from the caches";
+    int lookups = 0;
+    for (const auto& call : run.network->calls()) {
+        const std::string path = call.args.value("path", std::string());
+        if (path.find("/picture?") == std::string::npos) continue;
+        ++lookups;
+        EXPECT_NE(path.find("width=100"), std::string::npos) << path;
+        EXPECT_NE(path.find("height=100"), std::string::npos) << path;
+    }
+    EXPECT_EQ(lookups, 1);
+
+    json listed;
+    fb->getUserListPictures(json::array({{{"id", "100000000000011"}}, {{"id", "100000000000012"}}}), asked,
+                            [&listed](const json& list) { listed = list; });
+    waitFor([&listed] { return !listed.is_null(); });
+    ASSERT_EQ(listed.size(), 2u) << listed.dump();
+    EXPECT_EQ(listed[0]["user"]["id"], "100000000000011");
+    EXPECT_EQ(listed[1]["user"]["id"], "100000000000012");
+    EXPECT_NE(listed[0]["picture"], listed[1]["picture"]);
 }
 
 }  // namespace
