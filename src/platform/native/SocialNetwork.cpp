@@ -286,6 +286,10 @@ json SocialNetwork::graphAnswer(const Query& query, const std::string& method) c
     const std::string me = graph_.profile.value("id", std::string());
     const bool self = !parts.empty() && (parts[0] == "me" || parts[0] == me);
     if (parts.size() == 1 && self) return selectFields(graph_.profile, query.values);
+    if (parts.size() == 2 && parts[1] == "picture") {
+        const std::string id = self ? me : parts[0];
+        return {{"data", {{"url", graph_.pictureBase + urlEscape(id) + ".png"}, {"is_silhouette", false}}}};
+    }
     if (parts.size() == 2 && self) {
         const std::string& edge = parts[1];
         if (edge == "friends") return page(granted(kFriendsPermission) ? graph_.friendsWithApp : json::array(), query);
@@ -384,8 +388,10 @@ std::string SocialNetwork::dialogResult(const std::string& action, bool confirme
            std::to_string(800000000000000 + nextObjectId_++);
 }
 
-void SocialNetwork::showDialog(const std::string& action, const json& params, std::uint64_t requestId) {
-    record("showDialog", {{"action", action}, {"params", params}, {"requestId", requestId}});
+void SocialNetwork::showDialog(const std::string& asked, const json& params, std::uint64_t requestId) {
+    record("showDialog", {{"action", asked}, {"params", params}, {"requestId", requestId}});
+    // The older interface names the app-request dialog "apprequests".
+    const std::string action = asked == "apprequests" ? "requests" : asked;
     if (action != "feed" && action != "send" && action != "requests") {
         answer({{"type", "dialog"}, {"isError", true}, {"response", "Unsupported dialog: " + action}}, requestId);
         return;

@@ -47,7 +47,7 @@ public:
     // `httpMethod` may be empty (GET); `params` an object or null.
     virtual void request(const std::string& path, const std::string& httpMethod, const nlohmann::json& params,
                          std::uint64_t requestId) = 0;
-    // "feed", "send" or "requests".
+    // "feed", "send" or "requests" ("apprequests" in the older interface).
     virtual void showDialog(const std::string& action, const nlohmann::json& params, std::uint64_t requestId) = 0;
 };
 
@@ -59,6 +59,7 @@ struct SocialGraph {
     nlohmann::json appRequests;        // list of received app requests
     int pageSize = 25;                 // entries per page of a list answer
     std::string graphBase = "https://graph.facebook.com/";  // base of next-page links
+    std::string pictureBase = "https://graph.facebook.com/pictures/";  // profile pictures: base, user id, ".png"
     static SocialGraph sample();
 };
 

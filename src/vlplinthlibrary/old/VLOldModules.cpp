@@ -4,6 +4,8 @@
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/old/ExternalLibraries/TwitterV1.h"
 #include "vlplinthlibrary/old/VLAnalyticsV1.h"
+#include "vlplinthlibrary/old/VLFBV1.h"
+#include "vlplinthlibrary/old/VLFBV2.h"
 #include "vlplinthlibrary/old/VLProductsDBV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
@@ -27,6 +29,8 @@ Module loadedService(ModuleLoad& load) {
 void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) {
     const std::string old = libPath + "old.";
     registry.add(old + "VLAnalytics-v1", loadedService<VLAnalyticsV1>);
+    registry.add(old + "VLFB-v1", loadedService<VLFBV1>);
+    registry.add(old + "VLFB-v2", loadedService<VLFBV2>);
     registry.add(old + "ExternalLibraries.Twitter-v1", [](ModuleLoad& load) { return serviceModule<TwitterV1>(load.context); });
     registry.add(old + "VLProductsDB-v1", [](ModuleLoad& load) { return serviceModule<VLProductsDBV1>(load.context); });
     registry.add(old + "VLStyle-v1", loadedService<VLStyleV1>);

@@ -8,6 +8,8 @@
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLProductsDB.h"
 #include "vlplinthlibrary/old/VLAnalyticsV1.h"
+#include "vlplinthlibrary/old/VLFBV1.h"
+#include "vlplinthlibrary/old/VLFBV2.h"
 #include "vlplinthlibrary/old/VLProductsDBV1.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
 #include "vlplinthlibrary/old/VLTransitionV1.h"
@@ -35,6 +37,8 @@ TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
         {"vlplinthlibrary.VLTwitter-v1", [](const vl::Module& m) { return m.as<vl::VLTwitterV1>() != nullptr; }},
         {"vlplinthlibrary.VLTrialsManager-v1",
          [](const vl::Module& m) { return m.as<vl::VLTrialsManagerV1>() != nullptr; }},
+        {"vlplinthlibrary.VLFB-v1", [](const vl::Module& m) { return m.as<vl::VLFBV1>() != nullptr; }},
+        {"vlplinthlibrary.VLFB-v2", [](const vl::Module& m) { return m.as<vl::VLFBV2>() != nullptr; }},
         {"vlplinthlibrary.old.ExternalLibraries.Twitter-v1",
          [](const vl::Module& m) { return m.as<vl::TwitterV1>() != nullptr; }},
     };
@@ -48,9 +52,10 @@ TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
     ASSERT_TRUE(current.as<vl::VLProductsDB>());
     EXPECT_TRUE(get<vl::VLRecords>().findClass(vl::VLProductsDB::kClassName));
     EXPECT_TRUE(get<vl::VLRecords>().findClass(vl::VLProductsDBV1::kClassName));
-    // No earlier social client is built yet: the versioned name falls back to
-    // the name without its version, the current client.
-    EXPECT_TRUE(loader.require("vlplinthlibrary.VLFB-v1").as<vl::VLFB>());
+    // The current social client stays its own module.
+    vl::Module currentFB = loader.require("vlplinthlibrary.VLFB");
+    EXPECT_TRUE(currentFB.as<vl::VLFB>());
+    EXPECT_FALSE(currentFB.as<vl::VLFBV1>());
 }
 
 }  // namespace

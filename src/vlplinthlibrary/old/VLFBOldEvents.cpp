@@ -1,0 +1,68 @@
+// VLFBOldEvents: event reading and plug-in look-up of the earlier social clients.
+#include "vlplinthlibrary/old/VLFBOldEvents.h"
+
+#include <cctype>
+
+#include "platform/Crypto.h"
+#include "platform/Json.h"
+#include "platform/Url.h"
+#include "platform/Plugins.h"
+#include "platform/native/SocialNetwork.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+
+namespace vl::fbold {
+
+using json = nlohmann::json;
+
+bool isError(const json& event) { return event.is_object() && event.value("isError", false) == true; }
+
+std::string responseText(const json& event) {
+    if (!event.is_object() || !event.contains("response") || !event["response"].is_string()) return {};
+    return event["response"].get<std::string>();
+}
+
+json decodedResponse(const json& event) {
+    if (!event.is_object() || !event.contains("response")) return nullptr;
+    if (!event["response"].is_string()) return event["response"];
+    auto decoded = platform::decodeJson(event["response"].get<std::string>());
+    return decoded.value ? *decoded.value : json();
+}
+
+bool matchesFilters(const json& entry, const json& filters) {
+    if (!filters.is_object()) return true;
+    if (!entry.is_object()) return filters.empty();
+    for (const auto& [field, value] : filters.items()) {
+        if (!entry.contains(field) || entry[field] != value) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<platform::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName) {
+    std::shared_ptr<platform::SocialNetworkPlugin> plugin;
+    try {
+        plugin = context.plugins().load<platform::SocialNetworkPlugin>(platform::SocialNetwork::kName);
+    } catch (const Error&) {
+        plugin = nullptr;  // a context without plug-ins
+    }
+    if (!plugin) context.get<VLLogger>().debugLine(clientName + ": no social-network plug-in.");
+    return plugin;
+}
+
+void debugPrint(Context& context, const std::string& line) {
+    const auto* root = context.find<VLConfigRoot>();
+    if (root != nullptr && root->configVL.debug) context.get<VLLogger>().printLine(line);
+}
+
+std::string pictureFileName(const std::string& url) {
+    auto parsed = platform::parseUrl(url);
+    const std::string path = parsed ? parsed->path : std::string();
+    const size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg" && extension != ".gif") extension = ".jpg";
+    return "VLFBOldPictures/" + platform::sha1Hex(url) + extension;
+}
+
+}  // namespace vl::fbold
