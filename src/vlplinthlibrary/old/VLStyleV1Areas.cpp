@@ -148,7 +148,10 @@ std::shared_ptr<VLStateImageV1> VLStyleV1::newStateImage(const StateImageParamsV
     if (!params.states.is_object() && !params.states.is_array()) {
         throw Error("ERROR : VLStyle : newStateImage - states are required");
     }
-    auto [sheet, info] = style_.imageSheets().newImageSheet(params.imageSheet, params.sheetInfo);
+    // Plain names, not a structured binding: the lambda below captures them.
+    auto opened = style_.imageSheets().newImageSheet(params.imageSheet, params.sheetInfo);
+    const auto& sheet = opened.first;
+    const auto& info = opened.second;
     auto image = std::make_shared<VLStateImageV1>();
     std::vector<platform::SpriteSequence> sequences;
     auto addState = [&](const json& state, const std::string& frameName) {
