@@ -159,7 +159,7 @@ std::shared_ptr<Image> ImageSheet::newFrameImage(int number, double width, doubl
 
 std::shared_ptr<const Bitmap> ImageSheet::frameBitmap(int number) const {
     const SheetFrame* frame = info_.frame(number);
-    if (frame == nullptr || !bitmap_ || bitmap_->surface == nullptr) return nullptr;
+    if (frame == nullptr || !bitmap_ || bitmap_->surface() == nullptr) return nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     frameTexture(*frame, u0, v0, u1, v1);
     const int w = bitmap_->width, h = bitmap_->height;
@@ -170,10 +170,10 @@ std::shared_ptr<const Bitmap> ImageSheet::frameBitmap(int number) const {
     if (pixels == nullptr) return nullptr;
     // A plain copy, alpha included, not a blend onto the empty surface.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(bitmap_->surface, &mode);
-    SDL_SetSurfaceBlendMode(bitmap_->surface, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(bitmap_->surface, &source, pixels, nullptr);
-    SDL_SetSurfaceBlendMode(bitmap_->surface, mode);
+    SDL_GetSurfaceBlendMode(bitmap_->surface(), &mode);
+    SDL_SetSurfaceBlendMode(bitmap_->surface(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(bitmap_->surface(), &source, pixels, nullptr);
+    SDL_SetSurfaceBlendMode(bitmap_->surface(), mode);
     return std::make_shared<Bitmap>(pixels, bitmap_->path + "#" + std::to_string(number));
 }
 

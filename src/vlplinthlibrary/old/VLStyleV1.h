@@ -121,7 +121,7 @@ public:
     void setSequence(const std::string& name);
 };
 
-struct TiledSpriteParams {
+struct TiledSpriteParamsV1 {
     std::string sequenceName;
     std::vector<platform::SpriteSequence> sequenceData;
     std::shared_ptr<platform::ImageSheet> imageSheet;
@@ -142,7 +142,7 @@ private:
     nlohmann::json imageState_;
 };
 
-struct StateImageParams {
+struct StateImageParamsV1 {
     std::string imageSheet;  // the sheet image's path
     std::string sheetInfo;   // its description's module path
     nlohmann::json states;   // [[state, frame name], ...] or {state name: frame name}
@@ -185,12 +185,12 @@ public:
     std::shared_ptr<platform::DisplayObject> newImage(const ImageBuilder& builder) { return builder ? builder() : nullptr; }
     std::shared_ptr<platform::DisplayObject> newBackgroundImage(const nlohmann::json& imageParams);
     std::shared_ptr<VLTiledImage> newTiledImage(nlohmann::json& params) { return style_.newTiledImage(params); }
-    std::shared_ptr<VLTiledSpriteV1> newTiledSprite(const TiledSpriteParams& params);
+    std::shared_ptr<VLTiledSpriteV1> newTiledSprite(const TiledSpriteParamsV1& params);
     std::shared_ptr<platform::DisplayObject> newGradient(nlohmann::json& params);
     // A tiled image, an image, a rectangle, or nothing when the style names none.
     std::shared_ptr<platform::DisplayObject> newBackground(nlohmann::json& params);
     std::unique_ptr<VLParallax> newParallax(nlohmann::json& params);
-    std::shared_ptr<VLStateImageV1> newStateImage(const StateImageParams& params);
+    std::shared_ptr<VLStateImageV1> newStateImage(const StateImageParamsV1& params);
     std::shared_ptr<VLPageMarker> newPageMarker(nlohmann::json& params);
 
     // --- borders, boxes, headers and holders: groups whose origin is the element's centre ---

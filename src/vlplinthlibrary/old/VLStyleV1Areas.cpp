@@ -47,7 +47,7 @@ void VLTiledSpriteV1::setSequence(const std::string& name) {
     for (const auto& tile : images) static_cast<platform::Sprite&>(*tile).setSequence(name);
 }
 
-std::shared_ptr<VLTiledSpriteV1> VLStyleV1::newTiledSprite(const TiledSpriteParams& params) {
+std::shared_ptr<VLTiledSpriteV1> VLStyleV1::newTiledSprite(const TiledSpriteParamsV1& params) {
     VLImageSheets& sheets = style_.imageSheets();
     auto makeTile = [&]() -> std::shared_ptr<platform::DisplayObject> {
         auto sprite = sheets.newSprite(nullptr, params.imageSheet, params.sequenceData);
@@ -144,7 +144,7 @@ void VLStateImageV1::setImageState(const json& state) {
     }
 }
 
-std::shared_ptr<VLStateImageV1> VLStyleV1::newStateImage(const StateImageParams& params) {
+std::shared_ptr<VLStateImageV1> VLStyleV1::newStateImage(const StateImageParamsV1& params) {
     if (!params.states.is_object() && !params.states.is_array()) {
         throw Error("ERROR : VLStyle : newStateImage - states are required");
     }

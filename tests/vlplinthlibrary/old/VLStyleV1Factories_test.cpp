@@ -127,7 +127,7 @@ TEST_F(VLStyleV1Factories, PageMarkersStepByTheirOffsetAndIgnoreOutOfRangePages)
 }
 
 TEST_F(VLStyleV1Factories, AStateImageShowsOneFramePerState) {
-    vl::StateImageParams params;
+    vl::StateImageParamsV1 params;
     params.imageSheet = "gfx/buttons.png";
     params.sheetInfo = "gfx.buttons-sheet";
     params.states = {{"on", "up"}, {"off", "down"}};
@@ -139,11 +139,11 @@ TEST_F(VLStyleV1Factories, AStateImageShowsOneFramePerState) {
     EXPECT_EQ(image->sprite()->width(), 20);
     image->setImageState("unknown");
     EXPECT_EQ(image->imageState(), "off");
-    EXPECT_THROW(style().newStateImage(vl::StateImageParams{"gfx/buttons.png", "gfx.buttons-sheet", json(), {}}), vl::Error);
+    EXPECT_THROW(style().newStateImage(vl::StateImageParamsV1{"gfx/buttons.png", "gfx.buttons-sheet", json(), {}}), vl::Error);
 }
 
 TEST_F(VLStyleV1Factories, ATiledSpritePlaysAndSwitchesEveryTile) {
-    vl::TiledSpriteParams params;
+    vl::TiledSpriteParamsV1 params;
     params.imageSheet = buttonSheet();
     params.sequenceData = {{"blink", {1, 2}, 1, 2, 200, 0, false, nullptr}, {"still", {2}, 1, 1, 0, 1, false, nullptr}};
     params.sequenceName = "blink";

@@ -1,0 +1,70 @@
+// VLMoPub: the MoPub adapter (see the header).
+#include "vlplinthlibrary/ads/VLMoPub.h"
+
+#include "vlplinthlibrary/ads/AdConstants.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLError.h"
+
+namespace vl::ads {
+
+using nlohmann::json;
+
+namespace {
+std::optional<std::string> textOf(const json& params, const std::string& field) {
+    if (!params.is_object() || !params.contains(field) || !params[field].is_string()) return std::nullopt;
+    return params[field].get<std::string>();
+}
+}  // namespace
+
+VLMoPub::VLMoPub(Context& context) : VLN(context, "mopub", "VLNMoPub") {}
+
+void VLMoPub::checkParameters(const json& params) {
+    for (const char* field : {"phoneBannerId", "phoneInterstitialId", "tabletBannerId", "tabletInterstitialId"})
+        if (textOf(params, field)) return;
+    throw Error("VLAds :: Error :: VLMoPub requires at least one bannerId or one interstitialId");
+}
+
+// No rewarded click goes to the plug-in; the rewarded callbacks are kept.
+void VLMoPub::registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) {
+    if (kind == kind::kBanner) {
+        forward("registerBlockInterface", callbacks.banner.blockUI);
+        forward("registerBannerClickedCallback", callbacks.banner.click);
+    } else if (kind == kind::kInterstitial) {
+        forward("registerInterstitialClosedCallback", callbacks.interstitial.close);
+        forward("registerInterstitialClickedCallback", callbacks.interstitial.click);
+    } else if (kind == kind::kIncentivizedInterstitial) {
+        rewardedCallbacks_ = callbacks.incentivizedInterstitial;
+    }
+}
+
+void VLMoPub::chooseBannerSize(const json&) {
+    if (isTablet())
+        setBannerSize(728, 90);
+    else
+        setBannerSize(320, 50);
+}
+
+// A rewarded unit id is taken only with an interstitial unit id, and only
+// then is the plug-in started.
+void VLMoPub::startPlugin(const json& params) {
+    const std::string device = isTablet() ? "tablet" : "phone";
+    bannerId_ = textOf(params, device + "BannerId");
+    interstitialId_ = textOf(params, device + "InterstitialId");
+    if (interstitialId_) {
+        rewardedId_ = textOf(params, device + "IncentivizedInterstitialId");
+        const auto* root = context_.find<VLConfigRoot>();
+        call("init", json::array({*interstitialId_, root ? root->configVL.appstoreID : std::string(),
+                                  rewardedId_ ? json(*rewardedId_) : json()}));
+    }
+    registerVideoCallbacks();
+    call("setAutorefresh", json::array({params.is_object() && params.value("autorefresh", false)}));
+    registerBannerLoaded();
+    registerInterstitialLoaded();
+    registerRewardedLoaded();
+    registerRewardedClosed();
+}
+
+json VLMoPub::bannerArguments() const { return json::array({bannerId_.value_or(""), !isTablet()}); }
+
+}  // namespace vl::ads
