@@ -158,6 +158,7 @@ void registerAdSdkPlugins(PluginRegistry& registry, AdNetworks& ads) {
         {"VLNAdcolony", {}},
         {"VLNAppLovin", {}},
         {"plugin.leadbolt", {}},
+        {"plugin.supersonic", {"registerIncentivizedInterstitialAvailabilityChangedCallback"}},
         {"VLNInMobi", {}},
         {"VLNAmazonAds", {}},
         {"VLNStartApp", {}},

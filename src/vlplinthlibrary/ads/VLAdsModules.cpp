@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/ads/VLInMobi.h"
 #include "vlplinthlibrary/ads/VLMobileCore.h"
 #include "vlplinthlibrary/ads/VLStartApp.h"
+#include "vlplinthlibrary/ads/VLSupersonic.h"
 #include "vlplinthlibrary/ads/VLVmax.h"
 #include "vlplinthlibrary/ads/VLLeadbolt.h"
 #include "vlplinthlibrary/ads/VLMoPub.h"
@@ -61,6 +62,7 @@ void registerAdapters(VLModuleRegistry& registry, const std::string& libPath) {
     addAdapter<ads::VLStartApp>(registry, libPath + "VLNatives.VLStartApp");
     addAdapter<ads::VLVmax>(registry, libPath + "VLNatives.VLVmax");
     addAdapter<ads::VLMobileCore>(registry, libPath + "VLNatives.VLMobileCore");
+    addAdapter<ads::VLSupersonic>(registry, libPath + "VLNatives.VLSupersonic");
     addAdapter<ads::VLLeadbolt>(registry, libPath + "VLPluginWrappers.VLLeadbolt");
 }
 

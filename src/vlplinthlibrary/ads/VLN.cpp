@@ -16,12 +16,12 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLN::VLN(Context& context, std::string loaderName, std::string pluginName)
+VLN::VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet)
     : context_(context), loaderName_(std::move(loaderName)), pluginName_(std::move(pluginName)) {
     name = loaderName_;
     plugin_ = std::dynamic_pointer_cast<platform::AdSdkPlugin>(
         context.get<VLNativePluginLoader>().findQuietly(pluginName_));
-    if (!plugin_) context.get<VLLogger>().debugLine("Plinth Enterprise: " + pluginName_ + " missing.");
+    if (!plugin_ && !quiet) context.get<VLLogger>().debugLine("Plinth Enterprise: " + pluginName_ + " missing.");
 }
 
 VLN::~VLN() = default;

@@ -32,7 +32,8 @@ class VLN : public NetworkModule {
 public:
     // `loaderName`: the network's name in banner answers; `pluginName`: the
     // plug-in's registry name ("VLNChartboost").
-    VLN(Context& context, std::string loaderName, std::string pluginName);
+    // `quiet`: a missing plug-in is not reported.
+    VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet = false);
     ~VLN() override;
 
     bool init(const nlohmann::json& networkParams, std::string_view kind, const AdCallbacks& callbacks) override;

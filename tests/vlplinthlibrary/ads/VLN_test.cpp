@@ -11,6 +11,7 @@
 #include "platform/native/AdSdkPlugin.h"
 #include "vlplinthlibrary/ads/VLChartboost.h"
 #include "vlplinthlibrary/ads/VLInMobi.h"
+#include "vlplinthlibrary/core/VLNativeInfo.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
 namespace {
@@ -369,6 +370,109 @@ TEST_F(VLN, InMobiPicksItsBannerSizeByName) {
                   std::string::npos);
     }
     EXPECT_FALSE(adapter("inmobi")->isInitialized());
+}
+
+TEST_F(VLN, BannerAdaptersSizeAndPlaceTheirBanners) {
+    struct Case {
+        const char* network;
+        const char* plugin;
+        json params;
+        bool tablet;
+        json showArgs;  // the plug-in's showBanner for (160, 480) anchored {0.5, 1}
+    };
+    const std::vector<Case> cases = {
+        {"amazon", "VLNAmazonAds", {{"appId", "a"}}, false, json::array({0.0, 430.0, true, "smallBanner"})},
+        {"amazon", "VLNAmazonAds", {{"appId", "a"}, {"tabletBannerSize", "big"}}, true,
+         json::array({-204.0, 390.0, false, "big"})},
+        {"startapp", "VLNStartApp", {{"devId", "d"}, {"appId", "a"}}, false, json::array({0.0, 430.0, "smallPortrait"})},
+        {"startapp", "VLNStartApp", {{"devId", "d"}, {"appId", "a"}}, true, json::array({-224.0, 390.0, "largePortrait"})},
+        {"vmax", "VLNVmax", {{"bannerId", "b"}}, true, json::array({0.0, 430.0})},
+    };
+    for (const auto& c : cases) {
+        startWith(true, c.tablet);
+        auto network = adapter(c.network);
+        ASSERT_TRUE(network->init(c.params, "banner", callbacks)) << c.network;
+        std::optional<std::string> answeredBy;
+        network->showBanner(160, 480, vl::ads::AnchorPoint{0.5, 1},
+                            [&](bool, const std::string& by) { answeredBy = by; });
+        EXPECT_EQ(lastArgs(c.plugin, "showBanner"), c.showArgs) << c.network;
+        runtime->advance(600);
+        EXPECT_EQ(answeredBy, c.network);
+    }
+    // Required ids are checked only once the plug-in is there.
+    for (bool withPlugin : {true, false}) {
+        startWith(withPlugin);
+        if (withPlugin) {
+            EXPECT_THROW(adapter("startapp")->init(json{{"appId", "a"}}, "banner", callbacks), std::exception);
+            EXPECT_THROW(adapter("amazon")->init(json::object(), "banner", callbacks), std::exception);
+        } else {
+            EXPECT_FALSE(adapter("startapp")->init(json{{"appId", "a"}}, "banner", callbacks));
+            EXPECT_FALSE(adapter("amazon")->init(json::object(), "banner", callbacks));
+        }
+    }
+}
+
+TEST_F(VLN, MobileCoreSwallowsOneBackKeyPressOnAndroid) {
+    context->get<vl::VLBackKeyListeners>().addBackKeyListener(vl::makeBackKeyListener([this] { ++screenPresses; }));
+    auto network = adapter("mobilecore");
+    ASSERT_TRUE(network->init(json::object(), "interstitial", callbacks));
+    auto& chain = context->get<vl::VLBackKeyListeners>().getSharedInstance();
+    for (int round = 0; round < 2; ++round) {
+        Answer answer;
+        network->prepareInterstitial("GameOverScreen", answer.callback());
+        runtime->advance(600);
+        ASSERT_EQ(answer.success, true);
+        network->displayInterstitial(answer.object, "GameOverScreen");
+        EXPECT_EQ(chain.listeners().size(), 2u);
+        if (round == 0) {
+            EXPECT_EQ(pressBack(), 0);  // swallowed; the listener took itself out
+        } else {
+            plugin("VLNMobileCore")->fire("registerRemoveBackKeyListener");  // the ad closed first
+        }
+        EXPECT_EQ(chain.listeners().size(), 1u);
+        sdk->closePanel();
+        runtime->advanceFrames(2);
+    }
+    EXPECT_EQ(pressBack(), 1);
+}
+
+struct AdvertisingIdPlugin : vl::VLNNativeInfoPlugin {
+    std::string getUserAgent() override { return "test"; }
+    std::optional<std::string> getAdvertisingId() override { return id; }
+    std::optional<std::string> id;
+};
+
+TEST_F(VLN, SupersonicStartsWithTheAdvertisingIdAndFollowsAvailability) {
+    auto nativeInfo = std::make_shared<AdvertisingIdPlugin>();
+    context->get<vl::VLNativeInfo>().install(nativeInfo);
+    std::vector<AdObjectPtr> offered, withdrawn;
+    callbacks.incentivizedInterstitial.available = [&](const AdObjectPtr& object) { offered.push_back(object); };
+    callbacks.incentivizedInterstitial.invalidate = [&](const AdObjectPtr& object) { withdrawn.push_back(object); };
+    auto network = adapter("supersonic");
+    const json params = {{"appKey", "k"}};
+    EXPECT_FALSE(network->init(params, "interstitial", callbacks));
+    EXPECT_TRUE(printed("VLAds :: Warning :: Failed to get Advertising Id - Skipping Supersonic Init"));
+    nativeInfo->id = "ad-id";
+    ASSERT_TRUE(network->init(params, "incentivizedInterstitial", callbacks));
+    auto supersonic = plugin("plugin.supersonic");
+    EXPECT_EQ(lastArgs("plugin.supersonic", "init"), json::array({"ad-id", "k"}));
+
+    runtime->advance(600);  // the SDK reports a video available
+    ASSERT_EQ(offered.size(), 1u);
+    supersonic->fire("registerIncentivizedInterstitialAvailabilityChangedCallback", json::array({true}));
+    EXPECT_EQ(offered.size(), 1u);
+
+    Answer answer;
+    network->prepareIncentivizedInterstitial(answer.callback());
+    EXPECT_EQ(answer.object, offered[0]);
+    std::optional<bool> watched;
+    network->showIncentivizedInterstitial(offered[0], [&](bool done) { watched = done; });
+    sdk->closePanel();
+    EXPECT_EQ(watched, false);
+    EXPECT_TRUE(withdrawn.empty());  // shown, but still listed until the SDK says it is gone
+    supersonic->fire("registerIncentivizedInterstitialAvailabilityChangedCallback", json::array({false}));
+    ASSERT_EQ(withdrawn.size(), 1u);
+    EXPECT_EQ(withdrawn[0], offered[0]);
 }
 
 class VLChartboost : public VLN {
