@@ -151,7 +151,14 @@ void AdSdkPlugin::show(const std::string& readyKey, bool video, const std::strin
                    });
 }
 
+std::string AdXFactoryPlugin::newInstance() {
+    const std::string instance = "VLNAdX-" + std::to_string(++made_);
+    registry_.registerInstance(instance, std::make_shared<AdSdkPlugin>(instance, ads_));
+    return instance;
+}
+
 void registerAdSdkPlugins(PluginRegistry& registry, AdNetworks& ads) {
+    registry.registerInstance(AdXFactoryPlugin::kName, std::make_shared<AdXFactoryPlugin>(registry, ads));
     const std::map<std::string, std::set<std::string, std::less<>>> plugins = {
         {"VLNChartboost", {"backKeyPressed", "enableMoreGamesCache"}},
         {"VLNMoPub", {}},

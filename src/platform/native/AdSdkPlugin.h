@@ -66,6 +66,24 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// The stand-in of the AdX factory plug-in ("VLNAdXFactory"): each
+// newInstance() registers a further SDK instance ("VLNAdX-1", "VLNAdX-2", ...)
+// with the registry and answers its name.
+class AdXFactoryPlugin : public Plugin {
+public:
+    static constexpr const char* kName = "VLNAdXFactory";
+    // `registry` and `ads` must outlive the factory.
+    AdXFactoryPlugin(PluginRegistry& registry, AdNetworks& ads) : registry_(registry), ads_(ads) {}
+    std::string name() const override { return kName; }
+    std::string newInstance();
+    int instancesMade() const { return made_; }
+
+private:
+    PluginRegistry& registry_;
+    AdNetworks& ads_;
+    int made_ = 0;
+};
+
 // Registers the stand-in of every maker's ad plug-in ("VLNChartboost",
 // "VLNMoPub", ...) with the optional operations each one offers.
 void registerAdSdkPlugins(PluginRegistry& registry, AdNetworks& ads);

@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/ads/VLAdsModules.h"
 
 #include "vlplinthlibrary/ads/NetworkLoader.h"
+#include "vlplinthlibrary/ads/VLAdX.h"
 #include "vlplinthlibrary/ads/VLAdcolony.h"
 #include "vlplinthlibrary/ads/VLAppLovin.h"
 #include "vlplinthlibrary/ads/VLChartboost.h"
@@ -63,6 +64,10 @@ void registerAdapters(VLModuleRegistry& registry, const std::string& libPath) {
     addAdapter<ads::VLVmax>(registry, libPath + "VLNatives.VLVmax");
     addAdapter<ads::VLMobileCore>(registry, libPath + "VLNatives.VLMobileCore");
     addAdapter<ads::VLSupersonic>(registry, libPath + "VLNatives.VLSupersonic");
+    registry.add(libPath + "VLNatives.VLAdX", [](ModuleLoad& load) {
+        auto factory = std::make_shared<ads::VLAdXFactory>(load.context);
+        return Module::of(factory).with<ads::NetworkInstanceFactory>(factory);
+    });
     addAdapter<ads::VLLeadbolt>(registry, libPath + "VLPluginWrappers.VLLeadbolt");
 }
 

@@ -19,8 +19,9 @@ using nlohmann::json;
 VLN::VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet)
     : context_(context), loaderName_(std::move(loaderName)), pluginName_(std::move(pluginName)) {
     name = loaderName_;
-    plugin_ = std::dynamic_pointer_cast<platform::AdSdkPlugin>(
-        context.get<VLNativePluginLoader>().findQuietly(pluginName_));
+    if (!pluginName_.empty())
+        plugin_ = std::dynamic_pointer_cast<platform::AdSdkPlugin>(
+            context.get<VLNativePluginLoader>().findQuietly(pluginName_));
     if (!plugin_ && !quiet) context.get<VLLogger>().debugLine("Plinth Enterprise: " + pluginName_ + " missing.");
 }
 

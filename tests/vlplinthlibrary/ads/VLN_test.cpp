@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/native/AdNetworks.h"
 #include "platform/native/AdSdkPlugin.h"
+#include "vlplinthlibrary/ads/VLAdX.h"
 #include "vlplinthlibrary/ads/VLChartboost.h"
 #include "vlplinthlibrary/ads/VLInMobi.h"
 #include "vlplinthlibrary/core/VLNativeInfo.h"
@@ -473,6 +474,53 @@ TEST_F(VLN, SupersonicStartsWithTheAdvertisingIdAndFollowsAvailability) {
     supersonic->fire("registerIncentivizedInterstitialAvailabilityChangedCallback", json::array({false}));
     ASSERT_EQ(withdrawn.size(), 1u);
     EXPECT_EQ(withdrawn[0], offered[0]);
+}
+
+TEST_F(VLN, AdXRunsOneSdkInstancePerConfiguredName) {
+    auto first = std::dynamic_pointer_cast<vl::ads::VLAdX>(loader().getInstance("adx"));
+    auto second = std::dynamic_pointer_cast<vl::ads::VLAdX>(loader().getInstance("adx-2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(loader().getInstance("adx"), first);
+    EXPECT_EQ(plugins->load<platform::AdXFactoryPlugin>("VLNAdXFactory")->instancesMade(), 2);
+
+    EXPECT_THROW(first->init(json{{"autorefresh", true}}, "banner", callbacks), std::exception);
+    ASSERT_TRUE(first->init(json{{"bannerId", "b1"}}, "banner", callbacks));
+    ASSERT_TRUE(second->init(json{{"interstitialId", "i2"}}, "interstitial", callbacks));
+    EXPECT_EQ(lastArgs("VLNAdX-1", "init"), json::array({"b1", nullptr}));
+    EXPECT_EQ(lastArgs("VLNAdX-2", "init"), json::array({nullptr, "i2"}));
+
+    std::vector<std::pair<bool, std::string>> banners;
+    auto answer = [&](bool loaded, const std::string& by) { banners.emplace_back(loaded, by); };
+    first->showBanner(0, 0, std::nullopt, answer);
+    second->showBanner(0, 0, std::nullopt, answer);  // no banner id: at once
+    runtime->advance(600);
+    EXPECT_EQ(banners, (std::vector<std::pair<bool, std::string>>{{false, "adx-2"}, {true, "adx"}}));
+    EXPECT_EQ(lastArgs("VLNAdX-1", "showBanner"), json::array({0.0, 0.0, "phone"}));
+
+    Answer inter;
+    first->prepareInterstitial("GameOverScreen", inter.callback());
+    EXPECT_EQ(inter.success, false);
+    second->prepareInterstitial("GameOverScreen", inter.callback());
+    runtime->advance(600);
+    EXPECT_EQ(inter.success, true);
+    EXPECT_EQ(first->getPreparedInterstitial("any"), nullptr);
+    EXPECT_EQ(second->getPreparedInterstitial("any"), inter.object);
+
+    struct Case {
+        json option;
+        const char* name;
+        double width, height;
+    };
+    for (const Case& c : {Case{json(), "smallBanner", 480, 60}, Case{"largeBanner", "largeBanner", 728, 90}}) {
+        startWith(true, true);
+        json params = {{"bannerId", "b"}};
+        if (!c.option.is_null()) params["tabletBannerSize"] = c.option;
+        auto tablet = std::dynamic_pointer_cast<vl::ads::VLAdX>(loader().getInstance("adx"));
+        ASSERT_TRUE(tablet->init(params, "banner", callbacks));
+        EXPECT_EQ(tablet->bannerSizeName(), c.name);
+        EXPECT_EQ(tablet->bannerSize(), std::make_pair(c.width, c.height));
+    }
 }
 
 class VLChartboost : public VLN {
