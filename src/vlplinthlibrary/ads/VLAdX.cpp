@@ -12,18 +12,11 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-namespace {
-std::optional<std::string> textOf(const json& params, const char* field) {
-    if (!params.is_object() || !params.contains(field) || !params[field].is_string()) return std::nullopt;
-    return params[field].get<std::string>();
-}
-}  // namespace
-
 VLAdX::VLAdX(Context& context, const std::string& configuredName, const std::string& sdkName)
     : VLN(context, configuredName, sdkName, true) {}
 
 void VLAdX::checkParameters(const json& params) {
-    if (!textOf(params, "bannerId") && !textOf(params, "interstitialId"))
+    if (!textParam(params, "bannerId") && !textParam(params, "interstitialId"))
         throw Error("VLAds :: Error :: VLAdX requires at least a bannerId or an interstitialId");
 }
 
@@ -38,7 +31,7 @@ void VLAdX::registerCallbacks(std::string_view kind, const AdCallbacks& callback
 }
 
 void VLAdX::chooseBannerSize(const json& params) {
-    const std::string option = textOf(params, "tabletBannerSize").value_or("smallBanner");
+    const std::string option = textParam(params, "tabletBannerSize").value_or("smallBanner");
     if (!isTablet()) {
         sizeName_ = "phone";
         setBannerSize(320, 50);
@@ -52,8 +45,8 @@ void VLAdX::chooseBannerSize(const json& params) {
 }
 
 void VLAdX::startPlugin(const json& params) {
-    bannerId_ = textOf(params, "bannerId");
-    interstitialId_ = textOf(params, "interstitialId");
+    bannerId_ = textParam(params, "bannerId");
+    interstitialId_ = textParam(params, "interstitialId");
     call("init", json::array({bannerId_ ? json(*bannerId_) : json(), interstitialId_ ? json(*interstitialId_) : json()}));
     call("setAutorefresh", json::array({params.value("autorefresh", false)}));
     registerBannerLoaded();

@@ -11,7 +11,7 @@ using nlohmann::json;
 VLAmazonAds::VLAmazonAds(Context& context) : VLN(context, "amazon", "VLNAmazonAds") { checksNeedPlugin_ = true; }
 
 void VLAmazonAds::checkParameters(const json& params) {
-    if (!params.is_object() || !params.contains("appId") || !params["appId"].is_string())
+    if (!textParam(params, "appId"))
         throw Error("VLAmazonAds requires appId");
 }
 

@@ -11,12 +11,6 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-namespace {
-bool hasText(const json& params, const char* field) {
-    return params.is_object() && params.contains(field) && params[field].is_string();
-}
-}  // namespace
-
 VLChartboost::VLChartboost(Context& context) : VLN(context, "chartboost", "VLNChartboost") {
     autoCaching_ = true;
     // The listener only forwards the key; the chain consumes it either way.
@@ -30,7 +24,7 @@ VLChartboost::~VLChartboost() {
 }
 
 void VLChartboost::checkParameters(const json& params) {
-    if (!hasText(params, "appId") || !hasText(params, "appSignature")) throw Error("VLChartboost - missing app info");
+    if (!textParam(params, "appId") || !textParam(params, "appSignature")) throw Error("VLChartboost - missing app info");
 }
 
 void VLChartboost::registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) {

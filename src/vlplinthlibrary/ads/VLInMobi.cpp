@@ -13,7 +13,7 @@ VLInMobi::VLInMobi(Context& context) : VLN(context, "inmobi", "VLNInMobi") { ban
 bool VLInMobi::init(const json& networkParams, std::string_view kind, const AdCallbacks& callbacks) {
     if (plugin_) registerCallbacks(kind, callbacks);
     if (initialized_ || !plugin_) return initialized_;
-    if (!networkParams.is_object() || !networkParams.contains("appId") || !networkParams["appId"].is_string())
+    if (!textParam(networkParams, "appId"))
         throw Error("VLAds :: Error :: VLInMobi requires appId");
     const json option = networkParams.value("tabletBannerSize", json("smallBanner"));
     const std::string name = isTablet() ? (option.is_string() ? option.get<std::string>() : std::string()) : "phone";

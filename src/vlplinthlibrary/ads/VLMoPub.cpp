@@ -10,18 +10,11 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-namespace {
-std::optional<std::string> textOf(const json& params, const std::string& field) {
-    if (!params.is_object() || !params.contains(field) || !params[field].is_string()) return std::nullopt;
-    return params[field].get<std::string>();
-}
-}  // namespace
-
 VLMoPub::VLMoPub(Context& context) : VLN(context, "mopub", "VLNMoPub") {}
 
 void VLMoPub::checkParameters(const json& params) {
     for (const char* field : {"phoneBannerId", "phoneInterstitialId", "tabletBannerId", "tabletInterstitialId"})
-        if (textOf(params, field)) return;
+        if (textParam(params, field)) return;
     throw Error("VLAds :: Error :: VLMoPub requires at least one bannerId or one interstitialId");
 }
 
@@ -49,10 +42,10 @@ void VLMoPub::chooseBannerSize(const json&) {
 // then is the plug-in started.
 void VLMoPub::startPlugin(const json& params) {
     const std::string device = isTablet() ? "tablet" : "phone";
-    bannerId_ = textOf(params, device + "BannerId");
-    interstitialId_ = textOf(params, device + "InterstitialId");
+    bannerId_ = textParam(params, device + "BannerId");
+    interstitialId_ = textParam(params, device + "InterstitialId");
     if (interstitialId_) {
-        rewardedId_ = textOf(params, device + "IncentivizedInterstitialId");
+        rewardedId_ = textParam(params, device + "IncentivizedInterstitialId");
         const auto* root = context_.find<VLConfigRoot>();
         call("init", json::array({*interstitialId_, root ? root->configVL.appstoreID : std::string(),
                                   rewardedId_ ? json(*rewardedId_) : json()}));

@@ -48,6 +48,11 @@ bool VLN::flag(const json& args, std::size_t index) {
     return args.is_array() && args.size() > index && args[index].is_boolean() && args[index].get<bool>();
 }
 
+std::optional<std::string> VLN::textParam(const json& params, const std::string& field) {
+    if (!params.is_object() || !params.contains(field) || !params[field].is_string()) return std::nullopt;
+    return params[field].get<std::string>();
+}
+
 bool VLN::isTablet() const {
     const auto* device = context_.find<platform::DeviceInfo>();
     return device != nullptr && device->isTablet;

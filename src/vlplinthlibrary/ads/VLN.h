@@ -101,6 +101,8 @@ protected:
     bool isTablet() const;
     bool isAndroid() const;
     static bool flag(const nlohmann::json& args, std::size_t index);
+    // A text field of the network's parameters, when it is one.
+    static std::optional<std::string> textParam(const nlohmann::json& params, const std::string& field);
     // A member handler that does nothing once the adapter is gone.
     template <class F>
     auto guarded(F function) {

@@ -7,22 +7,16 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-namespace {
-bool hasText(const json& params, const char* field) {
-    return params.is_object() && params.contains(field) && params[field].is_string();
-}
-}  // namespace
-
 VLStartApp::VLStartApp(Context& context) : VLN(context, "startapp", "VLNStartApp") { checksNeedPlugin_ = true; }
 
 void VLStartApp::checkParameters(const json& params) {
-    if (!hasText(params, "devId") || !hasText(params, "appId"))
+    if (!textParam(params, "devId") || !textParam(params, "appId"))
         throw Error("VLAds :: Error :: VLStartApp requires devId and appId");
 }
 
 void VLStartApp::chooseBannerSize(const json& params) {
     const char* field = isTablet() ? "tabletBannerSize" : "phoneBannerSize";
-    sizeName_ = hasText(params, field) ? params[field].get<std::string>() : (isTablet() ? "largePortrait" : "smallPortrait");
+    sizeName_ = textParam(params, field).value_or(isTablet() ? "largePortrait" : "smallPortrait");
     if (sizeName_ == "smallLandscape")
         setBannerSize(480, 50);
     else if (sizeName_ == "largePortrait")

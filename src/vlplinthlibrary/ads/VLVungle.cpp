@@ -25,7 +25,7 @@ void VLVungle::later(double delayMs, std::function<void()> action) {
 }
 
 void VLVungle::checkParameters(const json& params) {
-    if (!params.is_object() || !params.contains("appId") || !params["appId"].is_string())
+    if (!textParam(params, "appId"))
         throw Error("VLVungle - missing app info");
 }
 
