@@ -13,21 +13,13 @@ namespace vl::ads {
 using nlohmann::json;
 
 VLAdX::VLAdX(Context& context, const std::string& configuredName, const std::string& sdkName)
-    : VLN(context, configuredName, sdkName, true) {}
+    : VLN(context, configuredName, sdkName, true) {
+    forwardsBannerClicks_ = true;
+}
 
 void VLAdX::checkParameters(const json& params) {
     if (!textParam(params, "bannerId") && !textParam(params, "interstitialId"))
         throw Error("VLAds :: Error :: VLAdX requires at least a bannerId or an interstitialId");
-}
-
-void VLAdX::registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) {
-    if (kind == kind::kBanner) {
-        forward("registerBlockInterface", callbacks.banner.blockUI);
-        forward("registerBannerClickedCallback", callbacks.banner.click);
-    } else if (kind == kind::kInterstitial) {
-        forward("registerInterstitialClosedCallback", callbacks.interstitial.close);
-        forward("registerInterstitialClickedCallback", callbacks.interstitial.click);
-    }
 }
 
 void VLAdX::chooseBannerSize(const json& params) {

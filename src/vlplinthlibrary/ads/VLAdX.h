@@ -27,7 +27,6 @@ public:
 
 protected:
     void checkParameters(const nlohmann::json& params) override;
-    void registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) override;
     void chooseBannerSize(const nlohmann::json& params) override;
     void startPlugin(const nlohmann::json& params) override;
     nlohmann::json bannerArguments() const override { return nlohmann::json::array({sizeName_}); }

@@ -10,7 +10,7 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLMoPub::VLMoPub(Context& context) : VLN(context, "mopub", "VLNMoPub") {}
+VLMoPub::VLMoPub(Context& context) : VLN(context, "mopub", "VLNMoPub") { forwardsBannerClicks_ = true; }
 
 void VLMoPub::checkParameters(const json& params) {
     for (const char* field : {"phoneBannerId", "phoneInterstitialId", "tabletBannerId", "tabletInterstitialId"})
@@ -20,15 +20,10 @@ void VLMoPub::checkParameters(const json& params) {
 
 // No rewarded click goes to the plug-in; the rewarded callbacks are kept.
 void VLMoPub::registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) {
-    if (kind == kind::kBanner) {
-        forward("registerBlockInterface", callbacks.banner.blockUI);
-        forward("registerBannerClickedCallback", callbacks.banner.click);
-    } else if (kind == kind::kInterstitial) {
-        forward("registerInterstitialClosedCallback", callbacks.interstitial.close);
-        forward("registerInterstitialClickedCallback", callbacks.interstitial.click);
-    } else if (kind == kind::kIncentivizedInterstitial) {
+    if (kind == kind::kIncentivizedInterstitial)
         rewardedCallbacks_ = callbacks.incentivizedInterstitial;
-    }
+    else
+        VLN::registerCallbacks(kind, callbacks);
 }
 
 void VLMoPub::chooseBannerSize(const json&) {

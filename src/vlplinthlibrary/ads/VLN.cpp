@@ -80,6 +80,7 @@ bool VLN::init(const json& networkParams, std::string_view kind, const AdCallbac
 void VLN::registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) {
     if (kind == kind::kBanner) {
         forward("registerBlockInterface", callbacks.banner.blockUI);
+        if (forwardsBannerClicks_) forward("registerBannerClickedCallback", callbacks.banner.click);
     } else if (kind == kind::kInterstitial) {
         forward("registerInterstitialClosedCallback", callbacks.interstitial.close);
         forward("registerInterstitialClickedCallback", callbacks.interstitial.click);

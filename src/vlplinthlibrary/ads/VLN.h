@@ -119,6 +119,7 @@ protected:
     bool initialized_ = false;
     bool autoCaching_ = false;      // the adapter offers simulateAutoCache
     bool checksNeedPlugin_ = false; // without its plug-in the adapter checks nothing
+    bool forwardsBannerClicks_ = false;
     double bannerWidth_ = 0;
     double bannerHeight_ = 0;
     BannerAnswer bannerAnswer_;
