@@ -74,6 +74,7 @@ TEST_F(VLAdsOverlay, EnteringAsksForTheAdvertisementAndClosingRemovesItThenTheOv
 }
 
 TEST_F(VLAdsOverlay, OnlyTheCloseButtonWithoutAProductToSellOrOnceItIsBought) {
+    writeResource("VLConfig/VLAdsConfig.json", "{}");
     auto unsold = show();
     ASSERT_NE(unsold, nullptr);
     EXPECT_EQ(unsold->removeAdsButton(), nullptr) << "no remove-ads product configured";
