@@ -31,6 +31,7 @@
 #include "platform/native/GameNetworkView.h"
 #include "platform/native/KeyValuePlugin.h"
 #include "platform/native/LocalNotifications.h"
+#include "platform/native/AdSdkPlugin.h"
 #include "platform/native/MediaBrixPlugin.h"
 #include "platform/native/NativeServices.h"
 #include "platform/native/Store.h"
@@ -219,6 +220,7 @@ int runGame(const Options& options) {
     plugins.registerInstance(platform::KeyValuePlugin::kName, std::make_shared<platform::KeyValuePlugin>(files));
     plugins.registerInstance(platform::MediaBrixPlugin::kName,
                              std::make_shared<platform::MediaBrixPlugin>(runtime, adNetworks));
+    platform::registerAdSdkPlugins(plugins, adNetworks);
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
     platform::DeviceInfo deviceInfo = device;

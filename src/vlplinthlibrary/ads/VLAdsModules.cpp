@@ -2,6 +2,19 @@
 #include "vlplinthlibrary/ads/VLAdsModules.h"
 
 #include "vlplinthlibrary/ads/NetworkLoader.h"
+#include "vlplinthlibrary/ads/VLAdX.h"
+#include "vlplinthlibrary/ads/VLAdcolony.h"
+#include "vlplinthlibrary/ads/VLAppLovin.h"
+#include "vlplinthlibrary/ads/VLChartboost.h"
+#include "vlplinthlibrary/ads/VLAmazonAds.h"
+#include "vlplinthlibrary/ads/VLInMobi.h"
+#include "vlplinthlibrary/ads/VLMobileCore.h"
+#include "vlplinthlibrary/ads/VLStartApp.h"
+#include "vlplinthlibrary/ads/VLSupersonic.h"
+#include "vlplinthlibrary/ads/VLVmax.h"
+#include "vlplinthlibrary/ads/VLLeadbolt.h"
+#include "vlplinthlibrary/ads/VLMoPub.h"
+#include "vlplinthlibrary/ads/VLVungle.h"
 #include "vlplinthlibrary/ads/VLAds.h"
 #include "vlplinthlibrary/ads/VLAdsMoreGames.h"
 #include "vlplinthlibrary/ads/VLAdsOverlay.h"
@@ -48,6 +61,33 @@ struct ScreenMoreGames : contract::MoreGames {
     void open(const std::string& url) override { moreGames->open(url); }
     std::shared_ptr<ads::VLMoreGames> moreGames;
 };
+// One adapter object for the whole run, by the network registry's module path.
+template <class Adapter>
+void addAdapter(VLModuleRegistry& registry, const std::string& path) {
+    registry.add(path, [](ModuleLoad& load) {
+        auto network = std::make_shared<Adapter>(load.context);
+        return Module::of(network).template with<ads::NetworkModule>(network);
+    });
+}
+
+void registerAdapters(VLModuleRegistry& registry, const std::string& libPath) {
+    addAdapter<ads::VLChartboost>(registry, libPath + "VLNatives.VLChartboost");
+    addAdapter<ads::VLMoPub>(registry, libPath + "VLNatives.VLMoPub");
+    addAdapter<ads::VLAdcolony>(registry, libPath + "VLNatives.VLAdcolony");
+    addAdapter<ads::VLAppLovin>(registry, libPath + "VLNatives.VLAppLovin");
+    addAdapter<ads::VLVungle>(registry, libPath + "VLNatives.VLVungle");
+    addAdapter<ads::VLInMobi>(registry, libPath + "VLNatives.VLInMobi");
+    addAdapter<ads::VLAmazonAds>(registry, libPath + "VLNatives.VLAmazonAds");
+    addAdapter<ads::VLStartApp>(registry, libPath + "VLNatives.VLStartApp");
+    addAdapter<ads::VLVmax>(registry, libPath + "VLNatives.VLVmax");
+    addAdapter<ads::VLMobileCore>(registry, libPath + "VLNatives.VLMobileCore");
+    addAdapter<ads::VLSupersonic>(registry, libPath + "VLNatives.VLSupersonic");
+    registry.add(libPath + "VLNatives.VLAdX", [](ModuleLoad& load) {
+        auto factory = std::make_shared<ads::VLAdXFactory>(load.context);
+        return Module::of(factory).with<ads::NetworkInstanceFactory>(factory);
+    });
+    addAdapter<ads::VLLeadbolt>(registry, libPath + "VLPluginWrappers.VLLeadbolt");
+}
 
 }  // namespace
 
@@ -93,6 +133,7 @@ void registerAdsModules(VLModuleRegistry& registry, const std::string& libPath) 
         auto network = std::make_shared<ads::VLMediaBrix>(load.context);
         return Module::of(network).with<ads::NetworkModule>(network);
     });
+    registerAdapters(registry, libPath);
     // The older interstitial interface; nothing in the game loads them.
     registry.add(libPath + "VLAds.Modules.VLInterstitialHTML",
                  [](ModuleLoad& load) { return Module::of(std::make_shared<ads::VLInterstitialHTML>(load.context)); });

@@ -47,7 +47,7 @@ TEST_F(NetworkLoader, SharedModuleTakesTheLastNameAndMissingModulesGiveNothing) 
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->name, "mopub-2");
     // No adapter module was built for this network: nothing, and no crash.
-    EXPECT_EQ(loader().getInstance("vungle"), nullptr);
+    EXPECT_EQ(loader().getInstance("pubnative"), nullptr);
 }
 
 TEST_F(NetworkLoader, EntryFieldsBecomeTheKindsConfiguration) {
