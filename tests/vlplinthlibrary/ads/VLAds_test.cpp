@@ -206,6 +206,7 @@ TEST_F(VLAds, TheOverlaysWebAdShowsOnlyASecureConfiguredPageWhileAdsAreOn) {
     std::shared_ptr<vl::contract::FullScreenWebAd> webAd;
     auto startWith = [&](const std::string& location) {
         writeConfig("VLAdsConfig", json{{"noAdsCredit", "kCreditNoAds"}, {"fullScreenWebAdUrl", location}});
+        webAd.reset();  // the facade goes with its context
         restart();
         ui = &context->set(std::make_shared<platform::NativeUi>(*runtime, *files,
                                                                 platform::NativeUiParams{platform::NativeMode::Scripted}));
