@@ -3,7 +3,10 @@
 
 #include "platform/native/AdSdkPlugin.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
+#include "vlplinthlibrary/ads/WPAdBridges.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
@@ -12,8 +15,9 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLAdX::VLAdX(Context& context, const std::string& configuredName, const std::string& sdkName)
-    : VLN(context, configuredName, sdkName, true) {
+VLAdX::VLAdX(Context& context, const std::string& configuredName, const std::string& sdkName,
+             const std::string& bridgeModule)
+    : VLN(context, configuredName, sdkName, true, bridgeModule) {
     forwardsBannerClicks_ = true;
 }
 
@@ -55,14 +59,20 @@ VLAdXFactory::VLAdXFactory(Context& context)
     : context_(context),
       factory_(std::dynamic_pointer_cast<platform::AdXFactoryPlugin>(
           context.get<VLNativePluginLoader>().findQuietly(platform::AdXFactoryPlugin::kName))) {
-    if (!factory_) context.get<VLLogger>().debugLine("Plinth Enterprise: VLNAdXFactory missing.");
+    const auto* devices = context.find<VLDevices>();
+    if (!factory_ && devices != nullptr && devices->winphone)
+        bridgeFactory_ = context.get<VLRequire>().require<AdxFactoryWrapper>(NativePlugin::bridgePath(context, "AdxFactoryWrapper"));
+    if (!factory_ && !bridgeFactory_) context.get<VLLogger>().debugLine("Plinth Enterprise: VLNAdXFactory missing.");
 }
 
 NetworkPtr VLAdXFactory::getInstance(const std::string& name) {
     auto it = instances_.find(name);
     if (it != instances_.end()) return it->second;
-    const std::string sdkName = factory_ ? factory_->newInstance() : std::string();
-    auto instance = std::make_shared<VLAdX>(context_, name, sdkName);
+    std::shared_ptr<VLAdX> instance;
+    if (bridgeFactory_)
+        instance = std::make_shared<VLAdX>(context_, name, std::string(), bridgeFactory_->newInstance());
+    else
+        instance = std::make_shared<VLAdX>(context_, name, factory_ ? factory_->newInstance() : std::string());
     instances_[name] = instance;
     return instance;
 }

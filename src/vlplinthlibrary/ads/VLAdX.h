@@ -13,13 +13,19 @@ namespace platform {
 class AdXFactoryPlugin;
 }
 
+namespace vl {
+class AdxFactoryWrapper;
+}
+
 namespace vl::ads {
 
 class VLAdX : public VLN {
 public:
     // `sdkName`: the registry name of the SDK instance made for it, empty when
-    // there is no factory.
-    VLAdX(Context& context, const std::string& configuredName, const std::string& sdkName);
+    // there is no factory; `bridgeModule`: the module of the second
+    // platform's bridge instance made for it instead.
+    VLAdX(Context& context, const std::string& configuredName, const std::string& sdkName,
+          const std::string& bridgeModule = {});
 
     void showBanner(double x, double y, std::optional<AnchorPoint> anchor, BannerAnswer answer) override;
     const std::string& bannerSizeName() const { return sizeName_; }
@@ -48,6 +54,7 @@ public:
 private:
     Context& context_;
     std::shared_ptr<platform::AdXFactoryPlugin> factory_;
+    std::shared_ptr<AdxFactoryWrapper> bridgeFactory_;  // the second platform's, without factory_
     std::map<std::string, NetworkPtr> instances_;
 };
 

@@ -8,8 +8,10 @@
 #include "vlplinthlibrary/ads/VLURLSchemeHandler.h"
 #include "vlplinthlibrary/ads/SystemInfoWrapper.h"
 #include "vlplinthlibrary/ads/VLGAWrapper.h"
+#include "vlplinthlibrary/ads/WPAdBridges.h"
 #include "vlplinthlibrary/ads/WPDisplayWrapper.h"
 #include "vlplinthlibrary/ads/WPFacebookWrapper.h"
+#include "vlplinthlibrary/ads/WPHtmlInterstitial.h"
 #include "vlplinthlibrary/ads/WPLocalNotifications.h"
 #include "vlplinthlibrary/ads/WPShareWrapper.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
@@ -36,6 +38,10 @@ void registerBridgeModules(VLModuleRegistry& registry, const std::string& libPat
     });
     registry.add(wp + "SystemInfoWrapper", [](ModuleLoad& load) { return serviceModule<SystemInfoWrapper>(load.context); });
     registry.add(wp + "VLGAWrapper", [](ModuleLoad& load) { return pluginBridge<VLGAWrapper>(load.context); });
+    registry.add(wp + "InMobiWrapper", [](ModuleLoad& load) { return pluginBridge<InMobiWrapper>(load.context); });
+    registry.add(wp + "VmaxWrapper", [](ModuleLoad& load) { return pluginBridge<VmaxWrapper>(load.context); });
+    registry.add(wp + "AdxFactoryWrapper", [](ModuleLoad& load) { return serviceModule<AdxFactoryWrapper>(load.context); });
+    registry.add(wp + "WPHtmlInterstitial", [](ModuleLoad& load) { return serviceModule<WPHtmlInterstitial>(load.context); });
     registry.add(wp + "WPDisplayWrapper", [](ModuleLoad& load) { return serviceModule<WPDisplayWrapper>(load.context); });
     registry.add(wp + "WPFacebookWrapper", [](ModuleLoad& load) { return serviceModule<WPFacebookWrapper>(load.context); });
     registry.add(wp + "WPLocalNotifications",

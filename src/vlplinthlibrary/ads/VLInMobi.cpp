@@ -7,12 +7,12 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLInMobi::VLInMobi(Context& context) : VLN(context, "inmobi", "VLNInMobi") { bannerWidth_ = 320, bannerHeight_ = 50; }
+VLInMobi::VLInMobi(Context& context) : VLN(context, "inmobi", "VLNInMobi", false, NativePlugin::bridgePath(context, "InMobiWrapper")) { bannerWidth_ = 320, bannerHeight_ = 50; }
 
 // InMobi checks its parameters only once it has its plug-in.
 bool VLInMobi::init(const json& networkParams, std::string_view kind, const AdCallbacks& callbacks) {
-    if (plugin_) registerCallbacks(kind, callbacks);
-    if (initialized_ || !plugin_) return initialized_;
+    if (hasPlugin()) registerCallbacks(kind, callbacks);
+    if (initialized_ || !hasPlugin()) return initialized_;
     if (!textParam(networkParams, "appId"))
         throw Error("VLAds :: Error :: VLInMobi requires appId");
     const json option = networkParams.value("tabletBannerSize", json("smallBanner"));

@@ -6,6 +6,7 @@
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLNativeInfo.h"
@@ -16,13 +17,16 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLN::VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet)
+VLN::VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet, const std::string& bridgeModule)
     : context_(context), loaderName_(std::move(loaderName)), pluginName_(std::move(pluginName)) {
     name = loaderName_;
     if (!pluginName_.empty())
         plugin_ = std::dynamic_pointer_cast<platform::AdSdkPlugin>(
             context.get<VLNativePluginLoader>().findQuietly(pluginName_));
-    if (!plugin_ && !quiet) context.get<VLLogger>().debugLine("Plinth Enterprise: " + pluginName_ + " missing.");
+    const auto* devices = context.find<VLDevices>();
+    if (!plugin_ && !bridgeModule.empty() && devices != nullptr && devices->winphone)
+        bridge_ = NativePlugin::findBridge(context, pluginName_, bridgeModule);
+    if (!hasPlugin() && !quiet) context.get<VLLogger>().debugLine("Plinth Enterprise: " + pluginName_ + " missing.");
 }
 
 VLN::~VLN() = default;
@@ -30,11 +34,15 @@ VLN::~VLN() = default;
 // --- the plug-in's side ---
 
 json VLN::call(std::string_view function, json args) const {
-    return plugin_ ? plugin_->call(function, args) : json();
+    if (plugin_) return plugin_->call(function, args);
+    return bridge_.call(function, std::move(args));
 }
 
 void VLN::onPlugin(std::string_view registration, std::function<void(const json&)> handler) const {
-    if (plugin_) plugin_->registerCallback(registration, std::move(handler));
+    if (plugin_)
+        plugin_->registerCallback(registration, std::move(handler));
+    else if (bridge_.available())
+        bridge_.setCallback(std::string(registration), std::move(handler));
 }
 
 bool VLN::pluginOffers(std::string_view function) const { return plugin_ && plugin_->offers(function); }
@@ -66,12 +74,12 @@ bool VLN::isAndroid() const {
 // --- initialisation ---
 
 bool VLN::init(const json& networkParams, std::string_view kind, const AdCallbacks& callbacks) {
-    if (plugin_) registerCallbacks(kind, callbacks);
+    if (hasPlugin()) registerCallbacks(kind, callbacks);
     if (initialized_) return true;
-    if (checksNeedPlugin_ && !plugin_) return false;
+    if (checksNeedPlugin_ && !hasPlugin()) return false;
     checkParameters(networkParams);
     chooseBannerSize(networkParams);
-    if (!plugin_) return false;
+    if (!hasPlugin()) return false;
     startPlugin(networkParams);
     initialized_ = true;
     return true;
@@ -138,7 +146,7 @@ void VLN::showBanner(double x, double y, std::optional<AnchorPoint> anchor, Bann
     }
     auto [nativeX, nativeY] = bannerPoint(x, y);
     bannerAnswer_ = answer;
-    if (!plugin_ || !hasBannerId()) {
+    if (!hasPlugin() || !hasBannerId()) {
         if (answer) answer(false, loaderName_);
         return;
     }
@@ -156,7 +164,7 @@ void VLN::prepareInterstitial(const std::string& screen, AdAnswer answer) {
         if (answer) answer(true, interstitial_);
         return;
     }
-    if (!plugin_ || !hasInterstitialId()) {
+    if (!hasPlugin() || !hasInterstitialId()) {
         if (answer) answer(false, nullptr);
         return;
     }
@@ -173,7 +181,7 @@ void VLN::onInterstitialLoaded(bool loaded) {
 }
 
 void VLN::displayInterstitial(const AdObjectPtr& object, const std::string& /*screen*/) {
-    if (!plugin_ || !object || object != interstitial_) return;
+    if (!hasPlugin() || !object || object != interstitial_) return;
     beforeShow();
     call("showInterstitial");
     interstitial_ = nullptr;
@@ -182,7 +190,7 @@ void VLN::displayInterstitial(const AdObjectPtr& object, const std::string& /*sc
 AdObjectPtr VLN::getPreparedInterstitial(const std::string& /*screen*/) { return interstitial_; }
 
 bool VLN::validateCache(const AdObjectPtr& object) {
-    if (!plugin_ || !object) return true;
+    if (!hasPlugin() || !object) return true;
     const json ready = call("hasInterstitialReady");
     if (ready.is_boolean() && !ready.get<bool>()) {
         interstitial_ = nullptr;
@@ -198,7 +206,7 @@ void VLN::prepareIncentivizedInterstitial(AdAnswer answer) {
         if (answer) answer(true, rewarded_);
         return;
     }
-    if (!plugin_ || !hasRewardedId()) {
+    if (!hasPlugin() || !hasRewardedId()) {
         if (answer) answer(false, nullptr);
         return;
     }
@@ -219,7 +227,7 @@ void VLN::onRewardedLoaded(bool loaded) {
 }
 
 void VLN::showIncentivizedInterstitial(const AdObjectPtr& object, VideoAnswer answer) {
-    if (!plugin_ || !rewarded_ || object != rewarded_) return;
+    if (!hasPlugin() || !rewarded_ || object != rewarded_) return;
     rewarded_ = nullptr;
     if (rewardedCallbacks_.invalidate) rewardedCallbacks_.invalidate(object);
     videoAnswer_ = answer;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vlplinthlibrary/ads/NetworkModule.h"
+#include "vlplinthlibrary/analytics/VLNativeCalls.h"
 
 namespace platform {
 class AdSdkPlugin;
@@ -32,12 +33,15 @@ class VLN : public NetworkModule {
 public:
     // `loaderName`: the network's name in banner answers; `pluginName`: the
     // plug-in's registry name ("VLNChartboost").
-    // `quiet`: a missing plug-in is not reported.
-    VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet = false);
+    // `quiet`: a missing plug-in is not reported. `bridgeModule`: the module
+    // path of the second platform's bridge that stands in for a missing
+    // plug-in there (empty: none).
+    VLN(Context& context, std::string loaderName, std::string pluginName, bool quiet = false,
+        const std::string& bridgeModule = {});
     ~VLN() override;
 
     bool init(const nlohmann::json& networkParams, std::string_view kind, const AdCallbacks& callbacks) override;
-    bool isAvailable() override { return plugin_ != nullptr; }
+    bool isAvailable() override { return hasPlugin(); }
 
     void showBanner(double x, double y, std::optional<AnchorPoint> anchor, BannerAnswer answer) override;
     void hideBanner() override;
@@ -79,7 +83,8 @@ protected:
     // The point handed to the plug-in (native coordinates by default).
     virtual std::pair<double, double> bannerPoint(double x, double y) const;
 
-    // The plug-in's side.
+    // The plug-in's side: the maker's plug-in or, failing it, the bridge.
+    bool hasPlugin() const { return plugin_ != nullptr || bridge_.available(); }
     nlohmann::json call(std::string_view function, nlohmann::json args = nlohmann::json::array()) const;
     void onPlugin(std::string_view registration, std::function<void(const nlohmann::json& args)> handler) const;
     bool pluginOffers(std::string_view function) const;
@@ -116,6 +121,7 @@ protected:
     std::string loaderName_;
     std::string pluginName_;
     std::shared_ptr<platform::AdSdkPlugin> plugin_;  // settled at load; null when missing
+    NativePlugin bridge_;                            // only without plugin_, on the second platform
     bool initialized_ = false;
     bool autoCaching_ = false;      // the adapter offers simulateAutoCache
     bool checksNeedPlugin_ = false; // without its plug-in the adapter checks nothing

@@ -8,7 +8,7 @@ namespace vl::ads {
 
 using nlohmann::json;
 
-VLVmax::VLVmax(Context& context) : VLN(context, "vmax", "VLNVmax") {}
+VLVmax::VLVmax(Context& context) : VLN(context, "vmax", "VLNVmax", false, NativePlugin::bridgePath(context, "VmaxWrapper")) {}
 
 void VLVmax::registerCallbacks(std::string_view kind, const AdCallbacks& callbacks) {
     if (kind == kind::kBanner)
