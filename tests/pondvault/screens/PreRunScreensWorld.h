@@ -2,9 +2,8 @@
 // tests of the missions screen and the boosts overlay: a fresh data folder,
 // the built assets, the display of a window (960 x 640 pixels unless told),
 // the scene manager, physics, audio on OpenAL's null device, and the native services in scripted mode (the
-// test answers alerts and store purchases). The missions and boosts screens
-// are registered before the game scene and its stand-ins. `png` saves the
-// current frame beside the built assets.
+// test answers alerts and store purchases). The game's screens are registered
+// with the game scene. `png` saves the current frame beside the built assets.
 #pragma once
 
 #include <filesystem>
@@ -34,7 +33,6 @@
 #include "pondvault/Entry.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/GameConstants.h"
-#include "pondvault/screens/MissionAndBoostScreens.h"
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -81,7 +79,6 @@ struct World {
         options.scenes = &scenes;
         options.windowPixelWidth = width;
         options.windowPixelHeight = height;
-        pv::registerMissionAndBoostScreens(context, scenes);
         pv::registerGameScenes(context, scenes);
         pv::startGame(context, options);
     }
