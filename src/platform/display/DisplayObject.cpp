@@ -279,10 +279,31 @@ Vertex vertexAt(const Matrix& world, double x, double y, Rgba8 color, float u, f
     const Point p = world.apply(x, y);
     return Vertex{static_cast<float>(p.x), static_cast<float>(p.y), color.r, color.g, color.b, color.a, u, v};
 }
+// A frame of a sheet drawn larger than its texels is filtered with its
+// neighbours in the sheet at its edges, which shows as a fade over half a
+// magnified texel (tens of pixels for a thin border stretched along a box).
+// Pulling the edges in toward the outer texels' centres, by as much as the
+// magnification needs, keeps the filter inside the frame; drawn at its own
+// size or smaller, the frame keeps its exact coordinates.
+void keepFilterInsideFrame(float& from, float& to, double screenLength, int texels) {
+    const double span = std::abs(static_cast<double>(to) - from) * texels;
+    if (span <= 0 || screenLength <= span) return;
+    const double inset = 0.5 * (1 - span / screenLength) / texels;
+    const float step = static_cast<float>(to >= from ? inset : -inset);
+    from += step;
+    to -= step;
+}
 }  // namespace
 
 void quad(DrawContext& context, const Matrix& world, const Bounds& local, const Bitmap* bitmap, BlendMode blend,
           float u0, float v0, float u1, float v1, const Rgba8 (&corners)[4]) {
+    if (bitmap != nullptr) {
+        const Point origin = world.apply(local.xMin, local.yMin);
+        const Point acrossEnd = world.apply(local.xMax, local.yMin);
+        const Point downEnd = world.apply(local.xMin, local.yMax);
+        keepFilterInsideFrame(u0, u1, std::hypot(acrossEnd.x - origin.x, acrossEnd.y - origin.y), bitmap->width);
+        keepFilterInsideFrame(v0, v1, std::hypot(downEnd.x - origin.x, downEnd.y - origin.y), bitmap->height);
+    }
     const Vertex vertices[4] = {vertexAt(world, local.xMin, local.yMin, corners[0], u0, v0),
                                 vertexAt(world, local.xMax, local.yMin, corners[1], u1, v0),
                                 vertexAt(world, local.xMax, local.yMax, corners[2], u1, v1),
