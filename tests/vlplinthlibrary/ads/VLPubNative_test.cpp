@@ -4,6 +4,8 @@
 // and the display object with its impression and its click target.
 #include "vlplinthlibrary/ads/VLPubNative.h"
 
+#include "vlplinthlibrary/ads/VLNativeAd.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -237,6 +239,20 @@ TEST_F(VLPubNative, AnAdBecomesAnIconThatReportsItsImpressionOncePerDisplayObjec
     EXPECT_TRUE(view->open());
     EXPECT_EQ(opened(), std::vector<std::string>{"https://ads.example/click?id=7"});
     EXPECT_EQ(server.impressions, 2);
+}
+
+TEST_F(VLPubNative, TheNativeManagerShowsTheAdaptersIconAndLeavesOutAnEntryWithoutToken) {
+    server.answerOneAd();
+    auto& natives = context->get<vl::ads::VLNativeAd>();
+    natives.addNetwork(entry("pubnative", {{"nativeWeight", 1}, {"networkParams", {{"screens", kScreens}}}}));
+    EXPECT_TRUE(printed("VLAds :: Warning :: Network 'pubnative': Couldn't load module or failed to initialize."));
+    natives.addNetwork(entry("pubnative", {{"nativeWeight", 1}, {"networkParams", {{"app_token", "t"}, {"screens", kScreens}}}}));
+    natives.addScreensInfo(json{{"Plain", {{"networks", {"pubnative"}}}}});
+    runUntil([&] { return natives.cachedCount("Plain") > 0; });
+    ASSERT_EQ(natives.cachedCount("Plain"), 1u);
+    auto view = std::dynamic_pointer_cast<vl::ads::VLPubNativeView>(natives.createNative("Plain"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->image()->width(), 40);
 }
 
 TEST_F(VLPubNative, AHostileIconAddressNeverChoosesWhereTheIconIsKept) {
