@@ -22,6 +22,7 @@
 namespace {
 
 using adstest::AdsFixture;
+using Prepared = adstest::Answer;
 using nlohmann::json;
 using vl::ads::AdObjectPtr;
 
@@ -93,19 +94,6 @@ private:
 struct AdvertisingId : vl::VLNNativeInfoPlugin {
     std::string getUserAgent() override { return "test"; }
     std::optional<std::string> getAdvertisingId() override { return "ad-id-1"; }
-};
-
-struct Prepared {
-    std::optional<bool> success;
-    AdObjectPtr object;
-    int count = 0;
-    vl::ads::AdAnswer callback() {
-        return [this](bool ok, const AdObjectPtr& given) {
-            success = ok;
-            object = given;
-            ++count;
-        };
-    }
 };
 
 const json kScreens = {
