@@ -24,8 +24,10 @@ class NetworkModule;
 
 // One ready advertisement. Identity is the pointer; `network` is the adapter
 // that made it (set when the ads core takes the object), `screen` the screen
-// tag it was prepared for, when it belongs to one.
+// tag it was prepared for, when it belongs to one. An adapter may derive its
+// own object to carry what it needs when the ad is shown.
 struct AdObject {
+    virtual ~AdObject() = default;
     nlohmann::json data = nlohmann::json::object();
     std::optional<std::string> screen;
     std::weak_ptr<NetworkModule> network;

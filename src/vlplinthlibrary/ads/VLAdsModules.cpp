@@ -14,6 +14,7 @@
 #include "vlplinthlibrary/ads/VLVmax.h"
 #include "vlplinthlibrary/ads/VLLeadbolt.h"
 #include "vlplinthlibrary/ads/VLMoPub.h"
+#include "vlplinthlibrary/ads/VLPubNative.h"
 #include "vlplinthlibrary/ads/VLVungle.h"
 #include "vlplinthlibrary/ads/VLAds.h"
 #include "vlplinthlibrary/ads/VLAdsMoreGames.h"
@@ -87,6 +88,7 @@ void registerAdapters(VLModuleRegistry& registry, const std::string& libPath) {
         return Module::of(factory).with<ads::NetworkInstanceFactory>(factory);
     });
     addAdapter<ads::VLLeadbolt>(registry, libPath + "VLPluginWrappers.VLLeadbolt");
+    addAdapter<ads::VLPubNative>(registry, libPath + "VLPluginWrappers.VLPubNative");
 }
 
 }  // namespace

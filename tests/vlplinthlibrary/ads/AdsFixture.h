@@ -55,6 +55,20 @@ struct RecordingAnalytics : vl::AnalyticsBackend {
     std::vector<json> events;
 };
 
+// Records what an adapter answered a preparation, and how often.
+struct Answer {
+    std::optional<bool> success;
+    vl::ads::AdObjectPtr object;
+    int count = 0;
+    vl::ads::AdAnswer callback() {
+        return [this](bool ok, const vl::ads::AdObjectPtr& given) {
+            success = ok;
+            object = given;
+            ++count;
+        };
+    }
+};
+
 // An ad network whose answers the test scripts: each load answers after
 // `delayMs` (never when negative) with success or failure.
 struct ScriptedNetwork : vl::ads::NetworkModule {

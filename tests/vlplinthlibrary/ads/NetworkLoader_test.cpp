@@ -46,8 +46,12 @@ TEST_F(NetworkLoader, SharedModuleTakesTheLastNameAndMissingModulesGiveNothing) 
     ASSERT_TRUE(first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->name, "mopub-2");
-    // No adapter module was built for this network: nothing, and no crash.
-    EXPECT_EQ(loader().getInstance("pubnative"), nullptr);
+    // A name no module serves, and an adapter module that fails to load: nothing, and no crash.
+    EXPECT_EQ(loader().getInstance("nosuch"), nullptr);
+    context->get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLNatives.VLVungle", [](vl::ModuleLoad&) -> vl::Module {
+        throw std::runtime_error("the adapter could not be built");
+    });
+    EXPECT_EQ(loader().getInstance("vungle"), nullptr);
 }
 
 TEST_F(NetworkLoader, EntryFieldsBecomeTheKindsConfiguration) {

@@ -21,18 +21,7 @@ using adstest::AdsFixture;
 using nlohmann::json;
 using vl::ads::AdObjectPtr;
 
-struct Answer {
-    std::optional<bool> success;
-    AdObjectPtr object;
-    int count = 0;
-    vl::ads::AdAnswer callback() {
-        return [this](bool ok, const AdObjectPtr& given) {
-            success = ok;
-            object = given;
-            ++count;
-        };
-    }
-};
+using adstest::Answer;
 
 class VLN : public AdsFixture {
 protected:
