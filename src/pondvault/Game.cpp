@@ -25,6 +25,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
 #include "platform/native/AdNetworks.h"
+#include "platform/native/ActivityIndicatorView.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/GameNetwork.h"
@@ -216,6 +217,7 @@ int runGame(const Options& options) {
     // Made before the library starts, so the back key reaches an open dialog first.
     platform::AlertView alertView(runtime, display, native.alerts());
     platform::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
+    platform::ActivityIndicatorView activityIndicatorView(runtime, display, native.ui());
     platform::AdNetworks adNetworks(runtime, &display);
     plugins.registerInstance(platform::KeyValuePlugin::kName, std::make_shared<platform::KeyValuePlugin>(files));
     plugins.registerInstance(platform::MediaBrixPlugin::kName,

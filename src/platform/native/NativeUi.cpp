@@ -125,7 +125,11 @@ void NativeUi::setActivityIndicator(bool visible) {
     }
 }
 
-void NativeUi::setBuiltinActivityIndicator(bool visible) { activityIndicator_ = visible; }
+void NativeUi::setBuiltinActivityIndicator(bool visible) {
+    if (activityIndicator_ == visible) return;
+    activityIndicator_ = visible;
+    if (activityIndicatorListener_) activityIndicatorListener_(visible);
+}
 
 ActivityIndicatorFunction NativeUi::activityIndicatorFunction() {
     if (installedIndicator_) return installedIndicator_;

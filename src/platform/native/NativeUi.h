@@ -119,6 +119,10 @@ public:
     // Installs a replacement (the library's); an empty function restores the built-in one.
     void replaceActivityIndicatorFunction(ActivityIndicatorFunction function);
     bool activityIndicatorVisible() const { return activityIndicator_; }
+    // Told when the platform's own indicator appears or goes (the window's drawer).
+    void setActivityIndicatorListener(std::function<void(bool visible)> listener) {
+        activityIndicatorListener_ = std::move(listener);
+    }
 
     // --- addresses ---
     // Opens an http or https address outside the game, or a link into an
@@ -181,6 +185,7 @@ private:
     NativeUiParams params_;
     CallLog calls_;
     bool activityIndicator_ = false;
+    std::function<void(bool)> activityIndicatorListener_;
     ActivityIndicatorFunction installedIndicator_;
     std::vector<std::shared_ptr<WebView>> webViews_;
     std::set<std::string> installedSchemes_;
