@@ -41,6 +41,7 @@ namespace vl {
 class Context;
 class VLParticles;
 struct EmissionPoint;
+struct ParticleColumns;
 class ParticleImageArena;
 
 // The sprite facility for sprite-set particles (the older sprite interface),
@@ -401,15 +402,20 @@ private:
     void resolveFrames(ParticleType& type);
     void placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
                       double& rotation);
+    void stepInOnePass(double time, double step, size_t count);
+    void stepThroughFields(double time, double step, int highest);
+    void killExpired(double time, int highest);
     void updateParticle(int slot, double time, double step);
+    void tint(size_t i, double step);
     void writeImages(double time);
+    void writeImage(const ParticleColumns& c, size_t i);
     void moveParticle(size_t i, const ParticleType& type, double time, double step);
     void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
-    void fadeParticle(size_t i, const ParticleType& type, double time, double step);
     void applyFields(int slot, double time, double step);
     bool notifyField(VLFXField& field, const char* phase, int slot);
     void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
-    void applyEdges(size_t i, const ParticleType& type, double time);
+    void checkEdges(const ParticleColumns& c, size_t i, const ParticleType& type, double time, double lastX,
+                    double lastY);
     void killParticle(int slot);
     void deleteParticle(int slot, bool keepImage);
     bool stillAlive(int slot) const;
@@ -445,6 +451,7 @@ private:
     std::vector<ParticleSlot> particles_;  // slot n lives at index n - 1
     ParticleNumbers numbers_;              // the same slots' per-frame numbers
     std::vector<int> freeSlots_;           // min-heap of free slot numbers below particles_.size()
+    std::vector<int> dying_;               // slots whose time was up in this update, in order
     // Images and objects born in this emitter pass, with their groups, in order of birth.
     std::vector<std::pair<platform::Group*, std::shared_ptr<platform::DisplayObject>>> born_;
     std::vector<std::shared_ptr<platform::DisplayObject>> bornRun_;

@@ -42,26 +42,50 @@ public:
 // the images of neighbouring slots lie side by side and a pass over them
 // reads memory in order. Every image holds the arena (through its
 // allocator), so an image kept by a caller outlives the engine safely.
+//
+// Each update writes an image's position, rotation, scale and alpha and
+// reads its parent, which lie together in the image: the arena places its
+// pieces so that these share one cache line. Where they lie is learnt from
+// the first image, which a trial arena places (placeFirst()).
 class ParticleImageArena {
 public:
+    static constexpr size_t kLine = 64;
+
+    // An arena that only hands out single pieces, to learn the layout.
+    static std::shared_ptr<ParticleImageArena> trial() {
+        auto arena = std::make_shared<ParticleImageArena>();
+        arena->trial_ = true;
+        return arena;
+    }
+    // Places the pieces so that `hotStart` bytes into each begins a line;
+    // `hotOffset` is where the values lie from the object's own start.
+    void placeHotPart(size_t hotStart, size_t hotOffset) {
+        shift_ = (kLine - hotStart % kLine) % kLine;
+        hotOffset_ = hotOffset;
+    }
+    size_t hotOffset() const { return hotOffset_; }
+    const void* lastTaken() const { return lastTaken_; }
+
     void* take(size_t bytes) {
-        if (!free_.empty() && bytes == chunk_) {
+        if (trial_ || (chunk_ != 0 && bytes != chunk_)) return lastTaken_ = ::operator new(bytes);  // never: one kind of image
+        chunk_ = bytes;
+        if (!free_.empty()) {
             void* memory = free_.back();
             free_.pop_back();
             return memory;
         }
-        if (chunk_ == 0) chunk_ = bytes;
-        if (bytes != chunk_) return ::operator new(bytes);  // never: one kind of image
+        const size_t stride = (bytes + kLine - 1) / kLine * kLine;
         if (blocks_.empty() || used_ == kPerBlock) {
-            blocks_.push_back(std::make_unique<Chunk[]>(kPerBlock * chunks(bytes)));
+            blocks_.emplace_back(static_cast<unsigned char*>(
+                ::operator new(kPerBlock * stride + kLine, std::align_val_t{kLine})));
             used_ = 0;
         }
-        void* memory = blocks_.back().get() + used_ * chunks(bytes);
+        void* memory = blocks_.back().get() + shift_ + used_ * stride;
         ++used_;
         return memory;
     }
     void give(void* memory, size_t bytes) {
-        if (bytes == chunk_) {
+        if (!trial_ && bytes == chunk_) {
             free_.push_back(memory);
         } else {
             ::operator delete(memory);
@@ -69,14 +93,15 @@ public:
     }
 
 private:
-    struct alignas(std::max_align_t) Chunk {
-        unsigned char bytes[alignof(std::max_align_t)];
+    struct BlockDelete {
+        void operator()(unsigned char* block) const { ::operator delete(block, std::align_val_t{kLine}); }
     };
-    static size_t chunks(size_t bytes) { return (bytes + sizeof(Chunk) - 1) / sizeof(Chunk); }
     static constexpr size_t kPerBlock = 1024;
-    std::vector<std::unique_ptr<Chunk[]>> blocks_;
+    std::vector<std::unique_ptr<unsigned char, BlockDelete>> blocks_;
     std::vector<void*> free_;
-    size_t chunk_ = 0, used_ = 0;
+    size_t chunk_ = 0, used_ = 0, shift_ = 0, hotOffset_ = 0;
+    bool trial_ = false;
+    void* lastTaken_ = nullptr;
 };
 
 namespace {
@@ -88,11 +113,28 @@ struct ArenaAllocator {
     explicit ArenaAllocator(std::shared_ptr<ParticleImageArena> from) : arena(std::move(from)) {}
     template <class U>
     ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    // The arena places pieces on multiples of a pointer's size.
+    static_assert(alignof(T) <= alignof(void*));
     T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
     void deallocate(T* memory, size_t n) { arena->give(memory, n * sizeof(T)); }
     template <class U>
     bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
 };
+
+// An arena whose images have their parent and written values in one line.
+std::shared_ptr<ParticleImageArena> makeImageArena() {
+    const auto trial = ParticleImageArena::trial();
+    const auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(trial));
+    const auto* piece = static_cast<const char*>(trial->lastTaken());
+    const auto* object = reinterpret_cast<const char*>(static_cast<const platform::DisplayObject*>(image.get()));
+    const auto* values = reinterpret_cast<const char*>(image->valueSlot(platform::Property::X));
+    // The parent lies just before the values, as the display object declares them.
+    const size_t hotOffset = static_cast<size_t>(values - object);
+    const size_t hotStart = static_cast<size_t>(values - piece) - sizeof(platform::Group*);
+    auto arena = std::make_shared<ParticleImageArena>();
+    arena->placeHotPart(hotStart, hotOffset);
+    return arena;
+}
 
 // Turns a speed to `degrees`, keeping its magnitude.
 void turnSpeed(double& xSpeed, double& ySpeed, double degrees) {
@@ -129,12 +171,10 @@ struct EmissionPoint {
     double x, y, rotation, scale, alpha;
 };
 
-namespace {
-
 // The particle numbers as plain pointers for the per-frame passes, so the
 // loops keep them in registers. Taken again after anything that may add
 // slots (a listener may make particles).
-struct Columns {
+struct ParticleColumns {
     const std::uint8_t* live;
     double *x, *y, *lastX, *lastY, *xSpeed, *ySpeed, *weight, *rotation;
     double *alfa, *alphaMax, *alphaMin, *scale, *emitterAlpha, *emitterScale;
@@ -142,7 +182,7 @@ struct Columns {
     platform::DisplayObject* const* ownImage;
     const ParticleType* const* type;
 
-    explicit Columns(ParticleNumbers& n)
+    explicit ParticleColumns(ParticleNumbers& n)
         : live(n.live.data()), x(n.x.data()), y(n.y.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
           xSpeed(n.xSpeed.data()), ySpeed(n.ySpeed.data()), weight(n.weight.data()), rotation(n.rotation.data()),
           alfa(n.alfa.data()), alphaMax(n.alphaMax.data()), alphaMin(n.alphaMin.data()), scale(n.scale.data()),
@@ -150,6 +190,10 @@ struct Columns {
           fadeOutTime(n.fadeOutTime.data()), scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()),
           type(n.type.data()) {}
 };
+
+namespace {
+
+using Columns = ParticleColumns;
 
 // The motion of most particles: no speed change, random motion or
 // orientation along the path (those go through moveParticle()).
@@ -165,18 +209,21 @@ struct Ramp {
 
 [[gnu::always_inline]] inline void ramp(double& value, double& outTime, double& killTime, const Ramp& r, double time,
                                         double step) {
-    if (time < outTime || r.out == 0) {
-        value += step * r.in;
+    if (r.out == 0) {
+        value += step * r.in;  // no out time to read
         return;
     }
-    value += step * r.out;
+    // Which rate applies depends on the particle's age: chosen without a
+    // jump, as the ages in neighbouring slots are in no order.
+    const bool out = !(time < outTime);
+    value += step * (out ? r.out : r.in);
     if (r.loop) {
-        if (value < r.start) {
+        if (out && value < r.start) {
             value = r.start;
             outTime = time + r.delay;
         }
-    } else if (value < 0.01) {
-        killTime = time;
+    } else {
+        killTime = out && value < 0.01 ? time : killTime;
     }
 }
 
@@ -187,10 +234,12 @@ struct Ramp {
     if (type.scaleMax > 0 && c.scale[i] > type.scaleMax) c.scale[i] = type.scaleMax;
 }
 
+// The plain motion; the position before it goes to lastX and lastY (a
+// column or, in the one-pass update, a local).
 [[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const ParticleType& type, double time,
-                                               double step) {
-    c.lastX[i] = c.x[i];
-    c.lastY[i] = c.y[i];
+                                               double step, double& lastX, double& lastY) {
+    lastX = c.x[i];
+    lastY = c.y[i];
     c.x[i] += step * c.xSpeed[i] * c.emitterScale[i];
     c.y[i] += step * c.ySpeed[i] * c.emitterScale[i];
     c.ySpeed[i] += step * c.weight[i];
@@ -204,6 +253,30 @@ struct Ramp {
     const Ramp fading{type.fi, type.fo, type.fadeLoop.value_or(false), type.alphaStart, type.fadeOutDelay};
     ramp(c.alfa[i], c.fadeOutTime[i], c.killTime[i], fading, time, step);
     c.alfa[i] = std::max(std::min(c.alfa[i], c.alphaMax[i]), c.alphaMin[i]);
+}
+
+// Writes a particle's numbers to its own image. The image class overrides
+// none of these, so the calls need no dispatch.
+[[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i) {
+    using Base = platform::DisplayObject;
+    const double shown = c.emitterAlpha[i] * c.alfa[i];
+    const double scale = c.emitterScale[i] * c.scale[i];
+    image.Base::setX(c.x[i]);
+    image.Base::setY(c.y[i]);
+    image.Base::setRotation(c.rotation[i]);
+    image.Base::setXScale(scale);
+    image.Base::setYScale(scale);
+    image.Base::setAlpha(shown > 0.01 ? shown : 0);
+}
+
+// Images lie apart in memory: the ones a few slots ahead are fetched early.
+// `hotOffset` leads from an image to the line of the values written here.
+[[gnu::always_inline]] inline void fetchImageAhead(const Columns& c, size_t i, size_t count, size_t hotOffset) {
+    constexpr size_t kAhead = 16;
+    if (i + kAhead >= count) return;
+    if (const auto* ahead = reinterpret_cast<const char*>(c.ownImage[i + kAhead])) {
+        __builtin_prefetch(ahead + hotOffset, 1);
+    }
 }
 
 }  // namespace
@@ -230,10 +303,56 @@ void VLParticles::Update() {
     // (whose listeners see this frame's values on the images).
     gParticlesRendered = 0;
     const int highest = std::min(gMaxParticles, static_cast<int>(particles_.size()));
-    // One tight loop over the numbers of the live particles; force fields
-    // and tints (which call out) follow each particle that has them.
+    if (fieldOrder_.empty()) {
+        stepInOnePass(time, step, static_cast<size_t>(std::max(highest, 0)));
+    } else {
+        stepThroughFields(time, step, highest);
+    }
+    killExpired(time, highest);
+
+    for (int i = gMaxParticles; i >= 1; --i) {
+        gMaxParticles = i;
+        if (i <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(i) - 1].alive) break;
+    }
+    cachedParent_ = nullptr;
+}
+
+// Without force fields nothing calls out between the particles: each one's
+// numbers are stepped and written to its image in the same visit, and the
+// position before the move needs no column.
+void VLParticles::stepInOnePass(double time, double step, size_t count) {
+    const Columns c(numbers_);
+    const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
+    int rendered = 0;
+    for (size_t i = 0; i < count; ++i) {
+        fetchImageAhead(c, i, count, hotOffset);
+        if (!c.live[i]) continue;
+        ++rendered;
+        const ParticleType& type = *c.type[i];
+        double lastX, lastY;
+        if (c.live[i] == kLivePlain && movesPlainly(type)) {
+            movePlainly(c, i, type, time, step, lastX, lastY);
+        } else {
+            if (c.live[i] == kLivePhysics) {
+                steerPhysicsParticle(i, type, time);
+            } else {
+                moveParticle(i, type, time, step);
+            }
+            lastX = c.lastX[i], lastY = c.lastY[i];
+        }
+        fade(c, i, type, time, step);
+        if (type.colorChange) tint(i, step);
+        checkEdges(c, i, type, time, lastX, lastY);
+        writeImage(c, i);
+        if (c.killTime[i] <= time) dying_.push_back(static_cast<int>(i) + 1);
+    }
+    gParticlesRendered = rendered;
+}
+
+// With force fields, whose listeners may make and delete particles, every
+// particle is stepped first, then the images are written.
+void VLParticles::stepThroughFields(double time, double step, int highest) {
     Columns c(numbers_);
-    const bool fields = !fieldOrder_.empty();
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
         const size_t i = static_cast<size_t>(slot) - 1;
         if (!c.live[i]) continue;
@@ -241,28 +360,45 @@ void VLParticles::Update() {
         // The particle holds its type; after a listener ran, it is checked to be alive still.
         const ParticleType& type = *c.type[i];
         if (c.live[i] == kLivePlain && movesPlainly(type)) {
-            movePlainly(c, i, type, time, step);
+            movePlainly(c, i, type, time, step, c.lastX[i], c.lastY[i]);
         } else if (c.live[i] == kLivePhysics) {
             steerPhysicsParticle(i, type, time);
         } else {
             moveParticle(i, type, time, step);
         }
         fade(c, i, type, time, step);
-        if (!fields && !type.colorChange) continue;
         updateParticle(slot, time, step);
         c = Columns(numbers_);  // a listener may have made particles
     }
     writeImages(time);
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
         const size_t i = static_cast<size_t>(slot) - 1;
-        if (numbers_.live[i] && numbers_.killTime[i] <= time) killParticle(slot);
+        if (numbers_.live[i] && numbers_.killTime[i] <= time) dying_.push_back(slot);
     }
+}
 
-    for (int i = gMaxParticles; i >= 1; --i) {
-        gMaxParticles = i;
-        if (i <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(i) - 1].alive) break;
+// Kills the particles whose time is up, by slot. Until a "particleKilled"
+// listener runs, no other particle can change, so the slots found during
+// the step are all there is to visit; after one, the slots that follow are
+// each looked at again.
+void VLParticles::killExpired(double time, int highest) {
+    auto expired = [&](int slot) {
+        const size_t i = static_cast<size_t>(slot) - 1;
+        return slot <= static_cast<int>(particles_.size()) && numbers_.live[i] && numbers_.killTime[i] <= time;
+    };
+    // By index: a listener may run an update of its own.
+    for (size_t n = 0; n < dying_.size(); ++n) {
+        const int slot = dying_[n];
+        if (!expired(slot)) continue;
+        const bool callsOut = particles_[static_cast<size_t>(slot) - 1].carriesListener;
+        killParticle(slot);
+        if (!callsOut) continue;
+        for (int later = slot + 1; later <= highest && later <= static_cast<int>(particles_.size()); ++later) {
+            if (expired(later)) killParticle(later);
+        }
+        break;
     }
-    cachedParent_ = nullptr;
+    dying_.clear();
 }
 
 // --- the emitter pass -----------------------------------------------------------
@@ -408,7 +544,7 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
             return static_cast<ParticleImage&>(*particle.object);
         }
         if (particle.object) particle.object->removeSelf();
-        if (!imageArena_) imageArena_ = std::make_shared<ParticleImageArena>();
+        if (!imageArena_) imageArena_ = makeImageArena();
         auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(imageArena_));
         born_.emplace_back(&parent, image);
         particle.object = image;
@@ -682,96 +818,76 @@ void VLParticles::steerPhysicsParticle(size_t i, const ParticleType& type, doubl
     physics_->setLinearVelocity(particle.body, vx, vy);
 }
 
-void VLParticles::fadeParticle(size_t i, const ParticleType& type, double time, double step) {
-    fade(Columns(numbers_), i, type, time, step);
-}
-
 // What follows the motion of a particle in force fields or with a tint.
 void VLParticles::updateParticle(int slot, double time, double step) {
     const size_t i = static_cast<size_t>(slot) - 1;
+    applyFields(slot, time, step);
+    if (!stillAlive(slot)) return;  // a field listener removed it
+    if (numbers_.type[i]->colorChange) tint(i, step);
+}
+
+void VLParticles::tint(size_t i, double step) {
     const ParticleType& type = *numbers_.type[i];
-
-    if (!fieldOrder_.empty()) {
-        applyFields(slot, time, step);
-        if (!stillAlive(slot)) return;  // a field listener removed it
-    }
-
-    if (type.colorChange && particles_[i].takesFill) {
-        numbers_.color[i][0] = std::clamp(numbers_.color[i][0] + step * type.ccR, 0.0, 255.0);
-        numbers_.color[i][1] = std::clamp(numbers_.color[i][1] + step * type.ccG, 0.0, 255.0);
-        numbers_.color[i][2] = std::clamp(numbers_.color[i][2] + step * type.ccB, 0.0, 255.0);
-        setFill(i);
-    }
+    if (!particles_[i].takesFill) return;
+    numbers_.color[i][0] = std::clamp(numbers_.color[i][0] + step * type.ccR, 0.0, 255.0);
+    numbers_.color[i][1] = std::clamp(numbers_.color[i][1] + step * type.ccG, 0.0, 255.0);
+    numbers_.color[i][2] = std::clamp(numbers_.color[i][2] + step * type.ccB, 0.0, 255.0);
+    setFill(i);
 }
 
 // One pass from the numbers to the images of the live particles; the edges
 // of the draw area are checked here, just before each image is written.
 void VLParticles::writeImages(double time) {
-    // Images lie apart in memory: the ones a few slots ahead are fetched early.
-    constexpr size_t kAhead = 8;
     const Columns c(numbers_);
     const size_t count = std::min(static_cast<size_t>(std::max(gMaxParticles, 0)), particles_.size());
+    const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            if (const auto* ahead = reinterpret_cast<const char*>(c.ownImage[i + kAhead])) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-        }
+        fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
-        const ParticleType& type = *c.type[i];
-        platform::DisplayObject* image = c.ownImage[i];
-        if (type.killOutsideScreen || type.bounceX || type.bounceY) {
-            const platform::DisplayObject& object = image != nullptr ? *image : *particles_[i].object;
-            const platform::Point origin = contentTransformOf(object.parent()).apply(c.x[i], c.y[i]);
-            const std::array<double, 4>& area = *type.drawArea;
-            if (origin.x < area[0] || origin.x > area[2] || origin.y < area[1] || origin.y > area[3]) {
-                applyEdges(i, type, time);
-            }
-        }
-        const double shown = c.emitterAlpha[i] * c.alfa[i];
-        const double alpha = shown > 0.01 ? shown : 0;
-        const double scale = c.emitterScale[i] * c.scale[i];
-        if (image != nullptr) {
-            // Our own image class overrides none of these: the calls need no dispatch.
-            using Base = platform::DisplayObject;
-            image->Base::setX(c.x[i]);
-            image->Base::setY(c.y[i]);
-            image->Base::setRotation(c.rotation[i]);
-            image->Base::setXScale(scale);
-            image->Base::setYScale(scale);
-            image->Base::setAlpha(alpha);
-            continue;
-        }
-        platform::DisplayObject& object = *particles_[i].object;
-        if (c.live[i] != kLivePhysics) {
-            object.setPosition(c.x[i], c.y[i]);
-            object.setRotation(c.rotation[i]);
-            object.setScale(scale, scale);
-        }
-        object.setAlpha(alpha);
+        checkEdges(c, i, *c.type[i], time, c.lastX[i], c.lastY[i]);
+        writeImage(c, i);
     }
 }
 
-void VLParticles::applyEdges(size_t i, const ParticleType& type, double time) {
-    const platform::DisplayObject* object = numbers_.ownImage[i];
+void VLParticles::writeImage(const Columns& c, size_t i) {
+    if (platform::DisplayObject* image = c.ownImage[i]) {
+        writeOwnImage(*image, c, i);
+        return;
+    }
+    platform::DisplayObject& object = *particles_[i].object;
+    const double scale = c.emitterScale[i] * c.scale[i];
+    if (c.live[i] != kLivePhysics) {
+        object.setPosition(c.x[i], c.y[i]);
+        object.setRotation(c.rotation[i]);
+        object.setScale(scale, scale);
+    }
+    const double shown = c.emitterAlpha[i] * c.alfa[i];
+    object.setAlpha(shown > 0.01 ? shown : 0);
+}
+
+// Bounces or kills a particle whose origin left the draw area; `lastX` and
+// `lastY` are where it was before this update's move.
+void VLParticles::checkEdges(const Columns& c, size_t i, const ParticleType& type, double time, double lastX,
+                             double lastY) {
+    if (!type.killOutsideScreen && !type.bounceX && !type.bounceY) return;
+    const platform::DisplayObject* object = c.ownImage[i];
     if (object == nullptr) object = particles_[i].object.get();
-    const platform::Point origin = contentTransformOf(object->parent()).apply(numbers_.x[i], numbers_.y[i]);
+    const platform::Point origin = contentTransformOf(object->parent()).apply(c.x[i], c.y[i]);
     const std::array<double, 4>& area = *type.drawArea;
-    const bool physics = numbers_.live[i] == kLivePhysics;
+    const bool physics = c.live[i] == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
-            numbers_.xSpeed[i] = -type.bounciness * numbers_.xSpeed[i];
-            numbers_.x[i] = numbers_.lastX[i];
+            c.xSpeed[i] = -type.bounciness * c.xSpeed[i];
+            c.x[i] = lastX;
         } else if (type.killOutsideScreen) {
-            numbers_.killTime[i] = time;
+            c.killTime[i] = time;
         }
     } else if (origin.y < area[1] || origin.y > area[3]) {
         if (type.bounceY && !physics) {
-            numbers_.ySpeed[i] = -type.bounciness * numbers_.ySpeed[i];
-            numbers_.y[i] = numbers_.lastY[i];
+            c.ySpeed[i] = -type.bounciness * c.ySpeed[i];
+            c.y[i] = lastY;
         } else if (type.killOutsideScreen) {
-            numbers_.killTime[i] = time;
+            c.killTime[i] = time;
         }
     }
 }
