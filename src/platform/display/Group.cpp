@@ -69,32 +69,38 @@ unsigned filterBit(const void* object) {
 }
 }  // namespace
 
-size_t Group::keepChildrenNotInScratch() {
+void Group::takeOutScratchChildren() {
     std::sort(sortedScratch_.begin(), sortedScratch_.end());
+    sortedScratch_.erase(std::unique(sortedScratch_.begin(), sortedScratch_.end()), sortedScratch_.end());
     std::array<std::uint64_t, (1u << kFilterBits) / 64> filter{};
     for (const DisplayObject* object : sortedScratch_) {
         const unsigned bit = filterBit(object);
         filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
-    auto inBatch = [&](const DisplayObject* object) {
+    // Where `object` is in the batch, or none.
+    auto placeInBatch = [&](const DisplayObject* object) -> std::ptrdiff_t {
         const unsigned bit = filterBit(object);
-        return (filter[bit / 64] >> (bit % 64) & 1) != 0 &&
-               std::binary_search(sortedScratch_.begin(), sortedScratch_.end(), object);
+        if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return -1;
+        auto found = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object);
+        return found != sortedScratch_.end() && *found == object ? found - sortedScratch_.begin() : -1;
     };
+    takenScratch_.resize(sortedScratch_.size());
     // Once the last of the batch is passed, the rest only shifts down.
-    sortedScratch_.erase(std::unique(sortedScratch_.begin(), sortedScratch_.end()), sortedScratch_.end());
     size_t left = sortedScratch_.size();
     size_t kept = 0, next = 0;
     for (; next < children_.size() && left > 0; ++next) {
-        if (inBatch(children_[next].get())) {
+        if (const std::ptrdiff_t place = placeInBatch(children_[next].get()); place >= 0) {
+            takenScratch_[static_cast<size_t>(place)] = std::move(children_[next]);
             --left;
             continue;
         }
         if (kept != next) children_[kept] = std::move(children_[next]);
         ++kept;
     }
-    if (kept != next) std::move(children_.begin() + static_cast<long>(next), children_.end(), children_.begin() + static_cast<long>(kept));
-    return kept + (children_.size() - next);
+    if (kept != next) {
+        std::move(children_.begin() + static_cast<long>(next), children_.end(), children_.begin() + static_cast<long>(kept));
+    }
+    children_.resize(kept + (children_.size() - next));
 }
 
 void Group::removeMany(const std::vector<DisplayObject*>& objects) {
@@ -103,41 +109,36 @@ void Group::removeMany(const std::vector<DisplayObject*>& objects) {
         if (object != nullptr && object->parent_ == this) sortedScratch_.push_back(object);
     }
     if (sortedScratch_.empty()) return;
-    // Held until the children are consistent again: dropping the last
+    takeOutScratchChildren();
+    // Released once the children are consistent again: dropping the last
     // reference may destroy an object.
-    std::vector<std::shared_ptr<DisplayObject>> detached;
-    detached.reserve(sortedScratch_.size());
-    for (DisplayObject* object : objects) {
-        if (object != nullptr && object->parent_ == this) {
-            object->parent_ = nullptr;
-            detached.push_back(object->shared_from_this());
-        }
-    }
-    children_.resize(keepChildrenNotInScratch());
+    std::vector<std::shared_ptr<DisplayObject>> detached = std::move(takenScratch_);
+    takenScratch_.clear();
     sortedScratch_.clear();
+    for (const auto& object : detached) object->parent_ = nullptr;
 }
 
-void Group::raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& objects) {
+void Group::raiseToTop(const std::vector<DisplayObject*>& objects) {
     sortedScratch_.clear();
-    for (const auto& object : objects) {
-        if (object && object->parent_ == this) sortedScratch_.push_back(object.get());
+    for (DisplayObject* object : objects) {
+        if (object != nullptr && object->parent_ == this) sortedScratch_.push_back(object);
     }
-    // The raised children are still held by `objects` while they leave the vector.
-    if (!sortedScratch_.empty()) children_.resize(keepChildrenNotInScratch());
-    // sortedScratch_ now holds each detached child once; one named twice
-    // goes on top once, at its first place in `objects`.
-    for (const auto& object : objects) {
-        if (!object) continue;
+    // The raised children wait in takenScratch_, beside their places in
+    // sortedScratch_; one named twice goes on top once, at its first place.
+    if (!sortedScratch_.empty()) takeOutScratchChildren();
+    for (DisplayObject* object : objects) {
+        if (object == nullptr) continue;
         if (object->parent_ != this) {
-            insert(object);
+            insert(object->shared_from_this());
             continue;
         }
-        auto detached = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object.get());
-        if (detached == sortedScratch_.end() || *detached != object.get()) continue;  // already back on top
-        sortedScratch_.erase(detached);
-        children_.push_back(object);
+        auto found = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object);
+        if (found == sortedScratch_.end() || *found != object) continue;  // inserted above, already on top
+        std::shared_ptr<DisplayObject>& waiting = takenScratch_[static_cast<size_t>(found - sortedScratch_.begin())];
+        if (waiting) children_.push_back(std::move(waiting));
     }
     sortedScratch_.clear();
+    takenScratch_.clear();
 }
 
 std::shared_ptr<DisplayObject> Group::child(int index) const {

@@ -40,8 +40,9 @@ public:
     // search the children once for each.
     void removeMany(const std::vector<DisplayObject*>& objects);
     // Puts `objects` (each at most once) on top in their order, in one pass
-    // over the children; those not yet children are inserted as insert() does.
-    void raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& objects);
+    // over the children; those not yet children are inserted as insert() does
+    // (every display object is held by a shared_ptr).
+    void raiseToTop(const std::vector<DisplayObject*>& objects);
     int numChildren() const { return static_cast<int>(children_.size()); }
     // Child at `index` (1-based), null when out of range.
     std::shared_ptr<DisplayObject> child(int index) const;
@@ -82,10 +83,13 @@ public:
 
 private:
     void adopt(DisplayObject& child);
-    // Keeps, in order, the children not in sortedScratch_; answers how many.
-    size_t keepChildrenNotInScratch();
+    // Moves the children in sortedScratch_ (sorted on the way) out to
+    // takenScratch_, each at its place in sortedScratch_, and closes the gaps.
+    void takeOutScratchChildren();
     std::vector<std::shared_ptr<DisplayObject>> children_;
-    std::vector<const DisplayObject*> sortedScratch_;  // reused by the batch calls
+    // Reused by the batch calls.
+    std::vector<const DisplayObject*> sortedScratch_;
+    std::vector<std::shared_ptr<DisplayObject>> takenScratch_;
     std::shared_ptr<const Mask> mask_;
     bool anchorChildren_ = false;
 };

@@ -3,6 +3,7 @@
 // making particles, ending runs), then moves, scales, turns, fades, pushes
 // through force fields, tints, bounces and kills every live particle.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -25,7 +26,7 @@ constexpr double kDegrees = 180.0 / VLParticles::PI;
 
 // A plain image that can show another bitmap or frame: particles that die
 // by age leave theirs in the slot, and the next image particle there shows it again.
-class ParticleImage : public platform::Image {
+class ParticleImage final : public platform::Image {
 public:
     ParticleImage() : Image(nullptr, 0, 0) {}
     void show(const std::shared_ptr<const platform::Bitmap>& bitmap, double width, double height, float u0 = 0,
@@ -174,21 +175,17 @@ struct EmissionPoint {
 // The particle numbers as plain pointers for the per-frame passes, so the
 // loops keep them in registers. Taken again after anything that may add
 // slots (a listener may make particles).
+static_assert(sizeof(ParticleMotion) == 128, "two cache lines");
+
 struct ParticleColumns {
     const std::uint8_t* live;
-    double *x, *y, *lastX, *lastY, *xSpeed, *ySpeed, *weight, *rotation;
-    double *alfa, *alphaMax, *alphaMin, *scale, *emitterAlpha, *emitterScale;
-    double *killTime, *fadeOutTime, *scaleOutTime;
+    ParticleMotion* motion;
+    double *lastX, *lastY;
     platform::DisplayObject* const* ownImage;
-    const ParticleType* const* type;
 
     explicit ParticleColumns(ParticleNumbers& n)
-        : live(n.live.data()), x(n.x.data()), y(n.y.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
-          xSpeed(n.xSpeed.data()), ySpeed(n.ySpeed.data()), weight(n.weight.data()), rotation(n.rotation.data()),
-          alfa(n.alfa.data()), alphaMax(n.alphaMax.data()), alphaMin(n.alphaMin.data()), scale(n.scale.data()),
-          emitterAlpha(n.emitterAlpha.data()), emitterScale(n.emitterScale.data()), killTime(n.killTime.data()),
-          fadeOutTime(n.fadeOutTime.data()), scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()),
-          type(n.type.data()) {}
+        : live(n.live.data()), motion(n.motion.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
+          ownImage(n.ownImage.data()) {}
 };
 
 namespace {
@@ -230,40 +227,40 @@ struct Ramp {
 // Scaling in, then out after the delay, up to the maximum.
 [[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const ParticleType& type, double time, double step) {
     const Ramp scaling{type.si, type.so, type.scaleLoop.value_or(false), type.scaleStart, type.scaleOutDelay};
-    ramp(c.scale[i], c.scaleOutTime[i], c.killTime[i], scaling, time, step);
-    if (type.scaleMax > 0 && c.scale[i] > type.scaleMax) c.scale[i] = type.scaleMax;
+    ramp(c.motion[i].scale, c.motion[i].scaleOutTime, c.motion[i].killTime, scaling, time, step);
+    if (type.scaleMax > 0 && c.motion[i].scale > type.scaleMax) c.motion[i].scale = type.scaleMax;
 }
 
 // The plain motion; the position before it goes to lastX and lastY (a
 // column or, in the one-pass update, a local).
 [[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const ParticleType& type, double time,
                                                double step, double& lastX, double& lastY) {
-    lastX = c.x[i];
-    lastY = c.y[i];
-    c.x[i] += step * c.xSpeed[i] * c.emitterScale[i];
-    c.y[i] += step * c.ySpeed[i] * c.emitterScale[i];
-    c.ySpeed[i] += step * c.weight[i];
+    lastX = c.motion[i].x;
+    lastY = c.motion[i].y;
+    c.motion[i].x += step * c.motion[i].xSpeed * c.motion[i].emitterScale;
+    c.motion[i].y += step * c.motion[i].ySpeed * c.motion[i].emitterScale;
+    c.motion[i].ySpeed += step * c.motion[i].weight;
     grow(c, i, type, time, step);
-    c.rotation[i] += step * type.rc;
+    c.motion[i].rotation += step * type.rc;
 }
 
 // Fading in, then out after the delay, within the particle's bounds.
 [[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const ParticleType& type, double time,
                                         double step) {
     const Ramp fading{type.fi, type.fo, type.fadeLoop.value_or(false), type.alphaStart, type.fadeOutDelay};
-    ramp(c.alfa[i], c.fadeOutTime[i], c.killTime[i], fading, time, step);
-    c.alfa[i] = std::max(std::min(c.alfa[i], c.alphaMax[i]), c.alphaMin[i]);
+    ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, fading, time, step);
+    c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, c.motion[i].alphaMax), c.motion[i].alphaMin);
 }
 
 // Writes a particle's numbers to its own image. The image class overrides
 // none of these, so the calls need no dispatch.
 [[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i) {
     using Base = platform::DisplayObject;
-    const double shown = c.emitterAlpha[i] * c.alfa[i];
-    const double scale = c.emitterScale[i] * c.scale[i];
-    image.Base::setX(c.x[i]);
-    image.Base::setY(c.y[i]);
-    image.Base::setRotation(c.rotation[i]);
+    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
+    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
+    image.Base::setX(c.motion[i].x);
+    image.Base::setY(c.motion[i].y);
+    image.Base::setRotation(c.motion[i].rotation);
     image.Base::setXScale(scale);
     image.Base::setYScale(scale);
     image.Base::setAlpha(shown > 0.01 ? shown : 0);
@@ -328,7 +325,7 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
         ++rendered;
-        const ParticleType& type = *c.type[i];
+        const ParticleType& type = *c.motion[i].type;
         double lastX, lastY;
         if (c.live[i] == kLivePlain && movesPlainly(type)) {
             movePlainly(c, i, type, time, step, lastX, lastY);
@@ -344,7 +341,7 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
         if (type.colorChange) tint(i, step);
         checkEdges(c, i, type, time, lastX, lastY);
         writeImage(c, i);
-        if (c.killTime[i] <= time) dying_.push_back(static_cast<int>(i) + 1);
+        if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
     }
     gParticlesRendered = rendered;
 }
@@ -358,7 +355,7 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
         if (!c.live[i]) continue;
         ++gParticlesRendered;
         // The particle holds its type; after a listener ran, it is checked to be alive still.
-        const ParticleType& type = *c.type[i];
+        const ParticleType& type = *c.motion[i].type;
         if (c.live[i] == kLivePlain && movesPlainly(type)) {
             movePlainly(c, i, type, time, step, c.lastX[i], c.lastY[i]);
         } else if (c.live[i] == kLivePhysics) {
@@ -373,7 +370,7 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
     writeImages(time);
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
         const size_t i = static_cast<size_t>(slot) - 1;
-        if (numbers_.live[i] && numbers_.killTime[i] <= time) dying_.push_back(slot);
+        if (numbers_.live[i] && numbers_.motion[i].killTime <= time) dying_.push_back(slot);
     }
 }
 
@@ -384,7 +381,7 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
 void VLParticles::killExpired(double time, int highest) {
     auto expired = [&](int slot) {
         const size_t i = static_cast<size_t>(slot) - 1;
-        return slot <= static_cast<int>(particles_.size()) && numbers_.live[i] && numbers_.killTime[i] <= time;
+        return slot <= static_cast<int>(particles_.size()) && numbers_.live[i] && numbers_.motion[i].killTime <= time;
     };
     // By index: a listener may run an update of its own.
     for (size_t n = 0; n < dying_.size(); ++n) {
@@ -463,24 +460,32 @@ void VLParticles::playEmitterSound(VLParticleEmitter& emitter, double time) {
 
 // --- making one particle --------------------------------------------------------
 
+// Free slots are bits of freeSlots_ (bit n - 1 for slot n); the lowest is
+// taken first, found from freeHint_, below which no bit is set.
 int VLParticles::takeSlot() {
-    int slot;
-    if (!freeSlots_.empty()) {
-        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
+    int slot = 0;
+    for (size_t word = freeHint_ / 64; word < freeSlots_.size(); ++word) {
+        if (freeSlots_[word] == 0) continue;
+        const int bit = std::countr_zero(freeSlots_[word]);
+        freeSlots_[word] &= freeSlots_[word] - 1;
+        slot = static_cast<int>(word * 64) + bit + 1;
+        break;
+    }
+    if (slot == 0) {
         particles_.emplace_back();
         numbers_.addSlot();
         slot = static_cast<int>(particles_.size());
+        if (freeSlots_.size() * 64 < particles_.size()) freeSlots_.push_back(0);
     }
+    freeHint_ = static_cast<size_t>(slot);
     if (slot > gMaxParticles) gMaxParticles = slot;
     return slot;
 }
 
 void VLParticles::releaseSlot(int slot) {
-    freeSlots_.push_back(slot);
-    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    const auto index = static_cast<size_t>(slot) - 1;
+    freeSlots_[index / 64] |= std::uint64_t{1} << (index % 64);
+    freeHint_ = std::min(freeHint_, index);
 }
 
 void VLParticles::placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
@@ -524,7 +529,7 @@ void VLParticles::raiseBorn() {
         platform::Group* parent = born_[start].first;
         bornRun_.clear();
         size_t end = start;
-        while (end < born_.size() && born_[end].first == parent) bornRun_.push_back(std::move(born_[end++].second));
+        while (end < born_.size() && born_[end].first == parent) bornRun_.push_back(born_[end++].second);
         parent->raiseToTop(bornRun_);
         start = end;
     }
@@ -532,7 +537,7 @@ void VLParticles::raiseBorn() {
     bornRun_.clear();
 }
 
-std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(ParticleSlot& particle, ParticleType& type,
+platform::DisplayObject* VLParticles::makeDisplayObject(ParticleSlot& particle, ParticleType& type,
                                                                         platform::Group& parent, double x,
                                                                         double y) {
     // An image goes on top of its group, as a new one would, also when it
@@ -540,13 +545,13 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
     // are raised together (raiseBorn()).
     auto reuseImage = [&]() -> ParticleImage& {
         if (particle.reusable && particle.object) {
-            born_.emplace_back(&parent, particle.object);
+            born_.emplace_back(&parent, particle.object.get());
             return static_cast<ParticleImage&>(*particle.object);
         }
         if (particle.object) particle.object->removeSelf();
         if (!imageArena_) imageArena_ = makeImageArena();
         auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(imageArena_));
-        born_.emplace_back(&parent, image);
+        born_.emplace_back(&parent, image.get());
         particle.object = image;
         particle.reusable = true;
         return *image;
@@ -616,7 +621,7 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
     platform::DisplayObject& object = *particle.object;
     object.setVisible(true);
     object.setPosition(x, y);
-    return particle.object;
+    return &object;
 }
 
 void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& point,
@@ -681,27 +686,27 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     x += type.xOffset * point.scale;
     y += type.yOffset * point.scale;
 
-    numbers_.alfa[i] = type.alphaStart + random_.next() * type.alphaVariation;
-    numbers_.alphaMax[i] = type.alphaMax + random_.next() * type.alphaMaxVariation;
-    numbers_.alphaMin[i] = type.alphaMin + random_.next() * type.alphaMinVariation;
-    numbers_.scale[i] = type.scaleStart + random_.next() * type.scaleVariation;
-    numbers_.emitterAlpha[i] = point.alpha;
-    numbers_.emitterScale[i] = point.scale;
+    numbers_.motion[i].alfa = type.alphaStart + random_.next() * type.alphaVariation;
+    numbers_.motion[i].alphaMax = type.alphaMax + random_.next() * type.alphaMaxVariation;
+    numbers_.motion[i].alphaMin = type.alphaMin + random_.next() * type.alphaMinVariation;
+    numbers_.motion[i].scale = type.scaleStart + random_.next() * type.scaleVariation;
+    numbers_.motion[i].emitterAlpha = point.alpha;
+    numbers_.motion[i].emitterScale = point.scale;
 
     double direction = base;
     if (!type.faceEmitter) {
-        numbers_.rotation[i] = type.rotationStart + std::ceil(random_.next() * type.rotationVariation);
-        if (type.useEmitterRotation) numbers_.rotation[i] += base;
+        numbers_.motion[i].rotation = type.rotationStart + std::ceil(random_.next() * type.rotationVariation);
+        if (type.useEmitterRotation) numbers_.motion[i].rotation += base;
     } else {
         const double away = std::atan2(y - py, x - px) * kDegrees;
-        numbers_.rotation[i] = *type.faceEmitter ? away - 90 : away + 90;
-        direction = numbers_.rotation[i];
+        numbers_.motion[i].rotation = *type.faceEmitter ? away - 90 : away + 90;
+        direction = numbers_.motion[i].rotation;
     }
 
     particle.startTime = time;
-    numbers_.killTime[i] = time + type.lifeTime;
-    numbers_.fadeOutTime[i] = time + type.fadeOutDelay;
-    numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
+    numbers_.motion[i].killTime = time + type.lifeTime;
+    numbers_.motion[i].fadeOutTime = time + type.fadeOutDelay;
+    numbers_.motion[i].scaleOutTime = time + type.scaleOutDelay;
     particle.PType = shared;
     particle.emitterName = emitter.sharedName_;
     particle.carriesListener = emitter.hasListener();
@@ -709,12 +714,12 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
 
     const double d = (direction + type.directionStart - type.directionVariation * 0.5 +
                       random_.next() * type.directionVariation) * kRadians;
-    numbers_.xSpeed[i] = std::sin(d) * (type.vs + random_.next() * type.vv);
-    numbers_.ySpeed[i] = -std::cos(d) * (type.vs + random_.next() * type.vv);
-    numbers_.weight[i] = (type.we + random_.next() * type.wv) * gGravity;
+    numbers_.motion[i].xSpeed = std::sin(d) * (type.vs + random_.next() * type.vv);
+    numbers_.motion[i].ySpeed = -std::cos(d) * (type.vs + random_.next() * type.vv);
+    numbers_.motion[i].weight = (type.we + random_.next() * type.wv) * gGravity;
     if (type.randomMotionMode != 0) {
         particle.lastRandomMotion = -1000;
-        particle.nextRandomDir = particle.currRandomDir = numbers_.rotation[i];
+        particle.nextRandomDir = particle.currRandomDir = numbers_.motion[i].rotation;
     }
 
     if (type.DrawParent) {
@@ -722,10 +727,10 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         const platform::Point local = type.DrawParent->contentToLocal(content.x, content.y);
         x = local.x, y = local.y;
     }
-    numbers_.x[i] = numbers_.lastX[i] = x;
-    numbers_.y[i] = numbers_.lastY[i] = y;
+    numbers_.motion[i].x = numbers_.lastX[i] = x;
+    numbers_.motion[i].y = numbers_.lastY[i] = y;
     object.setPosition(x, y);
-    object.setRotation(numbers_.rotation[i]);
+    object.setRotation(numbers_.motion[i].rotation);
 
     particle.isPhysicsParticle = false;
     particle.alive = true;
@@ -737,13 +742,13 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
             particle.isPhysicsParticle = true;
             numbers_.live[i] = kLivePhysics;
             particle.reusable = false;  // the body lives with this object; it is not shown again
-            physics_->setLinearVelocity(particle.body, numbers_.xSpeed[i] * 1000, numbers_.ySpeed[i] * 1000);
+            physics_->setLinearVelocity(particle.body, numbers_.motion[i].xSpeed * 1000, numbers_.motion[i].ySpeed * 1000);
             physics_->setAngularVelocity(particle.body, type.rc * 1000);
             if (type.PhysicsProperties) applyBodyProperties(*physics_, particle.body, *type.PhysicsProperties);
         }
     }
     numbers_.ownImage[i] = particle.reusable ? particle.object.get() : nullptr;
-    numbers_.type[i] = &type;
+    numbers_.motion[i].type = &type;
 }
 
 void VLParticles::setFill(size_t i) {
@@ -768,19 +773,19 @@ bool VLParticles::stillAlive(int slot) const {
 
 void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, double step) {
     ParticleSlot& particle = particles_[i];
-    numbers_.lastX[i] = numbers_.x[i];
-    numbers_.lastY[i] = numbers_.y[i];
-    numbers_.x[i] += step * numbers_.xSpeed[i] * numbers_.emitterScale[i];
-    numbers_.y[i] += step * numbers_.ySpeed[i] * numbers_.emitterScale[i];
+    numbers_.lastX[i] = numbers_.motion[i].x;
+    numbers_.lastY[i] = numbers_.motion[i].y;
+    numbers_.motion[i].x += step * numbers_.motion[i].xSpeed * numbers_.motion[i].emitterScale;
+    numbers_.motion[i].y += step * numbers_.motion[i].ySpeed * numbers_.motion[i].emitterScale;
     if (type.vc != 0) {
-        numbers_.xSpeed[i] += step * numbers_.xSpeed[i] * type.vc;
-        numbers_.ySpeed[i] += step * numbers_.ySpeed[i] * type.vc;
+        numbers_.motion[i].xSpeed += step * numbers_.motion[i].xSpeed * type.vc;
+        numbers_.motion[i].ySpeed += step * numbers_.motion[i].ySpeed * type.vc;
     }
     if (type.randomMotionMode == 1) {
         if (time - particle.lastRandomMotion > type.randomMotionInterval) {
             particle.lastRandomMotion = time;
             particle.nextRandomDir += -type.randomMotionAmount * 0.5 + random_.next() * type.randomMotionAmount;
-            turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.nextRandomDir);
+            turnSpeed(numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, particle.nextRandomDir);
         }
     } else if (type.randomMotionMode != 0) {
         if (time - particle.lastRandomMotion > type.randomMotionInterval) {
@@ -789,26 +794,26 @@ void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, 
                                      random_.next() * type.randomMotionAmount;
         }
         particle.currRandomDir += (particle.nextRandomDir - particle.currRandomDir) / 8;
-        turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.currRandomDir);
+        turnSpeed(numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, particle.currRandomDir);
     }
-    numbers_.ySpeed[i] += step * numbers_.weight[i];
+    numbers_.motion[i].ySpeed += step * numbers_.motion[i].weight;
     grow(Columns(numbers_), i, type, time, step);
 
     if (!type.autoOrientation) {
-        numbers_.rotation[i] += step * type.rc;
+        numbers_.motion[i].rotation += step * type.rc;
     } else {
-        numbers_.rotation[i] = std::atan2(numbers_.lastY[i] - numbers_.y[i], numbers_.lastX[i] - numbers_.x[i]) * kDegrees - 90;
+        numbers_.motion[i].rotation = std::atan2(numbers_.lastY[i] - numbers_.motion[i].y, numbers_.lastX[i] - numbers_.motion[i].x) * kDegrees - 90;
     }
 }
 
 void VLParticles::steerPhysicsParticle(size_t i, const ParticleType& type, double time) {
     ParticleSlot& particle = particles_[i];
     const platform::DisplayObject& object = *particle.object;
-    numbers_.lastX[i] = numbers_.x[i];
-    numbers_.lastY[i] = numbers_.y[i];
-    numbers_.x[i] = object.x();
-    numbers_.y[i] = object.y();
-    numbers_.rotation[i] = object.rotation();
+    numbers_.lastX[i] = numbers_.motion[i].x;
+    numbers_.lastY[i] = numbers_.motion[i].y;
+    numbers_.motion[i].x = object.x();
+    numbers_.motion[i].y = object.y();
+    numbers_.motion[i].rotation = object.rotation();
     if (type.randomMotionMode == 0 || !(time - particle.lastRandomMotion > type.randomMotionInterval)) return;
     particle.lastRandomMotion = time;
     particle.nextRandomDir += -type.randomMotionAmount * 0.5 + random_.next() * type.randomMotionAmount;
@@ -823,11 +828,11 @@ void VLParticles::updateParticle(int slot, double time, double step) {
     const size_t i = static_cast<size_t>(slot) - 1;
     applyFields(slot, time, step);
     if (!stillAlive(slot)) return;  // a field listener removed it
-    if (numbers_.type[i]->colorChange) tint(i, step);
+    if (numbers_.motion[i].type->colorChange) tint(i, step);
 }
 
 void VLParticles::tint(size_t i, double step) {
-    const ParticleType& type = *numbers_.type[i];
+    const ParticleType& type = *numbers_.motion[i].type;
     if (!particles_[i].takesFill) return;
     numbers_.color[i][0] = std::clamp(numbers_.color[i][0] + step * type.ccR, 0.0, 255.0);
     numbers_.color[i][1] = std::clamp(numbers_.color[i][1] + step * type.ccG, 0.0, 255.0);
@@ -844,7 +849,7 @@ void VLParticles::writeImages(double time) {
     for (size_t i = 0; i < count; ++i) {
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
-        checkEdges(c, i, *c.type[i], time, c.lastX[i], c.lastY[i]);
+        checkEdges(c, i, *c.motion[i].type, time, c.lastX[i], c.lastY[i]);
         writeImage(c, i);
     }
 }
@@ -855,13 +860,13 @@ void VLParticles::writeImage(const Columns& c, size_t i) {
         return;
     }
     platform::DisplayObject& object = *particles_[i].object;
-    const double scale = c.emitterScale[i] * c.scale[i];
+    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
     if (c.live[i] != kLivePhysics) {
-        object.setPosition(c.x[i], c.y[i]);
-        object.setRotation(c.rotation[i]);
+        object.setPosition(c.motion[i].x, c.motion[i].y);
+        object.setRotation(c.motion[i].rotation);
         object.setScale(scale, scale);
     }
-    const double shown = c.emitterAlpha[i] * c.alfa[i];
+    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
     object.setAlpha(shown > 0.01 ? shown : 0);
 }
 
@@ -872,22 +877,22 @@ void VLParticles::checkEdges(const Columns& c, size_t i, const ParticleType& typ
     if (!type.killOutsideScreen && !type.bounceX && !type.bounceY) return;
     const platform::DisplayObject* object = c.ownImage[i];
     if (object == nullptr) object = particles_[i].object.get();
-    const platform::Point origin = contentTransformOf(object->parent()).apply(c.x[i], c.y[i]);
+    const platform::Point origin = contentTransformOf(object->parent()).apply(c.motion[i].x, c.motion[i].y);
     const std::array<double, 4>& area = *type.drawArea;
     const bool physics = c.live[i] == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
-            c.xSpeed[i] = -type.bounciness * c.xSpeed[i];
-            c.x[i] = lastX;
+            c.motion[i].xSpeed = -type.bounciness * c.motion[i].xSpeed;
+            c.motion[i].x = lastX;
         } else if (type.killOutsideScreen) {
-            c.killTime[i] = time;
+            c.motion[i].killTime = time;
         }
     } else if (origin.y < area[1] || origin.y > area[3]) {
         if (type.bounceY && !physics) {
-            c.ySpeed[i] = -type.bounciness * c.ySpeed[i];
-            c.y[i] = lastY;
+            c.motion[i].ySpeed = -type.bounciness * c.motion[i].ySpeed;
+            c.motion[i].y = lastY;
         } else if (type.killOutsideScreen) {
-            c.killTime[i] = time;
+            c.motion[i].killTime = time;
         }
     }
 }
@@ -896,13 +901,13 @@ void VLParticles::killParticle(int slot) {
     const size_t i = static_cast<size_t>(slot) - 1;
     const ParticleSlot& particle = particles_[i];
     if (particle.carriesListener) {
-        killEvent_["x"] = numbers_.x[i];
-        killEvent_["y"] = numbers_.y[i];
+        killEvent_["x"] = numbers_.motion[i].x;
+        killEvent_["y"] = numbers_.motion[i].y;
         killEvent_["rotation"] = particle.object->rotation();
         killEvent_["alpha"] = particle.object->alpha();
         killEvent_["scale"] = particle.object->xScale();
-        killEvent_["xSpeed"] = numbers_.xSpeed[i];
-        killEvent_["ySpeed"] = numbers_.ySpeed[i];
+        killEvent_["xSpeed"] = numbers_.motion[i].xSpeed;
+        killEvent_["ySpeed"] = numbers_.motion[i].ySpeed;
         killEvent_["typeName"].get_ref<std::string&>() = particle.PType->name;
         killEvent_["particleIndex"] = slot;
         killEvent_["emitterName"].get_ref<std::string&>() = *particle.emitterName;
@@ -922,7 +927,7 @@ void VLParticles::applyFields(int slot, double time, double step) {
         VLFXField& field = *fieldOrder_[f];
         if (!field.enabled || field.fxID != type.fxID) continue;
         const double fx = field.x(), fy = field.y();
-        const double distance = std::hypot(fx - numbers_.x[i], fy - numbers_.y[i]);
+        const double distance = std::hypot(fx - numbers_.motion[i].x, fy - numbers_.motion[i].y);
         if (distance > field.radius) {
             if (particle.currFXField == field.uniqueID && field.Listener) {
                 particle.currFXField = 0;
@@ -945,7 +950,7 @@ bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
     const FXFieldListener listener = field.Listener;
     const size_t i = static_cast<size_t>(slot) - 1;
     const std::shared_ptr<ParticleType> type = particles_[i].PType;
-    listener(FXFieldEvent{field.name, phase, field, slot, numbers_.x[i], numbers_.y[i], type->name});
+    listener(FXFieldEvent{field.name, phase, field, slot, numbers_.motion[i].x, numbers_.motion[i].y, type->name});
     // Either may be gone now; the field step of this particle then ends.
     return stillAlive(slot) && field.registered_;
 }
@@ -954,7 +959,7 @@ void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, doub
     ParticleSlot& particle = particles_[i];
     const double fx = field.x(), fy = field.y();
     const double power = (1 - distance / field.radius) * field.strength;
-    const double theta = std::atan2(fy - numbers_.y[i], fx - numbers_.x[i]);
+    const double theta = std::atan2(fy - numbers_.motion[i].y, fx - numbers_.motion[i].x);
     const double ux = std::cos(theta), uy = std::sin(theta);
     const double wx = std::sin(field.rotation() * kRadians), wy = -std::cos(field.rotation() * kRadians);
     const double bounciness = particle.PType->bounciness;
@@ -964,19 +969,19 @@ void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, doub
         switch (field.mode) {
             case 0:
                 if (distance > 16) {
-                    world.applyForce(particle.body, (fx - numbers_.x[i]) * power, (fy - numbers_.y[i]) * power, numbers_.x[i],
-                                     numbers_.y[i]);
+                    world.applyForce(particle.body, (fx - numbers_.motion[i].x) * power, (fy - numbers_.motion[i].y) * power, numbers_.motion[i].x,
+                                     numbers_.motion[i].y);
                 }
                 break;
             case 1:
-                world.applyForce(particle.body, (numbers_.x[i] - fx) * power, (numbers_.y[i] - fy) * power, numbers_.x[i],
-                                 numbers_.y[i]);
+                world.applyForce(particle.body, (numbers_.motion[i].x - fx) * power, (numbers_.motion[i].y - fy) * power, numbers_.motion[i].x,
+                                 numbers_.motion[i].y);
                 break;
             case 2:
-                numbers_.killTime[i] = time;
+                numbers_.motion[i].killTime = time;
                 break;
             case 3:
-                world.applyForce(particle.body, wx * power, wy * power, numbers_.x[i], numbers_.y[i]);
+                world.applyForce(particle.body, wx * power, wy * power, numbers_.motion[i].x, numbers_.motion[i].y);
                 break;
             case 4:
                 world.setLinearVelocity(particle.body, wx * field.strength, wy * field.strength);
@@ -989,30 +994,30 @@ void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, doub
     switch (field.mode) {
         case 0:
             if (distance > 16) {
-                numbers_.xSpeed[i] += (fx - numbers_.x[i]) * power / 1500;
-                numbers_.ySpeed[i] += (fy - numbers_.y[i]) * power / 1500;
+                numbers_.motion[i].xSpeed += (fx - numbers_.motion[i].x) * power / 1500;
+                numbers_.motion[i].ySpeed += (fy - numbers_.motion[i].y) * power / 1500;
             }
             break;
         case 1:
-            numbers_.xSpeed[i] = -ux * std::abs(numbers_.xSpeed[i]) * bounciness;
-            numbers_.ySpeed[i] = -uy * std::abs(numbers_.ySpeed[i]) * bounciness;
+            numbers_.motion[i].xSpeed = -ux * std::abs(numbers_.motion[i].xSpeed) * bounciness;
+            numbers_.motion[i].ySpeed = -uy * std::abs(numbers_.motion[i].ySpeed) * bounciness;
             break;
         case 2:
-            numbers_.killTime[i] = time;
+            numbers_.motion[i].killTime = time;
             break;
         case 3:
-            numbers_.xSpeed[i] -= (numbers_.xSpeed[i] - wx) * power / 1500;
-            numbers_.ySpeed[i] -= (numbers_.ySpeed[i] - wy) * power / 1500;
+            numbers_.motion[i].xSpeed -= (numbers_.motion[i].xSpeed - wx) * power / 1500;
+            numbers_.motion[i].ySpeed -= (numbers_.motion[i].ySpeed - wy) * power / 1500;
             break;
         case 4:
-            numbers_.xSpeed[i] = wx * field.strength / 1000;
-            numbers_.ySpeed[i] = wy * field.strength / 1000;
+            numbers_.motion[i].xSpeed = wx * field.strength / 1000;
+            numbers_.motion[i].ySpeed = wy * field.strength / 1000;
             break;
         default:
             break;
     }
-    numbers_.x[i] = numbers_.lastX[i] + numbers_.xSpeed[i] * step;
-    numbers_.y[i] = numbers_.lastY[i] + numbers_.ySpeed[i] * step;
+    numbers_.motion[i].x = numbers_.lastX[i] + numbers_.motion[i].xSpeed * step;
+    numbers_.motion[i].y = numbers_.lastY[i] + numbers_.motion[i].ySpeed * step;
 }
 
 }  // namespace vl

@@ -58,8 +58,10 @@ TEST(Group, RaiseToTopMovesChildrenAboveTheOthersInTheGivenOrder) {
         Children children(5);
         Children other(1);
         other.objects[0]->name = "x";
-        std::vector<std::shared_ptr<DisplayObject>> raised;
-        for (int index : c.raised) raised.push_back(index < 0 ? other.objects[0] : children.objects[static_cast<size_t>(index)]);
+        std::vector<DisplayObject*> raised;
+        for (int index : c.raised) {
+            raised.push_back(index < 0 ? other.objects[0].get() : children.objects[static_cast<size_t>(index)].get());
+        }
         children.group->raiseToTop(raised);
         EXPECT_EQ(children.order(), c.order);
         for (const auto& object : raised) EXPECT_EQ(object->parent(), children.group.get());
