@@ -314,6 +314,49 @@ void VLParticles::Update() {
     cachedParent_ = nullptr;
 }
 
+[[gnu::always_inline]] inline void VLParticles::writeImage(const Columns& c, size_t i) {
+    if (platform::DisplayObject* image = c.ownImage[i]) {
+        writeOwnImage(*image, c, i);
+        return;
+    }
+    platform::DisplayObject& object = *particles_[i].object;
+    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
+    if (c.live[i] != kLivePhysics) {
+        object.setPosition(c.motion[i].x, c.motion[i].y);
+        object.setRotation(c.motion[i].rotation);
+        object.setScale(scale, scale);
+    }
+    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
+    object.setAlpha(shown > 0.01 ? shown : 0);
+}
+
+// Bounces or kills a particle whose origin left the draw area; `lastX` and
+// `lastY` are where it was before this update's move.
+[[gnu::always_inline]] inline void VLParticles::checkEdges(const Columns& c, size_t i, const ParticleType& type, double time, double lastX,
+                             double lastY) {
+    if (!type.killOutsideScreen && !type.bounceX && !type.bounceY) return;
+    const platform::DisplayObject* object = c.ownImage[i];
+    if (object == nullptr) object = particles_[i].object.get();
+    const platform::Point origin = contentTransformOf(object->parent()).apply(c.motion[i].x, c.motion[i].y);
+    const std::array<double, 4>& area = *type.drawArea;
+    const bool physics = c.live[i] == kLivePhysics;
+    if (origin.x < area[0] || origin.x > area[2]) {
+        if (type.bounceX && !physics) {
+            c.motion[i].xSpeed = -type.bounciness * c.motion[i].xSpeed;
+            c.motion[i].x = lastX;
+        } else if (type.killOutsideScreen) {
+            c.motion[i].killTime = time;
+        }
+    } else if (origin.y < area[1] || origin.y > area[3]) {
+        if (type.bounceY && !physics) {
+            c.motion[i].ySpeed = -type.bounciness * c.motion[i].ySpeed;
+            c.motion[i].y = lastY;
+        } else if (type.killOutsideScreen) {
+            c.motion[i].killTime = time;
+        }
+    }
+}
+
 // Without force fields nothing calls out between the particles: each one's
 // numbers are stepped and written to its image in the same visit, and the
 // position before the move needs no column.
@@ -851,49 +894,6 @@ void VLParticles::writeImages(double time) {
         if (!c.live[i]) continue;
         checkEdges(c, i, *c.motion[i].type, time, c.lastX[i], c.lastY[i]);
         writeImage(c, i);
-    }
-}
-
-void VLParticles::writeImage(const Columns& c, size_t i) {
-    if (platform::DisplayObject* image = c.ownImage[i]) {
-        writeOwnImage(*image, c, i);
-        return;
-    }
-    platform::DisplayObject& object = *particles_[i].object;
-    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
-    if (c.live[i] != kLivePhysics) {
-        object.setPosition(c.motion[i].x, c.motion[i].y);
-        object.setRotation(c.motion[i].rotation);
-        object.setScale(scale, scale);
-    }
-    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
-    object.setAlpha(shown > 0.01 ? shown : 0);
-}
-
-// Bounces or kills a particle whose origin left the draw area; `lastX` and
-// `lastY` are where it was before this update's move.
-void VLParticles::checkEdges(const Columns& c, size_t i, const ParticleType& type, double time, double lastX,
-                             double lastY) {
-    if (!type.killOutsideScreen && !type.bounceX && !type.bounceY) return;
-    const platform::DisplayObject* object = c.ownImage[i];
-    if (object == nullptr) object = particles_[i].object.get();
-    const platform::Point origin = contentTransformOf(object->parent()).apply(c.motion[i].x, c.motion[i].y);
-    const std::array<double, 4>& area = *type.drawArea;
-    const bool physics = c.live[i] == kLivePhysics;
-    if (origin.x < area[0] || origin.x > area[2]) {
-        if (type.bounceX && !physics) {
-            c.motion[i].xSpeed = -type.bounciness * c.motion[i].xSpeed;
-            c.motion[i].x = lastX;
-        } else if (type.killOutsideScreen) {
-            c.motion[i].killTime = time;
-        }
-    } else if (origin.y < area[1] || origin.y > area[3]) {
-        if (type.bounceY && !physics) {
-            c.motion[i].ySpeed = -type.bounciness * c.motion[i].ySpeed;
-            c.motion[i].y = lastY;
-        } else if (type.killOutsideScreen) {
-            c.motion[i].killTime = time;
-        }
     }
 }
 
