@@ -137,6 +137,28 @@ std::shared_ptr<ParticleImageArena> makeImageArena() {
     return arena;
 }
 
+platform::Color fillOf(const std::array<double, 3>& color) {
+    return platform::Color{static_cast<float>(color[0] / 255), static_cast<float>(color[1] / 255),
+                           static_cast<float>(color[2] / 255), 1};
+}
+
+// Shows a particle's object where it is born. Called with the engine's own
+// image class, whose setters the compiler then calls without dispatch.
+template <class Object>
+void show(Object& object, double x, double y) {
+    object.setVisible(true);
+    object.setPosition(x, y);
+}
+
+// What a new particle's object shows besides its picture.
+template <class Object>
+void dress(Object& object, platform::BlendMode blend, platform::Color fill, double x, double y, double rotation) {
+    object.setBlendMode(blend);
+    object.setFillColor(fill);
+    object.setPosition(x, y);
+    object.setRotation(rotation);
+}
+
 // Turns a speed to `degrees`, keeping its magnitude.
 void turnSpeed(double& xSpeed, double& ySpeed, double degrees) {
     const double magnitude = std::hypot(xSpeed, ySpeed);
@@ -662,8 +684,11 @@ platform::DisplayObject* VLParticles::makeDisplayObject(ParticleSlot& particle, 
         return nullptr;
     }
     platform::DisplayObject& object = *particle.object;
-    object.setVisible(true);
-    object.setPosition(x, y);
+    if (particle.reusable) {
+        show(static_cast<ParticleImage&>(object), x, y);  // known class: no dispatch
+    } else {
+        show(object, x, y);
+    }
     return &object;
 }
 
@@ -688,10 +713,8 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         const auto pick = static_cast<size_t>(random_.next() * static_cast<double>(type.sounds.size()));
         audio_->play(type.sounds[std::min(pick, type.sounds.size() - 1)], type.soundProps);
     }
-    object.setBlendMode(type.blend);
     particle.takesFill = true;
     numbers_.color[i] = type.colorStart;
-    setFill(i);
     if (type.TapListener) particle.tapId = object.addTapListener(type.TapListener);
     if (type.TouchListener) particle.touchId = object.addTouchListener(type.TouchListener);
 
@@ -772,8 +795,11 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     }
     numbers_.motion[i].x = numbers_.lastX[i] = x;
     numbers_.motion[i].y = numbers_.lastY[i] = y;
-    object.setPosition(x, y);
-    object.setRotation(numbers_.motion[i].rotation);
+    if (particle.reusable) {
+        dress(static_cast<ParticleImage&>(object), type.blend, fillOf(numbers_.color[i]), x, y, numbers_.motion[i].rotation);
+    } else {
+        dress(object, type.blend, fillOf(numbers_.color[i]), x, y, numbers_.motion[i].rotation);
+    }
 
     particle.isPhysicsParticle = false;
     particle.alive = true;
@@ -794,11 +820,7 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     numbers_.motion[i].type = &type;
 }
 
-void VLParticles::setFill(size_t i) {
-    particles_[i].object->setFillColor(platform::Color{static_cast<float>(numbers_.color[i][0] / 255),
-                                                  static_cast<float>(numbers_.color[i][1] / 255),
-                                                  static_cast<float>(numbers_.color[i][2] / 255), 1});
-}
+void VLParticles::setFill(size_t i) { particles_[i].object->setFillColor(fillOf(numbers_.color[i])); }
 
 // --- the particle pass ------------------------------------------------------------
 
