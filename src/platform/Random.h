@@ -14,7 +14,11 @@ public:
     // from the engine, bit for bit (64 bits over 2^64, kept below 1),
     // without its generic steps, as particle births draw many at a time.
     double next() {
-        const double value = static_cast<double>(engine_()) * 0x1p-64;
+        // The two halves convert exactly, and their sum rounds once, as the
+        // whole number's conversion would, without its branch on the top bit.
+        const std::uint64_t bits = engine_();
+        const double value = static_cast<double>(static_cast<std::uint32_t>(bits >> 32)) * 0x1p-32 +
+                             static_cast<double>(static_cast<std::uint32_t>(bits)) * 0x1p-64;
         return value < 1 ? value : kBelowOne;
     }
     // Integer in [1, m], like math.random(m).
