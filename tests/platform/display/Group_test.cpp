@@ -121,21 +121,14 @@ TEST(Group, ChildrenMatchAPlainListThroughRaisesRemovalsAndMoves) {
                 break;
             }
             case 4:
-                if (isChild) {
-                    object->toBack();
-                    auto held = *positionOf(object.get());
-                    model.erase(positionOf(object.get()));
-                    model.insert(model.begin(), held);
-                }
+            case 5: {  // to the back or the front
+                if (!isChild) break;
+                const bool front = random() % 2 == 0;
+                front ? object->toFront() : object->toBack();
+                model.erase(positionOf(object.get()));
+                model.insert(front ? model.end() : model.begin(), object);
                 break;
-            case 5:
-                if (isChild) {
-                    object->toFront();
-                    auto held = *positionOf(object.get());
-                    model.erase(positionOf(object.get()));
-                    model.push_back(held);
-                }
-                break;
+            }
             default: {
                 std::vector<DisplayObject*> removed{object.get(), pool[pick(pool.size())].get()};
                 group->removeMany(removed);
