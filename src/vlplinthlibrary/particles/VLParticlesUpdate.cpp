@@ -47,7 +47,7 @@ public:
 // Each update writes an image's position, rotation, scale and alpha and
 // reads its parent, which lie together in the image: the arena places its
 // pieces so that these share one cache line. Where they lie is learnt from
-// the first image, which a trial arena places (placeFirst()).
+// an image that a trial arena places (makeImageArena()).
 class ParticleImageArena {
 public:
     static constexpr size_t kLine = 64;
