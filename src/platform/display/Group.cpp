@@ -10,7 +10,7 @@
 namespace platform {
 
 Group::~Group() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (const auto& child : children_) child->parent_ = nullptr;
 }
 
 void Group::adopt(DisplayObject& child) {
@@ -28,25 +28,32 @@ void Group::insert(int index, std::shared_ptr<DisplayObject> child) {
     }
     if (child->parent_ == this) {
         // Moving within this group: the index counts without the child.
-        auto it = std::find(children_.begin(), children_.end(), child);
-        children_.erase(it);
-    } else {
-        adopt(*child);
+        remove(child.get());
     }
+    adopt(*child);
     index = std::clamp(index, 1, numChildren() + 1);
-    children_.insert(children_.begin() + (index - 1), std::move(child));
+    if (index == 1 && children_.head_ > 0) {
+        children_.items_[--children_.head_] = std::move(child);
+        return;
+    }
+    children_.items_.insert(children_.first() + (index - 1), std::move(child));
 }
 
 std::shared_ptr<DisplayObject> Group::remove(DisplayObject* child) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->get() == child) {
-            std::shared_ptr<DisplayObject> removed = std::move(*it);
-            children_.erase(it);
-            removed->parent_ = nullptr;
-            return removed;
-        }
+    auto& items = children_.items_;
+    const auto it = std::find_if(children_.first(), items.end(), [child](const auto& item) { return item.get() == child; });
+    if (it == items.end()) return nullptr;
+    std::shared_ptr<DisplayObject> removed = std::move(*it);
+    if (it - children_.first() < items.end() - it) {
+        // Nearer the bottom: the children below move up into its place.
+        std::move_backward(children_.first(), it, it + 1);
+        ++children_.head_;
+        closeGap();
+    } else {
+        items.erase(it);
     }
-    return nullptr;
+    removed->parent_ = nullptr;
+    return removed;
 }
 
 std::shared_ptr<DisplayObject> Group::removeAt(int index) {
@@ -55,8 +62,16 @@ std::shared_ptr<DisplayObject> Group::removeAt(int index) {
 }
 
 void Group::removeAll() {
-    for (auto& object : children_) object->parent_ = nullptr;
-    children_.clear();
+    for (const auto& object : children_) object->parent_ = nullptr;
+    children_.items_.clear();
+    children_.head_ = 0;
+}
+
+void Group::closeGap() {
+    auto& items = children_.items_;
+    if (children_.head_ == 0 || children_.head_ < children_.size()) return;
+    items.erase(items.begin(), children_.first());
+    children_.head_ = 0;
 }
 
 namespace {
@@ -69,32 +84,50 @@ unsigned filterBit(const void* object) {
 }
 }  // namespace
 
-size_t Group::keepChildrenNotInScratch() {
+void Group::takeOutScratchChildren() {
     std::sort(sortedScratch_.begin(), sortedScratch_.end());
+    sortedScratch_.erase(std::unique(sortedScratch_.begin(), sortedScratch_.end()), sortedScratch_.end());
     std::array<std::uint64_t, (1u << kFilterBits) / 64> filter{};
     for (const DisplayObject* object : sortedScratch_) {
         const unsigned bit = filterBit(object);
         filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
-    auto inBatch = [&](const DisplayObject* object) {
+    // Where `object` is in the batch, or none.
+    auto placeInBatch = [&](const DisplayObject* object) -> std::ptrdiff_t {
         const unsigned bit = filterBit(object);
-        return (filter[bit / 64] >> (bit % 64) & 1) != 0 &&
-               std::binary_search(sortedScratch_.begin(), sortedScratch_.end(), object);
+        if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return -1;
+        auto found = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object);
+        return found != sortedScratch_.end() && *found == object ? found - sortedScratch_.begin() : -1;
     };
-    // Once the last of the batch is passed, the rest only shifts down.
-    sortedScratch_.erase(std::unique(sortedScratch_.begin(), sortedScratch_.end()), sortedScratch_.end());
-    size_t left = sortedScratch_.size();
-    size_t kept = 0, next = 0;
-    for (; next < children_.size() && left > 0; ++next) {
-        if (inBatch(children_[next].get())) {
-            --left;
-            continue;
-        }
-        if (kept != next) children_[kept] = std::move(children_[next]);
-        ++kept;
+    takenScratch_.resize(sortedScratch_.size());
+    auto& items = children_.items_;
+    // The place just above the last of the batch.
+    size_t end = children_.head_;
+    for (size_t left = sortedScratch_.size(); end < items.size() && left > 0; ++end) {
+        if (placeInBatch(items[end].get()) >= 0) --left;
     }
-    if (kept != next) std::move(children_.begin() + static_cast<long>(next), children_.end(), children_.begin() + static_cast<long>(kept));
-    return kept + (children_.size() - next);
+    auto take = [&](size_t at) {
+        const std::ptrdiff_t place = placeInBatch(items[at].get());
+        if (place < 0) return false;
+        takenScratch_[static_cast<size_t>(place)] = std::move(items[at]);
+        return true;
+    };
+    if (end - children_.head_ <= items.size() - end) {
+        // Fewer below: they move up, and the gap at the bottom grows.
+        size_t kept = end;
+        for (size_t at = end; at-- > children_.head_;) {
+            if (!take(at) && --kept != at) items[kept] = std::move(items[at]);
+        }
+        children_.head_ = kept;
+        closeGap();
+        return;
+    }
+    size_t kept = children_.head_;
+    for (size_t at = children_.head_; at < end; ++at) {
+        if (!take(at) && kept++ != at) items[kept - 1] = std::move(items[at]);
+    }
+    items.erase(std::move(items.begin() + static_cast<long>(end), items.end(), items.begin() + static_cast<long>(kept)),
+                items.end());
 }
 
 void Group::removeMany(const std::vector<DisplayObject*>& objects) {
@@ -103,46 +136,41 @@ void Group::removeMany(const std::vector<DisplayObject*>& objects) {
         if (object != nullptr && object->parent_ == this) sortedScratch_.push_back(object);
     }
     if (sortedScratch_.empty()) return;
-    // Held until the children are consistent again: dropping the last
+    takeOutScratchChildren();
+    // Released once the children are consistent again: dropping the last
     // reference may destroy an object.
-    std::vector<std::shared_ptr<DisplayObject>> detached;
-    detached.reserve(sortedScratch_.size());
-    for (DisplayObject* object : objects) {
-        if (object != nullptr && object->parent_ == this) {
-            object->parent_ = nullptr;
-            detached.push_back(object->shared_from_this());
-        }
-    }
-    children_.resize(keepChildrenNotInScratch());
+    std::vector<std::shared_ptr<DisplayObject>> detached = std::move(takenScratch_);
+    takenScratch_.clear();
     sortedScratch_.clear();
+    for (const auto& object : detached) object->parent_ = nullptr;
 }
 
-void Group::raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& objects) {
+void Group::raiseToTop(const std::vector<DisplayObject*>& objects) {
     sortedScratch_.clear();
-    for (const auto& object : objects) {
-        if (object && object->parent_ == this) sortedScratch_.push_back(object.get());
+    for (DisplayObject* object : objects) {
+        if (object != nullptr && object->parent_ == this) sortedScratch_.push_back(object);
     }
-    // The raised children are still held by `objects` while they leave the vector.
-    if (!sortedScratch_.empty()) children_.resize(keepChildrenNotInScratch());
-    // sortedScratch_ now holds each detached child once; one named twice
-    // goes on top once, at its first place in `objects`.
-    for (const auto& object : objects) {
-        if (!object) continue;
+    // The raised children wait in takenScratch_, beside their places in
+    // sortedScratch_; one named twice goes on top once, at its first place.
+    if (!sortedScratch_.empty()) takeOutScratchChildren();
+    for (DisplayObject* object : objects) {
+        if (object == nullptr) continue;
         if (object->parent_ != this) {
-            insert(object);
+            insert(object->shared_from_this());
             continue;
         }
-        auto detached = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object.get());
-        if (detached == sortedScratch_.end() || *detached != object.get()) continue;  // already back on top
-        sortedScratch_.erase(detached);
-        children_.push_back(object);
+        auto found = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object);
+        if (found == sortedScratch_.end() || *found != object) continue;  // inserted above, already on top
+        std::shared_ptr<DisplayObject>& waiting = takenScratch_[static_cast<size_t>(found - sortedScratch_.begin())];
+        if (waiting) children_.items_.push_back(std::move(waiting));
     }
     sortedScratch_.clear();
+    takenScratch_.clear();
 }
 
 std::shared_ptr<DisplayObject> Group::child(int index) const {
     if (index < 1 || index > numChildren()) return nullptr;
-    return children_[index - 1];
+    return children_[static_cast<size_t>(index) - 1];
 }
 
 int Group::indexOf(const DisplayObject* object) const {
@@ -155,17 +183,15 @@ int Group::indexOf(const DisplayObject* object) const {
 void Group::toFront(DisplayObject* object) {
     const int index = indexOf(object);
     if (index == 0) return;
-    auto held = children_[index - 1];
-    children_.erase(children_.begin() + (index - 1));
-    children_.push_back(std::move(held));
+    const auto at = children_.first() + (index - 1);
+    std::rotate(at, at + 1, children_.items_.end());
 }
 
 void Group::toBack(DisplayObject* object) {
     const int index = indexOf(object);
     if (index == 0) return;
-    auto held = children_[index - 1];
-    children_.erase(children_.begin() + (index - 1));
-    children_.insert(children_.begin(), std::move(held));
+    const auto at = children_.first() + (index - 1);
+    std::rotate(children_.first(), at, at + 1);
 }
 
 void Group::setMask(std::shared_ptr<const Mask> mask) { mask_ = std::move(mask); }

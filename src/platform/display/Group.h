@@ -20,6 +20,33 @@ struct Mask {
     Bounds shownArea;  // relative to the mask image's centre, in pixels of the image
 };
 
+// The children of a group in drawing order, read like a vector. The first
+// places of the storage may be a gap left by children raised to the top, so
+// that raising the lowest ones does not shift all the others. A copy holds
+// the same children apart from the group (a snapshot).
+class GroupChildren {
+public:
+    using Items = std::vector<std::shared_ptr<DisplayObject>>;
+    GroupChildren() = default;
+    GroupChildren(const GroupChildren& other) : items_(other.begin(), other.end()) {}
+    GroupChildren& operator=(const GroupChildren&) = delete;
+    Items::const_iterator begin() const { return items_.begin() + static_cast<long>(head_); }
+    Items::const_iterator end() const { return items_.end(); }
+    Items::const_reverse_iterator rbegin() const { return items_.rbegin(); }
+    Items::const_reverse_iterator rend() const { return items_.rend() - static_cast<long>(head_); }
+    size_t size() const { return items_.size() - head_; }
+    bool empty() const { return size() == 0; }
+    const std::shared_ptr<DisplayObject>& operator[](size_t index) const { return items_[head_ + index]; }
+    const std::shared_ptr<DisplayObject>& front() const { return items_[head_]; }
+    const std::shared_ptr<DisplayObject>& back() const { return items_.back(); }
+
+private:
+    friend class Group;
+    Items::iterator first() { return items_.begin() + static_cast<long>(head_); }
+    Items items_;
+    size_t head_ = 0;  // places before the first child, emptied by raises
+};
+
 class Group : public DisplayObject {
 public:
     static std::shared_ptr<Group> create() { return std::make_shared<Group>(); }
@@ -40,14 +67,15 @@ public:
     // search the children once for each.
     void removeMany(const std::vector<DisplayObject*>& objects);
     // Puts `objects` (each at most once) on top in their order, in one pass
-    // over the children; those not yet children are inserted as insert() does.
-    void raiseToTop(const std::vector<std::shared_ptr<DisplayObject>>& objects);
+    // over the children; those not yet children are inserted as insert() does
+    // (every display object is held by a shared_ptr).
+    void raiseToTop(const std::vector<DisplayObject*>& objects);
     int numChildren() const { return static_cast<int>(children_.size()); }
     // Child at `index` (1-based), null when out of range.
     std::shared_ptr<DisplayObject> child(int index) const;
     // 1-based index of `object`, 0 when it is not a child.
     int indexOf(const DisplayObject* object) const;
-    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+    const GroupChildren& children() const { return children_; }
     void toFront(DisplayObject* child);
     void toBack(DisplayObject* child);
 
@@ -82,10 +110,17 @@ public:
 
 private:
     void adopt(DisplayObject& child);
-    // Keeps, in order, the children not in sortedScratch_; answers how many.
-    size_t keepChildrenNotInScratch();
-    std::vector<std::shared_ptr<DisplayObject>> children_;
-    std::vector<const DisplayObject*> sortedScratch_;  // reused by the batch calls
+    // Moves the children in sortedScratch_ (sorted on the way) out to
+    // takenScratch_, each at its place in sortedScratch_, and closes the
+    // holes by moving the shorter side: the children below the last one
+    // taken, or those above it.
+    void takeOutScratchChildren();
+    // Gives the gap before the first child back once it is as large as the rest.
+    void closeGap();
+    GroupChildren children_;
+    // Reused by the batch calls.
+    std::vector<const DisplayObject*> sortedScratch_;
+    std::vector<std::shared_ptr<DisplayObject>> takenScratch_;
     std::shared_ptr<const Mask> mask_;
     bool anchorChildren_ = false;
 };

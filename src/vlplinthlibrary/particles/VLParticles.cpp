@@ -252,14 +252,11 @@ VLParticles::~VLParticles() {
 
 void ParticleNumbers::addSlot() {
     live.push_back(0);
-    for (auto* column : {&x, &y, &lastX, &lastY, &xSpeed, &ySpeed, &weight, &rotation, &killTime, &fadeOutTime,
-                         &scaleOutTime, &alphaMin}) {
-        column->push_back(0);
-    }
-    for (auto* column : {&alfa, &alphaMax, &scale, &emitterAlpha, &emitterScale}) column->push_back(1);
+    motion.emplace_back();
+    lastX.push_back(0);
+    lastY.push_back(0);
     color.push_back({255, 255, 255});
     ownImage.push_back(nullptr);
-    type.push_back(nullptr);
 }
 
 void ParticleNumbers::clear() { *this = ParticleNumbers{}; }
@@ -815,7 +812,7 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
     particle.carriesListener = false;
     particle.alive = false;
     numbers_.live[static_cast<size_t>(slot) - 1] = 0;
-    numbers_.type[static_cast<size_t>(slot) - 1] = nullptr;
+    numbers_.motion[static_cast<size_t>(slot) - 1].type = nullptr;
     releaseSlot(slot);
 }
 
@@ -841,6 +838,7 @@ void VLParticles::CleanUp() {
     particles_.clear();
     numbers_.clear();
     freeSlots_.clear();
+    freeHint_ = 0;
     while (!fieldIndex_.empty()) DeleteFXField(fieldIndex_.front());
     while (!typeIndex_.empty()) DeleteParticleType(typeIndex_.front());
     while (!emitterIndex_.empty()) DeleteEmitter(emitterIndex_.front());
@@ -890,9 +888,9 @@ const Particle* VLParticles::GetParticle(int slot) const {
     const ParticleSlot& particle = particles_[static_cast<size_t>(slot) - 1];
     if (!particle.alive) return nullptr;
     const size_t i = static_cast<size_t>(slot) - 1;
-    view_ = Particle{particle.isPhysicsParticle, particle.object, particle.PType, numbers_.x[i], numbers_.y[i],
-                     numbers_.rotation[i], numbers_.xSpeed[i], numbers_.ySpeed[i], numbers_.alfa[i],
-                     numbers_.scale[i], numbers_.killTime[i], numbers_.color[i], particle.body};
+    view_ = Particle{particle.isPhysicsParticle, particle.object, particle.PType, numbers_.motion[i].x, numbers_.motion[i].y,
+                     numbers_.motion[i].rotation, numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, numbers_.motion[i].alfa,
+                     numbers_.motion[i].scale, numbers_.motion[i].killTime, numbers_.color[i], particle.body};
     return &view_;
 }
 

@@ -41,6 +41,7 @@ namespace vl {
 class Context;
 class VLParticles;
 struct EmissionPoint;
+struct ParticleColumns;
 class ParticleImageArena;
 
 // The sprite facility for sprite-set particles (the older sprite interface),
@@ -230,18 +231,26 @@ struct Particle {
     const std::string& typeName() const { return PType->name; }
 };
 
-// The per-frame numbers of every slot, one array per number, indexed by
-// slot - 1, so an update walks them in order and writes the images from them
-// in one pass.
+// What every update reads and writes of one particle, in two cache lines:
+// speeds per ms, times on the engine clock, the type held by the slot.
+struct alignas(64) ParticleMotion {
+    double x = 0, y = 0, xSpeed = 0, ySpeed = 0, weight = 0, rotation = 0, scale = 1, alfa = 1;
+    double alphaMax = 1, alphaMin = 0, emitterAlpha = 1, emitterScale = 1;
+    double killTime = 0, fadeOutTime = 0, scaleOutTime = 0;
+    const ParticleType* type = nullptr;
+};
+
+// The per-frame numbers of every slot, in arrays indexed by slot - 1, so an
+// update walks them in order and writes the images from them in one pass.
+// The motion records hold what each update needs; the rest lie apart.
 struct ParticleNumbers {
     std::vector<std::uint8_t> live;
-    std::vector<double> x, y, lastX, lastY, xSpeed, ySpeed, weight, rotation;
-    std::vector<double> alfa, alphaMax, alphaMin, scale, emitterAlpha, emitterScale;
-    std::vector<double> killTime, fadeOutTime, scaleOutTime;
+    std::vector<ParticleMotion> motion;
+    // Where a particle was before the update's move, for the steps that follow it.
+    std::vector<double> lastX, lastY;
     std::vector<std::array<double, 3>> color;
     // The slot's image when it is the engine's own (written without dispatch), else null.
     std::vector<platform::DisplayObject*> ownImage;
-    std::vector<const ParticleType*> type;  // held by the slot's record
     void addSlot();
     void clear();
 };
@@ -396,20 +405,26 @@ private:
                       const std::shared_ptr<ParticleType>& shared, double radius, double time);
     int takeSlot();
     void releaseSlot(int slot);
-    std::shared_ptr<platform::DisplayObject> makeDisplayObject(ParticleSlot& particle, ParticleType& type,
-                                                               platform::Group& parent, double x, double y);
+    // The slot's object for this birth, or null when the type has nothing to show.
+    platform::DisplayObject* makeDisplayObject(ParticleSlot& particle, ParticleType& type, platform::Group& parent,
+                                               double x, double y);
     void resolveFrames(ParticleType& type);
     void placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
                       double& rotation);
+    void stepInOnePass(double time, double step, size_t count);
+    void stepThroughFields(double time, double step, int highest);
+    void killExpired(double time, int highest);
     void updateParticle(int slot, double time, double step);
+    void tint(size_t i, double step);
     void writeImages(double time);
+    void writeImage(const ParticleColumns& c, size_t i);
     void moveParticle(size_t i, const ParticleType& type, double time, double step);
     void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
-    void fadeParticle(size_t i, const ParticleType& type, double time, double step);
     void applyFields(int slot, double time, double step);
     bool notifyField(VLFXField& field, const char* phase, int slot);
     void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
-    void applyEdges(size_t i, const ParticleType& type, double time);
+    void checkEdges(const ParticleColumns& c, size_t i, const ParticleType& type, double time, double lastX,
+                    double lastY);
     void killParticle(int slot);
     void deleteParticle(int slot, bool keepImage);
     bool stillAlive(int slot) const;
@@ -444,10 +459,13 @@ private:
 
     std::vector<ParticleSlot> particles_;  // slot n lives at index n - 1
     ParticleNumbers numbers_;              // the same slots' per-frame numbers
-    std::vector<int> freeSlots_;           // min-heap of free slot numbers below particles_.size()
-    // Images and objects born in this emitter pass, with their groups, in order of birth.
-    std::vector<std::pair<platform::Group*, std::shared_ptr<platform::DisplayObject>>> born_;
-    std::vector<std::shared_ptr<platform::DisplayObject>> bornRun_;
+    std::vector<std::uint64_t> freeSlots_;  // one bit per slot, set while it is free
+    size_t freeHint_ = 0;                   // no free slot below index freeHint_
+    std::vector<int> dying_;               // slots whose time was up in this update, in order
+    // Images born in this emitter pass, with their groups, in order of birth
+    // (held by their slots until they are raised).
+    std::vector<std::pair<platform::Group*, platform::DisplayObject*>> born_;
+    std::vector<platform::DisplayObject*> bornRun_;
     // Objects of particles deleted together, removed from their groups at once.
     std::vector<std::shared_ptr<platform::DisplayObject>>* doomedObjects_ = nullptr;
     mutable Particle view_;  // GetParticle's snapshot

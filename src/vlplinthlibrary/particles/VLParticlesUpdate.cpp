@@ -3,6 +3,7 @@
 // making particles, ending runs), then moves, scales, turns, fades, pushes
 // through force fields, tints, bounces and kills every live particle.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -25,7 +26,7 @@ constexpr double kDegrees = 180.0 / VLParticles::PI;
 
 // A plain image that can show another bitmap or frame: particles that die
 // by age leave theirs in the slot, and the next image particle there shows it again.
-class ParticleImage : public platform::Image {
+class ParticleImage final : public platform::Image {
 public:
     ParticleImage() : Image(nullptr, 0, 0) {}
     void show(const std::shared_ptr<const platform::Bitmap>& bitmap, double width, double height, float u0 = 0,
@@ -42,26 +43,50 @@ public:
 // the images of neighbouring slots lie side by side and a pass over them
 // reads memory in order. Every image holds the arena (through its
 // allocator), so an image kept by a caller outlives the engine safely.
+//
+// Each update writes an image's position, rotation, scale and alpha and
+// reads its parent, which lie together in the image: the arena places its
+// pieces so that these share one cache line. Where they lie is learnt from
+// an image that a trial arena places (makeImageArena()).
 class ParticleImageArena {
 public:
+    static constexpr size_t kLine = 64;
+
+    // An arena that only hands out single pieces, to learn the layout.
+    static std::shared_ptr<ParticleImageArena> trial() {
+        auto arena = std::make_shared<ParticleImageArena>();
+        arena->trial_ = true;
+        return arena;
+    }
+    // Places the pieces so that `hotStart` bytes into each begins a line;
+    // `hotOffset` is where the values lie from the object's own start.
+    void placeHotPart(size_t hotStart, size_t hotOffset) {
+        shift_ = (kLine - hotStart % kLine) % kLine;
+        hotOffset_ = hotOffset;
+    }
+    size_t hotOffset() const { return hotOffset_; }
+    const void* lastTaken() const { return lastTaken_; }
+
     void* take(size_t bytes) {
-        if (!free_.empty() && bytes == chunk_) {
+        if (trial_ || (chunk_ != 0 && bytes != chunk_)) return lastTaken_ = ::operator new(bytes);  // never: one kind of image
+        chunk_ = bytes;
+        if (!free_.empty()) {
             void* memory = free_.back();
             free_.pop_back();
             return memory;
         }
-        if (chunk_ == 0) chunk_ = bytes;
-        if (bytes != chunk_) return ::operator new(bytes);  // never: one kind of image
+        const size_t stride = (bytes + kLine - 1) / kLine * kLine;
         if (blocks_.empty() || used_ == kPerBlock) {
-            blocks_.push_back(std::make_unique<Chunk[]>(kPerBlock * chunks(bytes)));
+            blocks_.emplace_back(static_cast<unsigned char*>(
+                ::operator new(kPerBlock * stride + kLine, std::align_val_t{kLine})));
             used_ = 0;
         }
-        void* memory = blocks_.back().get() + used_ * chunks(bytes);
+        void* memory = blocks_.back().get() + shift_ + used_ * stride;
         ++used_;
         return memory;
     }
     void give(void* memory, size_t bytes) {
-        if (bytes == chunk_) {
+        if (!trial_ && bytes == chunk_) {
             free_.push_back(memory);
         } else {
             ::operator delete(memory);
@@ -69,14 +94,15 @@ public:
     }
 
 private:
-    struct alignas(std::max_align_t) Chunk {
-        unsigned char bytes[alignof(std::max_align_t)];
+    struct BlockDelete {
+        void operator()(unsigned char* block) const { ::operator delete(block, std::align_val_t{kLine}); }
     };
-    static size_t chunks(size_t bytes) { return (bytes + sizeof(Chunk) - 1) / sizeof(Chunk); }
     static constexpr size_t kPerBlock = 1024;
-    std::vector<std::unique_ptr<Chunk[]>> blocks_;
+    std::vector<std::unique_ptr<unsigned char, BlockDelete>> blocks_;
     std::vector<void*> free_;
-    size_t chunk_ = 0, used_ = 0;
+    size_t chunk_ = 0, used_ = 0, shift_ = 0, hotOffset_ = 0;
+    bool trial_ = false;
+    void* lastTaken_ = nullptr;
 };
 
 namespace {
@@ -88,11 +114,50 @@ struct ArenaAllocator {
     explicit ArenaAllocator(std::shared_ptr<ParticleImageArena> from) : arena(std::move(from)) {}
     template <class U>
     ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+    // The arena places pieces on multiples of a pointer's size.
+    static_assert(alignof(T) <= alignof(void*));
     T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
     void deallocate(T* memory, size_t n) { arena->give(memory, n * sizeof(T)); }
     template <class U>
     bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
 };
+
+// An arena whose images have their parent and written values in one line.
+std::shared_ptr<ParticleImageArena> makeImageArena() {
+    const auto trial = ParticleImageArena::trial();
+    const auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(trial));
+    const auto* piece = static_cast<const char*>(trial->lastTaken());
+    const auto* object = reinterpret_cast<const char*>(static_cast<const platform::DisplayObject*>(image.get()));
+    const auto* values = reinterpret_cast<const char*>(image->valueSlot(platform::Property::X));
+    // The parent lies just before the values, as the display object declares them.
+    const size_t hotOffset = static_cast<size_t>(values - object);
+    const size_t hotStart = static_cast<size_t>(values - piece) - sizeof(platform::Group*);
+    auto arena = std::make_shared<ParticleImageArena>();
+    arena->placeHotPart(hotStart, hotOffset);
+    return arena;
+}
+
+platform::Color fillOf(const std::array<double, 3>& color) {
+    return platform::Color{static_cast<float>(color[0] / 255), static_cast<float>(color[1] / 255),
+                           static_cast<float>(color[2] / 255), 1};
+}
+
+// Shows a particle's object where it is born. Called with the engine's own
+// image class, whose setters the compiler then calls without dispatch.
+template <class Object>
+void show(Object& object, double x, double y) {
+    object.setVisible(true);
+    object.setPosition(x, y);
+}
+
+// What a new particle's object shows besides its picture.
+template <class Object>
+void dress(Object& object, platform::BlendMode blend, platform::Color fill, double x, double y, double rotation) {
+    object.setBlendMode(blend);
+    object.setFillColor(fill);
+    object.setPosition(x, y);
+    object.setRotation(rotation);
+}
 
 // Turns a speed to `degrees`, keeping its magnitude.
 void turnSpeed(double& xSpeed, double& ySpeed, double degrees) {
@@ -129,27 +194,25 @@ struct EmissionPoint {
     double x, y, rotation, scale, alpha;
 };
 
-namespace {
-
 // The particle numbers as plain pointers for the per-frame passes, so the
 // loops keep them in registers. Taken again after anything that may add
 // slots (a listener may make particles).
-struct Columns {
-    const std::uint8_t* live;
-    double *x, *y, *lastX, *lastY, *xSpeed, *ySpeed, *weight, *rotation;
-    double *alfa, *alphaMax, *alphaMin, *scale, *emitterAlpha, *emitterScale;
-    double *killTime, *fadeOutTime, *scaleOutTime;
-    platform::DisplayObject* const* ownImage;
-    const ParticleType* const* type;
+static_assert(sizeof(ParticleMotion) == 128, "two cache lines");
 
-    explicit Columns(ParticleNumbers& n)
-        : live(n.live.data()), x(n.x.data()), y(n.y.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
-          xSpeed(n.xSpeed.data()), ySpeed(n.ySpeed.data()), weight(n.weight.data()), rotation(n.rotation.data()),
-          alfa(n.alfa.data()), alphaMax(n.alphaMax.data()), alphaMin(n.alphaMin.data()), scale(n.scale.data()),
-          emitterAlpha(n.emitterAlpha.data()), emitterScale(n.emitterScale.data()), killTime(n.killTime.data()),
-          fadeOutTime(n.fadeOutTime.data()), scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()),
-          type(n.type.data()) {}
+struct ParticleColumns {
+    const std::uint8_t* live;
+    ParticleMotion* motion;
+    double *lastX, *lastY;
+    platform::DisplayObject* const* ownImage;
+
+    explicit ParticleColumns(ParticleNumbers& n)
+        : live(n.live.data()), motion(n.motion.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
+          ownImage(n.ownImage.data()) {}
 };
+
+namespace {
+
+using Columns = ParticleColumns;
 
 // The motion of most particles: no speed change, random motion or
 // orientation along the path (those go through moveParticle()).
@@ -165,45 +228,74 @@ struct Ramp {
 
 [[gnu::always_inline]] inline void ramp(double& value, double& outTime, double& killTime, const Ramp& r, double time,
                                         double step) {
-    if (time < outTime || r.out == 0) {
-        value += step * r.in;
+    if (r.out == 0) {
+        value += step * r.in;  // no out time to read
         return;
     }
-    value += step * r.out;
+    // Which rate applies depends on the particle's age: chosen without a
+    // jump, as the ages in neighbouring slots are in no order.
+    const bool out = !(time < outTime);
+    value += step * (out ? r.out : r.in);
     if (r.loop) {
-        if (value < r.start) {
+        if (out && value < r.start) {
             value = r.start;
             outTime = time + r.delay;
         }
-    } else if (value < 0.01) {
-        killTime = time;
+    } else {
+        killTime = out && value < 0.01 ? time : killTime;
     }
 }
 
 // Scaling in, then out after the delay, up to the maximum.
 [[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const ParticleType& type, double time, double step) {
     const Ramp scaling{type.si, type.so, type.scaleLoop.value_or(false), type.scaleStart, type.scaleOutDelay};
-    ramp(c.scale[i], c.scaleOutTime[i], c.killTime[i], scaling, time, step);
-    if (type.scaleMax > 0 && c.scale[i] > type.scaleMax) c.scale[i] = type.scaleMax;
+    ramp(c.motion[i].scale, c.motion[i].scaleOutTime, c.motion[i].killTime, scaling, time, step);
+    if (type.scaleMax > 0 && c.motion[i].scale > type.scaleMax) c.motion[i].scale = type.scaleMax;
 }
 
+// The plain motion; the position before it goes to lastX and lastY (a
+// column or, in the one-pass update, a local).
 [[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const ParticleType& type, double time,
-                                               double step) {
-    c.lastX[i] = c.x[i];
-    c.lastY[i] = c.y[i];
-    c.x[i] += step * c.xSpeed[i] * c.emitterScale[i];
-    c.y[i] += step * c.ySpeed[i] * c.emitterScale[i];
-    c.ySpeed[i] += step * c.weight[i];
+                                               double step, double& lastX, double& lastY) {
+    lastX = c.motion[i].x;
+    lastY = c.motion[i].y;
+    c.motion[i].x += step * c.motion[i].xSpeed * c.motion[i].emitterScale;
+    c.motion[i].y += step * c.motion[i].ySpeed * c.motion[i].emitterScale;
+    c.motion[i].ySpeed += step * c.motion[i].weight;
     grow(c, i, type, time, step);
-    c.rotation[i] += step * type.rc;
+    c.motion[i].rotation += step * type.rc;
 }
 
 // Fading in, then out after the delay, within the particle's bounds.
 [[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const ParticleType& type, double time,
                                         double step) {
     const Ramp fading{type.fi, type.fo, type.fadeLoop.value_or(false), type.alphaStart, type.fadeOutDelay};
-    ramp(c.alfa[i], c.fadeOutTime[i], c.killTime[i], fading, time, step);
-    c.alfa[i] = std::max(std::min(c.alfa[i], c.alphaMax[i]), c.alphaMin[i]);
+    ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, fading, time, step);
+    c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, c.motion[i].alphaMax), c.motion[i].alphaMin);
+}
+
+// Writes a particle's numbers to its own image. The image class overrides
+// none of these, so the calls need no dispatch.
+[[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i) {
+    using Base = platform::DisplayObject;
+    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
+    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
+    image.Base::setX(c.motion[i].x);
+    image.Base::setY(c.motion[i].y);
+    image.Base::setRotation(c.motion[i].rotation);
+    image.Base::setXScale(scale);
+    image.Base::setYScale(scale);
+    image.Base::setAlpha(shown > 0.01 ? shown : 0);
+}
+
+// Images lie apart in memory: the ones a few slots ahead are fetched early.
+// `hotOffset` leads from an image to the line of the values written here.
+[[gnu::always_inline]] inline void fetchImageAhead(const Columns& c, size_t i, size_t count, size_t hotOffset) {
+    constexpr size_t kAhead = 16;
+    if (i + kAhead >= count) return;
+    if (const auto* ahead = reinterpret_cast<const char*>(c.ownImage[i + kAhead])) {
+        __builtin_prefetch(ahead + hotOffset, 1);
+    }
 }
 
 }  // namespace
@@ -230,39 +322,145 @@ void VLParticles::Update() {
     // (whose listeners see this frame's values on the images).
     gParticlesRendered = 0;
     const int highest = std::min(gMaxParticles, static_cast<int>(particles_.size()));
-    // One tight loop over the numbers of the live particles; force fields
-    // and tints (which call out) follow each particle that has them.
-    Columns c(numbers_);
-    const bool fields = !fieldOrder_.empty();
-    for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
-        const size_t i = static_cast<size_t>(slot) - 1;
-        if (!c.live[i]) continue;
-        ++gParticlesRendered;
-        // The particle holds its type; after a listener ran, it is checked to be alive still.
-        const ParticleType& type = *c.type[i];
-        if (c.live[i] == kLivePlain && movesPlainly(type)) {
-            movePlainly(c, i, type, time, step);
-        } else if (c.live[i] == kLivePhysics) {
-            steerPhysicsParticle(i, type, time);
-        } else {
-            moveParticle(i, type, time, step);
-        }
-        fade(c, i, type, time, step);
-        if (!fields && !type.colorChange) continue;
-        updateParticle(slot, time, step);
-        c = Columns(numbers_);  // a listener may have made particles
+    if (fieldOrder_.empty()) {
+        stepInOnePass(time, step, static_cast<size_t>(std::max(highest, 0)));
+    } else {
+        stepThroughFields(time, step, highest);
     }
-    writeImages(time);
-    for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
-        const size_t i = static_cast<size_t>(slot) - 1;
-        if (numbers_.live[i] && numbers_.killTime[i] <= time) killParticle(slot);
-    }
+    killExpired(time, highest);
 
     for (int i = gMaxParticles; i >= 1; --i) {
         gMaxParticles = i;
         if (i <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(i) - 1].alive) break;
     }
     cachedParent_ = nullptr;
+}
+
+[[gnu::always_inline]] inline void VLParticles::writeImage(const Columns& c, size_t i) {
+    if (platform::DisplayObject* image = c.ownImage[i]) {
+        writeOwnImage(*image, c, i);
+        return;
+    }
+    platform::DisplayObject& object = *particles_[i].object;
+    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
+    if (c.live[i] != kLivePhysics) {
+        object.setPosition(c.motion[i].x, c.motion[i].y);
+        object.setRotation(c.motion[i].rotation);
+        object.setScale(scale, scale);
+    }
+    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
+    object.setAlpha(shown > 0.01 ? shown : 0);
+}
+
+// Bounces or kills a particle whose origin left the draw area; `lastX` and
+// `lastY` are where it was before this update's move.
+[[gnu::always_inline]] inline void VLParticles::checkEdges(const Columns& c, size_t i, const ParticleType& type, double time, double lastX,
+                             double lastY) {
+    if (!type.killOutsideScreen && !type.bounceX && !type.bounceY) return;
+    const platform::DisplayObject* object = c.ownImage[i];
+    if (object == nullptr) object = particles_[i].object.get();
+    const platform::Point origin = contentTransformOf(object->parent()).apply(c.motion[i].x, c.motion[i].y);
+    const std::array<double, 4>& area = *type.drawArea;
+    const bool physics = c.live[i] == kLivePhysics;
+    if (origin.x < area[0] || origin.x > area[2]) {
+        if (type.bounceX && !physics) {
+            c.motion[i].xSpeed = -type.bounciness * c.motion[i].xSpeed;
+            c.motion[i].x = lastX;
+        } else if (type.killOutsideScreen) {
+            c.motion[i].killTime = time;
+        }
+    } else if (origin.y < area[1] || origin.y > area[3]) {
+        if (type.bounceY && !physics) {
+            c.motion[i].ySpeed = -type.bounciness * c.motion[i].ySpeed;
+            c.motion[i].y = lastY;
+        } else if (type.killOutsideScreen) {
+            c.motion[i].killTime = time;
+        }
+    }
+}
+
+// Without force fields nothing calls out between the particles: each one's
+// numbers are stepped and written to its image in the same visit, and the
+// position before the move needs no column.
+void VLParticles::stepInOnePass(double time, double step, size_t count) {
+    const Columns c(numbers_);
+    const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
+    int rendered = 0;
+    for (size_t i = 0; i < count; ++i) {
+        fetchImageAhead(c, i, count, hotOffset);
+        if (!c.live[i]) continue;
+        ++rendered;
+        const ParticleType& type = *c.motion[i].type;
+        double lastX, lastY;
+        if (c.live[i] == kLivePlain && movesPlainly(type)) {
+            movePlainly(c, i, type, time, step, lastX, lastY);
+        } else {
+            if (c.live[i] == kLivePhysics) {
+                steerPhysicsParticle(i, type, time);
+            } else {
+                moveParticle(i, type, time, step);
+            }
+            lastX = c.lastX[i], lastY = c.lastY[i];
+        }
+        fade(c, i, type, time, step);
+        if (type.colorChange) tint(i, step);
+        checkEdges(c, i, type, time, lastX, lastY);
+        writeImage(c, i);
+        if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
+    }
+    gParticlesRendered = rendered;
+}
+
+// With force fields, whose listeners may make and delete particles, every
+// particle is stepped first, then the images are written.
+void VLParticles::stepThroughFields(double time, double step, int highest) {
+    Columns c(numbers_);
+    for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
+        const size_t i = static_cast<size_t>(slot) - 1;
+        if (!c.live[i]) continue;
+        ++gParticlesRendered;
+        // The particle holds its type; after a listener ran, it is checked to be alive still.
+        const ParticleType& type = *c.motion[i].type;
+        if (c.live[i] == kLivePlain && movesPlainly(type)) {
+            movePlainly(c, i, type, time, step, c.lastX[i], c.lastY[i]);
+        } else if (c.live[i] == kLivePhysics) {
+            steerPhysicsParticle(i, type, time);
+        } else {
+            moveParticle(i, type, time, step);
+        }
+        fade(c, i, type, time, step);
+        updateParticle(slot, time, step);
+        c = Columns(numbers_);  // a listener may have made particles
+    }
+    writeImages(time);
+    for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
+        const size_t i = static_cast<size_t>(slot) - 1;
+        if (numbers_.live[i] && numbers_.motion[i].killTime <= time) dying_.push_back(slot);
+    }
+}
+
+// Kills the particles whose time is up, by slot. Until a "particleKilled"
+// listener runs, no other particle can change, so the slots found during
+// the step are all there is to visit; after one, the slots that follow are
+// each looked at again.
+void VLParticles::killExpired(double time, int highest) {
+    auto expired = [&](int slot) {
+        const size_t i = static_cast<size_t>(slot) - 1;
+        return slot <= static_cast<int>(particles_.size()) && numbers_.live[i] && numbers_.motion[i].killTime <= time;
+    };
+    // By index: a listener may run an update of its own.
+    for (size_t n = 0; n < dying_.size(); ++n) {
+        const int slot = dying_[n];
+        if (!expired(slot)) continue;
+        const bool callsOut = particles_[static_cast<size_t>(slot) - 1].carriesListener;
+        killParticle(slot);
+        if (!callsOut) continue;
+        for (int later = slot + 1; later <= highest && later <= static_cast<int>(particles_.size()); ++later) {
+            if (expired(later)) killParticle(later);
+        }
+        break;
+    }
+    dying_.clear();
 }
 
 // --- the emitter pass -----------------------------------------------------------
@@ -327,24 +525,32 @@ void VLParticles::playEmitterSound(VLParticleEmitter& emitter, double time) {
 
 // --- making one particle --------------------------------------------------------
 
+// Free slots are bits of freeSlots_ (bit n - 1 for slot n); the lowest is
+// taken first, found from freeHint_, below which no bit is set.
 int VLParticles::takeSlot() {
-    int slot;
-    if (!freeSlots_.empty()) {
-        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
+    int slot = 0;
+    for (size_t word = freeHint_ / 64; word < freeSlots_.size(); ++word) {
+        if (freeSlots_[word] == 0) continue;
+        const int bit = std::countr_zero(freeSlots_[word]);
+        freeSlots_[word] &= freeSlots_[word] - 1;
+        slot = static_cast<int>(word * 64) + bit + 1;
+        break;
+    }
+    if (slot == 0) {
         particles_.emplace_back();
         numbers_.addSlot();
         slot = static_cast<int>(particles_.size());
+        if (freeSlots_.size() * 64 < particles_.size()) freeSlots_.push_back(0);
     }
+    freeHint_ = static_cast<size_t>(slot);
     if (slot > gMaxParticles) gMaxParticles = slot;
     return slot;
 }
 
 void VLParticles::releaseSlot(int slot) {
-    freeSlots_.push_back(slot);
-    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    const auto index = static_cast<size_t>(slot) - 1;
+    freeSlots_[index / 64] |= std::uint64_t{1} << (index % 64);
+    freeHint_ = std::min(freeHint_, index);
 }
 
 void VLParticles::placeOnShape(const VLParticleEmitter& emitter, const EmissionPoint& point, double& x, double& y,
@@ -388,7 +594,7 @@ void VLParticles::raiseBorn() {
         platform::Group* parent = born_[start].first;
         bornRun_.clear();
         size_t end = start;
-        while (end < born_.size() && born_[end].first == parent) bornRun_.push_back(std::move(born_[end++].second));
+        while (end < born_.size() && born_[end].first == parent) bornRun_.push_back(born_[end++].second);
         parent->raiseToTop(bornRun_);
         start = end;
     }
@@ -396,7 +602,7 @@ void VLParticles::raiseBorn() {
     bornRun_.clear();
 }
 
-std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(ParticleSlot& particle, ParticleType& type,
+platform::DisplayObject* VLParticles::makeDisplayObject(ParticleSlot& particle, ParticleType& type,
                                                                         platform::Group& parent, double x,
                                                                         double y) {
     // An image goes on top of its group, as a new one would, also when it
@@ -404,13 +610,13 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
     // are raised together (raiseBorn()).
     auto reuseImage = [&]() -> ParticleImage& {
         if (particle.reusable && particle.object) {
-            born_.emplace_back(&parent, particle.object);
+            born_.emplace_back(&parent, particle.object.get());
             return static_cast<ParticleImage&>(*particle.object);
         }
         if (particle.object) particle.object->removeSelf();
-        if (!imageArena_) imageArena_ = std::make_shared<ParticleImageArena>();
+        if (!imageArena_) imageArena_ = makeImageArena();
         auto image = std::allocate_shared<ParticleImage>(ArenaAllocator<ParticleImage>(imageArena_));
-        born_.emplace_back(&parent, image);
+        born_.emplace_back(&parent, image.get());
         particle.object = image;
         particle.reusable = true;
         return *image;
@@ -478,9 +684,12 @@ std::shared_ptr<platform::DisplayObject> VLParticles::makeDisplayObject(Particle
         return nullptr;
     }
     platform::DisplayObject& object = *particle.object;
-    object.setVisible(true);
-    object.setPosition(x, y);
-    return particle.object;
+    if (particle.reusable) {
+        show(static_cast<ParticleImage&>(object), x, y);  // known class: no dispatch
+    } else {
+        show(object, x, y);
+    }
+    return &object;
 }
 
 void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& point,
@@ -504,10 +713,8 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         const auto pick = static_cast<size_t>(random_.next() * static_cast<double>(type.sounds.size()));
         audio_->play(type.sounds[std::min(pick, type.sounds.size() - 1)], type.soundProps);
     }
-    object.setBlendMode(type.blend);
     particle.takesFill = true;
     numbers_.color[i] = type.colorStart;
-    setFill(i);
     if (type.TapListener) particle.tapId = object.addTapListener(type.TapListener);
     if (type.TouchListener) particle.touchId = object.addTouchListener(type.TouchListener);
 
@@ -545,27 +752,27 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     x += type.xOffset * point.scale;
     y += type.yOffset * point.scale;
 
-    numbers_.alfa[i] = type.alphaStart + random_.next() * type.alphaVariation;
-    numbers_.alphaMax[i] = type.alphaMax + random_.next() * type.alphaMaxVariation;
-    numbers_.alphaMin[i] = type.alphaMin + random_.next() * type.alphaMinVariation;
-    numbers_.scale[i] = type.scaleStart + random_.next() * type.scaleVariation;
-    numbers_.emitterAlpha[i] = point.alpha;
-    numbers_.emitterScale[i] = point.scale;
+    numbers_.motion[i].alfa = type.alphaStart + random_.next() * type.alphaVariation;
+    numbers_.motion[i].alphaMax = type.alphaMax + random_.next() * type.alphaMaxVariation;
+    numbers_.motion[i].alphaMin = type.alphaMin + random_.next() * type.alphaMinVariation;
+    numbers_.motion[i].scale = type.scaleStart + random_.next() * type.scaleVariation;
+    numbers_.motion[i].emitterAlpha = point.alpha;
+    numbers_.motion[i].emitterScale = point.scale;
 
     double direction = base;
     if (!type.faceEmitter) {
-        numbers_.rotation[i] = type.rotationStart + std::ceil(random_.next() * type.rotationVariation);
-        if (type.useEmitterRotation) numbers_.rotation[i] += base;
+        numbers_.motion[i].rotation = type.rotationStart + std::ceil(random_.next() * type.rotationVariation);
+        if (type.useEmitterRotation) numbers_.motion[i].rotation += base;
     } else {
         const double away = std::atan2(y - py, x - px) * kDegrees;
-        numbers_.rotation[i] = *type.faceEmitter ? away - 90 : away + 90;
-        direction = numbers_.rotation[i];
+        numbers_.motion[i].rotation = *type.faceEmitter ? away - 90 : away + 90;
+        direction = numbers_.motion[i].rotation;
     }
 
     particle.startTime = time;
-    numbers_.killTime[i] = time + type.lifeTime;
-    numbers_.fadeOutTime[i] = time + type.fadeOutDelay;
-    numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
+    numbers_.motion[i].killTime = time + type.lifeTime;
+    numbers_.motion[i].fadeOutTime = time + type.fadeOutDelay;
+    numbers_.motion[i].scaleOutTime = time + type.scaleOutDelay;
     particle.PType = shared;
     particle.emitterName = emitter.sharedName_;
     particle.carriesListener = emitter.hasListener();
@@ -573,12 +780,12 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
 
     const double d = (direction + type.directionStart - type.directionVariation * 0.5 +
                       random_.next() * type.directionVariation) * kRadians;
-    numbers_.xSpeed[i] = std::sin(d) * (type.vs + random_.next() * type.vv);
-    numbers_.ySpeed[i] = -std::cos(d) * (type.vs + random_.next() * type.vv);
-    numbers_.weight[i] = (type.we + random_.next() * type.wv) * gGravity;
+    numbers_.motion[i].xSpeed = std::sin(d) * (type.vs + random_.next() * type.vv);
+    numbers_.motion[i].ySpeed = -std::cos(d) * (type.vs + random_.next() * type.vv);
+    numbers_.motion[i].weight = (type.we + random_.next() * type.wv) * gGravity;
     if (type.randomMotionMode != 0) {
         particle.lastRandomMotion = -1000;
-        particle.nextRandomDir = particle.currRandomDir = numbers_.rotation[i];
+        particle.nextRandomDir = particle.currRandomDir = numbers_.motion[i].rotation;
     }
 
     if (type.DrawParent) {
@@ -586,10 +793,13 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         const platform::Point local = type.DrawParent->contentToLocal(content.x, content.y);
         x = local.x, y = local.y;
     }
-    numbers_.x[i] = numbers_.lastX[i] = x;
-    numbers_.y[i] = numbers_.lastY[i] = y;
-    object.setPosition(x, y);
-    object.setRotation(numbers_.rotation[i]);
+    numbers_.motion[i].x = numbers_.lastX[i] = x;
+    numbers_.motion[i].y = numbers_.lastY[i] = y;
+    if (particle.reusable) {
+        dress(static_cast<ParticleImage&>(object), type.blend, fillOf(numbers_.color[i]), x, y, numbers_.motion[i].rotation);
+    } else {
+        dress(object, type.blend, fillOf(numbers_.color[i]), x, y, numbers_.motion[i].rotation);
+    }
 
     particle.isPhysicsParticle = false;
     particle.alive = true;
@@ -601,20 +811,16 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
             particle.isPhysicsParticle = true;
             numbers_.live[i] = kLivePhysics;
             particle.reusable = false;  // the body lives with this object; it is not shown again
-            physics_->setLinearVelocity(particle.body, numbers_.xSpeed[i] * 1000, numbers_.ySpeed[i] * 1000);
+            physics_->setLinearVelocity(particle.body, numbers_.motion[i].xSpeed * 1000, numbers_.motion[i].ySpeed * 1000);
             physics_->setAngularVelocity(particle.body, type.rc * 1000);
             if (type.PhysicsProperties) applyBodyProperties(*physics_, particle.body, *type.PhysicsProperties);
         }
     }
     numbers_.ownImage[i] = particle.reusable ? particle.object.get() : nullptr;
-    numbers_.type[i] = &type;
+    numbers_.motion[i].type = &type;
 }
 
-void VLParticles::setFill(size_t i) {
-    particles_[i].object->setFillColor(platform::Color{static_cast<float>(numbers_.color[i][0] / 255),
-                                                  static_cast<float>(numbers_.color[i][1] / 255),
-                                                  static_cast<float>(numbers_.color[i][2] / 255), 1});
-}
+void VLParticles::setFill(size_t i) { particles_[i].object->setFillColor(fillOf(numbers_.color[i])); }
 
 // --- the particle pass ------------------------------------------------------------
 
@@ -632,19 +838,19 @@ bool VLParticles::stillAlive(int slot) const {
 
 void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, double step) {
     ParticleSlot& particle = particles_[i];
-    numbers_.lastX[i] = numbers_.x[i];
-    numbers_.lastY[i] = numbers_.y[i];
-    numbers_.x[i] += step * numbers_.xSpeed[i] * numbers_.emitterScale[i];
-    numbers_.y[i] += step * numbers_.ySpeed[i] * numbers_.emitterScale[i];
+    numbers_.lastX[i] = numbers_.motion[i].x;
+    numbers_.lastY[i] = numbers_.motion[i].y;
+    numbers_.motion[i].x += step * numbers_.motion[i].xSpeed * numbers_.motion[i].emitterScale;
+    numbers_.motion[i].y += step * numbers_.motion[i].ySpeed * numbers_.motion[i].emitterScale;
     if (type.vc != 0) {
-        numbers_.xSpeed[i] += step * numbers_.xSpeed[i] * type.vc;
-        numbers_.ySpeed[i] += step * numbers_.ySpeed[i] * type.vc;
+        numbers_.motion[i].xSpeed += step * numbers_.motion[i].xSpeed * type.vc;
+        numbers_.motion[i].ySpeed += step * numbers_.motion[i].ySpeed * type.vc;
     }
     if (type.randomMotionMode == 1) {
         if (time - particle.lastRandomMotion > type.randomMotionInterval) {
             particle.lastRandomMotion = time;
             particle.nextRandomDir += -type.randomMotionAmount * 0.5 + random_.next() * type.randomMotionAmount;
-            turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.nextRandomDir);
+            turnSpeed(numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, particle.nextRandomDir);
         }
     } else if (type.randomMotionMode != 0) {
         if (time - particle.lastRandomMotion > type.randomMotionInterval) {
@@ -653,26 +859,26 @@ void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, 
                                      random_.next() * type.randomMotionAmount;
         }
         particle.currRandomDir += (particle.nextRandomDir - particle.currRandomDir) / 8;
-        turnSpeed(numbers_.xSpeed[i], numbers_.ySpeed[i], particle.currRandomDir);
+        turnSpeed(numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, particle.currRandomDir);
     }
-    numbers_.ySpeed[i] += step * numbers_.weight[i];
+    numbers_.motion[i].ySpeed += step * numbers_.motion[i].weight;
     grow(Columns(numbers_), i, type, time, step);
 
     if (!type.autoOrientation) {
-        numbers_.rotation[i] += step * type.rc;
+        numbers_.motion[i].rotation += step * type.rc;
     } else {
-        numbers_.rotation[i] = std::atan2(numbers_.lastY[i] - numbers_.y[i], numbers_.lastX[i] - numbers_.x[i]) * kDegrees - 90;
+        numbers_.motion[i].rotation = std::atan2(numbers_.lastY[i] - numbers_.motion[i].y, numbers_.lastX[i] - numbers_.motion[i].x) * kDegrees - 90;
     }
 }
 
 void VLParticles::steerPhysicsParticle(size_t i, const ParticleType& type, double time) {
     ParticleSlot& particle = particles_[i];
     const platform::DisplayObject& object = *particle.object;
-    numbers_.lastX[i] = numbers_.x[i];
-    numbers_.lastY[i] = numbers_.y[i];
-    numbers_.x[i] = object.x();
-    numbers_.y[i] = object.y();
-    numbers_.rotation[i] = object.rotation();
+    numbers_.lastX[i] = numbers_.motion[i].x;
+    numbers_.lastY[i] = numbers_.motion[i].y;
+    numbers_.motion[i].x = object.x();
+    numbers_.motion[i].y = object.y();
+    numbers_.motion[i].rotation = object.rotation();
     if (type.randomMotionMode == 0 || !(time - particle.lastRandomMotion > type.randomMotionInterval)) return;
     particle.lastRandomMotion = time;
     particle.nextRandomDir += -type.randomMotionAmount * 0.5 + random_.next() * type.randomMotionAmount;
@@ -682,97 +888,34 @@ void VLParticles::steerPhysicsParticle(size_t i, const ParticleType& type, doubl
     physics_->setLinearVelocity(particle.body, vx, vy);
 }
 
-void VLParticles::fadeParticle(size_t i, const ParticleType& type, double time, double step) {
-    fade(Columns(numbers_), i, type, time, step);
-}
-
 // What follows the motion of a particle in force fields or with a tint.
 void VLParticles::updateParticle(int slot, double time, double step) {
     const size_t i = static_cast<size_t>(slot) - 1;
-    const ParticleType& type = *numbers_.type[i];
+    applyFields(slot, time, step);
+    if (!stillAlive(slot)) return;  // a field listener removed it
+    if (numbers_.motion[i].type->colorChange) tint(i, step);
+}
 
-    if (!fieldOrder_.empty()) {
-        applyFields(slot, time, step);
-        if (!stillAlive(slot)) return;  // a field listener removed it
-    }
-
-    if (type.colorChange && particles_[i].takesFill) {
-        numbers_.color[i][0] = std::clamp(numbers_.color[i][0] + step * type.ccR, 0.0, 255.0);
-        numbers_.color[i][1] = std::clamp(numbers_.color[i][1] + step * type.ccG, 0.0, 255.0);
-        numbers_.color[i][2] = std::clamp(numbers_.color[i][2] + step * type.ccB, 0.0, 255.0);
-        setFill(i);
-    }
+void VLParticles::tint(size_t i, double step) {
+    const ParticleType& type = *numbers_.motion[i].type;
+    if (!particles_[i].takesFill) return;
+    numbers_.color[i][0] = std::clamp(numbers_.color[i][0] + step * type.ccR, 0.0, 255.0);
+    numbers_.color[i][1] = std::clamp(numbers_.color[i][1] + step * type.ccG, 0.0, 255.0);
+    numbers_.color[i][2] = std::clamp(numbers_.color[i][2] + step * type.ccB, 0.0, 255.0);
+    setFill(i);
 }
 
 // One pass from the numbers to the images of the live particles; the edges
 // of the draw area are checked here, just before each image is written.
 void VLParticles::writeImages(double time) {
-    // Images lie apart in memory: the ones a few slots ahead are fetched early.
-    constexpr size_t kAhead = 8;
     const Columns c(numbers_);
     const size_t count = std::min(static_cast<size_t>(std::max(gMaxParticles, 0)), particles_.size());
+    const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            if (const auto* ahead = reinterpret_cast<const char*>(c.ownImage[i + kAhead])) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-        }
+        fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
-        const ParticleType& type = *c.type[i];
-        platform::DisplayObject* image = c.ownImage[i];
-        if (type.killOutsideScreen || type.bounceX || type.bounceY) {
-            const platform::DisplayObject& object = image != nullptr ? *image : *particles_[i].object;
-            const platform::Point origin = contentTransformOf(object.parent()).apply(c.x[i], c.y[i]);
-            const std::array<double, 4>& area = *type.drawArea;
-            if (origin.x < area[0] || origin.x > area[2] || origin.y < area[1] || origin.y > area[3]) {
-                applyEdges(i, type, time);
-            }
-        }
-        const double shown = c.emitterAlpha[i] * c.alfa[i];
-        const double alpha = shown > 0.01 ? shown : 0;
-        const double scale = c.emitterScale[i] * c.scale[i];
-        if (image != nullptr) {
-            // Our own image class overrides none of these: the calls need no dispatch.
-            using Base = platform::DisplayObject;
-            image->Base::setX(c.x[i]);
-            image->Base::setY(c.y[i]);
-            image->Base::setRotation(c.rotation[i]);
-            image->Base::setXScale(scale);
-            image->Base::setYScale(scale);
-            image->Base::setAlpha(alpha);
-            continue;
-        }
-        platform::DisplayObject& object = *particles_[i].object;
-        if (c.live[i] != kLivePhysics) {
-            object.setPosition(c.x[i], c.y[i]);
-            object.setRotation(c.rotation[i]);
-            object.setScale(scale, scale);
-        }
-        object.setAlpha(alpha);
-    }
-}
-
-void VLParticles::applyEdges(size_t i, const ParticleType& type, double time) {
-    const platform::DisplayObject* object = numbers_.ownImage[i];
-    if (object == nullptr) object = particles_[i].object.get();
-    const platform::Point origin = contentTransformOf(object->parent()).apply(numbers_.x[i], numbers_.y[i]);
-    const std::array<double, 4>& area = *type.drawArea;
-    const bool physics = numbers_.live[i] == kLivePhysics;
-    if (origin.x < area[0] || origin.x > area[2]) {
-        if (type.bounceX && !physics) {
-            numbers_.xSpeed[i] = -type.bounciness * numbers_.xSpeed[i];
-            numbers_.x[i] = numbers_.lastX[i];
-        } else if (type.killOutsideScreen) {
-            numbers_.killTime[i] = time;
-        }
-    } else if (origin.y < area[1] || origin.y > area[3]) {
-        if (type.bounceY && !physics) {
-            numbers_.ySpeed[i] = -type.bounciness * numbers_.ySpeed[i];
-            numbers_.y[i] = numbers_.lastY[i];
-        } else if (type.killOutsideScreen) {
-            numbers_.killTime[i] = time;
-        }
+        checkEdges(c, i, *c.motion[i].type, time, c.lastX[i], c.lastY[i]);
+        writeImage(c, i);
     }
 }
 
@@ -780,13 +923,13 @@ void VLParticles::killParticle(int slot) {
     const size_t i = static_cast<size_t>(slot) - 1;
     const ParticleSlot& particle = particles_[i];
     if (particle.carriesListener) {
-        killEvent_["x"] = numbers_.x[i];
-        killEvent_["y"] = numbers_.y[i];
+        killEvent_["x"] = numbers_.motion[i].x;
+        killEvent_["y"] = numbers_.motion[i].y;
         killEvent_["rotation"] = particle.object->rotation();
         killEvent_["alpha"] = particle.object->alpha();
         killEvent_["scale"] = particle.object->xScale();
-        killEvent_["xSpeed"] = numbers_.xSpeed[i];
-        killEvent_["ySpeed"] = numbers_.ySpeed[i];
+        killEvent_["xSpeed"] = numbers_.motion[i].xSpeed;
+        killEvent_["ySpeed"] = numbers_.motion[i].ySpeed;
         killEvent_["typeName"].get_ref<std::string&>() = particle.PType->name;
         killEvent_["particleIndex"] = slot;
         killEvent_["emitterName"].get_ref<std::string&>() = *particle.emitterName;
@@ -806,7 +949,7 @@ void VLParticles::applyFields(int slot, double time, double step) {
         VLFXField& field = *fieldOrder_[f];
         if (!field.enabled || field.fxID != type.fxID) continue;
         const double fx = field.x(), fy = field.y();
-        const double distance = std::hypot(fx - numbers_.x[i], fy - numbers_.y[i]);
+        const double distance = std::hypot(fx - numbers_.motion[i].x, fy - numbers_.motion[i].y);
         if (distance > field.radius) {
             if (particle.currFXField == field.uniqueID && field.Listener) {
                 particle.currFXField = 0;
@@ -829,7 +972,7 @@ bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
     const FXFieldListener listener = field.Listener;
     const size_t i = static_cast<size_t>(slot) - 1;
     const std::shared_ptr<ParticleType> type = particles_[i].PType;
-    listener(FXFieldEvent{field.name, phase, field, slot, numbers_.x[i], numbers_.y[i], type->name});
+    listener(FXFieldEvent{field.name, phase, field, slot, numbers_.motion[i].x, numbers_.motion[i].y, type->name});
     // Either may be gone now; the field step of this particle then ends.
     return stillAlive(slot) && field.registered_;
 }
@@ -838,7 +981,7 @@ void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, doub
     ParticleSlot& particle = particles_[i];
     const double fx = field.x(), fy = field.y();
     const double power = (1 - distance / field.radius) * field.strength;
-    const double theta = std::atan2(fy - numbers_.y[i], fx - numbers_.x[i]);
+    const double theta = std::atan2(fy - numbers_.motion[i].y, fx - numbers_.motion[i].x);
     const double ux = std::cos(theta), uy = std::sin(theta);
     const double wx = std::sin(field.rotation() * kRadians), wy = -std::cos(field.rotation() * kRadians);
     const double bounciness = particle.PType->bounciness;
@@ -848,19 +991,19 @@ void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, doub
         switch (field.mode) {
             case 0:
                 if (distance > 16) {
-                    world.applyForce(particle.body, (fx - numbers_.x[i]) * power, (fy - numbers_.y[i]) * power, numbers_.x[i],
-                                     numbers_.y[i]);
+                    world.applyForce(particle.body, (fx - numbers_.motion[i].x) * power, (fy - numbers_.motion[i].y) * power, numbers_.motion[i].x,
+                                     numbers_.motion[i].y);
                 }
                 break;
             case 1:
-                world.applyForce(particle.body, (numbers_.x[i] - fx) * power, (numbers_.y[i] - fy) * power, numbers_.x[i],
-                                 numbers_.y[i]);
+                world.applyForce(particle.body, (numbers_.motion[i].x - fx) * power, (numbers_.motion[i].y - fy) * power, numbers_.motion[i].x,
+                                 numbers_.motion[i].y);
                 break;
             case 2:
-                numbers_.killTime[i] = time;
+                numbers_.motion[i].killTime = time;
                 break;
             case 3:
-                world.applyForce(particle.body, wx * power, wy * power, numbers_.x[i], numbers_.y[i]);
+                world.applyForce(particle.body, wx * power, wy * power, numbers_.motion[i].x, numbers_.motion[i].y);
                 break;
             case 4:
                 world.setLinearVelocity(particle.body, wx * field.strength, wy * field.strength);
@@ -873,30 +1016,30 @@ void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, doub
     switch (field.mode) {
         case 0:
             if (distance > 16) {
-                numbers_.xSpeed[i] += (fx - numbers_.x[i]) * power / 1500;
-                numbers_.ySpeed[i] += (fy - numbers_.y[i]) * power / 1500;
+                numbers_.motion[i].xSpeed += (fx - numbers_.motion[i].x) * power / 1500;
+                numbers_.motion[i].ySpeed += (fy - numbers_.motion[i].y) * power / 1500;
             }
             break;
         case 1:
-            numbers_.xSpeed[i] = -ux * std::abs(numbers_.xSpeed[i]) * bounciness;
-            numbers_.ySpeed[i] = -uy * std::abs(numbers_.ySpeed[i]) * bounciness;
+            numbers_.motion[i].xSpeed = -ux * std::abs(numbers_.motion[i].xSpeed) * bounciness;
+            numbers_.motion[i].ySpeed = -uy * std::abs(numbers_.motion[i].ySpeed) * bounciness;
             break;
         case 2:
-            numbers_.killTime[i] = time;
+            numbers_.motion[i].killTime = time;
             break;
         case 3:
-            numbers_.xSpeed[i] -= (numbers_.xSpeed[i] - wx) * power / 1500;
-            numbers_.ySpeed[i] -= (numbers_.ySpeed[i] - wy) * power / 1500;
+            numbers_.motion[i].xSpeed -= (numbers_.motion[i].xSpeed - wx) * power / 1500;
+            numbers_.motion[i].ySpeed -= (numbers_.motion[i].ySpeed - wy) * power / 1500;
             break;
         case 4:
-            numbers_.xSpeed[i] = wx * field.strength / 1000;
-            numbers_.ySpeed[i] = wy * field.strength / 1000;
+            numbers_.motion[i].xSpeed = wx * field.strength / 1000;
+            numbers_.motion[i].ySpeed = wy * field.strength / 1000;
             break;
         default:
             break;
     }
-    numbers_.x[i] = numbers_.lastX[i] + numbers_.xSpeed[i] * step;
-    numbers_.y[i] = numbers_.lastY[i] + numbers_.ySpeed[i] * step;
+    numbers_.motion[i].x = numbers_.lastX[i] + numbers_.motion[i].xSpeed * step;
+    numbers_.motion[i].y = numbers_.lastY[i] + numbers_.motion[i].ySpeed * step;
 }
 
 }  // namespace vl

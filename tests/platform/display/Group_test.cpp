@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,13 +60,97 @@ TEST(Group, RaiseToTopMovesChildrenAboveTheOthersInTheGivenOrder) {
         Children children(5);
         Children other(1);
         other.objects[0]->name = "x";
-        std::vector<std::shared_ptr<DisplayObject>> raised;
-        for (int index : c.raised) raised.push_back(index < 0 ? other.objects[0] : children.objects[static_cast<size_t>(index)]);
+        std::vector<DisplayObject*> raised;
+        for (int index : c.raised) {
+            raised.push_back(index < 0 ? other.objects[0].get() : children.objects[static_cast<size_t>(index)].get());
+        }
         children.group->raiseToTop(raised);
         EXPECT_EQ(children.order(), c.order);
         for (const auto& object : raised) EXPECT_EQ(object->parent(), children.group.get());
         EXPECT_EQ(other.group->numChildren(), c.order.find('x') == std::string::npos ? 1 : 0);
     }
+}
+
+// Every change of the children, in random order, beside a plain vector of
+// the same objects: raising the lowest children leaves a gap below the
+// first child, which no reader of the group may see.
+TEST(Group, ChildrenMatchAPlainListThroughRaisesRemovalsAndMoves) {
+    std::mt19937 random(5);
+    auto group = Group::create();
+    std::vector<std::shared_ptr<DisplayObject>> pool, model;
+    for (int i = 0; i < 40; ++i) pool.push_back(Rect::create(1, 1));
+    auto pick = [&](size_t size) { return static_cast<size_t>(random() % std::max<size_t>(size, 1)); };
+    auto positionOf = [&](const DisplayObject* object) {
+        return std::find_if(model.begin(), model.end(), [&](const auto& item) { return item.get() == object; });
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const auto& object = pool[pick(pool.size())];
+        const bool isChild = object->parent() == group.get();
+        switch (random() % 7) {
+            case 0: {  // insert at an index, moving it when it is a child already
+                if (isChild) model.erase(positionOf(object.get()));
+                const int index = static_cast<int>(pick(model.size() + 2));
+                group->insert(index, object);
+                const auto at = static_cast<long>(std::clamp(index, 1, static_cast<int>(model.size()) + 1) - 1);
+                model.insert(model.begin() + at, object);
+                break;
+            }
+            case 1:
+                group->remove(object.get());
+                if (isChild) model.erase(positionOf(object.get()));
+                break;
+            case 2:
+            case 3: {  // raise the lowest few, as births do, or any few
+                std::vector<DisplayObject*> raised;
+                const size_t count = pick(6);
+                for (size_t i = 0; i < count && !model.empty(); ++i) {
+                    raised.push_back(random() % 2 ? model[std::min(i, model.size() - 1)].get()
+                                                  : pool[pick(pool.size())].get());
+                }
+                group->raiseToTop(raised);
+                std::vector<DisplayObject*> once;  // each at its first place
+                for (DisplayObject* each : raised) {
+                    if (std::find(once.begin(), once.end(), each) == once.end()) once.push_back(each);
+                }
+                for (DisplayObject* each : once) {
+                    const auto at = positionOf(each);
+                    const auto held = at != model.end() ? *at : each->shared_from_this();
+                    if (at != model.end()) model.erase(at);
+                    model.push_back(held);
+                }
+                break;
+            }
+            case 4:
+            case 5: {  // to the back or the front
+                if (!isChild) break;
+                const bool front = random() % 2 == 0;
+                front ? object->toFront() : object->toBack();
+                model.erase(positionOf(object.get()));
+                model.insert(front ? model.end() : model.begin(), object);
+                break;
+            }
+            default: {
+                std::vector<DisplayObject*> removed{object.get(), pool[pick(pool.size())].get()};
+                group->removeMany(removed);
+                for (DisplayObject* each : removed) {
+                    if (const auto at = positionOf(each); at != model.end()) model.erase(at);
+                }
+                break;
+            }
+        }
+        ASSERT_EQ(group->numChildren(), static_cast<int>(model.size())) << "step " << step;
+        const std::vector<std::shared_ptr<DisplayObject>> seen(group->children().begin(), group->children().end());
+        ASSERT_EQ(seen, model) << "step " << step;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(group->child(static_cast<int>(i) + 1), model[i]);
+            ASSERT_EQ(group->indexOf(model[i].get()), static_cast<int>(i) + 1);
+            ASSERT_EQ(model[i]->parent(), group.get());
+        }
+    }
+    const GroupChildren snapshot = group->children();
+    group->removeAll();
+    EXPECT_EQ(group->numChildren(), 0);
+    EXPECT_EQ(snapshot.size(), model.size()) << "a copy keeps the children it had";
 }
 
 TEST(Group, PropertiesByNameAndByEnumAgree) {

@@ -732,3 +732,95 @@ TEST_F(VLParticles, SteadyEmissionAllocatesNothing) {
     EXPECT_EQ(testsupport::allocations() - before, 0);
     EXPECT_GT(engine.CountParticles(), 50);
 }
+
+namespace {
+
+// The numbers and images of every live particle after `frames` updates of a
+// scene with two types (one moving plainly, bouncing and fading, one that
+// speeds up and turns along its path, tinted), optionally beside a force
+// field too far away to reach them.
+std::vector<double> sceneAfter(int frames, bool distantField) {
+    platform::Runtime runtime;
+    platform::Random random{11};
+    platform::Display display{runtime, PV_GENERATED_ASSETS_DIR};
+    Context context{ContextPlatform{&runtime, nullptr, nullptr, &random}};
+    vl::VLParticles engine{context, VLParticlesParams{&display, nullptr, nullptr, [](const std::string&) {}}};
+    runtime.virtualClock()->setMs(1000);
+    ParticleProperties plain;
+    plain.ImageSheet = display.newImageSheet("Particles/particles-sheet.json");
+    plain.frames = std::vector<std::string>{"pickup_particle", "spark"};
+    plain.velocityStart = 200, plain.velocityVariation = 100, plain.directionVariation = 360;
+    plain.weight = 0.2, plain.rotationChange = 90, plain.scaleInSpeed = 0.5, plain.scaleMax = 1.3;
+    plain.fadeOutSpeed = -1, plain.fadeOutDelay = 300, plain.alphaMinVariation = 0.2, plain.lifeTime = 900;
+    plain.bounceX = plain.bounceY = true, plain.drawArea = std::array<double, 4>{200, 120, 280, 200};
+    ParticleProperties turning = plain;
+    turning.velocityChange = 0.5, turning.autoOrientation = true, turning.bounceX = turning.bounceY = false;
+    turning.colorChange = std::array<double, 3>{-100, 50, 0}, turning.scaleOutSpeed = -0.5;
+    engine.CreateEmitter("e", 240, 160);
+    engine.CreateParticleType("plain", plain);
+    engine.CreateParticleType("turning", turning);
+    engine.AttachParticleType("e", "plain", 120, 1e9, 0);
+    engine.AttachParticleType("e", "turning", 60, 1e9, 0);
+    if (distantField) engine.CreateFXField("far", 0, 5000, 5000, 1, 10);
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < frames; ++i) {
+        runtime.virtualClock()->setMs(runtime.nowMs() + 16);
+        engine.Update();
+    }
+    std::vector<double> seen{static_cast<double>(engine.CountParticles())};
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        const Particle* p = engine.GetParticle(slot);
+        if (p == nullptr) continue;
+        const platform::DisplayObject& image = *p->object;
+        seen.insert(seen.end(), {static_cast<double>(slot), p->x, p->y, p->rotation, p->xSpeed, p->ySpeed, p->alfa,
+                                 p->scale, p->currColor[0], p->currColor[1], image.x(), image.y(), image.rotation(),
+                                 image.xScale(), image.alpha()});
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(VLParticlesPasses, AFieldOutOfReachChangesNoParticle) {
+    // With a field the engine steps every particle before writing any image;
+    // without one it does both in one visit. The results are the same.
+    const std::vector<double> alone = sceneAfter(90, false);
+    EXPECT_GT(alone.size(), 100u);
+    EXPECT_EQ(sceneAfter(90, true), alone);
+}
+
+TEST_F(VLParticles, AKillListenerMayDeleteAParticleDueToDieAfterIt) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(3, 1000, properties);
+    std::vector<int> killed;
+    engine.SetEmitterListener("e", [&](const platform::Event& event) {
+        killed.push_back(event.data["particleIndex"].get<int>());
+        if (killed.size() == 1) engine.DeleteParticle(3);
+    });
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    ASSERT_EQ(engine.CountParticles(), 3);
+    update(120);
+    EXPECT_EQ(killed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(engine.GetParticle(3), nullptr);
+    update(16);
+    EXPECT_EQ(engine.CountParticles(), 0);
+}
+
+TEST_F(VLParticles, AnImagesWrittenValuesShareOneCacheLine) {
+    ParticleProperties properties = sparks();
+    emitter(3000, 1000, properties);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    ASSERT_EQ(engine.CountParticles(), 3000);
+    auto line = [](const double* value) { return reinterpret_cast<std::uintptr_t>(value) / 64; };
+    for (int slot = 1; slot <= engine.GetMaxParticles(); slot += 97) {
+        platform::DisplayObject& image = *engine.GetParticle(slot)->object;
+        EXPECT_EQ(line(image.valueSlot(platform::Property::X)), line(image.valueSlot(platform::Property::YScale)))
+            << "slot " << slot;
+    }
+}
