@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/display/DisplayPool.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/ObjectEvents.h"
 #include "platform/display/Renderer.h"
@@ -229,9 +230,6 @@ public:
     virtual bool containsLocalPoint(double localX, double localY) const { return localBounds().contains(localX, localY); }
     virtual bool isGroup() const { return false; }
 
-    // A name for debugging and finding objects in tests.
-    std::string name;
-
 protected:
     // Box [-anchor * size, (1 - anchor) * size] of a w x h object.
     Bounds anchoredBox(double w, double h) const;
@@ -249,7 +247,9 @@ private:
     void finalizeTree();
 
     // The parent beside the values that tweens and particles write every
-    // frame: a frame over many objects reads one cache line of each.
+    // frame, first after the bases: in a pooled block (see DisplayPool) the
+    // parent, x and y share the object's first cache line, so a frame over
+    // many objects reads one line of each.
     Group* parent_ = nullptr;
     double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
     double anchorX_ = 0.5, anchorY_ = 0.5;
@@ -257,6 +257,11 @@ private:
     BlendMode blend_ = BlendMode::Normal;
     std::vector<Listener> listeners_;
     ObjectEvents events_;
+
+public:
+    // A name for debugging and finding objects in tests (after the hot values
+    // above, which it would push out of their cache line).
+    std::string name;
 };
 
 // Helpers for drawing code.

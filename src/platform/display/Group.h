@@ -22,7 +22,7 @@ struct Mask {
 
 class Group : public DisplayObject {
 public:
-    static std::shared_ptr<Group> create() { return std::make_shared<Group>(); }
+    static std::shared_ptr<Group> create() { return makePooled<Group>(); }
     Group() = default;
     ~Group() override;
 

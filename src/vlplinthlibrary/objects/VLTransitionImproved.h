@@ -184,7 +184,7 @@ private:
     friend class VLTween;
     void onFrame(const platform::FrameInfo& frame);
     void stepTween(size_t slot, double frameTime);
-    bool stepPlainly(VLTweenHot& entry, double frameTime);
+    bool stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes, double frameTime);
     void writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed);
     void markCancelled(VLTween& tween);
     void sweep();

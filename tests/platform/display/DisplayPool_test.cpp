@@ -1,0 +1,91 @@
+// Tests of the display objects' pool: blocks on cache lines, neighbours made
+// one after another, freed blocks reused, and shared_ptr/weak_ptr ownership
+// exactly as with make_shared.
+#include "platform/display/DisplayPool.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Shapes.h"
+
+namespace {
+
+using platform::SlabPool;
+
+std::uintptr_t address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
+
+TEST(DisplayPool, BlocksLieOnCacheLinesOneAfterAnotherPerSizeClass) {
+    SlabPool pool;
+    struct Case {
+        size_t bytes, stride;
+    };
+    for (const Case& sizes : {Case{1, 64}, Case{64, 64}, Case{65, 128}, Case{416, 448}, Case{1024, 1024}}) {
+        void* first = pool.allocate(sizes.bytes);
+        void* second = pool.allocate(sizes.bytes);
+        EXPECT_EQ(address(first) % SlabPool::kLine, 0u) << sizes.bytes;
+        EXPECT_EQ(address(second) - address(first), sizes.stride) << sizes.bytes;
+        pool.release(second, sizes.bytes);
+        pool.release(first, sizes.bytes);
+    }
+}
+
+TEST(DisplayPool, AReleasedBlockIsReusedByItsClassAndSlabsGrowOnDemand) {
+    SlabPool pool;
+    void* block = pool.allocate(300);
+    pool.release(block, 300);
+    EXPECT_EQ(pool.allocate(290), block);   // same class: reused, newest first
+    EXPECT_NE(pool.allocate(100), block);  // another class never shares it
+    const size_t slabs = pool.slabCount();
+    std::set<void*> distinct;
+    const size_t perSlab = SlabPool::kSlabBytes / 320;
+    for (size_t i = 0; i < perSlab + 1; ++i) distinct.insert(pool.allocate(300));
+    EXPECT_EQ(distinct.size(), perSlab + 1);
+    EXPECT_EQ(pool.slabCount(), slabs + 1);
+    for (void* used : distinct) pool.release(used, 300);
+}
+
+TEST(DisplayPool, LargeBlocksComeFromTheSystem) {
+    SlabPool pool;
+    void* block = pool.allocate(SlabPool::kLargestBlock + 1);
+    EXPECT_EQ(address(block) % SlabPool::kLine, 0u);
+    EXPECT_EQ(pool.slabCount(), 0u);
+    pool.release(block, SlabPool::kLargestBlock + 1);
+}
+
+// The values a tween or a particle writes every frame share one cache line.
+TEST(DisplayPool, AnObjectsPositionSitsInOneCacheLine) {
+    if (!platform::displayObjectsPooled()) GTEST_SKIP() << "objects are allocated one by one in this build";
+    std::vector<std::shared_ptr<platform::DisplayObject>> objects{
+        platform::Rect::create(4, 4), platform::Circle::create(3), platform::Group::create(),
+        platform::Image::create(nullptr, 4, 4), platform::RoundedRect::create(4, 4, 1)};
+    for (const auto& object : objects) {
+        const std::uintptr_t x = address(object->valueSlot(platform::Property::X));
+        const std::uintptr_t y = address(object->valueSlot(platform::Property::Y));
+        EXPECT_EQ(x / SlabPool::kLine, (y + sizeof(double) - 1) / SlabPool::kLine);
+        EXPECT_EQ(x / SlabPool::kLine, address(object.get()) / SlabPool::kLine);
+    }
+}
+
+TEST(DisplayPool, PooledObjectsKeepSharedAndWeakOwnership) {
+    auto group = platform::Group::create();
+    std::weak_ptr<platform::Rect> watched;
+    {
+        auto rect = platform::Rect::create(4, 4);
+        watched = rect;
+        group->insert(rect);
+        EXPECT_EQ(rect->shared_from_this(), rect);
+        EXPECT_EQ(watched.use_count(), 2);
+    }
+    ASSERT_FALSE(watched.expired());  // held by its group
+    watched.lock()->removeSelf();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(watched.lock(), nullptr);
+}
+
+}  // namespace
