@@ -385,7 +385,7 @@ void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& obje
 // A pooled display object's parent and position share its first cache line;
 // asking for that line (to write) a few tweens ahead hides most of the wait.
 namespace {
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 16;
 
 void prefetch(const VLTweenHot& entry) {
     if (entry.display != nullptr) __builtin_prefetch(entry.display, 1);
@@ -462,9 +462,17 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     // Tweens started during this frame wait for the next one, as new frame
     // listeners do.
     const size_t count = hot_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) prefetch(hot_[i + kPrefetchAhead]);
-        if (!stepPlainly(hot_[i], lanes_.data(), frameTime)) stepTween(i, frameTime);
+    size_t i = 0;
+    while (i < count) {
+        // Plain steps call nothing, so the arrays stay where they are until
+        // the next stepTween(), whose callbacks may grow them.
+        VLTweenHot* const hot = hot_.data();
+        const VLTweenLane* const lanes = lanes_.data();
+        for (; i < count; ++i) {
+            if (i + kPrefetchAhead < count) prefetch(hot[i + kPrefetchAhead]);
+            if (!stepPlainly(hot[i], lanes, frameTime)) break;
+        }
+        if (i < count) stepTween(i++, frameTime);
     }
     if (--deferSweep_ == 0) sweep();
 }
