@@ -237,7 +237,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->onCancel_ = params.onCancel;
     tween->onLoop_ = params.onLoop;
     tween->fractions_ = params.onFrac;  // the tween's own copy
-    entry.loopCount = std::max(0, params.loopCount);
+    tween->loopsLeft_ = std::max(0, params.loopCount);
     tween->bounce_ = params.loopDirection == "bounce";
     entry.prevTime = runtime_.nowMs();
     entry.set(VLTweenHot::kPendingStart, static_cast<bool>(tween->onStart_));
@@ -418,10 +418,10 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     const double elapsed = hot->timePassed - hot->delay;
     if (elapsed >= hot->time) {
         const VLTweenHandle tween = live_[slot];
-        if (hot->loopCount == 0) {
+        if (tween->loopsLeft_ == 0) {
             tween->complete(*this);
         } else {
-            --hot->loopCount;
+            --tween->loopsLeft_;
             tween->loop(*this);
         }
         return;
