@@ -451,6 +451,10 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     entry.prevTime = frameTime;
     const std::uint8_t curve = entry.easing;
     const VLTweenLane* lane = lanes + entry.firstLane;
+    if (entry.laneCount == 1) {  // most tweens move one property: no loop to set up
+        writeSlot(*lane, easing::ease(curve, elapsed, lane->start, lane->change, time));
+        return true;
+    }
     const VLTweenLane* const end = lane + entry.laneCount;
     for (; lane != end; ++lane) writeSlot(*lane, easing::ease(curve, elapsed, lane->start, lane->change, time));
     return true;
