@@ -1,7 +1,12 @@
 // DisplayPool: size-classed slabs for display objects.
 #include "platform/display/DisplayPool.h"
 
+#include <algorithm>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PV_ADDRESS_SANITIZER 1
@@ -23,7 +28,14 @@
 namespace platform {
 
 namespace {
-constexpr std::align_val_t kSlabAlignment{SlabPool::kLine};
+constexpr std::align_val_t kBlockAlignment{SlabPool::kLine};
+
+// The largest slabs start on a huge page boundary, so the system can back
+// them with one huge page: a frame over thousands of objects then misses
+// the address translation cache far less.
+std::align_val_t slabAlignment(size_t bytes) {
+    return std::align_val_t{bytes >= SlabPool::kLargestSlab ? SlabPool::kLargestSlab : SlabPool::kLine};
+}
 
 #if defined(PV_ADDRESS_SANITIZER)
 constexpr bool kPooled = false;
@@ -33,22 +45,27 @@ constexpr bool kPooled = true;
 }  // namespace
 
 SlabPool::~SlabPool() {
-    for (void* slab : slabs_) {
-        PV_UNPOISON(slab, kSlabBytes);
-        ::operator delete(slab, kSlabAlignment);
+    for (const Slab& slab : slabs_) {
+        PV_UNPOISON(slab.memory, slab.bytes);
+        ::operator delete(slab.memory, slabAlignment(slab.bytes));
     }
 }
 
 void SlabPool::addSlab(SizeClass& sizeClass) {
-    char* slab = static_cast<char*>(::operator new(kSlabBytes, kSlabAlignment));
-    slabs_.push_back(slab);
-    PV_POISON(slab, kSlabBytes);
+    const size_t bytes = sizeClass.nextSlab;
+    char* slab = static_cast<char*>(::operator new(bytes, slabAlignment(bytes)));
+    slabs_.push_back(Slab{slab, bytes});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kLargestSlab) madvise(slab, bytes, MADV_HUGEPAGE);  // a hint: failure changes nothing
+#endif
+    PV_POISON(slab, bytes);
     sizeClass.unused = slab;
-    sizeClass.end = slab + kSlabBytes;
+    sizeClass.end = slab + bytes;
+    sizeClass.nextSlab = std::min(bytes * 2, kLargestSlab);
 }
 
 void* SlabPool::allocate(size_t bytes) {
-    if (bytes == 0 || bytes > kLargestBlock) return ::operator new(bytes == 0 ? 1 : bytes, kSlabAlignment);
+    if (bytes == 0 || bytes > kLargestBlock) return ::operator new(bytes == 0 ? 1 : bytes, kBlockAlignment);
     const size_t index = classOf(bytes);
     const size_t blockBytes = (index + 1) * kLine;
     std::lock_guard lock(mutex_);
@@ -68,7 +85,7 @@ void* SlabPool::allocate(size_t bytes) {
 void SlabPool::release(void* block, size_t bytes) noexcept {
     if (block == nullptr) return;
     if (bytes == 0 || bytes > kLargestBlock) {
-        ::operator delete(block, kSlabAlignment);
+        ::operator delete(block, kBlockAlignment);
         return;
     }
     const size_t index = classOf(bytes);

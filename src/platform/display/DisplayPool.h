@@ -27,7 +27,8 @@ class SlabPool {
 public:
     static constexpr size_t kLine = 64;
     static constexpr size_t kLargestBlock = 1024;  // larger requests go to operator new
-    static constexpr size_t kSlabBytes = 64 * 1024;
+    static constexpr size_t kSlabBytes = 64 * 1024;          // a class's first slab; each next one doubles
+    static constexpr size_t kLargestSlab = 2 * 1024 * 1024;  // one huge page where the system has them
 
     SlabPool() = default;
     ~SlabPool();
@@ -49,12 +50,17 @@ private:
         FreeBlock* free = nullptr;  // most recently released first
         char* unused = nullptr;     // the rest of the newest slab
         char* end = nullptr;
+        size_t nextSlab = kSlabBytes;
+    };
+    struct Slab {
+        void* memory;
+        size_t bytes;
     };
     static size_t classOf(size_t bytes) { return (bytes + kLine - 1) / kLine - 1; }
     void addSlab(SizeClass& sizeClass);
 
     std::array<SizeClass, kLargestBlock / kLine> classes_{};
-    std::vector<void*> slabs_;
+    std::vector<Slab> slabs_;
     mutable std::mutex mutex_;  // the display tree is single-threaded; this only guards stray releases
 };
 

@@ -50,6 +50,24 @@ TEST(DisplayPool, AReleasedBlockIsReusedByItsClassAndSlabsGrowOnDemand) {
     for (void* used : distinct) pool.release(used, 300);
 }
 
+// Each slab of a class doubles the last, up to one huge page, which starts
+// on a huge page boundary.
+TEST(DisplayPool, SlabsDoubleUpToAHugePageOnItsBoundary) {
+    SlabPool pool;
+    constexpr size_t kBlock = SlabPool::kLargestBlock;
+    std::vector<void*> blocks;
+    size_t slabBytes = SlabPool::kSlabBytes;
+    for (; slabBytes < SlabPool::kLargestSlab; slabBytes *= 2) {
+        for (size_t i = 0; i < slabBytes / kBlock; ++i) blocks.push_back(pool.allocate(kBlock));
+    }
+    const size_t smallerSlabs = pool.slabCount();
+    void* first = pool.allocate(kBlock);
+    EXPECT_EQ(pool.slabCount(), smallerSlabs + 1);
+    EXPECT_EQ(address(first) % SlabPool::kLargestSlab, 0u);
+    pool.release(first, kBlock);
+    for (void* block : blocks) pool.release(block, kBlock);
+}
+
 TEST(DisplayPool, LargeBlocksComeFromTheSystem) {
     SlabPool pool;
     void* block = pool.allocate(SlabPool::kLargestBlock + 1);
