@@ -48,8 +48,9 @@ DisplayObject::DisplayObject() {
     // bytes) in front of the object.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(16 + offsetof(DisplayObject, y_) + sizeof(double) <= SlabPool::kLine,
-                  "parent, x and y must share a pooled object's first cache line");
+    static_assert(16 + offsetof(DisplayObject, parent_) >= SlabPool::kLine &&
+                      16 + offsetof(DisplayObject, alpha_) + sizeof(double) <= 2 * SlabPool::kLine,
+                  "the parent to alpha must fill the second cache line of a pooled object's block");
 #pragma GCC diagnostic pop
 }
 DisplayObject::~DisplayObject() = default;

@@ -229,6 +229,13 @@ public:
     // Whether the point, in this object's coordinates, lies on it.
     virtual bool containsLocalPoint(double localX, double localY) const { return localBounds().contains(localX, localY); }
     virtual bool isGroup() const { return false; }
+    // Where the values that tweens and particles touch every frame begin
+    // (the parent, position, rotation, scale, alpha): one cache line of a
+    // pooled object, which a loop over many objects may prefetch.
+    const void* frameValues() const { return &parent_; }
+
+    // A name for debugging and finding objects in tests.
+    std::string name;
 
 protected:
     // Box [-anchor * size, (1 - anchor) * size] of a w x h object.
@@ -247,9 +254,8 @@ private:
     void finalizeTree();
 
     // The parent beside the values that tweens and particles write every
-    // frame, first after the bases: in a pooled block (see DisplayPool) the
-    // parent, x and y share the object's first cache line, so a frame over
-    // many objects reads one line of each.
+    // frame: in a pooled block (see DisplayPool) they fill one cache line,
+    // so a frame over many objects reads one line of each.
     Group* parent_ = nullptr;
     double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
     double anchorX_ = 0.5, anchorY_ = 0.5;
@@ -257,11 +263,6 @@ private:
     BlendMode blend_ = BlendMode::Normal;
     std::vector<Listener> listeners_;
     ObjectEvents events_;
-
-public:
-    // A name for debugging and finding objects in tests (after the hot values
-    // above, which it would push out of their cache line).
-    std::string name;
 };
 
 // Helpers for drawing code.

@@ -382,13 +382,13 @@ void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& obje
     }
 }
 
-// A pooled display object's parent and position share its first cache line;
+// A pooled display object's parent and position share one cache line;
 // asking for that line (to write) a few tweens ahead hides most of the wait.
 namespace {
 constexpr size_t kPrefetchAhead = 16;
 
 void prefetch(const VLTweenHot& entry) {
-    if (entry.display != nullptr) __builtin_prefetch(entry.display, 1);
+    if (entry.display != nullptr) __builtin_prefetch(entry.display->frameValues(), 1);
 }
 }  // namespace
 

@@ -76,17 +76,21 @@ TEST(DisplayPool, LargeBlocksComeFromTheSystem) {
     pool.release(block, SlabPool::kLargestBlock + 1);
 }
 
-// The values a tween or a particle writes every frame share one cache line.
-TEST(DisplayPool, AnObjectsPositionSitsInOneCacheLine) {
+// The values tweens and particles touch every frame share one cache line.
+TEST(DisplayPool, AnObjectsFrameValuesShareOneCacheLine) {
     if (!platform::displayObjectsPooled()) GTEST_SKIP() << "objects are allocated one by one in this build";
     std::vector<std::shared_ptr<platform::DisplayObject>> objects{
         platform::Rect::create(4, 4), platform::Circle::create(3), platform::Group::create(),
         platform::Image::create(nullptr, 4, 4), platform::RoundedRect::create(4, 4, 1)};
+    const platform::Property kWritten[] = {platform::Property::X, platform::Property::Y, platform::Property::Rotation,
+                                           platform::Property::XScale, platform::Property::YScale};
     for (const auto& object : objects) {
-        const std::uintptr_t x = address(object->valueSlot(platform::Property::X));
-        const std::uintptr_t y = address(object->valueSlot(platform::Property::Y));
-        EXPECT_EQ(x / SlabPool::kLine, (y + sizeof(double) - 1) / SlabPool::kLine);
-        EXPECT_EQ(x / SlabPool::kLine, address(object.get()) / SlabPool::kLine);
+        const std::uintptr_t line = address(object->frameValues()) / SlabPool::kLine;
+        for (const platform::Property property : kWritten) {
+            const std::uintptr_t value = address(object->valueSlot(property));
+            EXPECT_EQ(value / SlabPool::kLine, line) << platform::propertyName(property);
+            EXPECT_EQ((value + sizeof(double) - 1) / SlabPool::kLine, line) << platform::propertyName(property);
+        }
     }
 }
 
