@@ -154,13 +154,13 @@ std::shared_ptr<Image> Display::newFrameImage(Group* parent, const ImageSheet& s
 std::shared_ptr<Sprite> Display::newSprite(Group* parent, std::shared_ptr<ImageSheet> sheet,
                                            std::vector<SpriteSequence> sequences) {
     if (!sheet) return nullptr;
-    auto sprite = std::make_shared<Sprite>(animator_, std::move(sheet), std::move(sequences));
+    auto sprite = makePooled<Sprite>(animator_, std::move(sheet), std::move(sequences));
     place(parent, sprite);
     return sprite;
 }
 
 std::shared_ptr<Text> Display::newText(Group* parent, TextParams params, double x, double y) {
-    auto text = std::make_shared<Text>(fonts_, std::move(params));
+    auto text = makePooled<Text>(fonts_, std::move(params));
     text->setPosition(x, y);
     place(parent, text);
     return text;

@@ -3,8 +3,8 @@
 #include "platform/display/DisplayObject.h"
 
 #include <algorithm>
-
 #include <cmath>
+#include <cstddef>
 
 #include "platform/display/Group.h"
 
@@ -43,7 +43,16 @@ ListenerId nextListenerId() {
 }
 }  // namespace
 
-DisplayObject::DisplayObject() = default;
+DisplayObject::DisplayObject() {
+    // A pooled block holds the shared_ptr's two counts and their vtable (16
+    // bytes) in front of the object.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(16 + offsetof(DisplayObject, parent_) >= SlabPool::kLine &&
+                      16 + offsetof(DisplayObject, alpha_) + sizeof(double) <= 2 * SlabPool::kLine,
+                  "the parent to alpha must fill the second cache line of a pooled object's block");
+#pragma GCC diagnostic pop
+}
 DisplayObject::~DisplayObject() = default;
 
 Matrix DisplayObject::contentTransform() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/display/DisplayPool.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/ObjectEvents.h"
 #include "platform/display/Renderer.h"
@@ -228,6 +229,10 @@ public:
     // Whether the point, in this object's coordinates, lies on it.
     virtual bool containsLocalPoint(double localX, double localY) const { return localBounds().contains(localX, localY); }
     virtual bool isGroup() const { return false; }
+    // Where the values that tweens and particles touch every frame begin
+    // (the parent, position, rotation, scale, alpha): one cache line of a
+    // pooled object, which a loop over many objects may prefetch.
+    const void* frameValues() const { return &parent_; }
 
     // A name for debugging and finding objects in tests.
     std::string name;
@@ -249,7 +254,8 @@ private:
     void finalizeTree();
 
     // The parent beside the values that tweens and particles write every
-    // frame: a frame over many objects reads one cache line of each.
+    // frame: in a pooled block (see DisplayPool) they fill one cache line,
+    // so a frame over many objects reads one line of each.
     Group* parent_ = nullptr;
     double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
     double anchorX_ = 0.5, anchorY_ = 0.5;

@@ -272,7 +272,7 @@ void Group::draw(DrawContext& context, const Matrix& world, float parentAlpha) c
 }
 
 std::shared_ptr<Container> Container::create(double width, double height) {
-    return std::make_shared<Container>(width, height);
+    return makePooled<Container>(width, height);
 }
 
 std::optional<Bounds> Container::clipArea() const {

@@ -49,7 +49,7 @@ private:
 
 class Group : public DisplayObject {
 public:
-    static std::shared_ptr<Group> create() { return std::make_shared<Group>(); }
+    static std::shared_ptr<Group> create() { return makePooled<Group>(); }
     Group() = default;
     ~Group() override;
 

@@ -4,7 +4,7 @@
 namespace platform {
 
 std::shared_ptr<Image> Image::create(std::shared_ptr<const Bitmap> bitmap, double width, double height) {
-    return std::make_shared<Image>(std::move(bitmap), width, height);
+    return makePooled<Image>(std::move(bitmap), width, height);
 }
 
 Image::Image(std::shared_ptr<const Bitmap> bitmap, double width, double height, float u0, float v0, float u1,

@@ -152,7 +152,7 @@ std::shared_ptr<Image> ImageSheet::newFrameImage(int number, double width, doubl
     if (frame == nullptr) return nullptr;
     float u0, v0, u1, v1;
     frameTexture(*frame, u0, v0, u1, v1);
-    auto image = std::make_shared<Image>(bitmap_, width, height, u0, v0, u1, v1);
+    auto image = makePooled<Image>(bitmap_, width, height, u0, v0, u1, v1);
     image->keepAlive = weak_from_this().lock();
     return image;
 }

@@ -58,7 +58,7 @@ protected:
 
 class Rect : public Shape {
 public:
-    static std::shared_ptr<Rect> create(double width, double height) { return std::make_shared<Rect>(width, height); }
+    static std::shared_ptr<Rect> create(double width, double height) { return makePooled<Rect>(width, height); }
     Rect(double width, double height) : width_(width), height_(height) {}
     double width() const override { return width_; }
     void setWidth(double value) override { width_ = value; }
@@ -75,7 +75,7 @@ private:
 class RoundedRect : public Shape {
 public:
     static std::shared_ptr<RoundedRect> create(double width, double height, double radius) {
-        return std::make_shared<RoundedRect>(width, height, radius);
+        return makePooled<RoundedRect>(width, height, radius);
     }
     RoundedRect(double width, double height, double radius) : width_(width), height_(height), radius_(radius) {}
     double width() const override { return width_; }
@@ -94,7 +94,7 @@ private:
 
 class Circle : public Shape {
 public:
-    static std::shared_ptr<Circle> create(double radius) { return std::make_shared<Circle>(radius); }
+    static std::shared_ptr<Circle> create(double radius) { return makePooled<Circle>(radius); }
     explicit Circle(double radius) : radius_(radius) {}
     double radius() const { return radius_; }
     void setRadius(double value) { radius_ = value; }
@@ -117,7 +117,7 @@ private:
 class Polygon : public Shape {
 public:
     static std::shared_ptr<Polygon> create(std::vector<Point> vertices) {
-        return std::make_shared<Polygon>(std::move(vertices));
+        return makePooled<Polygon>(std::move(vertices));
     }
     explicit Polygon(std::vector<Point> vertices);
     double width() const override { return box_.width(); }
@@ -137,7 +137,7 @@ private:
 // line's position; drawn with the stroke colour and width (default 1).
 class Line : public Shape {
 public:
-    static std::shared_ptr<Line> create(std::vector<Point> points) { return std::make_shared<Line>(std::move(points)); }
+    static std::shared_ptr<Line> create(std::vector<Point> points) { return makePooled<Line>(std::move(points)); }
     explicit Line(std::vector<Point> points);
     void append(Point point);
     Bounds localBounds() const override;

@@ -237,7 +237,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->onCancel_ = params.onCancel;
     tween->onLoop_ = params.onLoop;
     tween->fractions_ = params.onFrac;  // the tween's own copy
-    entry.loopCount = std::max(0, params.loopCount);
+    tween->loopsLeft_ = std::max(0, params.loopCount);
     tween->bounce_ = params.loopDirection == "bounce";
     entry.prevTime = runtime_.nowMs();
     entry.set(VLTweenHot::kPendingStart, static_cast<bool>(tween->onStart_));
@@ -382,15 +382,13 @@ void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& obje
     }
 }
 
-// The objects of many tweens lie apart in memory; asking for those of a
-// tween a few places ahead hides most of the wait for them.
+// A pooled display object's parent and position share one cache line;
+// asking for that line (to write) a few tweens ahead hides most of the wait.
 namespace {
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 16;
 
 void prefetch(const VLTweenHot& entry) {
-    if (const auto* values = reinterpret_cast<const char*>(entry.display)) {
-        for (int line = 0; line < 3; ++line) __builtin_prefetch(values + 64 * line);
-    }
+    if (entry.display != nullptr) __builtin_prefetch(entry.display->frameValues(), 1);
 }
 }  // namespace
 
@@ -420,10 +418,10 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     const double elapsed = hot->timePassed - hot->delay;
     if (elapsed >= hot->time) {
         const VLTweenHandle tween = live_[slot];
-        if (hot->loopCount == 0) {
+        if (tween->loopsLeft_ == 0) {
             tween->complete(*this);
         } else {
-            --hot->loopCount;
+            --tween->loopsLeft_;
             tween->loop(*this);
         }
         return;
@@ -439,29 +437,46 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
 
 // Most frames of most tweens: a display object still shown, past its delay
 // and start, short of its end, with no fractions or curves. Those step here
-// without a call; anything else is left untouched for stepTween().
-[[gnu::always_inline]] inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, double frameTime) {
+// without a call; anything else is left untouched for stepTween(). The
+// entry's numbers are copied first: the writes go through double pointers,
+// which could otherwise alias them and force a reload per lane.
+[[gnu::always_inline]] inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes,
+                                                                     double frameTime) {
     if (!entry.isPlain() || entry.display->parent() == nullptr) return false;
     const double timePassed = entry.timePassed + (frameTime - entry.prevTime);
     const double elapsed = timePassed - entry.delay;
-    if (!(elapsed > 0) || elapsed >= entry.time) return false;
+    const double time = entry.time;
+    if (!(elapsed > 0) || elapsed >= time) return false;
     entry.timePassed = timePassed;
     entry.prevTime = frameTime;
-    const VLTweenLane* lane = lanes_.data() + entry.firstLane;
-    for (std::uint8_t n = 0; n < entry.laneCount; ++n, ++lane) {
-        writeSlot(*lane, easing::ease(entry.easing, elapsed, lane->start, lane->change, entry.time));
+    const std::uint8_t curve = entry.easing;
+    const VLTweenLane* lane = lanes + entry.firstLane;
+    if (entry.laneCount == 1) {  // most tweens move one property: no loop to set up
+        writeSlot(*lane, easing::ease(curve, elapsed, lane->start, lane->change, time));
+        return true;
     }
+    const VLTweenLane* const end = lane + entry.laneCount;
+    for (; lane != end; ++lane) writeSlot(*lane, easing::ease(curve, elapsed, lane->start, lane->change, time));
     return true;
 }
 
 void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     ++deferSweep_;
+    const double frameTime = frame.timeMs;
     // Tweens started during this frame wait for the next one, as new frame
     // listeners do.
     const size_t count = hot_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) prefetch(hot_[i + kPrefetchAhead]);
-        if (!stepPlainly(hot_[i], frame.timeMs)) stepTween(i, frame.timeMs);
+    size_t i = 0;
+    while (i < count) {
+        // Plain steps call nothing, so the arrays stay where they are until
+        // the next stepTween(), whose callbacks may grow them.
+        VLTweenHot* const hot = hot_.data();
+        const VLTweenLane* const lanes = lanes_.data();
+        for (; i < count; ++i) {
+            if (i + kPrefetchAhead < count) prefetch(hot[i + kPrefetchAhead]);
+            if (!stepPlainly(hot[i], lanes, frameTime)) break;
+        }
+        if (i < count) stepTween(i++, frameTime);
     }
     if (--deferSweep_ == 0) sweep();
 }

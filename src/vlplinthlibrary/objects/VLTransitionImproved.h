@@ -75,7 +75,6 @@ struct VLTweenHot {
     double time = 500, delay = 0;
     double timePassed = 0, prevTime = 0;
     std::uint32_t firstLane = 0;  // into the engine's lanes
-    int loopCount = 0;
     std::uint8_t laneCount = 0;
     std::uint8_t easing = easing::kLinear;  // easing::numberOf() of the curve's name
     // States in one byte, so a frame tells a plain step with one test.
@@ -96,6 +95,8 @@ struct VLTweenHot {
         return (flags & (kActive | kCanceled | kPendingStart | kFractions | kCurves | kDirect)) == (kActive | kDirect);
     }
 };
+
+static_assert(sizeof(VLTweenHot) <= 48, "a frame streams every entry: keep what is cold elsewhere");
 
 // One tweened property of a running tween; `slot` is its storage when the
 // object lets the engine write it directly.
@@ -122,7 +123,7 @@ public:
     double timePassed() const { return hot().timePassed; }
     double time() const { return hot().time; }
     double delay() const { return hot().delay; }
-    int loopCount() const { return hot().loopCount; }
+    int loopCount() const { return loopsLeft_; }
     const std::string& transitionEasing() const { return easingName_; }
     const std::string& transitionEasingBounce() const { return bounceName_; }
     const std::vector<VLTweenFraction>& fractions() const { return fractions_; }
@@ -152,6 +153,7 @@ private:
     std::array<Track, kTweenPropertyCount> tracks_{};
     std::optional<VLTweenCurve> curve_, curveTarget_;
     std::string easingName_, bounceName_;
+    int loopsLeft_ = 0;  // passes still to come after this one
     bool bounce_ = false;
 };
 
@@ -184,7 +186,7 @@ private:
     friend class VLTween;
     void onFrame(const platform::FrameInfo& frame);
     void stepTween(size_t slot, double frameTime);
-    bool stepPlainly(VLTweenHot& entry, double frameTime);
+    bool stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes, double frameTime);
     void writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed);
     void markCancelled(VLTween& tween);
     void sweep();
