@@ -147,18 +147,26 @@ void PubNativeClient::send(const PubNativeRequest& request, Listener listener) {
     get.url = withQuery(params_.endpoint, request.query());
     get.timeoutSeconds = params_.timeoutSeconds;
     get.maxBodyBytes = kMaxDocumentBodyBytes;
+    sendTracked(std::move(get), [answer, maxAds](PubNativeClient& client, const HttpResponse& response) {
+        if (response.isError) {
+            client.finish(answer, response.error.empty() ? "request failed" : response.error);
+        } else if (response.status < 200 || response.status > 299) {
+            client.finish(answer, "HTTP status " + std::to_string(response.status));
+        } else {
+            client.takeAnswer(answer, response.body, maxAds);
+        }
+    });
+}
+
+void PubNativeClient::sendTracked(HttpRequest request,
+                                  std::function<void(PubNativeClient&, const HttpResponse&)> answered) {
+    std::weak_ptr<PubNativeClient> self = weak_from_this();
     auto id = std::make_shared<HttpRequestId>(0);
-    *id = params_.http->request(std::move(get), [self, answer, id, maxAds](const HttpResponse& response) {
+    *id = params_.http->request(std::move(request), [self, id, answered = std::move(answered)](const HttpResponse& response) {
         auto client = self.lock();
         if (!client) return;
         client->inFlight_.erase(*id);
-        if (response.isError) {
-            client->finish(answer, response.error.empty() ? "request failed" : response.error);
-        } else if (response.status < 200 || response.status > 299) {
-            client->finish(answer, "HTTP status " + std::to_string(response.status));
-        } else {
-            client->takeAnswer(answer, response.body, maxAds);
-        }
+        answered(*client, response);
     });
     inFlight_.insert(*id);
 }
@@ -199,16 +207,10 @@ void PubNativeClient::downloadIcon(const std::shared_ptr<Answer>& answer, size_t
     get.timeoutSeconds = params_.timeoutSeconds;
     get.maxBodyBytes = kMaxIconBytes;
     get.downloadTo = files_.pathFor(name, Directory::Caches);
-    std::weak_ptr<PubNativeClient> self = weak_from_this();
-    auto id = std::make_shared<HttpRequestId>(0);
-    *id = params_.http->request(std::move(get), [self, answer, id, index, name](const HttpResponse& response) {
-        auto client = self.lock();
-        if (!client) return;
-        client->inFlight_.erase(*id);
+    sendTracked(std::move(get), [answer, index, name](PubNativeClient& client, const HttpResponse& response) {
         if (!response.isError && response.file) answer->iconFiles[index] = name;
-        if (--answer->pendingIcons == 0) client->finish(answer);
+        if (--answer->pendingIcons == 0) client.finish(answer);
     });
-    inFlight_.insert(*id);
 }
 
 void PubNativeClient::finish(const std::shared_ptr<Answer>& answer, std::optional<std::string> error) {
@@ -233,12 +235,7 @@ void PubNativeClient::ping(const std::string& url) {
     get.url = url;
     get.timeoutSeconds = params_.timeoutSeconds;
     get.maxBodyBytes = kMaxSmallAnswerBytes;
-    std::weak_ptr<PubNativeClient> self = weak_from_this();
-    auto id = std::make_shared<HttpRequestId>(0);
-    *id = params_.http->request(std::move(get), [self, id](const HttpResponse&) {
-        if (auto client = self.lock()) client->inFlight_.erase(*id);
-    });
-    inFlight_.insert(*id);
+    sendTracked(std::move(get), [](PubNativeClient&, const HttpResponse&) {});
 }
 
 }  // namespace platform

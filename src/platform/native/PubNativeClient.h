@@ -21,10 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Http.h"
+
 namespace platform {
 
 class Files;
-class HttpClient;
 class Runtime;
 class PubNativeClient;
 
@@ -105,6 +106,9 @@ private:
     void finish(const std::shared_ptr<Answer>& answer, std::optional<std::string> error = std::nullopt);
     bool openUrl(const std::string& url) const;
     void ping(const std::string& url);
+    // Sends `request`, remembered until its answer so the destructor can cancel
+    // it; `answered` runs only while the client lives.
+    void sendTracked(HttpRequest request, std::function<void(PubNativeClient&, const HttpResponse&)> answered);
 
     Runtime& runtime_;
     const Files& files_;
