@@ -19,6 +19,7 @@
 #include "platform/display/SdlRenderer.h"
 #include "FrameArt.h"
 #include "SheetArt.h"
+#include "SheetGutters.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ bool renderSheet(const nlohmann::json& record, const platform::SheetInfo& info, 
         artgen::drawArt(display, *group, art, frame.width, frame.height);
     }
     display.render(*renderer);
-    if (!renderer->savePng(output, &error)) {
+    if (!renderer->savePng(output, &error) || !artgen::extendFrameEdges(output, info.frames, scale, &error)) {
         std::fprintf(stderr, "pv_artgen: %s\n", error.c_str());
         return false;
     }
