@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/display/Display.h"
+#include "platform/display/DisplayPool.h"
 #include "platform/display/Fonts.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
@@ -232,7 +233,7 @@ void WidgetButton::buildImageSheet(const Resolved& r) {
     sequences[0].frames = {r.frame("defaultFrame")};
     sequences[1].name = "over";
     sequences[1].frames = {r.frame("overFrame")};
-    auto sprite = std::make_shared<platform::Sprite>(kit_.display().animator(), r.sheet, std::move(sequences));
+    auto sprite = platform::makePooled<platform::Sprite>(kit_.display().animator(), r.sheet, std::move(sequences));
     sprite->setSequence("default");
     background_ = sprite;
     view_ = sprite.get();
@@ -253,7 +254,7 @@ void WidgetButton::buildNineSlice(const Resolved& r) {
         sequences[0].frames = {r.frame(keys.normal)};
         sequences[1].name = "over";
         sequences[1].frames = {r.frame(keys.over)};
-        auto piece = std::make_shared<platform::Sprite>(kit_.display().animator(), r.sheet, std::move(sequences));
+        auto piece = platform::makePooled<platform::Sprite>(kit_.display().animator(), r.sheet, std::move(sequences));
         piece->setSequence("default");
         insert(piece);
         pieces_.push_back(piece);
@@ -352,7 +353,7 @@ std::shared_ptr<platform::Text> WidgetButton::makeLabel(const Resolved& r) {
     params.align = textAlign(o.labelAlign);
     params.color = labelColor_.normal;
     params.embossed = o.emboss;
-    auto text = std::make_shared<platform::Text>(kit_.display().fonts(), std::move(params));
+    auto text = platform::makePooled<platform::Text>(kit_.display().fonts(), std::move(params));
     text->setScale(labelScale_.normal.xScale, labelScale_.normal.yScale);
     insert(text);
     return text;

@@ -238,7 +238,7 @@ std::shared_ptr<platform::Rect> BitmapText::box() const {
 }
 
 std::shared_ptr<platform::Group> BitmapText::newLine() {
-    auto line = std::make_shared<platform::Group>();
+    auto line = platform::Group::create();
     line->setAnchorChildren(true);
     line->setAnchor(0, 0);
     line->setPosition(0, font_->infoNumber("lineHeight", size_) * lineCount_ * scale_);
@@ -255,7 +255,7 @@ std::shared_ptr<platform::Group> BitmapText::newLine() {
 }
 
 void BitmapText::newWord() {
-    currentWord_ = std::make_shared<platform::Group>();
+    currentWord_ = platform::Group::create();
     currentWord_->setAnchorChildren(true);
     currentWord_->setAnchor(0, 0);
     lowest_ = 0;
