@@ -527,7 +527,7 @@ struct PlainRun {
 
 // Steps the entries from `i` on while they match `run`; answers the first
 // one that does not.
-template <easing::Progress::Form kForm>
+template <easing::Progress::Form kForm, bool kRelative>
 size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
     const easing::Progress progress{kForm, run.progress.share};
     for (; i < count; ++i) {
@@ -535,17 +535,23 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
         VLTweenHot& entry = hot[i];
         if (!run.matches(entry) || entry.display->parent() == nullptr) break;
         entry.timePassed = run.timePassedNow;
-        writeSlot(entry.slot, entry.relative, easing::applyProgress(progress, entry.start, entry.change));
+        writeSlot(entry.slot, kRelative, easing::applyProgress(progress, entry.start, entry.change));
     }
     return i;
 }
 
+template <bool kRelative>
 size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
     switch (run.progress.form) {
-        case easing::Progress::kWhole: return stepRun<easing::Progress::kWhole>(hot, i, count, run);
-        case easing::Progress::kFirstHalf: return stepRun<easing::Progress::kFirstHalf>(hot, i, count, run);
-        default: return stepRun<easing::Progress::kSecondHalf>(hot, i, count, run);
+        case easing::Progress::kWhole: return stepRun<easing::Progress::kWhole, kRelative>(hot, i, count, run);
+        case easing::Progress::kFirstHalf: return stepRun<easing::Progress::kFirstHalf, kRelative>(hot, i, count, run);
+        default: return stepRun<easing::Progress::kSecondHalf, kRelative>(hot, i, count, run);
     }
+}
+
+// The run's entries write alike (their relativeness is part of the shape).
+size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, bool relative) {
+    return relative ? stepRun<true>(hot, i, count, run) : stepRun<false>(hot, i, count, run);
 }
 
 }  // namespace
@@ -570,7 +576,7 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
         while (i < count) {
             prefetchAhead(hot, i, count);
             if (!stepPlainly(hot[i], lanes, sinceLastFrame, run, runStarts)) break;
-            i = runStarts ? stepRun(hot, i + 1, count, run) : i + 1;
+            i = runStarts ? stepRun(hot, i + 1, count, run, hot[i].relative) : i + 1;
         }
         if (i < count) stepTween(i++, frameTime);
     }
