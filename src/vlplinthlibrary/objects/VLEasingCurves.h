@@ -40,14 +40,68 @@ inline double powInN(double u) {
     for (int i = 1; i < N; ++i) result *= u;
     return result;
 }
+
+// The power curves split into the part that depends on the time alone (the
+// same for every tween at the same point of the same pass) and the part of
+// each tween's start and change. The curves below are written through the
+// two, so a caller that keeps the first part for many tweens computes the
+// very same values.
+struct Progress {
+    enum Form : std::uint8_t {
+        kPerValue,    // no split: ease() each value
+        kWhole,       // b + c * share
+        kFirstHalf,   // b + c / 2 * share
+        kSecondHalf,  // b + c / 2 + c / 2 * share
+    };
+    Form form = kPerValue;
+    double share = 0;
+};
+
+[[gnu::always_inline]] inline double applyProgress(const Progress& progress, double b, double c) {
+    switch (progress.form) {
+        case Progress::kWhole: return b + c * progress.share;
+        case Progress::kFirstHalf: return b + c / 2 * progress.share;
+        default: return b + c / 2 + c / 2 * progress.share;
+    }
+}
+
 template <int N>
-inline double inPow(double t, double b, double c, double d) { return b + c * powInN<N>(t / d); }
+inline Progress inPowProgress(double t, double d) { return {Progress::kWhole, powInN<N>(t / d)}; }
 template <int N>
-inline double outPow(double t, double b, double c, double d) { return b + c * (1 - powInN<N>(1 - t / d)); }
+inline Progress outPowProgress(double t, double d) { return {Progress::kWhole, 1 - powInN<N>(1 - t / d)}; }
+template <int N>
+inline Progress inOutPowProgress(double t, double d) {
+    if (t < d / 2) return {Progress::kFirstHalf, powInN<N>(2 * t / d)};
+    return {Progress::kSecondHalf, 1 - powInN<N>(1 - (2 * t / d - 1))};
+}
+
+template <int N>
+inline double inPow(double t, double b, double c, double d) { return applyProgress(inPowProgress<N>(t, d), b, c); }
+template <int N>
+inline double outPow(double t, double b, double c, double d) { return applyProgress(outPowProgress<N>(t, d), b, c); }
 template <int N>
 inline double inOutPow(double t, double b, double c, double d) {
-    if (t < d / 2) return b + c / 2 * powInN<N>(2 * t / d);
-    return b + c / 2 + c / 2 * (1 - powInN<N>(1 - (2 * t / d - 1)));
+    return applyProgress(inOutPowProgress<N>(t, d), b, c);
+}
+
+// The time's part of curve `number` at t of d; kPerValue for the curves
+// that have none (linear divides each value's own product by d).
+[[gnu::always_inline]] inline Progress progressOf(std::uint8_t number, double t, double d) {
+    switch (number) {
+        case kInQuad: return inPowProgress<2>(t, d);
+        case kOutQuad: return outPowProgress<2>(t, d);
+        case kInOutQuad: return inOutPowProgress<2>(t, d);
+        case kInCubic: return inPowProgress<3>(t, d);
+        case kOutCubic: return outPowProgress<3>(t, d);
+        case kInOutCubic: return inOutPowProgress<3>(t, d);
+        case kInQuart: return inPowProgress<4>(t, d);
+        case kOutQuart: return outPowProgress<4>(t, d);
+        case kInOutQuart: return inOutPowProgress<4>(t, d);
+        case kInQuint: return inPowProgress<5>(t, d);
+        case kOutQuint: return outPowProgress<5>(t, d);
+        case kInOutQuint: return inOutPowProgress<5>(t, d);
+        default: return {};
+    }
 }
 
 [[gnu::always_inline]] inline double ease(std::uint8_t number, double t, double b, double c, double d) {

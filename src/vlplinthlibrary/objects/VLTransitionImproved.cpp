@@ -1,6 +1,9 @@
 #include "vlplinthlibrary/objects/VLTransitionImproved.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 
 #include "platform/Runtime.h"
@@ -148,6 +151,7 @@ void VLTween::revert(VLTransitionImproved& engine) {
             lane.start = track.start;
             lane.change = track.change;
         }
+        if (entry.laneCount > 0) engine.copyFirstLane(entry);
     }
     for (VLTweenFraction& fraction : fractions_) fraction.fraction = 1 - fraction.fraction;
 }
@@ -221,6 +225,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         lanes_.push_back(VLTweenLane{property, relative, track.start, track.change, slot});
         ++entry.laneCount;
     }
+    if (entry.laneCount > 0) copyFirstLane(entry);
     if (!params.delta) {
         tween->curve_ = params.parametrizedCurve;
         tween->curveTarget_ = params.parametrizedCurveTarget;
@@ -239,12 +244,13 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->fractions_ = params.onFrac;  // the tween's own copy
     tween->loopsLeft_ = std::max(0, params.loopCount);
     tween->bounce_ = params.loopDirection == "bounce";
-    entry.prevTime = runtime_.nowMs();
+    tween->startTime_ = runtime_.nowMs();
+    entry.set(VLTweenHot::kOwnClock, true);
     entry.set(VLTweenHot::kPendingStart, static_cast<bool>(tween->onStart_));
     entry.set(VLTweenHot::kFractions, !tween->fractions_.empty());
     entry.set(VLTweenHot::kCurves, tween->curve_.has_value() || tween->curveTarget_.has_value());
     entry.display = object->displayObject();
-    entry.set(VLTweenHot::kDirect, direct && entry.display != nullptr);
+    entry.set(VLTweenHot::kDirect, direct && entry.laneCount > 0 && entry.display != nullptr);
     tween->object_ = std::move(object);
     tween->engine_ = this;
     tween->slot_ = live_.size();
@@ -365,17 +371,23 @@ size_t VLTransitionImproved::liveCount() const {
 // Position and rotation move by the change, as translate() and rotate()
 // would; the rest is assigned.
 namespace {
-inline void writeSlot(const VLTweenLane& lane, double value) {
-    *lane.slot = lane.relative ? *lane.slot + (value - *lane.slot) : value;
-}
+inline void writeSlot(double* slot, bool relative, double value) { *slot = relative ? *slot + (value - *slot) : value; }
 }  // namespace
+
+void VLTransitionImproved::copyFirstLane(VLTweenHot& entry) const {
+    const VLTweenLane& lane = lanes_[entry.firstLane];
+    entry.start = lane.start;
+    entry.change = lane.change;
+    entry.slot = lane.slot;
+    entry.relative = lane.relative;
+}
 
 void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed) {
     const VLTweenLane* lane = lanes_.data() + hot.firstLane;
     for (std::uint8_t n = 0; n < hot.laneCount; ++n, ++lane) {
         const double value = easing::ease(hot.easing, elapsed, lane->start, lane->change, hot.time);
         if (lane->slot != nullptr) {
-            writeSlot(*lane, value);
+            writeSlot(lane->slot, lane->relative, value);
         } else {
             applyValue(object, lane->property, value);
         }
@@ -384,11 +396,15 @@ void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& obje
 
 // A pooled display object's parent and position share one cache line;
 // asking for that line (to write) a few tweens ahead hides most of the wait.
+// (The entries themselves stream in order, which the hardware fetches ahead
+// on its own.)
 namespace {
 constexpr size_t kPrefetchAhead = 16;
 
-void prefetch(const VLTweenHot& entry) {
-    if (entry.display != nullptr) __builtin_prefetch(entry.display->frameValues(), 1);
+[[gnu::always_inline]] inline void prefetchAhead(const VLTweenHot* hot, size_t i, size_t count) {
+    if (i + kPrefetchAhead < count && hot[i + kPrefetchAhead].display != nullptr) {
+        __builtin_prefetch(hot[i + kPrefetchAhead].display->frameValues(), 1);
+    }
 }
 }  // namespace
 
@@ -398,8 +414,8 @@ void prefetch(const VLTweenHot& entry) {
 void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     VLTweenHot* hot = &hot_[slot];
     if (hot->has(VLTweenHot::kCanceled)) return;  // swept after the frame
-    const double previous = hot->prevTime;
-    hot->prevTime = frameTime;
+    const double previous = hot->has(VLTweenHot::kOwnClock) ? live_[slot]->startTime_ : lastFrameTime_;
+    hot->set(VLTweenHot::kOwnClock, false);
     if (!hot->has(VLTweenHot::kActive)) return;
     hot->timePassed += frameTime - previous;
     const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : live_[slot]->object_->exists();
@@ -435,34 +451,119 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     if (hot->has(VLTweenHot::kCurves)) live_[slot]->evaluateCurves(elapsed);
 }
 
+namespace {
+
+// The entry's lane count, curve, flags and first lane's relativeness, read
+// as one number.
+std::uint32_t shapeOf(const VLTweenHot& entry) {
+    static_assert(offsetof(VLTweenHot, easing) == offsetof(VLTweenHot, laneCount) + 1 &&
+                  offsetof(VLTweenHot, flags) == offsetof(VLTweenHot, laneCount) + 2 &&
+                  offsetof(VLTweenHot, relative) == offsetof(VLTweenHot, laneCount) + 3);
+    std::uint32_t shape;
+    std::memcpy(&shape, &entry.laneCount, sizeof shape);
+    return shape;
+}
+
+// A run of entries that step exactly as its first one: the same time passed,
+// delay, duration and curve (bit for bit), one lane each, written alike.
+// Tweens made together usually form one, and share the time's part of the
+// curve instead of each dividing again; the result is the very number each
+// would compute on its own.
+struct PlainRun {
+    std::uint64_t timePassed, delay, time;  // the first entry's, before this frame
+    std::uint32_t shape;
+    double timePassedNow;
+    easing::Progress progress;
+
+    bool matches(const VLTweenHot& entry) const {
+        const std::uint64_t differ = (std::bit_cast<std::uint64_t>(entry.timePassed) ^ timePassed) |
+                                     (std::bit_cast<std::uint64_t>(entry.delay) ^ delay) |
+                                     (std::bit_cast<std::uint64_t>(entry.time) ^ time);
+        return shapeOf(entry) == shape && differ == 0;
+    }
+};
+
+[[gnu::always_inline]] inline double easeShared(const easing::Progress& progress, std::uint8_t curve, double elapsed,
+                                                double start, double change, double time) {
+    if (progress.form == easing::Progress::kPerValue) return easing::ease(curve, elapsed, start, change, time);
+    return easing::applyProgress(progress, start, change);
+}
+
 // Most frames of most tweens: a display object still shown, past its delay
-// and start, short of its end, with no fractions or curves. Those step here
-// without a call; anything else is left untouched for stepTween(). The
-// entry's numbers are copied first: the writes go through double pointers,
-// which could otherwise alias them and force a reload per lane.
-[[gnu::always_inline]] inline bool VLTransitionImproved::stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes,
-                                                                     double frameTime) {
+// and start, short of its end, with no fractions or curves, stepped by the
+// last frame. Those step here without a call; anything else is left
+// untouched for stepTween(). The entry's numbers are copied first: the
+// writes go through double pointers, which could otherwise alias them and
+// force a reload per lane. On a step of one lane with a shared part, `run`
+// is set up for the entries that follow.
+[[gnu::always_inline]] inline bool stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes, double sinceLastFrame,
+                                               PlainRun& run, bool& runStarts) {
     if (!entry.isPlain() || entry.display->parent() == nullptr) return false;
-    const double timePassed = entry.timePassed + (frameTime - entry.prevTime);
+    const double timePassedBefore = entry.timePassed;
+    const double timePassed = timePassedBefore + sinceLastFrame;
     const double elapsed = timePassed - entry.delay;
     const double time = entry.time;
     if (!(elapsed > 0) || elapsed >= time) return false;
     entry.timePassed = timePassed;
-    entry.prevTime = frameTime;
     const std::uint8_t curve = entry.easing;
-    const VLTweenLane* lane = lanes + entry.firstLane;
-    if (entry.laneCount == 1) {  // most tweens move one property: no loop to set up
-        writeSlot(*lane, easing::ease(curve, elapsed, lane->start, lane->change, time));
+    const easing::Progress progress = easing::progressOf(curve, elapsed, time);
+    writeSlot(entry.slot, entry.relative, easeShared(progress, curve, elapsed, entry.start, entry.change, time));
+    if (entry.laneCount == 1) {  // most tweens move one property
+        runStarts = progress.form != easing::Progress::kPerValue;
+        if (runStarts) {
+            run = PlainRun{std::bit_cast<std::uint64_t>(timePassedBefore), std::bit_cast<std::uint64_t>(entry.delay),
+                           std::bit_cast<std::uint64_t>(time), shapeOf(entry), timePassed, progress};
+        }
         return true;
     }
-    const VLTweenLane* const end = lane + entry.laneCount;
-    for (; lane != end; ++lane) writeSlot(*lane, easing::ease(curve, elapsed, lane->start, lane->change, time));
+    runStarts = false;
+    const VLTweenLane* lane = lanes + entry.firstLane + 1;
+    const VLTweenLane* const end = lanes + entry.firstLane + entry.laneCount;
+    for (; lane != end; ++lane) {
+        writeSlot(lane->slot, lane->relative, easeShared(progress, curve, elapsed, lane->start, lane->change, time));
+    }
     return true;
 }
+
+// Steps the entries from `i` on while they match `run`; answers the first
+// one that does not.
+template <easing::Progress::Form kForm, bool kRelative>
+size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
+    const easing::Progress progress{kForm, run.progress.share};
+    for (; i < count; ++i) {
+        prefetchAhead(hot, i, count);
+        VLTweenHot& entry = hot[i];
+        if (!run.matches(entry) || entry.display->parent() == nullptr) break;
+        entry.timePassed = run.timePassedNow;
+        writeSlot(entry.slot, kRelative, easing::applyProgress(progress, entry.start, entry.change));
+    }
+    return i;
+}
+
+template <bool kRelative>
+size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
+    switch (run.progress.form) {
+        case easing::Progress::kWhole: return stepRun<easing::Progress::kWhole, kRelative>(hot, i, count, run);
+        case easing::Progress::kFirstHalf: return stepRun<easing::Progress::kFirstHalf, kRelative>(hot, i, count, run);
+        default: return stepRun<easing::Progress::kSecondHalf, kRelative>(hot, i, count, run);
+    }
+}
+
+// The run's entries write alike (their relativeness is part of the shape).
+size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, bool relative) {
+    return relative ? stepRun<true>(hot, i, count, run) : stepRun<false>(hot, i, count, run);
+}
+
+}  // namespace
 
 void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     ++deferSweep_;
     const double frameTime = frame.timeMs;
+    // The same for every entry the last frame stepped: the same number each
+    // of them would compute from its own previous frame time.
+    const double sinceLastFrame = frameTime - lastFrameTime_;
+    PlainRun run{};
+    bool runStarts = false;
     // Tweens started during this frame wait for the next one, as new frame
     // listeners do.
     const size_t count = hot_.size();
@@ -472,12 +573,14 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
         // the next stepTween(), whose callbacks may grow them.
         VLTweenHot* const hot = hot_.data();
         const VLTweenLane* const lanes = lanes_.data();
-        for (; i < count; ++i) {
-            if (i + kPrefetchAhead < count) prefetch(hot[i + kPrefetchAhead]);
-            if (!stepPlainly(hot[i], lanes, frameTime)) break;
+        while (i < count) {
+            prefetchAhead(hot, i, count);
+            if (!stepPlainly(hot[i], lanes, sinceLastFrame, run, runStarts)) break;
+            i = runStarts ? stepRun(hot, i + 1, count, run, hot[i].relative) : i + 1;
         }
         if (i < count) stepTween(i++, frameTime);
     }
+    lastFrameTime_ = frameTime;
     if (--deferSweep_ == 0) sweep();
 }
 

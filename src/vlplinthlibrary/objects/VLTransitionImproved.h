@@ -66,14 +66,18 @@ struct VLTweenParams {
 class VLTransitionImproved;
 class VLTween;
 
-// What a frame reads and writes of one running tween. The engine keeps these
-// side by side in one array (and the tweens' lanes in another), so a frame
-// over many tweens walks contiguous memory and touches a tween's own object
-// only for its callbacks, fractions and curves.
-struct VLTweenHot {
+// What a frame reads and writes of one running tween, its first lane
+// included, in one cache line. The engine keeps these side by side in one
+// array (and every lane of each tween in another, for the tweens of more
+// than one property and for the general step), so a frame over many tweens
+// walks contiguous memory and touches a tween's own object only for its
+// callbacks, fractions and curves.
+struct alignas(64) VLTweenHot {
     const platform::DisplayObject* display = nullptr;  // the object's displayObject()
-    double time = 500, delay = 0;
-    double timePassed = 0, prevTime = 0;
+    double timePassed = 0, delay = 0, time = 500;
+    // The first lane's numbers, copied from the engine's lanes.
+    double start = 0, change = 0;
+    double* slot = nullptr;
     std::uint32_t firstLane = 0;  // into the engine's lanes
     std::uint8_t laneCount = 0;
     std::uint8_t easing = easing::kLinear;  // easing::numberOf() of the curve's name
@@ -85,18 +89,24 @@ struct VLTweenHot {
         kFractions = 8,
         kCurves = 16,
         kDirect = 32,  // a shown display object whose lanes all have storage
+        // Not stepped by a frame of the engine yet: its time runs from its
+        // own start time (kept in the handle), not from the engine's last
+        // frame time.
+        kOwnClock = 64,
     };
     std::uint8_t flags = kActive;
+    bool relative = false;  // of the first lane
 
     bool has(Flag flag) const { return (flags & flag) != 0; }
     void set(Flag flag, bool on) { flags = static_cast<std::uint8_t>(on ? flags | flag : flags & ~flag); }
     // Running, past nothing but its own time: stepped without a call.
     bool isPlain() const {
-        return (flags & (kActive | kCanceled | kPendingStart | kFractions | kCurves | kDirect)) == (kActive | kDirect);
+        return (flags & (kActive | kCanceled | kPendingStart | kFractions | kCurves | kDirect | kOwnClock)) ==
+               (kActive | kDirect);
     }
 };
 
-static_assert(sizeof(VLTweenHot) <= 48, "a frame streams every entry: keep what is cold elsewhere");
+static_assert(sizeof(VLTweenHot) == 64, "a frame streams every entry: one cache line each, the cold rest elsewhere");
 
 // One tweened property of a running tween; `slot` is its storage when the
 // object lets the engine write it directly.
@@ -148,6 +158,7 @@ private:
     VLTransitionImproved* engine_ = nullptr;
     size_t slot_ = kNotLive;  // index of its entry in the engine's arrays
     VLTweenHot parked_;       // the entry's last values once it left the engine
+    double startTime_ = 0;    // the runtime's time when it was made, its clock until its first frame
     std::vector<VLTweenFraction> fractions_;
     TweenCallback onStart_, onComplete_, onStop_, onCancel_, onLoop_;
     std::array<Track, kTweenPropertyCount> tracks_{};
@@ -186,7 +197,8 @@ private:
     friend class VLTween;
     void onFrame(const platform::FrameInfo& frame);
     void stepTween(size_t slot, double frameTime);
-    bool stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes, double frameTime);
+    // The hot entry's copy of its first lane, after the lanes changed.
+    void copyFirstLane(VLTweenHot& entry) const;
     void writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed);
     void markCancelled(VLTween& tween);
     void sweep();
@@ -199,6 +211,9 @@ private:
     std::vector<VLTweenHandle> live_;
     std::vector<VLTweenHot> hot_;
     std::vector<VLTweenLane> lanes_;
+    // Every entry a frame stepped (paused ones too) is at this time; entries
+    // made since carry kOwnClock.
+    double lastFrameTime_ = 0;
     size_t firstCancelled_ = VLTween::kNotLive;  // lowest marked index, where a sweep starts
     int deferSweep_ = 0;                           // > 0 while a frame or a cancelAll runs
 };

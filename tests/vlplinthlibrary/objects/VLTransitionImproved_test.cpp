@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,95 @@ struct VLTransitionImprovedRun : ::testing::Test {
     double x() const { return object->get(TweenProperty::X); }
 };
 
+
+// Paired tweens (a display object and a record with the same values) under a
+// random schedule of creations, pauses, resumes and cancels, some between
+// frames and some from callbacks during a frame.
+struct PairedTweens {
+    platform::Runtime runtime;
+    vl::VLTransitionImproved engine{runtime};
+    std::shared_ptr<platform::Group> stage = platform::Group::create();
+    struct Pair {
+        std::shared_ptr<platform::Rect> rect;
+        std::shared_ptr<vl::VLTweenRecord> record;
+        vl::VLTweenHandle shown, recorded;
+        double time = 0, delay = 0;
+    };
+    std::vector<Pair> pairs;
+    std::mt19937 random{1234};
+
+    int pick(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    // A batch of pairs with the same curve and loops, mostly the same
+    // duration and delay: the display tweens made one after another, then
+    // the records'.
+    void start() {
+        static const char* const kCurves[] = {"linear", "inQuad", "outQuad", "inOutQuad", "inCubic", "outCubic",
+                                              "inOutCubic", "inOutQuart", "outQuint", "outElastic"};
+        static const double kTimes[] = {0, 16, 100, 333.3, 1000, 2500};
+        static const double kDelays[] = {0, 0, 50, 400};
+        vl::VLTweenParams params;
+        params.transition = kCurves[pick(10)];
+        const double time = kTimes[pick(6)], delay = kDelays[pick(4)];
+        params.loopCount = pick(3);
+        params.loopDirection = pick(2) == 0 ? "forward" : "bounce";
+        const bool turns = pick(2) == 0, scales = pick(3) == 0;
+        const size_t first = pairs.size();
+        const int batch = 1 + pick(6);
+        for (int n = 0; n < batch; ++n) {
+            Pair pair;
+            pair.rect = platform::Rect::create(2, 2);
+            pair.rect->setPosition(pick(480), pick(320));
+            pair.rect->setRotation(pick(90));
+            stage->insert(pair.rect);
+            pair.record = std::make_shared<vl::VLTweenRecord>();
+            pair.record->set(vl::TweenProperty::X, pair.rect->x());
+            pair.record->set(vl::TweenProperty::Y, pair.rect->y());
+            pair.record->set(vl::TweenProperty::Rotation, pair.rect->rotation());
+            pair.time = pick(4) == 0 ? kTimes[pick(6)] : time;
+            pair.delay = pick(4) == 0 ? kDelays[pick(4)] : delay;
+            params.time = pair.time;
+            params.delay = pair.delay;
+            params.x = pick(480);
+            params.rotation = turns ? std::optional<double>(pick(360) - 180.5) : std::nullopt;
+            params.xScale = scales ? std::optional<double>(0.25 * pick(9)) : std::nullopt;
+            params.onLoop = pick(8) == 0 ? [this](vl::VLTweenTarget&) { start(); } : vl::TweenCallback{};
+            pair.shown = engine.to(vl::VLDisplayTweenTarget::of(pair.rect), params);
+            pairs.push_back(std::move(pair));
+        }
+        params.onLoop = nullptr;
+        for (size_t n = first; n < pairs.size(); ++n) {
+            params.time = pairs[n].time;
+            params.delay = pairs[n].delay;
+            const vl::VLTween& shown = *pairs[n].shown;
+            params.x = shown.track(vl::TweenProperty::X).end;
+            params.rotation = turns ? std::optional<double>(shown.track(vl::TweenProperty::Rotation).end) : std::nullopt;
+            params.xScale = scales ? std::optional<double>(shown.track(vl::TweenProperty::XScale).end) : std::nullopt;
+            pairs[n].recorded = engine.to(pairs[n].record, params);
+        }
+    }
+
+    void act() {
+        if (pairs.empty() || pick(3) == 0) return start();
+        Pair& pair = pairs[static_cast<size_t>(pick(static_cast<int>(pairs.size())))];
+        switch (pick(5)) {
+            case 0: engine.pause(pair.shown), engine.pause(pair.recorded); break;
+            case 1: engine.resume(pair.shown), engine.resume(pair.recorded); break;
+            case 2: if (pick(4) == 0) engine.cancel(pair.shown), engine.cancel(pair.recorded); break;
+            case 3:  // removed mid-tween: the display tween ends itself on its next frame
+                if (pair.rect->parent() != nullptr) pair.rect->removeSelf(), engine.cancel(pair.recorded);
+                break;
+            default: break;
+        }
+    }
+
+    void step() {
+        const int actions = pick(4);
+        for (int i = 0; i < actions; ++i) act();
+        if (pick(5) == 0) runtime.advance(pick(10));  // off the frame grid
+        runtime.advanceFrames(1);
+    }
+};
 }  // namespace
 
 TEST_F(VLTransitionImprovedRun, LinearTweenReachesItsEndAndCallsBackInOrder) {
@@ -423,4 +514,66 @@ TEST_F(VLTransitionImprovedRun, SteadyFramesAllocateNothing) {
     runtime.advanceFrames(30);
     EXPECT_EQ(testsupport::allocations() - before, 0);
     EXPECT_EQ(tweens.liveCount(), 100u);
+}
+
+// Display tweens step on the engine's plain path (in runs of tweens made
+// together), records on its general one; both must give the same numbers
+// bit for bit, and the same time passed, whatever happens between frames.
+TEST(VLTransitionImprovedPaths, PlainAndGeneralStepsAgreeBitForBit) {
+    PairedTweens run;
+    testing::internal::CaptureStdout();  // removed objects' warnings
+    size_t checked = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        run.step();
+        for (const PairedTweens::Pair& pair : run.pairs) {
+            const VLTweenRecord& record = *pair.record;
+            ASSERT_EQ(pair.rect->x(), record.get(TweenProperty::X)) << "frame " << frame;
+            ASSERT_EQ(pair.rect->rotation(), record.get(TweenProperty::Rotation)) << "frame " << frame;
+            ASSERT_EQ(pair.rect->xScale(), record.get(TweenProperty::XScale)) << "frame " << frame;
+            if (!pair.shown->canceled()) {
+                ASSERT_EQ(pair.shown->timePassed(), pair.recorded->timePassed()) << "frame " << frame;
+                ++checked;
+            }
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(run.engine.liveCount(), 100u);
+    EXPECT_GT(checked, 100000u);
+}
+
+// A tween's time runs from when it was made (between frames or from a
+// callback during one), on either path; paused frames do not count.
+TEST_F(VLTransitionImprovedRun, TimeRunsFromWhenTheTweenWasMade) {
+    constexpr double kFrame = platform::Runtime::kFrameMs;
+    auto stage = platform::Group::create();
+    auto rect = platform::Rect::create(2, 2);
+    stage->insert(rect);
+    VLTweenParams params;
+    params.x = 100;
+    params.time = 10000;
+    runtime.advance(5);  // frame 0 ran at 0
+    auto shown = tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+    auto recorded = tweens.to(object, params);
+    vl::VLTweenHandle fromCallback, paused;
+    VLTweenParams starter;
+    starter.time = 10000;
+    starter.onStart = [&](VLTweenTarget&) {
+        fromCallback = tweens.to(std::make_shared<VLTweenRecord>(), params);  // made at frame 1's time
+        paused = tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+        tweens.pause(paused);
+    };
+    tweens.to(std::make_shared<VLTweenRecord>(), starter);
+    runtime.advanceFrames(1);
+    EXPECT_DOUBLE_EQ(shown->timePassed(), kFrame - 5);
+    EXPECT_DOUBLE_EQ(recorded->timePassed(), kFrame - 5);
+    runtime.advanceFrames(2);
+    EXPECT_DOUBLE_EQ(shown->timePassed(), 3 * kFrame - 5);
+    EXPECT_DOUBLE_EQ(recorded->timePassed(), 3 * kFrame - 5);
+    EXPECT_DOUBLE_EQ(fromCallback->timePassed(), 2 * kFrame);
+    EXPECT_DOUBLE_EQ(paused->timePassed(), 0);
+    tweens.resume(paused);
+    runtime.advance(7);  // no frame
+    runtime.advanceFrames(2);
+    EXPECT_DOUBLE_EQ(paused->timePassed(), 2 * kFrame);
+    EXPECT_DOUBLE_EQ(shown->timePassed(), 5 * kFrame - 5);
 }
