@@ -41,20 +41,22 @@ static void RunningTweensPerFrame(benchmark::State& state) {
 }
 BENCHMARK(RunningTweensPerFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// `count` rectangles in one group, each with a tween of x.
+// `count` rectangles in one group, each with a tween of x. Tweens made
+// together with one duration share their point of the curve; `ownDurations`
+// gives each its own, so every tween computes its curve alone.
 struct DisplayTweens {
     platform::Runtime runtime;
     vl::VLTransitionImproved engine{runtime};
     std::shared_ptr<platform::Group> group = platform::Group::create();
 
-    explicit DisplayTweens(int count) {
+    explicit DisplayTweens(int count, bool ownDurations = false) {
         for (int i = 0; i < count; ++i) {
             auto rect = platform::Rect::create(4, 4);
             rect->setPosition(i % 480, i % 320);
             group->insert(rect);
             vl::VLTweenParams params;
             params.x = 480 - i % 480;
-            params.time = kLongMs;
+            params.time = ownDurations ? kLongMs + i : kLongMs;
             params.transition = "inOutQuad";
             engine.to(vl::VLDisplayTweenTarget::of(rect), params);
         }
@@ -103,6 +105,17 @@ void DisplayTweensBesideFloatLoop(benchmark::State& state) {
     state.counters["tweens"] = count;
 }
 BENCHMARK(DisplayTweensBesideFloatLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same with a duration of its own for every tween (for the record; the
+// goal is set on the case above).
+void DisplayTweensOwnDurationsBesideFloatLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    DisplayTweens ours(count, true);
+    FloatTweens baseline(count);
+    bench::sideBySide(state, [&] { ours.frame(); }, [&] { baseline.frame(); });
+    state.counters["tweens"] = count;
+}
+BENCHMARK(DisplayTweensOwnDurationsBesideFloatLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // "ratio" is the cost of a frame of 100,000 tweens over one of 10,000.
 void DisplayTweens100kBeside10k(benchmark::State& state) {

@@ -15,6 +15,18 @@ namespace vl {
 
 namespace {
 
+// Power curves split into a part of the time alone, which tweens at one
+// point of one curve share (see the frame's runs).
+bool sharesProgress(std::uint8_t curve) { return curve >= easing::kInQuad && curve <= easing::kInOutQuint; }
+
+// Two one-lane entries of one power curve, time and delay: made in the same
+// moment, they stay at one point of their curve until one is paused.
+bool madeAlike(const VLTweenHot& earlier, const VLTweenHot& later) {
+    return earlier.laneCount == 1 && later.laneCount == 1 && earlier.easing == later.easing &&
+           sharesProgress(later.easing) && earlier.time == later.time && earlier.delay == later.delay &&
+           earlier.relative == later.relative;
+}
+
 constexpr size_t kCount = kTweenPropertyCount;
 
 TweenProperty propertyAt(size_t index) { return static_cast<TweenProperty>(index); }
@@ -254,6 +266,9 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->object_ = std::move(object);
     tween->engine_ = this;
     tween->slot_ = live_.size();
+    if (!hot_.empty() && live_.back()->startTime_ == tween->startTime_ && madeAlike(hot_.back(), entry)) {
+        hot_.back().set(VLTweenHot::kRunHint, true);
+    }
     hot_.push_back(entry);
     live_.push_back(tween);
     return tween;
@@ -459,8 +474,11 @@ std::uint32_t shapeOf(const VLTweenHot& entry) {
     static_assert(offsetof(VLTweenHot, easing) == offsetof(VLTweenHot, laneCount) + 1 &&
                   offsetof(VLTweenHot, flags) == offsetof(VLTweenHot, laneCount) + 2 &&
                   offsetof(VLTweenHot, relative) == offsetof(VLTweenHot, laneCount) + 3);
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &entry.laneCount, sizeof bytes);
+    bytes[2] &= static_cast<std::uint8_t>(~VLTweenHot::kRunHint);  // a run's last entry has none
     std::uint32_t shape;
-    std::memcpy(&shape, &entry.laneCount, sizeof shape);
+    std::memcpy(&shape, bytes, sizeof shape);
     return shape;
 }
 
@@ -474,6 +492,12 @@ struct PlainRun {
     std::uint32_t shape;
     double timePassedNow;
     easing::Progress progress;
+
+    // The run of `first` (a plain one-lane entry not yet stepped this frame).
+    static PlainRun of(const VLTweenHot& first) {
+        return PlainRun{std::bit_cast<std::uint64_t>(first.timePassed), std::bit_cast<std::uint64_t>(first.delay),
+                        std::bit_cast<std::uint64_t>(first.time), shapeOf(first), 0, {}};
+    }
 
     bool matches(const VLTweenHot& entry) const {
         const std::uint64_t differ = (std::bit_cast<std::uint64_t>(entry.timePassed) ^ timePassed) |
@@ -489,40 +513,43 @@ struct PlainRun {
     return easing::applyProgress(progress, start, change);
 }
 
+// Whether an entry was stepped plainly, starts a run of entries at one point
+// of one curve, or needs the general step.
+enum class PlainStep : std::uint8_t { kStepped, kRunFromHere, kNotPlain };
+
 // Most frames of most tweens: a display object still shown, past its delay
 // and start, short of its end, with no fractions or curves, stepped by the
 // last frame. Those step here without a call; anything else is left
 // untouched for stepTween(). The entry's numbers are copied first: the
 // writes go through double pointers, which could otherwise alias them and
-// force a reload per lane. On a step of one lane with a shared part, `run`
-// is set up for the entries that follow.
-[[gnu::always_inline]] inline bool stepPlainly(VLTweenHot& entry, const VLTweenLane* lanes, double sinceLastFrame,
-                                               PlainRun& run, bool& runStarts) {
-    if (!entry.isPlain() || entry.display->parent() == nullptr) return false;
+// force a reload per lane. A one-lane entry whose `next` is at the same point
+// of the same power curve is left for stepRunFrom(), also untouched.
+[[gnu::always_inline]] inline PlainStep stepPlainly(VLTweenHot& entry, const VLTweenHot* next,
+                                                    const VLTweenLane* lanes, double sinceLastFrame) {
+    if (!entry.isPlain() || entry.display->parent() == nullptr) return PlainStep::kNotPlain;
     const double timePassedBefore = entry.timePassed;
     const double timePassed = timePassedBefore + sinceLastFrame;
     const double elapsed = timePassed - entry.delay;
     const double time = entry.time;
-    if (!(elapsed > 0) || elapsed >= time) return false;
-    entry.timePassed = timePassed;
+    if (!(elapsed > 0) || elapsed >= time) return PlainStep::kNotPlain;
     const std::uint8_t curve = entry.easing;
+    if (entry.laneCount == 1) {  // most tweens move one property
+        if (entry.has(VLTweenHot::kRunHint) && next != nullptr && PlainRun::of(entry).matches(*next)) {
+            return PlainStep::kRunFromHere;
+        }
+        entry.timePassed = timePassed;
+        writeSlot(entry.slot, entry.relative, easing::ease(curve, elapsed, entry.start, entry.change, time));
+        return PlainStep::kStepped;
+    }
+    entry.timePassed = timePassed;
     const easing::Progress progress = easing::progressOf(curve, elapsed, time);
     writeSlot(entry.slot, entry.relative, easeShared(progress, curve, elapsed, entry.start, entry.change, time));
-    if (entry.laneCount == 1) {  // most tweens move one property
-        runStarts = progress.form != easing::Progress::kPerValue;
-        if (runStarts) {
-            run = PlainRun{std::bit_cast<std::uint64_t>(timePassedBefore), std::bit_cast<std::uint64_t>(entry.delay),
-                           std::bit_cast<std::uint64_t>(time), shapeOf(entry), timePassed, progress};
-        }
-        return true;
-    }
-    runStarts = false;
     const VLTweenLane* lane = lanes + entry.firstLane + 1;
     const VLTweenLane* const end = lanes + entry.firstLane + entry.laneCount;
     for (; lane != end; ++lane) {
         writeSlot(lane->slot, lane->relative, easeShared(progress, curve, elapsed, lane->start, lane->change, time));
     }
-    return true;
+    return PlainStep::kStepped;
 }
 
 // Steps the entries from `i` on while they match `run`; answers the first
@@ -554,6 +581,17 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, boo
     return relative ? stepRun<true>(hot, i, count, run) : stepRun<false>(hot, i, count, run);
 }
 
+// Steps the run that starts at `i` (found by stepPlainly()), computing its
+// point of the curve once, as each of its tweens would; answers the entry
+// after the run. Kept out of line so the plain loop stays small.
+[[gnu::noinline]] size_t stepRunFrom(VLTweenHot* hot, size_t i, size_t count, double sinceLastFrame) {
+    const VLTweenHot& first = hot[i];
+    PlainRun run = PlainRun::of(first);
+    run.timePassedNow = first.timePassed + sinceLastFrame;
+    run.progress = easing::progressOf(first.easing, run.timePassedNow - first.delay, first.time);
+    return stepRun(hot, i, count, run, first.relative);
+}
+
 }  // namespace
 
 void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
@@ -562,8 +600,6 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     // The same for every entry the last frame stepped: the same number each
     // of them would compute from its own previous frame time.
     const double sinceLastFrame = frameTime - lastFrameTime_;
-    PlainRun run{};
-    bool runStarts = false;
     // Tweens started during this frame wait for the next one, as new frame
     // listeners do.
     const size_t count = hot_.size();
@@ -573,12 +609,19 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
         // the next stepTween(), whose callbacks may grow them.
         VLTweenHot* const hot = hot_.data();
         const VLTweenLane* const lanes = lanes_.data();
-        while (i < count) {
+        PlainStep step = PlainStep::kStepped;
+        for (; i < count; ++i) {
             prefetchAhead(hot, i, count);
-            if (!stepPlainly(hot[i], lanes, sinceLastFrame, run, runStarts)) break;
-            i = runStarts ? stepRun(hot, i + 1, count, run, hot[i].relative) : i + 1;
+            const VLTweenHot* const next = i + 1 < count ? &hot[i + 1] : nullptr;
+            step = stepPlainly(hot[i], next, lanes, sinceLastFrame);
+            if (step != PlainStep::kStepped) break;
         }
-        if (i < count) stepTween(i++, frameTime);
+        if (i >= count) break;
+        if (step == PlainStep::kRunFromHere) {
+            i = stepRunFrom(hot, i, count, sinceLastFrame);
+        } else {
+            stepTween(i++, frameTime);
+        }
     }
     lastFrameTime_ = frameTime;
     if (--deferSweep_ == 0) sweep();

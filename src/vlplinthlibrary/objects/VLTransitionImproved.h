@@ -93,6 +93,10 @@ struct alignas(64) VLTweenHot {
         // own start time (kept in the handle), not from the engine's last
         // frame time.
         kOwnClock = 64,
+        // Made right before the next entry and alike (one lane, curve, time,
+        // delay, start time): the frame checks whether the two share their
+        // point of the curve. Only a hint; the check decides.
+        kRunHint = 128,
     };
     std::uint8_t flags = kActive;
     bool relative = false;  // of the first lane
