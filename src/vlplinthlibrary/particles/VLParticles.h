@@ -425,6 +425,7 @@ private:
     void tint(size_t i, double step);
     void writeImages(double time);
     void writeImage(const ParticleColumns& c, size_t i);
+    void writeOtherObject(const ParticleColumns& c, size_t i);
     void moveParticle(size_t i, const ParticleType& type, double time, double step);
     void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
     void applyFields(int slot, double time, double step);
@@ -432,6 +433,9 @@ private:
     void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
     void checkEdges(const ParticleColumns& c, size_t i, const TypeSteps& steps, double time, double lastX,
                     double lastY, EdgeRun& run);
+    platform::Group* followParent(const ParticleColumns& c, size_t i, EdgeRun& run);
+    void leaveArea(const ParticleColumns& c, size_t i, const ParticleType& type, platform::Point origin,
+                   const std::array<double, 4>& area, double time, double lastX, double lastY);
     void beginEdgeChecks();
     void endEdgeChecks();
     // Whether the images noted in `noted` are still there.

@@ -252,8 +252,8 @@ struct Ramp {
             value = r.start;
             outTime = time + r.delay;
         }
-    } else {
-        killTime = out && value < 0.01 ? time : killTime;
+    } else if (out && value < 0.01) {
+        killTime = time;  // seldom: a jump rarely taken costs less than a store every time
     }
 }
 
@@ -369,10 +369,16 @@ void VLParticles::Update() {
 }
 
 [[gnu::always_inline]] inline void VLParticles::writeImage(const Columns& c, size_t i) {
-    if (platform::DisplayObject* image = c.ownImage[i]) {
+    if (platform::DisplayObject* image = c.ownImage[i]) [[likely]] {
         writeOwnImage(*image, c, i);
-        return;
+    } else {
+        writeOtherObject(c, i);
     }
+}
+
+// Objects that are no engine image (sprites, texts, physics particles) are
+// written through their own setters.
+void VLParticles::writeOtherObject(const Columns& c, size_t i) {
     platform::DisplayObject& object = *particles_[i].object;
     const double scale = c.motion[i].emitterScale * c.motion[i].scale;
     if (c.live[i] != kLivePhysics) {
@@ -385,13 +391,25 @@ void VLParticles::Update() {
 }
 
 // Bounces or kills a particle whose origin left the draw area; `lastX` and
-// `lastY` are where it was before this update's move.
+// `lastY` are where it was before this update's move. The particles inside
+// pass with one jump; those outside are handled apart (leaveArea()).
 [[gnu::always_inline]] inline void VLParticles::checkEdges(const Columns& c, size_t i, const TypeSteps& steps,
                                                           double time, double lastX, double lastY, EdgeRun& run) {
     if (!steps.edges) {
         c.motion[i].parent = nullptr;  // not followed while unchecked
         return;
     }
+    platform::Group* parent = c.motion[i].parent;
+    if (parent != run.noted || !run.steady || parent != run.parent) [[unlikely]] parent = followParent(c, i, run);
+    const platform::Point origin = run.transform.apply(c.motion[i].x, c.motion[i].y);
+    const std::array<double, 4>& area = *steps.area;
+    const bool outside = (origin.x < area[0]) | (origin.x > area[2]) | (origin.y < area[1]) | (origin.y > area[3]);
+    if (outside) [[unlikely]] leaveArea(c, i, *steps.type, origin, area, time, lastX, lastY);
+}
+
+// The group of the slot's image for an edge check, when it is not the one
+// the run knows: from its record while that still holds, else read again.
+platform::Group* VLParticles::followParent(const Columns& c, size_t i, EdgeRun& run) {
     platform::Group* parent = c.motion[i].parent;
     if (parent != run.noted) {
         run.noted = parent;
@@ -403,9 +421,11 @@ void VLParticles::Update() {
         run.parent = parent;
         run.transform = parent != nullptr ? parent->contentTransform() : platform::Matrix{};
     }
-    const platform::Point origin = run.transform.apply(c.motion[i].x, c.motion[i].y);
-    const std::array<double, 4>& area = *steps.area;
-    const ParticleType& type = *steps.type;
+    return parent;
+}
+
+void VLParticles::leaveArea(const Columns& c, size_t i, const ParticleType& type, platform::Point origin,
+                            const std::array<double, 4>& area, double time, double lastX, double lastY) {
     const bool physics = c.live[i] == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
