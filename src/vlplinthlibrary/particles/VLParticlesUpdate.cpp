@@ -278,6 +278,10 @@ struct TypeSteps {
           scaling{of.si, of.so, of.scaleLoop.value_or(false), of.scaleStart, of.scaleOutDelay},
           fading{of.fi, of.fo, of.fadeLoop.value_or(false), of.alphaStart, of.fadeOutDelay}, rc(of.rc),
           scaleMax(of.scaleMax), area(of.drawArea ? &*of.drawArea : &screen) {}
+    // Out of the particle loop, which meets a new type seldom.
+    [[gnu::noinline]] void take(const ParticleType& of, const std::array<double, 4>& screen) {
+        *this = TypeSteps(of, screen);
+    }
 };
 
 namespace {
@@ -459,7 +463,7 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
         if (!c.live[i]) continue;
         ++rendered;
         const ParticleType& type = *c.motion[i].type;
-        if (&type != steps.type) steps = TypeSteps(type, screenArea_);
+        if (&type != steps.type) [[unlikely]] steps.take(type, screenArea_);
         double lastX, lastY;
         if (c.live[i] == kLivePlain && steps.plain) {
             movePlainly(c, i, steps, time, step, lastX, lastY);
@@ -472,7 +476,7 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
             lastX = c.lastX[i], lastY = c.lastY[i];
         }
         fade(c, i, steps, time, step);
-        if (steps.tinted) tint(i, step);
+        if (steps.tinted) [[unlikely]] tint(i, step);
         checkEdges(c, i, steps, time, lastX, lastY, run);
         writeImage(c, i);
         if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
