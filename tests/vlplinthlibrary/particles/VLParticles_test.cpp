@@ -881,8 +881,9 @@ TEST_F(VLParticles, ATypeWhoseDrawAreaWasTakenAwayKeepsToTheScreen) {
     properties.velocityStart = 1000;
     properties.directionStart = 90;  // to the right, off the screen in a few frames
     properties.lifeTime = 100000;
+    properties.drawArea = std::array<double, 4>{-1e6, -1e6, 1e6, 1e6};
     emitter(1, 1000, properties);
-    engine.GetParticleType("t")->drawArea.reset();
+    engine.GetParticleType("t")->drawArea.reset();  // a caller takes the area away
     engine.Update();
     engine.StartEmitter("e", true);
     update(16);
@@ -890,4 +891,37 @@ TEST_F(VLParticles, ATypeWhoseDrawAreaWasTakenAwayKeepsToTheScreen) {
     for (int i = 0; i < 100 && engine.GetParticle(1) != nullptr; ++i) update(16);
     const Particle* particle = engine.GetParticle(1);
     EXPECT_EQ(particle, nullptr) << "still alive at x " << particle->x;
+}
+
+TEST_F(VLParticles, AnImageOutOfEveryGroupIsCheckedWhereItStandsWhateverWasCheckedBefore) {
+    // Slot 1 leaves its group; slot 2 lives in a group far to the right (its
+    // area is wide). The group checked last in one update must not place
+    // slot 1 in the next.
+    auto farGroup = platform::Group::create();
+    farGroup->setPosition(1000, 0);
+    display.defaultLayer()->insert(farGroup);
+    ParticleProperties near = sparks();
+    near.killOutsideScreen = true;
+    near.lifeTime = 100000;
+    near.drawArea = std::array<double, 4>{0, 0, 480, 320};
+    ParticleProperties wide = near;
+    wide.drawArea = std::array<double, 4>{-1e6, -1e6, 1e6, 1e6};
+    engine.CreateEmitter("a", 240, 160);
+    engine.CreateEmitter("b", 240, 160);
+    farGroup->insert(engine.GetEmitter("b"));
+    engine.CreateParticleType("near", near);
+    engine.CreateParticleType("wide", wide);
+    engine.AttachParticleType("a", "near", 1, 1000, 0);
+    engine.AttachParticleType("b", "wide", 1, 1000, 0);
+    engine.Update();
+    engine.StartEmitter("a", true);
+    engine.StartEmitter("b", true);
+    update(16);
+    ASSERT_EQ(engine.GetParticle(1)->typeName(), "near");
+    ASSERT_EQ(engine.GetParticle(2)->typeName(), "wide");
+    engine.GetParticle(1)->object->removeSelf();
+    update(16);
+    update(16);
+    EXPECT_NE(engine.GetParticle(1), nullptr) << "at (240, 160) with no group: inside the area";
+    EXPECT_NE(engine.GetParticle(2), nullptr);
 }
