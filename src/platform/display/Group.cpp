@@ -53,6 +53,7 @@ std::shared_ptr<DisplayObject> Group::remove(DisplayObject* child) {
         items.erase(it);
     }
     removed->parent_ = nullptr;
+    ++childRemovals_;
     return removed;
 }
 
@@ -63,6 +64,7 @@ std::shared_ptr<DisplayObject> Group::removeAt(int index) {
 
 void Group::removeAll() {
     for (const auto& object : children_) object->parent_ = nullptr;
+    childRemovals_ += children_.size();
     children_.items_.clear();
     children_.head_ = 0;
 }
@@ -143,6 +145,7 @@ void Group::removeMany(const std::vector<DisplayObject*>& objects) {
     takenScratch_.clear();
     sortedScratch_.clear();
     for (const auto& object : detached) object->parent_ = nullptr;
+    childRemovals_ += detached.size();
 }
 
 void Group::raiseToTop(const std::vector<DisplayObject*>& objects) {

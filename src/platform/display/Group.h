@@ -6,6 +6,7 @@
 // width and height.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     // 1-based index of `object`, 0 when it is not a child.
     int indexOf(const DisplayObject* object) const;
     const GroupChildren& children() const { return children_; }
+    // Counts the children that left this group (removed, moved to another
+    // group, or cleared; raising them does not count), so that a caller who
+    // noted an object's parent can tell that it still holds.
+    std::uint64_t childRemovals() const { return childRemovals_; }
     void toFront(DisplayObject* child);
     void toBack(DisplayObject* child);
 
@@ -122,6 +127,7 @@ private:
     std::vector<const DisplayObject*> sortedScratch_;
     std::vector<std::shared_ptr<DisplayObject>> takenScratch_;
     std::shared_ptr<const Mask> mask_;
+    std::uint64_t childRemovals_ = 0;
     bool anchorChildren_ = false;
 };
 

@@ -255,6 +255,7 @@ void ParticleNumbers::addSlot() {
     motion.emplace_back();
     lastX.push_back(0);
     lastY.push_back(0);
+    scaleOutTime.push_back(0);
     color.push_back({255, 255, 255});
     ownImage.push_back(nullptr);
 }

@@ -42,6 +42,8 @@ class Context;
 class VLParticles;
 struct EmissionPoint;
 struct ParticleColumns;
+struct EdgeRun;
+struct TypeSteps;
 class ParticleImageArena;
 
 // The sprite facility for sprite-set particles (the older sprite interface),
@@ -232,12 +234,15 @@ struct Particle {
 };
 
 // What every update reads and writes of one particle, in two cache lines:
-// speeds per ms, times on the engine clock, the type held by the slot.
+// speeds per ms, times on the engine clock, the type held by the slot, and
+// the group its image was in at the last edge check (null: not known, it
+// is read from the image again).
 struct alignas(64) ParticleMotion {
     double x = 0, y = 0, xSpeed = 0, ySpeed = 0, weight = 0, rotation = 0, scale = 1, alfa = 1;
     double alphaMax = 1, alphaMin = 0, emitterAlpha = 1, emitterScale = 1;
-    double killTime = 0, fadeOutTime = 0, scaleOutTime = 0;
+    double killTime = 0, fadeOutTime = 0;
     const ParticleType* type = nullptr;
+    platform::Group* parent = nullptr;
 };
 
 // The per-frame numbers of every slot, in arrays indexed by slot - 1, so an
@@ -248,6 +253,8 @@ struct ParticleNumbers {
     std::vector<ParticleMotion> motion;
     // Where a particle was before the update's move, for the steps that follow it.
     std::vector<double> lastX, lastY;
+    // When the scale starts to change by the out speed (read only by types that have one).
+    std::vector<double> scaleOutTime;
     std::vector<std::array<double, 3>> color;
     // The slot's image when it is the engine's own (written without dispatch), else null.
     std::vector<platform::DisplayObject*> ownImage;
@@ -418,13 +425,23 @@ private:
     void tint(size_t i, double step);
     void writeImages(double time);
     void writeImage(const ParticleColumns& c, size_t i);
+    void writeOtherObject(const ParticleColumns& c, size_t i);
     void moveParticle(size_t i, const ParticleType& type, double time, double step);
     void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
     void applyFields(int slot, double time, double step);
     bool notifyField(VLFXField& field, const char* phase, int slot);
     void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
-    void checkEdges(const ParticleColumns& c, size_t i, const ParticleType& type, double time, double lastX,
-                    double lastY);
+    void checkEdges(const ParticleColumns& c, size_t i, const TypeSteps& steps, double time, double lastX,
+                    double lastY, EdgeRun& run);
+    platform::Group* followParent(const ParticleColumns& c, size_t i, EdgeRun& run);
+    void leaveArea(const ParticleColumns& c, size_t i, const ParticleType& type, platform::Point origin,
+                   const std::array<double, 4>& area, double time, double lastX, double lastY);
+    void beginEdgeChecks();
+    void endEdgeChecks();
+    // Whether the images noted in `noted` are still there.
+    bool stillHolds(const platform::Group* noted);
+    // The group the slot's image is in now, watched from here on.
+    platform::Group* readParent(const ParticleColumns& c, size_t i);
     void killParticle(int slot);
     void deleteParticle(int slot, bool keepImage);
     bool stillAlive(int slot) const;
@@ -437,7 +454,6 @@ private:
     void deleteParticles(Doomed doomed);
     void removeObjects(std::vector<std::shared_ptr<platform::DisplayObject>>& objects);
     static platform::Display* require(platform::Display* display);
-    const platform::Matrix& contentTransformOf(platform::Group* parent);
 
     Context& context_;
     platform::Runtime& runtime_;
@@ -476,9 +492,19 @@ private:
     platform::ListenerId systemListenerId_ = 0;
     nlohmann::json killEvent_;
 
-    // content transform of the last group asked, valid during one update
-    platform::Group* cachedParent_ = nullptr;
-    platform::Matrix cachedTransform_;
+    std::array<double, 4> screenArea_{};  // {0, 0, gScrW, gScrH} in the pass under way
+    // The groups that hold images, with their count of children that left
+    // as seen at the end of the last edge check: while it stands and the
+    // group lives, the images noted in it are still there.
+    struct WatchedGroup {
+        platform::Group* group;
+        std::weak_ptr<const platform::DisplayObject> alive;
+        std::uint64_t seenRemovals;
+        bool steady;  // for the pass under way
+        bool used;    // some particle of this pass was noted in it
+    };
+    std::vector<WatchedGroup> watchedGroups_;
+    platform::Group* lastWatched_ = nullptr;
     std::uintptr_t nextFieldIdentity_ = 0;
 };
 

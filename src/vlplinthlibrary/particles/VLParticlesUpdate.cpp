@@ -202,12 +202,23 @@ static_assert(sizeof(ParticleMotion) == 128, "two cache lines");
 struct ParticleColumns {
     const std::uint8_t* live;
     ParticleMotion* motion;
-    double *lastX, *lastY;
+    double *lastX, *lastY, *scaleOutTime;
     platform::DisplayObject* const* ownImage;
 
     explicit ParticleColumns(ParticleNumbers& n)
         : live(n.live.data()), motion(n.motion.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
-          ownImage(n.ownImage.data()) {}
+          scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()) {}
+};
+
+// The group of the particles met last in a pass of edge checks: the one
+// their records note and whether that still holds, and the transform of the
+// group their images are in.
+struct EdgeRun {
+    platform::Group* noted = nullptr;
+    bool steady = false;
+    bool known = false;  // whether `parent` and `transform` have been set
+    platform::Group* parent = nullptr;
+    platform::Matrix transform;
 };
 
 namespace {
@@ -241,36 +252,63 @@ struct Ramp {
             value = r.start;
             outTime = time + r.delay;
         }
-    } else {
-        killTime = out && value < 0.01 ? time : killTime;
+    } else if (out && value < 0.01) {
+        killTime = time;  // seldom: a jump rarely taken costs less than a store every time
     }
 }
 
+}  // namespace
+
+// What the steps of a particle take from its type, gathered once for each
+// run of neighbouring particles of one type.
+struct TypeSteps {
+    const ParticleType* type = nullptr;
+    bool plain = false;   // movesPlainly()
+    bool edges = false;   // the draw area kills or bounces
+    bool tinted = false;  // the colour changes
+    Ramp scaling{}, fading{};
+    double rc = 0, scaleMax = 0;
+    const std::array<double, 4>* area = nullptr;
+
+    TypeSteps() = default;
+    // `screen` stands for a draw area that was taken away: the screen's, as a new type has by default.
+    TypeSteps(const ParticleType& of, const std::array<double, 4>& screen)
+        : type(&of), plain(movesPlainly(of)), edges(of.killOutsideScreen || of.bounceX || of.bounceY),
+          tinted(of.colorChange.has_value()),
+          scaling{of.si, of.so, of.scaleLoop.value_or(false), of.scaleStart, of.scaleOutDelay},
+          fading{of.fi, of.fo, of.fadeLoop.value_or(false), of.alphaStart, of.fadeOutDelay}, rc(of.rc),
+          scaleMax(of.scaleMax), area(of.drawArea ? &*of.drawArea : &screen) {}
+    // Out of the particle loop, which meets a new type seldom.
+    [[gnu::noinline]] void take(const ParticleType& of, const std::array<double, 4>& screen) {
+        *this = TypeSteps(of, screen);
+    }
+};
+
+namespace {
+
 // Scaling in, then out after the delay, up to the maximum.
-[[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const ParticleType& type, double time, double step) {
-    const Ramp scaling{type.si, type.so, type.scaleLoop.value_or(false), type.scaleStart, type.scaleOutDelay};
-    ramp(c.motion[i].scale, c.motion[i].scaleOutTime, c.motion[i].killTime, scaling, time, step);
-    if (type.scaleMax > 0 && c.motion[i].scale > type.scaleMax) c.motion[i].scale = type.scaleMax;
+[[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const TypeSteps& steps, double time, double step) {
+    ramp(c.motion[i].scale, c.scaleOutTime[i], c.motion[i].killTime, steps.scaling, time, step);
+    if (steps.scaleMax > 0 && c.motion[i].scale > steps.scaleMax) c.motion[i].scale = steps.scaleMax;
 }
 
 // The plain motion; the position before it goes to lastX and lastY (a
 // column or, in the one-pass update, a local).
-[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const ParticleType& type, double time,
+[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const TypeSteps& steps, double time,
                                                double step, double& lastX, double& lastY) {
     lastX = c.motion[i].x;
     lastY = c.motion[i].y;
     c.motion[i].x += step * c.motion[i].xSpeed * c.motion[i].emitterScale;
     c.motion[i].y += step * c.motion[i].ySpeed * c.motion[i].emitterScale;
     c.motion[i].ySpeed += step * c.motion[i].weight;
-    grow(c, i, type, time, step);
-    c.motion[i].rotation += step * type.rc;
+    grow(c, i, steps, time, step);
+    c.motion[i].rotation += step * steps.rc;
 }
 
 // Fading in, then out after the delay, within the particle's bounds.
-[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const ParticleType& type, double time,
+[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const TypeSteps& steps, double time,
                                         double step) {
-    const Ramp fading{type.fi, type.fo, type.fadeLoop.value_or(false), type.alphaStart, type.fadeOutDelay};
-    ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, fading, time, step);
+    ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, steps.fading, time, step);
     c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, c.motion[i].alphaMax), c.motion[i].alphaMin);
 }
 
@@ -307,7 +345,6 @@ void VLParticles::Update() {
     double step = (time - gLastTime) * timeScale;
     gLastTime = time;
     if (step == 0) step = 1;
-    cachedParent_ = nullptr;
 
     // Emitters registered now are each visited once, also when one before them goes.
     emitterPass_.assign(emitterOrder_.begin(), emitterOrder_.end());
@@ -333,14 +370,19 @@ void VLParticles::Update() {
         gMaxParticles = i;
         if (i <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(i) - 1].alive) break;
     }
-    cachedParent_ = nullptr;
 }
 
 [[gnu::always_inline]] inline void VLParticles::writeImage(const Columns& c, size_t i) {
-    if (platform::DisplayObject* image = c.ownImage[i]) {
+    if (platform::DisplayObject* image = c.ownImage[i]) [[likely]] {
         writeOwnImage(*image, c, i);
-        return;
+    } else {
+        writeOtherObject(c, i);
     }
+}
+
+// Objects that are no engine image (sprites, texts, physics particles) are
+// written through their own setters.
+void VLParticles::writeOtherObject(const Columns& c, size_t i) {
     platform::DisplayObject& object = *particles_[i].object;
     const double scale = c.motion[i].emitterScale * c.motion[i].scale;
     if (c.live[i] != kLivePhysics) {
@@ -353,14 +395,41 @@ void VLParticles::Update() {
 }
 
 // Bounces or kills a particle whose origin left the draw area; `lastX` and
-// `lastY` are where it was before this update's move.
-[[gnu::always_inline]] inline void VLParticles::checkEdges(const Columns& c, size_t i, const ParticleType& type, double time, double lastX,
-                             double lastY) {
-    if (!type.killOutsideScreen && !type.bounceX && !type.bounceY) return;
-    const platform::DisplayObject* object = c.ownImage[i];
-    if (object == nullptr) object = particles_[i].object.get();
-    const platform::Point origin = contentTransformOf(object->parent()).apply(c.motion[i].x, c.motion[i].y);
-    const std::array<double, 4>& area = *type.drawArea;
+// `lastY` are where it was before this update's move. The particles inside
+// pass with one jump; those outside are handled apart (leaveArea()).
+[[gnu::always_inline]] inline void VLParticles::checkEdges(const Columns& c, size_t i, const TypeSteps& steps,
+                                                          double time, double lastX, double lastY, EdgeRun& run) {
+    if (!steps.edges) {
+        c.motion[i].parent = nullptr;  // not followed while unchecked
+        return;
+    }
+    platform::Group* parent = c.motion[i].parent;
+    if (parent != run.noted || !run.steady || parent != run.parent) [[unlikely]] parent = followParent(c, i, run);
+    const platform::Point origin = run.transform.apply(c.motion[i].x, c.motion[i].y);
+    const std::array<double, 4>& area = *steps.area;
+    const bool outside = (origin.x < area[0]) | (origin.x > area[2]) | (origin.y < area[1]) | (origin.y > area[3]);
+    if (outside) [[unlikely]] leaveArea(c, i, *steps.type, origin, area, time, lastX, lastY);
+}
+
+// The group of the slot's image for an edge check, when it is not the one
+// the run knows: from its record while that still holds, else read again.
+platform::Group* VLParticles::followParent(const Columns& c, size_t i, EdgeRun& run) {
+    platform::Group* parent = c.motion[i].parent;
+    if (parent != run.noted) {
+        run.noted = parent;
+        run.steady = stillHolds(parent);
+    }
+    if (!run.steady) parent = c.motion[i].parent = readParent(c, i);
+    if (!run.known || parent != run.parent) {
+        run.known = true;
+        run.parent = parent;
+        run.transform = parent != nullptr ? parent->contentTransform() : platform::Matrix{};
+    }
+    return parent;
+}
+
+void VLParticles::leaveArea(const Columns& c, size_t i, const ParticleType& type, platform::Point origin,
+                            const std::array<double, 4>& area, double time, double lastX, double lastY) {
     const bool physics = c.live[i] == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
@@ -386,14 +455,18 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
     const Columns c(numbers_);
     const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
     int rendered = 0;
+    EdgeRun run;
+    beginEdgeChecks();
+    TypeSteps steps;
     for (size_t i = 0; i < count; ++i) {
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
         ++rendered;
         const ParticleType& type = *c.motion[i].type;
+        if (&type != steps.type) [[unlikely]] steps.take(type, screenArea_);
         double lastX, lastY;
-        if (c.live[i] == kLivePlain && movesPlainly(type)) {
-            movePlainly(c, i, type, time, step, lastX, lastY);
+        if (c.live[i] == kLivePlain && steps.plain) {
+            movePlainly(c, i, steps, time, step, lastX, lastY);
         } else {
             if (c.live[i] == kLivePhysics) {
                 steerPhysicsParticle(i, type, time);
@@ -402,12 +475,13 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
             }
             lastX = c.lastX[i], lastY = c.lastY[i];
         }
-        fade(c, i, type, time, step);
-        if (type.colorChange) tint(i, step);
-        checkEdges(c, i, type, time, lastX, lastY);
+        fade(c, i, steps, time, step);
+        if (steps.tinted) [[unlikely]] tint(i, step);
+        checkEdges(c, i, steps, time, lastX, lastY, run);
         writeImage(c, i);
         if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
     }
+    endEdgeChecks();
     gParticlesRendered = rendered;
 }
 
@@ -421,14 +495,15 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
         ++gParticlesRendered;
         // The particle holds its type; after a listener ran, it is checked to be alive still.
         const ParticleType& type = *c.motion[i].type;
-        if (c.live[i] == kLivePlain && movesPlainly(type)) {
-            movePlainly(c, i, type, time, step, c.lastX[i], c.lastY[i]);
+        const TypeSteps steps(type, screenArea_);
+        if (c.live[i] == kLivePlain && steps.plain) {
+            movePlainly(c, i, steps, time, step, c.lastX[i], c.lastY[i]);
         } else if (c.live[i] == kLivePhysics) {
             steerPhysicsParticle(i, type, time);
         } else {
             moveParticle(i, type, time, step);
         }
-        fade(c, i, type, time, step);
+        fade(c, i, steps, time, step);
         updateParticle(slot, time, step);
         c = Columns(numbers_);  // a listener may have made particles
     }
@@ -772,7 +847,8 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     particle.startTime = time;
     numbers_.motion[i].killTime = time + type.lifeTime;
     numbers_.motion[i].fadeOutTime = time + type.fadeOutDelay;
-    numbers_.motion[i].scaleOutTime = time + type.scaleOutDelay;
+    numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
+    numbers_.motion[i].parent = nullptr;  // read at the first edge check
     particle.PType = shared;
     particle.emitterName = emitter.sharedName_;
     particle.carriesListener = emitter.hasListener();
@@ -824,12 +900,51 @@ void VLParticles::setFill(size_t i) { particles_[i].object->setFillColor(fillOf(
 
 // --- the particle pass ------------------------------------------------------------
 
-const platform::Matrix& VLParticles::contentTransformOf(platform::Group* parent) {
-    if (parent != cachedParent_) {
-        cachedParent_ = parent;
-        cachedTransform_ = parent != nullptr ? parent->contentTransform() : platform::Matrix{};
+// Each edge check needs the group a particle's image is in. Reading it from
+// the image would load the image's memory before it is written; instead the
+// record notes it, and it is read again only where it may have changed: for
+// the images of a group that some child left since the last pass (or that
+// is gone), and where nothing was noted.
+void VLParticles::beginEdgeChecks() {
+    screenArea_ = {0, 0, gScrW, gScrH};
+    std::erase_if(watchedGroups_, [](const WatchedGroup& watched) { return watched.alive.expired(); });
+    for (WatchedGroup& watched : watchedGroups_) {
+        watched.steady = watched.group->childRemovals() == watched.seenRemovals;
+        watched.used = false;
     }
-    return cachedTransform_;
+    lastWatched_ = nullptr;
+}
+
+void VLParticles::endEdgeChecks() {
+    // Groups that no longer hold a checked particle are let go.
+    std::erase_if(watchedGroups_, [](const WatchedGroup& watched) { return !watched.used; });
+    for (WatchedGroup& watched : watchedGroups_) watched.seenRemovals = watched.group->childRemovals();
+}
+
+bool VLParticles::stillHolds(const platform::Group* noted) {
+    if (noted == nullptr) return false;  // joining a group from none counts nowhere: always read
+    for (WatchedGroup& watched : watchedGroups_) {
+        if (watched.group != noted) continue;
+        watched.used = true;
+        return watched.steady;
+    }
+    return false;
+}
+
+platform::Group* VLParticles::readParent(const Columns& c, size_t i) {
+    const platform::DisplayObject* object = c.ownImage[i];
+    if (object == nullptr) object = particles_[i].object.get();
+    platform::Group* parent = object->parent();
+    if (parent == nullptr || parent == lastWatched_) return parent;
+    lastWatched_ = parent;
+    for (WatchedGroup& watched : watchedGroups_) {
+        if (watched.group != parent) continue;
+        watched.used = true;
+        return parent;
+    }
+    // Steady from the next pass on, once its count has been seen.
+    watchedGroups_.push_back(WatchedGroup{parent, parent->weak_from_this(), parent->childRemovals(), false, true});
+    return parent;
 }
 
 bool VLParticles::stillAlive(int slot) const {
@@ -862,7 +977,7 @@ void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, 
         turnSpeed(numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, particle.currRandomDir);
     }
     numbers_.motion[i].ySpeed += step * numbers_.motion[i].weight;
-    grow(Columns(numbers_), i, type, time, step);
+    grow(Columns(numbers_), i, TypeSteps(type, screenArea_), time, step);
 
     if (!type.autoOrientation) {
         numbers_.motion[i].rotation += step * type.rc;
@@ -911,12 +1026,17 @@ void VLParticles::writeImages(double time) {
     const Columns c(numbers_);
     const size_t count = std::min(static_cast<size_t>(std::max(gMaxParticles, 0)), particles_.size());
     const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
+    EdgeRun run;
+    beginEdgeChecks();
+    TypeSteps steps;
     for (size_t i = 0; i < count; ++i) {
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
-        checkEdges(c, i, *c.motion[i].type, time, c.lastX[i], c.lastY[i]);
+        if (c.motion[i].type != steps.type) steps = TypeSteps(*c.motion[i].type, screenArea_);
+        checkEdges(c, i, steps, time, c.lastX[i], c.lastY[i], run);
         writeImage(c, i);
     }
+    endEdgeChecks();
 }
 
 void VLParticles::killParticle(int slot) {

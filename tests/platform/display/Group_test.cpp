@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -151,6 +152,34 @@ TEST(Group, ChildrenMatchAPlainListThroughRaisesRemovalsAndMoves) {
     group->removeAll();
     EXPECT_EQ(group->numChildren(), 0);
     EXPECT_EQ(snapshot.size(), model.size()) << "a copy keeps the children it had";
+}
+
+TEST(Group, CountsEveryChildThatLeavesItButNotRaises) {
+    struct Case {
+        const char* operation;
+        std::function<void(Children&, Group& other)> run;
+        std::uint64_t left;
+    };
+    const std::vector<Case> cases{
+        {"remove", [](Children& c, Group&) { c.group->remove(c.objects[1].get()); }, 1},
+        {"remove self", [](Children& c, Group&) { c.objects[2]->removeSelf(); }, 1},
+        {"move to another group", [](Children& c, Group& other) { other.insert(c.objects[0]); }, 1},
+        {"move within", [](Children& c, Group&) { c.group->insert(1, c.objects[3]); }, 1},
+        {"remove many", [](Children& c, Group&) { c.group->removeMany({c.objects[0].get(), c.objects[3].get()}); }, 2},
+        {"remove all", [](Children& c, Group&) { c.group->removeAll(); }, 4},
+        {"raise", [](Children& c, Group&) { c.group->raiseToTop({c.objects[0].get(), c.objects[1].get()}); }, 0},
+        {"to front", [](Children& c, Group&) { c.group->toFront(c.objects[0].get()); }, 0},
+        {"remove a stranger", [](Children& c, Group& other) { c.group->remove(&other); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        Children children(4);
+        auto other = Group::create();
+        const std::uint64_t before = children.group->childRemovals();
+        c.run(children, *other);
+        EXPECT_EQ(children.group->childRemovals() - before, c.left);
+        EXPECT_EQ(other->childRemovals(), 0u);
+    }
 }
 
 TEST(Group, PropertiesByNameAndByEnumAgree) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -823,4 +824,104 @@ TEST_F(VLParticles, AnImagesWrittenValuesShareOneCacheLine) {
         EXPECT_EQ(line(image.valueSlot(platform::Property::X)), line(image.valueSlot(platform::Property::YScale)))
             << "slot " << slot;
     }
+}
+
+TEST_F(VLParticles, TheEdgesAreCheckedInTheGroupAnImageIsInNow) {
+    // The particle stays at (240, 160) in its group; the group `far` lies
+    // outside the draw area. However the image gets there, it dies on the
+    // first update after.
+    struct Case {
+        const char* route;
+        std::function<void(platform::DisplayObject& image, platform::Group& far)> moveAway;
+    };
+    auto far = platform::Group::create();
+    far->setPosition(5000, 0);
+    display.defaultLayer()->insert(far);
+    const std::vector<Case> cases{
+        {"moved there", [](platform::DisplayObject& image, platform::Group& to) { to.insert(image.shared_from_this()); }},
+        {"removed, then inserted after an update",
+         [this](platform::DisplayObject& image, platform::Group& to) {
+             image.removeSelf();
+             update(16);
+             to.insert(image.shared_from_this());
+         }},
+        {"its group cleared, then inserted",
+         [](platform::DisplayObject& image, platform::Group& to) {
+             auto keep = image.shared_from_this();
+             image.parent()->removeAll();
+             to.insert(keep);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        engine.CleanUp();
+        auto home = platform::Group::create();
+        display.defaultLayer()->insert(home);
+        ParticleProperties properties = sparks();
+        properties.killOutsideScreen = true;
+        properties.lifeTime = 100000;
+        properties.drawArea = std::array<double, 4>{0, 0, 480, 320};
+        emitter(1, 1000, properties);
+        home->insert(engine.GetEmitter("e"));
+        engine.Update();
+        engine.StartEmitter("e", true);
+        for (int i = 0; i < 3; ++i) update(16);
+        const Particle* particle = engine.GetParticle(1);
+        ASSERT_NE(particle, nullptr);
+        c.moveAway(*particle->object, *far);
+        update(16);
+        EXPECT_EQ(engine.GetParticle(1), nullptr);
+        home->removeSelf();
+    }
+}
+
+TEST_F(VLParticles, ATypeWhoseDrawAreaWasTakenAwayKeepsToTheScreen) {
+    ParticleProperties properties = sparks();
+    properties.killOutsideScreen = true;
+    properties.velocityStart = 1000;
+    properties.directionStart = 90;  // to the right, off the screen in a few frames
+    properties.lifeTime = 100000;
+    properties.drawArea = std::array<double, 4>{-1e6, -1e6, 1e6, 1e6};
+    emitter(1, 1000, properties);
+    engine.GetParticleType("t")->drawArea.reset();  // a caller takes the area away
+    engine.Update();
+    engine.StartEmitter("e", true);
+    update(16);
+    ASSERT_NE(engine.GetParticle(1), nullptr);
+    for (int i = 0; i < 100 && engine.GetParticle(1) != nullptr; ++i) update(16);
+    const Particle* particle = engine.GetParticle(1);
+    EXPECT_EQ(particle, nullptr) << "still alive at x " << particle->x;
+}
+
+TEST_F(VLParticles, AnImageOutOfEveryGroupIsCheckedWhereItStandsWhateverWasCheckedBefore) {
+    // Slot 1 leaves its group; slot 2 lives in a group far to the right (its
+    // area is wide). The group checked last in one update must not place
+    // slot 1 in the next.
+    auto farGroup = platform::Group::create();
+    farGroup->setPosition(1000, 0);
+    display.defaultLayer()->insert(farGroup);
+    ParticleProperties near = sparks();
+    near.killOutsideScreen = true;
+    near.lifeTime = 100000;
+    near.drawArea = std::array<double, 4>{0, 0, 480, 320};
+    ParticleProperties wide = near;
+    wide.drawArea = std::array<double, 4>{-1e6, -1e6, 1e6, 1e6};
+    engine.CreateEmitter("a", 240, 160);
+    engine.CreateEmitter("b", 240, 160);
+    farGroup->insert(engine.GetEmitter("b"));
+    engine.CreateParticleType("near", near);
+    engine.CreateParticleType("wide", wide);
+    engine.AttachParticleType("a", "near", 1, 1000, 0);
+    engine.AttachParticleType("b", "wide", 1, 1000, 0);
+    engine.Update();
+    engine.StartEmitter("a", true);
+    engine.StartEmitter("b", true);
+    update(16);
+    ASSERT_EQ(engine.GetParticle(1)->typeName(), "near");
+    ASSERT_EQ(engine.GetParticle(2)->typeName(), "wide");
+    engine.GetParticle(1)->object->removeSelf();
+    update(16);
+    update(16);
+    EXPECT_NE(engine.GetParticle(1), nullptr) << "at (240, 160) with no group: inside the area";
+    EXPECT_NE(engine.GetParticle(2), nullptr);
 }
