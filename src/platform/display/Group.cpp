@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -77,39 +78,67 @@ void Group::closeGap() {
 }
 
 namespace {
-// A 4096-bit filter of the batch: most children are rejected by one bit test
-// before the binary search.
-constexpr unsigned kFilterBits = 12;
-unsigned filterBit(const void* object) {
-    return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >>
-                                 (64 - kFilterBits));
+// Places of the batch's objects by address, with open addressing: a child is
+// found in the batch, or found not to be in it, with about one probe (a
+// search in a sorted batch jumps unpredictably at each of its steps).
+class BatchIndex {
+public:
+    // Indexes `batch`, dropping the objects named again after their first place.
+    void build(std::vector<const DisplayObject*>& batch) {
+        size_t capacity = 16;
+        while (capacity < batch.size() * 2) capacity *= 2;
+        mask_ = capacity - 1;
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+        slots_.assign(capacity, 0);
+        batch_ = &batch;
+        size_t kept = 0;
+        for (const DisplayObject* object : batch) {
+            size_t at = home(object);
+            while (slots_[at] != 0 && batch[slots_[at] - 1] != object) at = (at + 1) & mask_;
+            if (slots_[at] != 0) continue;  // named twice
+            batch[kept] = object;
+            slots_[at] = static_cast<std::uint32_t>(++kept);
+        }
+        batch.resize(kept);
+    }
+    // Where `object` is in the batch, or -1.
+    std::ptrdiff_t find(const DisplayObject* object) const {
+        for (size_t at = home(object);; at = (at + 1) & mask_) {
+            const std::uint32_t entry = slots_[at];
+            if (entry == 0) return -1;
+            if ((*batch_)[entry - 1] == object) return static_cast<std::ptrdiff_t>(entry) - 1;
+        }
+    }
+
+private:
+    size_t home(const DisplayObject* object) const {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> shift_);
+    }
+    std::vector<std::uint32_t> slots_;  // 1 + place in the batch, 0 where empty
+    const std::vector<const DisplayObject*>* batch_ = nullptr;
+    size_t mask_ = 0;
+    unsigned shift_ = 60;
+};
+
+// One per thread, reused: the batch calls do not nest.
+BatchIndex& batchIndex() {
+    thread_local BatchIndex index;
+    return index;
 }
 }  // namespace
 
 void Group::takeOutScratchChildren() {
-    std::sort(sortedScratch_.begin(), sortedScratch_.end());
-    sortedScratch_.erase(std::unique(sortedScratch_.begin(), sortedScratch_.end()), sortedScratch_.end());
-    std::array<std::uint64_t, (1u << kFilterBits) / 64> filter{};
-    for (const DisplayObject* object : sortedScratch_) {
-        const unsigned bit = filterBit(object);
-        filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
-    // Where `object` is in the batch, or none.
-    auto placeInBatch = [&](const DisplayObject* object) -> std::ptrdiff_t {
-        const unsigned bit = filterBit(object);
-        if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return -1;
-        auto found = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object);
-        return found != sortedScratch_.end() && *found == object ? found - sortedScratch_.begin() : -1;
-    };
+    BatchIndex& batch = batchIndex();
+    batch.build(sortedScratch_);
     takenScratch_.resize(sortedScratch_.size());
     auto& items = children_.items_;
     // The place just above the last of the batch.
     size_t end = children_.head_;
     for (size_t left = sortedScratch_.size(); end < items.size() && left > 0; ++end) {
-        if (placeInBatch(items[end].get()) >= 0) --left;
+        if (batch.find(items[end].get()) >= 0) --left;
     }
     auto take = [&](size_t at) {
-        const std::ptrdiff_t place = placeInBatch(items[at].get());
+        const std::ptrdiff_t place = batch.find(items[at].get());
         if (place < 0) return false;
         takenScratch_[static_cast<size_t>(place)] = std::move(items[at]);
         return true;
@@ -155,16 +184,17 @@ void Group::raiseToTop(const std::vector<DisplayObject*>& objects) {
     }
     // The raised children wait in takenScratch_, beside their places in
     // sortedScratch_; one named twice goes on top once, at its first place.
-    if (!sortedScratch_.empty()) takeOutScratchChildren();
+    const bool batched = !sortedScratch_.empty();
+    if (batched) takeOutScratchChildren();
     for (DisplayObject* object : objects) {
         if (object == nullptr) continue;
         if (object->parent_ != this) {
             insert(object->shared_from_this());
             continue;
         }
-        auto found = std::lower_bound(sortedScratch_.begin(), sortedScratch_.end(), object);
-        if (found == sortedScratch_.end() || *found != object) continue;  // inserted above, already on top
-        std::shared_ptr<DisplayObject>& waiting = takenScratch_[static_cast<size_t>(found - sortedScratch_.begin())];
+        const std::ptrdiff_t place = batched ? batchIndex().find(object) : -1;
+        if (place < 0) continue;  // inserted above, already on top
+        std::shared_ptr<DisplayObject>& waiting = takenScratch_[static_cast<size_t>(place)];
         if (waiting) children_.items_.push_back(std::move(waiting));
     }
     sortedScratch_.clear();

@@ -219,6 +219,24 @@ struct EdgeRun {
     bool known = false;  // whether `parent` and `transform` have been set
     platform::Group* parent = nullptr;
     platform::Matrix transform;
+    // No turn or scale: the origin is the position moved by (tx, ty), the
+    // same numbers the full product gives (1 * x == x, x + 0 * y == x).
+    bool translates = true;
+
+    void follow(platform::Group* group) {
+        known = true;
+        parent = group;
+        transform = group != nullptr ? group->contentTransform() : platform::Matrix{};
+        translates = transform.a == 1 && transform.b == 0 && transform.c == 0 && transform.d == 1;
+    }
+    // A pair of (x, y), kept in one register: its halves read back one at
+    // a time would go through memory.
+    using Pair = double __attribute__((vector_size(16)));
+    Pair origin(double x, double y) const {
+        if (translates) [[likely]] return Pair{x, y} + Pair{transform.tx, transform.ty};
+        const platform::Point turned = transform.apply(x, y);
+        return Pair{turned.x, turned.y};
+    }
 };
 
 namespace {
@@ -268,7 +286,7 @@ struct TypeSteps {
     bool tinted = false;  // the colour changes
     Ramp scaling{}, fading{};
     double rc = 0, scaleMax = 0;
-    const std::array<double, 4>* area = nullptr;
+    std::array<double, 4> area{};
 
     TypeSteps() = default;
     // `screen` stands for a draw area that was taken away: the screen's, as a new type has by default.
@@ -277,7 +295,7 @@ struct TypeSteps {
           tinted(of.colorChange.has_value()),
           scaling{of.si, of.so, of.scaleLoop.value_or(false), of.scaleStart, of.scaleOutDelay},
           fading{of.fi, of.fo, of.fadeLoop.value_or(false), of.alphaStart, of.fadeOutDelay}, rc(of.rc),
-          scaleMax(of.scaleMax), area(of.drawArea ? &*of.drawArea : &screen) {}
+          scaleMax(of.scaleMax), area(of.drawArea ? *of.drawArea : screen) {}
     // Out of the particle loop, which meets a new type seldom.
     [[gnu::noinline]] void take(const ParticleType& of, const std::array<double, 4>& screen) {
         *this = TypeSteps(of, screen);
@@ -405,10 +423,13 @@ void VLParticles::writeOtherObject(const Columns& c, size_t i) {
     }
     platform::Group* parent = c.motion[i].parent;
     if (parent != run.noted || !run.steady || parent != run.parent) [[unlikely]] parent = followParent(c, i, run);
-    const platform::Point origin = run.transform.apply(c.motion[i].x, c.motion[i].y);
-    const std::array<double, 4>& area = *steps.area;
-    const bool outside = (origin.x < area[0]) | (origin.x > area[2]) | (origin.y < area[1]) | (origin.y > area[3]);
-    if (outside) [[unlikely]] leaveArea(c, i, *steps.type, origin, area, time, lastX, lastY);
+    using Pair = EdgeRun::Pair;
+    const Pair origin = run.origin(c.motion[i].x, c.motion[i].y);
+    const std::array<double, 4>& area = steps.area;  // left, top, right, bottom
+    const auto outside = (origin < Pair{area[0], area[1]}) | (origin > Pair{area[2], area[3]});
+    if ((outside[0] | outside[1]) != 0) [[unlikely]] {
+        leaveArea(c, i, *steps.type, platform::Point{origin[0], origin[1]}, area, time, lastX, lastY);
+    }
 }
 
 // The group of the slot's image for an edge check, when it is not the one
@@ -420,11 +441,7 @@ platform::Group* VLParticles::followParent(const Columns& c, size_t i, EdgeRun& 
         run.steady = stillHolds(parent);
     }
     if (!run.steady) parent = c.motion[i].parent = readParent(c, i);
-    if (!run.known || parent != run.parent) {
-        run.known = true;
-        run.parent = parent;
-        run.transform = parent != nullptr ? parent->contentTransform() : platform::Matrix{};
-    }
+    if (!run.known || parent != run.parent) run.follow(parent);
     return parent;
 }
 
