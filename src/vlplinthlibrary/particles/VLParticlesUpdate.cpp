@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -222,6 +223,9 @@ struct EdgeRun {
     // No turn or scale: the origin is the position moved by (tx, ty), the
     // same numbers the full product gives (1 * x == x, x + 0 * y == x).
     bool translates = true;
+    // The group whose particles pass with one comparison: the noted one
+    // while it holds and is the one whose transform is known (else none).
+    std::uintptr_t settled = ~std::uintptr_t{0};
 
     void follow(platform::Group* group) {
         known = true;
@@ -421,8 +425,7 @@ void VLParticles::writeOtherObject(const Columns& c, size_t i) {
         c.motion[i].parent = nullptr;  // not followed while unchecked
         return;
     }
-    platform::Group* parent = c.motion[i].parent;
-    if (parent != run.noted || !run.steady || parent != run.parent) [[unlikely]] parent = followParent(c, i, run);
+    if (reinterpret_cast<std::uintptr_t>(c.motion[i].parent) != run.settled) [[unlikely]] followParent(c, i, run);
     using Pair = EdgeRun::Pair;
     const Pair origin = run.origin(c.motion[i].x, c.motion[i].y);
     const std::array<double, 4>& area = steps.area;  // left, top, right, bottom
@@ -442,6 +445,8 @@ platform::Group* VLParticles::followParent(const Columns& c, size_t i, EdgeRun& 
     }
     if (!run.steady) parent = c.motion[i].parent = readParent(c, i);
     if (!run.known || parent != run.parent) run.follow(parent);
+    const bool settles = run.steady && run.noted == run.parent;
+    run.settled = settles ? reinterpret_cast<std::uintptr_t>(run.noted) : ~std::uintptr_t{0};
     return parent;
 }
 
