@@ -893,6 +893,43 @@ TEST_F(VLParticles, ATypeWhoseDrawAreaWasTakenAwayKeepsToTheScreen) {
     EXPECT_EQ(particle, nullptr) << "still alive at x " << particle->x;
 }
 
+TEST_F(VLParticles, TheDrawAreaIsCheckedInScreenPlacesThroughEveryKindOfGroupTransform) {
+    // A resting particle at (240, 160) in its group, against the screen's area.
+    struct Case {
+        const char* name;
+        std::function<void(platform::Group&)> place;
+        bool alive;
+    };
+    const std::vector<Case> cases{
+        {"untouched", [](platform::Group&) {}, true},
+        {"moved right off the screen", [](platform::Group& g) { g.setPosition(300, 0); }, false},
+        {"moved within the screen", [](platform::Group& g) { g.setPosition(-200, 100); }, true},
+        {"scaled past the right edge", [](platform::Group& g) { g.setXScale(2.5); }, false},
+        {"turned a quarter, to the left of the screen", [](platform::Group& g) { g.setRotation(90); }, false},
+    };
+    ParticleProperties resting = sparks();
+    resting.killOutsideScreen = true;
+    resting.lifeTime = 100000;
+    resting.drawArea = std::array<double, 4>{0, 0, 480, 320};
+    engine.CreateParticleType("resting", resting);
+    for (const Case& c : cases) {
+        auto group = platform::Group::create();
+        display.defaultLayer()->insert(group);
+        c.place(*group);
+        engine.CreateEmitter("e", 240, 160);
+        group->insert(engine.GetEmitter("e"));
+        engine.AttachParticleType("e", "resting", 1, 1000, 0);
+        engine.Update();
+        engine.StartEmitter("e", true);
+        update(16);
+        update(16);
+        EXPECT_EQ(engine.GetParticle(1) != nullptr, c.alive) << c.name;
+        engine.ClearParticles();
+        engine.DeleteEmitter("e");
+        group->removeSelf();
+    }
+}
+
 TEST_F(VLParticles, AnImageOutOfEveryGroupIsCheckedWhereItStandsWhateverWasCheckedBefore) {
     // Slot 1 leaves its group; slot 2 lives in a group far to the right (its
     // area is wide). The group checked last in one update must not place
