@@ -498,8 +498,9 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
             lastX = c.lastX[i], lastY = c.lastY[i];
         }
         fade(c, i, steps, time, step);
-        if (steps.tinted) [[unlikely]] tint(i, step);
+        // The edges before the tint, which touches neither: the position is still at hand.
         checkEdges(c, i, steps, time, lastX, lastY, run);
+        if (steps.tinted) [[unlikely]] tint(i, step);
         writeImage(c, i);
         if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
     }
