@@ -115,10 +115,10 @@ public:
 
 private:
     void adopt(DisplayObject& child);
-    // Moves the children in sortedScratch_ (sorted on the way) out to
-    // takenScratch_, each at its place in sortedScratch_, and closes the
-    // holes by moving the shorter side: the children below the last one
-    // taken, or those above it.
+    // Moves the children in sortedScratch_ (each kept once, in first-named
+    // order) out to takenScratch_, each at its place in sortedScratch_, and
+    // closes the holes by moving the shorter side: the children below the
+    // last one taken, or those above it.
     void takeOutScratchChildren();
     // Gives the gap before the first child back once it is as large as the rest.
     void closeGap();
