@@ -1055,7 +1055,7 @@ void VLParticles::writeImages(double time) {
     for (size_t i = 0; i < count; ++i) {
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
-        if (c.motion[i].type != steps.type) steps = TypeSteps(*c.motion[i].type, screenArea_);
+        if (c.motion[i].type != steps.type) [[unlikely]] steps.take(*c.motion[i].type, screenArea_);
         checkEdges(c, i, steps, time, c.lastX[i], c.lastY[i], run);
         writeImage(c, i);
     }
