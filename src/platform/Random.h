@@ -1,10 +1,41 @@
 // Random: the runtime's random source; tests seed it for repeatable draws.
+// Its engine is a 64-bit Mersenne Twister whose draws are those of
+// std::mt19937_64 for every seed, with a refill written as straight loops
+// the compiler turns into vector code, and the tempering done there too.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace platform {
+
+// A uniform random bit generator: std distributions draw from it as from
+// std::mt19937_64 with the same seed, value for value.
+class MersenneTwister64 {
+public:
+    using result_type = std::uint64_t;
+    static constexpr std::size_t kWords = 312;
+    static constexpr result_type default_seed = 5489u;
+
+    explicit MersenneTwister64(result_type value = default_seed) { seed(value); }
+    void seed(result_type value);
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return ~result_type{0}; }
+    result_type operator()() {
+        if (next_ >= kWords) refill();
+        return tempered_[next_++];
+    }
+
+private:
+    // Renews the whole state and tempers every new word into tempered_.
+    void refill();
+    std::array<std::uint64_t, kWords> state_;
+    std::array<std::uint64_t, kWords> tempered_;  // the draws of the current state, in order
+    std::size_t next_ = kWords;                   // next draw in tempered_; kWords: refill first
+};
 
 class Random {
 public:
@@ -28,11 +59,11 @@ public:
         if (n < m) std::swap(m, n);
         return std::uniform_int_distribution<long long>(m, n)(engine_);
     }
-    std::mt19937_64& engine() { return engine_; }
+    MersenneTwister64& engine() { return engine_; }
 
 private:
     static constexpr double kBelowOne = 1 - 0x1p-53;  // the largest double under 1
-    std::mt19937_64 engine_;
+    MersenneTwister64 engine_;
 };
 
 }  // namespace platform
