@@ -154,36 +154,39 @@ TEST(Group, ChildrenMatchAPlainListThroughRaisesRemovalsAndMoves) {
     EXPECT_EQ(snapshot.size(), model.size()) << "a copy keeps the children it had";
 }
 
-// Batches of hundreds, shuffled, with repeats and strangers: each child is
-// found among many others placed by address.
+// Batches of hundreds, shuffled, with repeats, and with or without a
+// stranger: each child is found among many others placed by address.
 TEST(Group, LargeBatchesRaiseAndRemoveEachNamedChildOnce) {
-    Children children(700);
-    std::mt19937 random(11);
-    std::vector<DisplayObject*> batch;
-    for (size_t i = 0; i < children.objects.size(); i += 2) batch.push_back(children.objects[i].get());
-    for (size_t i = 0; i < 60; ++i) batch.push_back(batch[random() % batch.size()]);  // named again
-    std::shuffle(batch.begin(), batch.end(), random);
-    Children strangers(5);
-    batch.insert(batch.begin() + 7, strangers.objects[0].get());
+    for (const bool withStranger : {true, false}) {
+        SCOPED_TRACE(withStranger ? "with a stranger" : "children only");
+        Children children(700);
+        std::mt19937 random(11);
+        std::vector<DisplayObject*> batch;
+        for (size_t i = 0; i < children.objects.size(); i += 2) batch.push_back(children.objects[i].get());
+        for (size_t i = 0; i < 60; ++i) batch.push_back(batch[random() % batch.size()]);  // named again
+        std::shuffle(batch.begin(), batch.end(), random);
+        Children strangers(5);
+        if (withStranger) batch.insert(batch.begin() + 7, strangers.objects[0].get());
 
-    std::vector<const DisplayObject*> expected;  // the others, then the raised at their first places
-    for (size_t i = 1; i < children.objects.size(); i += 2) expected.push_back(children.objects[i].get());
-    for (DisplayObject* each : batch) {
-        if (std::find(expected.begin(), expected.end(), each) == expected.end()) expected.push_back(each);
+        std::vector<const DisplayObject*> expected;  // the others, then the raised at their first places
+        for (size_t i = 1; i < children.objects.size(); i += 2) expected.push_back(children.objects[i].get());
+        for (DisplayObject* each : batch) {
+            if (std::find(expected.begin(), expected.end(), each) == expected.end()) expected.push_back(each);
+        }
+        children.group->raiseToTop(batch);
+        std::vector<const DisplayObject*> seen;
+        for (const auto& child : children.group->children()) seen.push_back(child.get());
+        ASSERT_EQ(seen, expected);
+        EXPECT_EQ(strangers.group->numChildren(), withStranger ? 4 : 5) << "a stranger moves over";
+
+        children.group->removeMany(batch);
+        seen.clear();
+        for (const auto& child : children.group->children()) seen.push_back(child.get());
+        std::vector<const DisplayObject*> left;
+        for (size_t i = 1; i < children.objects.size(); i += 2) left.push_back(children.objects[i].get());
+        EXPECT_EQ(seen, left);
+        for (size_t i = 0; i < children.objects.size(); i += 2) EXPECT_EQ(children.objects[i]->parent(), nullptr);
     }
-    children.group->raiseToTop(batch);
-    std::vector<const DisplayObject*> seen;
-    for (const auto& child : children.group->children()) seen.push_back(child.get());
-    ASSERT_EQ(seen, expected);
-    EXPECT_EQ(strangers.group->numChildren(), 4) << "a stranger moves over";
-
-    children.group->removeMany(batch);
-    seen.clear();
-    for (const auto& child : children.group->children()) seen.push_back(child.get());
-    std::vector<const DisplayObject*> left;
-    for (size_t i = 1; i < children.objects.size(); i += 2) left.push_back(children.objects[i].get());
-    EXPECT_EQ(seen, left);
-    for (size_t i = 0; i < children.objects.size(); i += 2) EXPECT_EQ(children.objects[i]->parent(), nullptr);
 }
 
 TEST(Group, CountsEveryChildThatLeavesItButNotRaises) {
