@@ -37,21 +37,48 @@ void MersenneTwister64::seed(result_type value) {
     next_ = kWords;
 }
 
-void MersenneTwister64::refill() {
-    std::uint64_t* const words = state_.data();
+namespace {
+// Renews the 312 words and tempers each into `tempered`. The loops run
+// whole groups of four words, so that vector registers of two or four words
+// take them without a scalar tail; the functions below compile it for the
+// processor at hand.
+[[gnu::always_inline]] inline void renewWords(std::uint64_t* __restrict words, std::uint64_t* __restrict tempered) {
+    constexpr std::size_t kWords = MersenneTwister64::kWords;
     // The first half mixes with words of the second, all still old.
     for (std::size_t k = 0; k < kWords - kShift; ++k) words[k] = twist(words[k], words[k + 1], words[k + kShift]);
-    // The second half mixes with words of the first, all renewed already.
-    // Its loop stops two short, so both loops run an even count of steps
-    // (whole pairs of words in vector registers); the last word wraps
-    // around to the renewed first one.
-    constexpr std::size_t kPairedEnd = kWords - 2;
-    for (std::size_t k = kWords - kShift; k < kPairedEnd; ++k) {
+    // The second half mixes with words of the first, all renewed already:
+    // 152 words in the loop, three after it, and the last one wraps around
+    // to the renewed first word.
+    constexpr std::size_t kGroupedEnd = kWords - 4;
+    for (std::size_t k = kWords - kShift; k < kGroupedEnd; ++k) {
         words[k] = twist(words[k], words[k + 1], words[k - kShift]);
     }
-    words[kWords - 2] = twist(words[kWords - 2], words[kWords - 1], words[kWords - 2 - kShift]);
+    for (std::size_t k = kGroupedEnd; k < kWords - 1; ++k) words[k] = twist(words[k], words[k + 1], words[k - kShift]);
     words[kWords - 1] = twist(words[kWords - 1], words[0], words[kWords - 1 - kShift]);
-    for (std::size_t k = 0; k < kWords; ++k) tempered_[k] = temper(words[k]);
+    for (std::size_t k = 0; k < kWords; ++k) tempered[k] = temper(words[k]);
+}
+
+void renewWithBaseline(std::uint64_t* words, std::uint64_t* tempered) { renewWords(words, tempered); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four words a step where the processor has AVX2, chosen once at run time;
+// SSE2 (two a step) is the baseline every x86-64 processor has.
+[[gnu::target("avx2")]] void renewWithAvx2(std::uint64_t* words, std::uint64_t* tempered) {
+    renewWords(words, tempered);
+}
+
+using Renew = void (*)(std::uint64_t*, std::uint64_t*);
+Renew chooseRenew() { return __builtin_cpu_supports("avx2") ? renewWithAvx2 : renewWithBaseline; }
+#endif
+}  // namespace
+
+void MersenneTwister64::refill() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const Renew renew = chooseRenew();
+    renew(state_.data(), tempered_.data());
+#else
+    renewWithBaseline(state_.data(), tempered_.data());
+#endif
     next_ = 0;
 }
 
