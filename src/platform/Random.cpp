@@ -3,7 +3,12 @@
 // draws what the standard engine draws.
 #include "platform/Random.h"
 
+#include <random>
+
 namespace platform {
+
+// Standard distributions, shuffles and the like take it.
+static_assert(std::uniform_random_bit_generator<MersenneTwister64>);
 
 namespace {
 constexpr std::size_t kShift = 156;  // the twist mixes word k with word k + 156 (mod 312)
