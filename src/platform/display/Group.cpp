@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace platform {
 
@@ -81,8 +80,7 @@ void Group::closeGap() {
 namespace {
 // Places of the batch's objects by address, with open addressing: a child is
 // found in the batch, or found not to be in it, with about one probe (a
-// search in a sorted batch jumps unpredictably at each of its steps). Each
-// slot holds its object beside its place, so a probe reads one table.
+// search in a sorted batch jumps unpredictably at each of its steps).
 class BatchIndex {
 public:
     // Indexes `batch`, dropping the objects named again after their first place.
@@ -91,37 +89,33 @@ public:
         while (capacity < batch.size() * 2) capacity *= 2;
         mask_ = capacity - 1;
         shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
-        objects_.assign(capacity, nullptr);
-        places_.resize(capacity);
+        slots_.assign(capacity, 0);
+        batch_ = &batch;
         size_t kept = 0;
         for (const DisplayObject* object : batch) {
             size_t at = home(object);
-            while (objects_[at] != nullptr && objects_[at] != object) at = (at + 1) & mask_;
-            if (objects_[at] != nullptr) continue;  // named twice
-            objects_[at] = object;
-            places_[at] = static_cast<std::uint32_t>(kept);
-            batch[kept++] = object;
+            while (slots_[at] != 0 && batch[slots_[at] - 1] != object) at = (at + 1) & mask_;
+            if (slots_[at] != 0) continue;  // named twice
+            batch[kept] = object;
+            slots_[at] = static_cast<std::uint32_t>(++kept);
         }
         batch.resize(kept);
     }
     // Where `object` is in the batch, or -1.
     std::ptrdiff_t find(const DisplayObject* object) const {
         for (size_t at = home(object);; at = (at + 1) & mask_) {
-            const DisplayObject* held = objects_[at];
-            if (held == object) return places_[at];
-            if (held == nullptr) return -1;
+            const std::uint32_t entry = slots_[at];
+            if (entry == 0) return -1;
+            if ((*batch_)[entry - 1] == object) return static_cast<std::ptrdiff_t>(entry) - 1;
         }
     }
-
-    // The batch's place of each child scanned, from the first child up.
-    std::vector<std::ptrdiff_t> scanned;
 
 private:
     size_t home(const DisplayObject* object) const {
         return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> shift_);
     }
-    std::vector<const DisplayObject*> objects_;  // null where empty
-    std::vector<std::uint32_t> places_;          // beside each object, its place in the batch
+    std::vector<std::uint32_t> slots_;  // 1 + place in the batch, 0 where empty
+    const std::vector<const DisplayObject*>* batch_ = nullptr;
     size_t mask_ = 0;
     unsigned shift_ = 60;
 };
@@ -138,33 +132,29 @@ void Group::takeOutScratchChildren() {
     batch.build(sortedScratch_);
     takenScratch_.resize(sortedScratch_.size());
     auto& items = children_.items_;
-    // Looks each child up once, up to the place just above the last of the batch.
-    std::vector<std::ptrdiff_t>& scanned = batch.scanned;
-    scanned.clear();
-    const size_t head = children_.head_;
-    size_t end = head;
+    // The place just above the last of the batch.
+    size_t end = children_.head_;
     for (size_t left = sortedScratch_.size(); end < items.size() && left > 0; ++end) {
-        scanned.push_back(batch.find(items[end].get()));
-        if (scanned.back() >= 0) --left;
+        if (batch.find(items[end].get()) >= 0) --left;
     }
     auto take = [&](size_t at) {
-        const std::ptrdiff_t place = scanned[at - head];
+        const std::ptrdiff_t place = batch.find(items[at].get());
         if (place < 0) return false;
         takenScratch_[static_cast<size_t>(place)] = std::move(items[at]);
         return true;
     };
-    if (end - head <= items.size() - end) {
+    if (end - children_.head_ <= items.size() - end) {
         // Fewer below: they move up, and the gap at the bottom grows.
         size_t kept = end;
-        for (size_t at = end; at-- > head;) {
+        for (size_t at = end; at-- > children_.head_;) {
             if (!take(at) && --kept != at) items[kept] = std::move(items[at]);
         }
         children_.head_ = kept;
         closeGap();
         return;
     }
-    size_t kept = head;
-    for (size_t at = head; at < end; ++at) {
+    size_t kept = children_.head_;
+    for (size_t at = children_.head_; at < end; ++at) {
         if (!take(at) && kept++ != at) items[kept - 1] = std::move(items[at]);
     }
     items.erase(std::move(items.begin() + static_cast<long>(end), items.end(), items.begin() + static_cast<long>(kept)),
@@ -189,36 +179,23 @@ void Group::removeMany(const std::vector<DisplayObject*>& objects) {
 
 void Group::raiseToTop(const std::vector<DisplayObject*>& objects) {
     sortedScratch_.clear();
-    bool allChildren = true;
     for (DisplayObject* object : objects) {
-        if (object == nullptr) continue;
-        if (object->parent_ == this) {
-            sortedScratch_.push_back(object);
-        } else {
-            allChildren = false;
-        }
+        if (object != nullptr && object->parent_ == this) sortedScratch_.push_back(object);
     }
     // The raised children wait in takenScratch_, beside their places in
     // sortedScratch_; one named twice goes on top once, at its first place.
     const bool batched = !sortedScratch_.empty();
     if (batched) takeOutScratchChildren();
-    if (allChildren) {
-        // Their first places are their order on top.
-        children_.items_.insert(children_.items_.end(), std::make_move_iterator(takenScratch_.begin()),
-                                std::make_move_iterator(takenScratch_.end()));
-    } else {
-        // Those from elsewhere are inserted in turn among them.
-        for (DisplayObject* object : objects) {
-            if (object == nullptr) continue;
-            if (object->parent_ != this) {
-                insert(object->shared_from_this());
-                continue;
-            }
-            const std::ptrdiff_t place = batched ? batchIndex().find(object) : -1;
-            if (place < 0) continue;  // inserted above, already on top
-            std::shared_ptr<DisplayObject>& waiting = takenScratch_[static_cast<size_t>(place)];
-            if (waiting) children_.items_.push_back(std::move(waiting));
+    for (DisplayObject* object : objects) {
+        if (object == nullptr) continue;
+        if (object->parent_ != this) {
+            insert(object->shared_from_this());
+            continue;
         }
+        const std::ptrdiff_t place = batched ? batchIndex().find(object) : -1;
+        if (place < 0) continue;  // inserted above, already on top
+        std::shared_ptr<DisplayObject>& waiting = takenScratch_[static_cast<size_t>(place)];
+        if (waiting) children_.items_.push_back(std::move(waiting));
     }
     sortedScratch_.clear();
     takenScratch_.clear();
