@@ -619,12 +619,20 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, boo
     return stepRun(hot, i, count, run, first.relative);
 }
 
+// A steady run's loop does little per object besides waiting for the
+// object's line, so it asks further ahead than the entry loop (measured
+// best on 10,000 pooled rectangles among 16, 32, 48 and 64).
+constexpr size_t kSteadyPrefetchAhead = 32;
+
 // Writes a steady run's values from `i` on, until an object has left its
 // parent; answers where it stopped.
 template <easing::Progress::Form kForm, bool kRelative>
 size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, double share) {
     const easing::Progress progress{kForm, share};
     for (; i < end; ++i) {
+        if (i + kSteadyPrefetchAhead < end) {
+            __builtin_prefetch(lanes[i + kSteadyPrefetchAhead].display->frameValues(), 1);
+        }
         const VLTweenRunLane& lane = lanes[i];
         if (lane.display->parent() == nullptr) break;
         writeSlot(lane.slot, kRelative, easing::applyProgress(progress, lane.start, lane.change));
