@@ -715,8 +715,23 @@ const VLTransitionImproved::SteadyRun* VLTransitionImproved::steadyRunOf(size_t 
     return run.alive && slot < run.end ? &run : nullptr;
 }
 
+// Only the entry leaves: the run splits around it, and pieces too short to
+// keep are released whole. (Runs move in runs_, but a frame in progress
+// finds its place again by the entries' indexes.)
 void VLTransitionImproved::releaseSteadyRunOf(size_t slot) {
-    if (const SteadyRun* run = steadyRunOf(slot)) releaseSteadyRun(const_cast<SteadyRun&>(*run));
+    const SteadyRun* found = steadyRunOf(slot);
+    if (found == nullptr) return;
+    const size_t at = static_cast<size_t>(found - runs_.data());
+    SteadyRun after = runs_[at];
+    after.begin = slot + 1;
+    runs_[at].end = slot;
+    hot_[slot].timePassed = after.timePassed;
+    if (runs_[at].end - runs_[at].begin < kSteadyRunMin) releaseSteadyRun(runs_[at]);
+    if (after.end - after.begin < kSteadyRunMin) {
+        releaseSteadyRun(after);
+    } else {
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(at) + 1, after);
+    }
 }
 
 void VLTransitionImproved::releaseSteadyRuns() {

@@ -223,7 +223,7 @@ private:
         bool relative;
         bool alive;
     };
-    static constexpr size_t kSteadyRunMin = 4;  // shorter runs are not worth keeping
+    static constexpr size_t kSteadyRunMin = 16;  // shorter runs are not worth keeping
 
     void onFrame(const platform::FrameInfo& frame);
     // Steps entries from `i` up to `limit` (the next steady run) as before

@@ -537,7 +537,7 @@ TEST_F(VLTransitionImprovedRun, SteadyFramesAllocateNothing) {
 // A run of tweens made together moves down when tweens made before it end,
 // in a frame or between frames, and goes on as its record twins.
 TEST_F(VLTransitionImprovedRun, RunOfTweensMovesDownWhenEarlierTweensEnd) {
-    constexpr size_t kCount = 8;
+    constexpr size_t kCount = 24;
     VLTweenParams quick;
     quick.x = 5;
     quick.time = 50;
@@ -582,7 +582,10 @@ TEST_F(VLTransitionImprovedRun, RunOfTweensMovesDownWhenEarlierTweensEnd) {
 // or behind it; each tween goes on as its record twin on the general path,
 // and its time passed reads right.
 TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
-    constexpr int kCount = 8;
+    constexpr size_t kCount = 64;
+    // Which tweens the callbacks reach: one paused behind the frame's place,
+    // one paused and one cancelled ahead of it, one whose object is removed.
+    constexpr size_t kPausedBehind = 10, kPausedAhead = 20, kCancelled = 25, kRemoved = 40;
     auto stage = platform::Group::create();
     std::vector<std::shared_ptr<platform::Rect>> rects;
     std::vector<std::shared_ptr<VLTweenRecord>> records;
@@ -593,56 +596,58 @@ TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
     // These complete first in their frames, ahead of the run.
     VLTweenParams removes;
     removes.time = 50;
-    removes.onComplete = [&](VLTweenTarget&) { rects[6]->removeSelf(), tweens.cancel(recorded[6]); };
+    removes.onComplete = [&](VLTweenTarget&) { rects[kRemoved]->removeSelf(), tweens.cancel(recorded[kRemoved]); };
     tweens.to(std::make_shared<VLTweenRecord>(), removes);
     VLTweenParams before;
     before.time = 100;
     before.onComplete = [&](VLTweenTarget&) {
-        tweens.pause(shown[2]), tweens.pause(recorded[2]);
-        tweens.cancel(shown[5]), tweens.cancel(recorded[5]);
+        tweens.pause(shown[kPausedAhead]), tweens.pause(recorded[kPausedAhead]);
+        tweens.cancel(shown[kCancelled]), tweens.cancel(recorded[kCancelled]);
     };
     tweens.to(std::make_shared<VLTweenRecord>(), before);
-    for (int i = 0; i < kCount; ++i) {
+    const auto startOf = [](size_t i) { return 5.0 * static_cast<double>(i); };
+    const auto endOf = [](size_t i) { return 300 - 3.5 * static_cast<double>(i); };
+    for (size_t i = 0; i < kCount; ++i) {
         rects.push_back(platform::Rect::create(2, 2));
-        rects.back()->setPosition(10 * i, 0);
+        rects.back()->setPosition(startOf(i), 0);
         stage->insert(rects.back());
-        params.x = 300 - 7 * i;
+        params.x = endOf(i);
         shown.push_back(tweens.to(vl::VLDisplayTweenTarget::of(rects.back()), params));
     }
     double pausedAt = -1;
     VLTweenParams after;  // completes after the run stepped in its frame
     after.time = 200;
     after.onComplete = [&](VLTweenTarget&) {
-        tweens.pause(shown[1]);
+        tweens.pause(shown[kPausedBehind]);
         pausedAt = shown[0]->timePassed();
     };
     tweens.to(std::make_shared<VLTweenRecord>(), after);
-    for (int i = 0; i < kCount; ++i) {
+    for (size_t i = 0; i < kCount; ++i) {
         records.push_back(std::make_shared<VLTweenRecord>());
-        records.back()->set(TweenProperty::X, 10 * i);
-        params.x = 300 - 7 * i;
+        records.back()->set(TweenProperty::X, startOf(i));
+        params.x = endOf(i);
         recorded.push_back(tweens.to(records.back(), params));
     }
     testing::internal::CaptureStdout();
     runtime.advance(400);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Object Missing"), std::string::npos);
-    for (int i = 0; i < kCount; ++i) {
-        if (i == 1) continue;
+    for (size_t i = 0; i < kCount; ++i) {
+        if (i == kPausedBehind) continue;
         SCOPED_TRACE(i);
-        EXPECT_EQ(rects[static_cast<size_t>(i)]->x(), records[static_cast<size_t>(i)]->get(TweenProperty::X));
-        EXPECT_EQ(shown[static_cast<size_t>(i)]->canceled(), i == 5 || i == 6);
-        if (i != 5 && i != 6) {
-            EXPECT_EQ(shown[static_cast<size_t>(i)]->timePassed(), recorded[static_cast<size_t>(i)]->timePassed());
+        const bool ended = i == kCancelled || i == kRemoved;
+        EXPECT_EQ(rects[i]->x(), records[i]->get(TweenProperty::X));
+        EXPECT_EQ(shown[i]->canceled(), ended);
+        if (!ended) {
+            EXPECT_EQ(shown[i]->timePassed(), recorded[i]->timePassed());
         }
     }
     EXPECT_GE(pausedAt, 200);
-    EXPECT_EQ(shown[1]->timePassed(), pausedAt);
-    EXPECT_EQ(shown[2]->timePassed(), recorded[2]->timePassed());
-    EXPECT_LT(shown[2]->timePassed(), 200);
-    tweens.resume(shown[1]);
+    EXPECT_EQ(shown[kPausedBehind]->timePassed(), pausedAt);
+    EXPECT_LT(shown[kPausedAhead]->timePassed(), 200);
+    tweens.resume(shown[kPausedBehind]);
     runtime.advanceFrames(3);
-    EXPECT_DOUBLE_EQ(shown[1]->timePassed(), pausedAt + 3 * platform::Runtime::kFrameMs);
-    EXPECT_LT(rects[1]->x(), 300 - 7);
+    EXPECT_DOUBLE_EQ(shown[kPausedBehind]->timePassed(), pausedAt + 3 * platform::Runtime::kFrameMs);
+    EXPECT_LT(rects[kPausedBehind]->x(), records[kPausedBehind]->get(TweenProperty::X));
 }
 
 // Display tweens step on the engine's plain path (in runs of tweens made
@@ -653,7 +658,7 @@ TEST(VLTransitionImprovedPaths, PlainAndGeneralStepsAgreeBitForBit) {
         unsigned seed;
         int maxBatch;
     };
-    for (const Case& test : {Case{1234, 6}, Case{77, 40}}) {
+    for (const Case& test : {Case{1234, 6}, Case{77, 64}}) {
         SCOPED_TRACE(test.maxBatch);
         PairedTweens run(test.seed, test.maxBatch);
         size_t checked = 0;
