@@ -534,6 +534,27 @@ TEST_F(VLTransitionImprovedRun, SteadyFramesAllocateNothing) {
     EXPECT_EQ(tweens.liveCount(), 150u);
 }
 
+// Display tweens beside record twins with the same numbers, which step on
+// the engine's general path.
+struct TweenTwins {
+    std::shared_ptr<platform::Group> stage = platform::Group::create();
+    std::vector<std::shared_ptr<platform::Rect>> rects;
+    std::vector<std::shared_ptr<VLTweenRecord>> records;
+    std::vector<vl::VLTweenHandle> shown, recorded;
+
+    void show(VLTransitionImproved& tweens, double x, const VLTweenParams& params) {
+        rects.push_back(platform::Rect::create(2, 2));
+        rects.back()->setX(x);
+        stage->insert(rects.back());
+        shown.push_back(tweens.to(vl::VLDisplayTweenTarget::of(rects.back()), params));
+    }
+    void record(VLTransitionImproved& tweens, double x, const VLTweenParams& params) {
+        records.push_back(std::make_shared<VLTweenRecord>());
+        records.back()->set(TweenProperty::X, x);
+        recorded.push_back(tweens.to(records.back(), params));
+    }
+};
+
 // A run of tweens made together moves down when tweens made before it end,
 // in a frame or between frames, and goes on as its record twins.
 TEST_F(VLTransitionImprovedRun, RunOfTweensMovesDownWhenEarlierTweensEnd) {
@@ -545,34 +566,22 @@ TEST_F(VLTransitionImprovedRun, RunOfTweensMovesDownWhenEarlierTweensEnd) {
     VLTweenParams slow = quick;
     slow.time = 5000;
     auto cancelled = tweens.to(std::make_shared<VLTweenRecord>(), slow);  // cancelled between frames
-    auto stage = platform::Group::create();
-    std::vector<std::shared_ptr<platform::Rect>> rects;
-    std::vector<std::shared_ptr<VLTweenRecord>> records;
-    std::vector<vl::VLTweenHandle> shown, recorded;
+    TweenTwins twins;
     VLTweenParams params;
     params.time = 1000;
     params.transition = "outQuart";
     for (size_t i = 0; i < 2 * kCount; ++i) {
         const double x = 10.0 * static_cast<double>(i % kCount);
         params.x = 300 - x / 3;
-        if (i < kCount) {
-            rects.push_back(platform::Rect::create(2, 2));
-            rects.back()->setX(x);
-            stage->insert(rects.back());
-            shown.push_back(tweens.to(vl::VLDisplayTweenTarget::of(rects.back()), params));
-        } else {
-            records.push_back(std::make_shared<VLTweenRecord>());
-            records.back()->set(TweenProperty::X, x);
-            recorded.push_back(tweens.to(records.back(), params));
-        }
+        i < kCount ? twins.show(tweens, x, params) : twins.record(tweens, x, params);
     }
     runtime.advance(100);
     tweens.cancel(cancelled);
     runtime.advance(200);
     for (size_t i = 0; i < kCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(rects[i]->x(), records[i]->get(TweenProperty::X));
-        EXPECT_EQ(shown[i]->timePassed(), recorded[i]->timePassed());
+        EXPECT_EQ(twins.rects[i]->x(), twins.records[i]->get(TweenProperty::X));
+        EXPECT_EQ(twins.shown[i]->timePassed(), twins.recorded[i]->timePassed());
     }
     EXPECT_EQ(tweens.liveCount(), 2 * kCount);
 }
@@ -586,10 +595,8 @@ TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
     // Which tweens the callbacks reach: one paused behind the frame's place,
     // one paused and one cancelled ahead of it, one whose object is removed.
     constexpr size_t kPausedBehind = 10, kPausedAhead = 20, kCancelled = 25, kRemoved = 40;
-    auto stage = platform::Group::create();
-    std::vector<std::shared_ptr<platform::Rect>> rects;
-    std::vector<std::shared_ptr<VLTweenRecord>> records;
-    std::vector<vl::VLTweenHandle> shown, recorded;
+    TweenTwins twins;
+    auto& [stage, rects, records, shown, recorded] = twins;
     VLTweenParams params;
     params.time = 1000;
     params.transition = "inOutQuad";
@@ -608,11 +615,8 @@ TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
     const auto startOf = [](size_t i) { return 5.0 * static_cast<double>(i); };
     const auto endOf = [](size_t i) { return 300 - 3.5 * static_cast<double>(i); };
     for (size_t i = 0; i < kCount; ++i) {
-        rects.push_back(platform::Rect::create(2, 2));
-        rects.back()->setPosition(startOf(i), 0);
-        stage->insert(rects.back());
         params.x = endOf(i);
-        shown.push_back(tweens.to(vl::VLDisplayTweenTarget::of(rects.back()), params));
+        twins.show(tweens, startOf(i), params);
     }
     double pausedAt = -1;
     VLTweenParams after;  // completes after the run stepped in its frame
@@ -623,10 +627,8 @@ TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
     };
     tweens.to(std::make_shared<VLTweenRecord>(), after);
     for (size_t i = 0; i < kCount; ++i) {
-        records.push_back(std::make_shared<VLTweenRecord>());
-        records.back()->set(TweenProperty::X, startOf(i));
         params.x = endOf(i);
-        recorded.push_back(tweens.to(records.back(), params));
+        twins.record(tweens, startOf(i), params);
     }
     testing::internal::CaptureStdout();
     runtime.advance(400);
