@@ -214,8 +214,9 @@ private:
     // one power curve, the same time passed, delay and duration, running
     // plainly): the entries [begin, end). While it is alive the run keeps
     // their time passed, and a frame reads only their lanes' copies below,
-    // not the entries. Anything that may change one of its entries releases
-    // the run first, which writes the time passed back.
+    // not the entries. Anything that may change one of its entries takes
+    // that entry out first (the run splits around it), writing its time
+    // passed back; a frame that reaches the run's end releases it whole.
     struct SteadyRun {
         size_t begin, end;
         double timePassed, delay, time;
