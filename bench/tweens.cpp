@@ -58,10 +58,11 @@ struct DisplayTweens {
             params.x = 480 - i % 480;
             params.time = ownDurations ? kLongMs + i : kLongMs;
             params.transition = "inOutQuad";
-            engine.to(vl::VLDisplayTweenTarget::of(rect), params);
+            handles.push_back(engine.to(vl::VLDisplayTweenTarget::of(rect), params));
         }
         runtime.advanceFrames(2);
     }
+    std::vector<vl::VLTweenHandle> handles;
     void frame() { runtime.advanceFrames(1); }
 };
 
@@ -116,6 +117,28 @@ void DisplayTweensOwnDurationsBesideFloatLoop(benchmark::State& state) {
     state.counters["tweens"] = count;
 }
 BENCHMARK(DisplayTweensOwnDurationsBesideFloatLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same while the game pauses one tween and resumes the one paused the
+// frame before, every frame (for the record: tweens made together then step
+// apart from the paused one on).
+void DisplayTweensPausedOneAFrameBesideFloatLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    DisplayTweens ours(count);
+    FloatTweens baseline(count);
+    size_t next = 0;
+    bench::sideBySide(
+        state,
+        [&] {
+            const size_t paused = next;
+            next = (next + 7919) % ours.handles.size();  // spread over the whole list
+            ours.engine.resume(ours.handles[paused]);
+            ours.engine.pause(ours.handles[next]);
+            ours.frame();
+        },
+        [&] { baseline.frame(); });
+    state.counters["tweens"] = count;
+}
+BENCHMARK(DisplayTweensPausedOneAFrameBesideFloatLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // "ratio" is the cost of a frame of 100,000 tweens over one of 10,000.
 void DisplayTweens100kBeside10k(benchmark::State& state) {

@@ -111,6 +111,14 @@ const std::optional<double>& VLTweenParams::value(TweenProperty property) const 
 
 const VLTweenHot& VLTween::hot() const { return slot_ != kNotLive ? engine_->hot_[slot_] : parked_; }
 
+VLTweenHot& VLTween::hot() {
+    if (slot_ == kNotLive) return parked_;
+    engine_->releaseSteadyRunOf(slot_);
+    return engine_->hot_[slot_];
+}
+
+double VLTween::timePassed() const { return slot_ != kNotLive ? engine_->timePassedAt(slot_) : parked_.timePassed; }
+
 void VLTween::runStart() {
     hot().set(VLTweenHot::kPendingStart, false);
     TweenCallback start = std::move(onStart_);
@@ -193,12 +201,16 @@ VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime) : runtime
     live_.reserve(256);
     hot_.reserve(256);
     lanes_.reserve(512);
+    runs_.reserve(16);
+    runsScratch_.reserve(16);
+    foundRuns_.reserve(16);
     frameListener_ = runtime_.addEnterFrameListener([this](const platform::FrameInfo& frame) { onFrame(frame); });
 }
 
 VLTransitionImproved::~VLTransitionImproved() {
     runtime_.removeEnterFrameListener(frameListener_);
     // Handles that outlive the engine keep their last state.
+    releaseSteadyRuns();
     for (size_t i = 0; i < live_.size(); ++i) {
         live_[i]->parked_ = hot_[i];
         live_[i]->slot_ = VLTween::kNotLive;
@@ -319,6 +331,11 @@ void VLTransitionImproved::markCancelled(VLTween& tween) {
 // the others and moving their lanes down with them: one linear pass.
 void VLTransitionImproved::sweep() {
     if (firstCancelled_ == VLTween::kNotLive) return;
+    // No alive run holds a cancelled entry (cancelling released it): the
+    // runs behind the first one move down whole, their lanes with them.
+    std::erase_if(runs_, [](const SteadyRun& run) { return !run.alive; });
+    auto run = std::lower_bound(runs_.begin(), runs_.end(), firstCancelled_,
+                                [](const SteadyRun& each, size_t index) { return each.begin < index; });
     size_t kept = firstCancelled_;
     std::uint32_t laneOut = kept < hot_.size() ? hot_[kept].firstLane : static_cast<std::uint32_t>(lanes_.size());
     std::vector<VLTweenHandle> dropped;  // released last: their destructors may reach back into the engine
@@ -329,6 +346,12 @@ void VLTransitionImproved::sweep() {
             dropped.push_back(std::move(live_[i]));
             continue;
         }
+        if (run != runs_.end() && run->begin == i) {
+            run->end = kept + (run->end - run->begin);
+            run->begin = kept;
+            ++run;
+        }
+        if (!runs_.empty() && i < steadyLanes_.size()) steadyLanes_[kept] = steadyLanes_[i];
         VLTweenHot entry = hot_[i];
         std::copy_n(lanes_.begin() + entry.firstLane, entry.laneCount, lanes_.begin() + laneOut);
         entry.firstLane = laneOut;
@@ -353,12 +376,14 @@ void VLTransitionImproved::resume(const VLTweenHandle& handle) {
 }
 
 void VLTransitionImproved::pauseAll() {
+    releaseSteadyRuns();
     for (VLTweenHot& entry : hot_) {
         if (!entry.has(VLTweenHot::kCanceled)) entry.set(VLTweenHot::kActive, false);
     }
 }
 
 void VLTransitionImproved::resumeAll() {
+    releaseSteadyRuns();
     for (VLTweenHot& entry : hot_) {
         if (!entry.has(VLTweenHot::kCanceled)) entry.set(VLTweenHot::kActive, true);
     }
@@ -534,7 +559,9 @@ enum class PlainStep : std::uint8_t { kStepped, kRunFromHere, kNotPlain };
     if (!(elapsed > 0) || elapsed >= time) return PlainStep::kNotPlain;
     const std::uint8_t curve = entry.easing;
     if (entry.laneCount == 1) {  // most tweens move one property
-        if (entry.has(VLTweenHot::kRunHint) && next != nullptr && PlainRun::of(entry).matches(*next)) {
+        // A bounce may have turned the curve into one without a shared part.
+        if (entry.has(VLTweenHot::kRunHint) && sharesProgress(curve) && next != nullptr &&
+            PlainRun::of(entry).matches(*next)) {
             return PlainStep::kRunFromHere;
         }
         entry.timePassed = timePassed;
@@ -592,7 +619,156 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, boo
     return stepRun(hot, i, count, run, first.relative);
 }
 
+// A steady run's loop does little per object besides waiting for the
+// object's line, so it asks further ahead than the entry loop (measured
+// best on 10,000 pooled rectangles among 16, 32, 48 and 64).
+constexpr size_t kSteadyPrefetchAhead = 32;
+
+// Writes a steady run's values from `i` on, until an object has left its
+// parent; answers where it stopped.
+template <easing::Progress::Form kForm, bool kRelative>
+size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, double share) {
+    const easing::Progress progress{kForm, share};
+    for (; i < end; ++i) {
+        if (i + kSteadyPrefetchAhead < end) {
+            __builtin_prefetch(lanes[i + kSteadyPrefetchAhead].display->frameValues(), 1);
+        }
+        const VLTweenRunLane& lane = lanes[i];
+        if (lane.display->parent() == nullptr) break;
+        writeSlot(lane.slot, kRelative, easing::applyProgress(progress, lane.start, lane.change));
+    }
+    return i;
+}
+
+template <bool kRelative>
+size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, const easing::Progress& progress) {
+    switch (progress.form) {
+        case easing::Progress::kWhole:
+            return writeSteadyLanes<easing::Progress::kWhole, kRelative>(lanes, i, end, progress.share);
+        case easing::Progress::kFirstHalf:
+            return writeSteadyLanes<easing::Progress::kFirstHalf, kRelative>(lanes, i, end, progress.share);
+        default: return writeSteadyLanes<easing::Progress::kSecondHalf, kRelative>(lanes, i, end, progress.share);
+    }
+}
+
 }  // namespace
+
+size_t VLTransitionImproved::stepEntries(size_t i, size_t limit, double frameTime, double sinceLastFrame) {
+    while (i < limit) {
+        // Plain steps call nothing, so the arrays stay where they are until
+        // the next stepTween(), whose callbacks may grow them.
+        VLTweenHot* const hot = hot_.data();
+        const VLTweenLane* const lanes = lanes_.data();
+        PlainStep step = PlainStep::kStepped;
+        for (; i < limit; ++i) {
+            prefetchAhead(hot, i, limit);
+            const VLTweenHot* const next = i + 1 < limit ? &hot[i + 1] : nullptr;
+            step = stepPlainly(hot[i], next, lanes, sinceLastFrame);
+            if (step != PlainStep::kStepped) break;
+        }
+        if (i >= limit) break;
+        if (step == PlainStep::kRunFromHere) {
+            const size_t end = stepRunFrom(hot, i, limit, sinceLastFrame);
+            if (end - i >= kSteadyRunMin) foundRuns_.emplace_back(i, end);
+            i = end;
+        } else {
+            stepTween(i++, frameTime);
+        }
+    }
+    return i;
+}
+
+size_t VLTransitionImproved::stepSteadyRun(SteadyRun& run, double sinceLastFrame) {
+    const double timePassed = run.timePassed + sinceLastFrame;
+    const double elapsed = timePassed - run.delay;
+    if (!(elapsed > 0) || elapsed >= run.time) {  // its end (or a start) is due: each entry on its own
+        releaseSteadyRun(run);
+        return run.begin;
+    }
+    const easing::Progress progress = easing::progressOf(run.easing, elapsed, run.time);
+    const VLTweenRunLane* lanes = steadyLanes_.data();
+    const size_t stopped = run.relative ? writeSteadyLanes<true>(lanes, run.begin, run.end, progress)
+                                        : writeSteadyLanes<false>(lanes, run.begin, run.end, progress);
+    if (stopped == run.end) {
+        run.timePassed = timePassed;
+        return run.end;
+    }
+    // An object left its parent: the entries before it are stepped, the
+    // rest go on one by one from it.
+    for (size_t i = run.begin; i < stopped; ++i) hot_[i].timePassed = timePassed;
+    run.begin = stopped;
+    releaseSteadyRun(run);
+    return stopped;
+}
+
+void VLTransitionImproved::releaseSteadyRun(SteadyRun& run) {
+    if (!run.alive) return;
+    for (size_t i = run.begin; i < run.end; ++i) hot_[i].timePassed = run.timePassed;
+    run.alive = false;
+}
+
+const VLTransitionImproved::SteadyRun* VLTransitionImproved::steadyRunOf(size_t slot) const {
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), slot,
+                                  [](size_t index, const SteadyRun& run) { return index < run.begin; });
+    if (after == runs_.begin()) return nullptr;
+    const SteadyRun& run = *(after - 1);
+    return run.alive && slot < run.end ? &run : nullptr;
+}
+
+// Only the entry leaves: the run splits around it, and pieces too short to
+// keep are released whole. (Runs move in runs_, but a frame in progress
+// finds its place again by the entries' indexes.)
+void VLTransitionImproved::releaseSteadyRunOf(size_t slot) {
+    const SteadyRun* found = steadyRunOf(slot);
+    if (found == nullptr) return;
+    const size_t at = static_cast<size_t>(found - runs_.data());
+    SteadyRun after = runs_[at];
+    after.begin = slot + 1;
+    runs_[at].end = slot;
+    hot_[slot].timePassed = after.timePassed;
+    if (runs_[at].end - runs_[at].begin < kSteadyRunMin) releaseSteadyRun(runs_[at]);
+    if (after.end - after.begin < kSteadyRunMin) {
+        releaseSteadyRun(after);
+    } else {
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(at) + 1, after);
+    }
+}
+
+void VLTransitionImproved::releaseSteadyRuns() {
+    for (SteadyRun& run : runs_) releaseSteadyRun(run);
+}
+
+double VLTransitionImproved::timePassedAt(size_t slot) const {
+    const SteadyRun* run = steadyRunOf(slot);
+    return run != nullptr ? run->timePassed : hot_[slot].timePassed;
+}
+
+void VLTransitionImproved::adoptSteadyRuns() {
+    std::erase_if(runs_, [](const SteadyRun& run) { return !run.alive; });
+    if (foundRuns_.empty()) return;
+    if (steadyLanes_.size() < hot_.size()) steadyLanes_.resize(hot_.size());
+    runsScratch_.clear();
+    auto kept = runs_.begin();
+    for (const auto& [begin, found] : foundRuns_) {
+        // Still alike at the frame's end, the first entry included.
+        const VLTweenHot& first = hot_[begin];
+        if (!first.isPlain() || first.laneCount != 1 || !sharesProgress(first.easing)) continue;
+        const PlainRun alike = PlainRun::of(first);
+        size_t end = begin + 1;
+        while (end < found && alike.matches(hot_[end])) ++end;
+        if (end - begin < kSteadyRunMin) continue;
+        for (size_t i = begin; i < end; ++i) {
+            const VLTweenHot& entry = hot_[i];
+            steadyLanes_[i] = VLTweenRunLane{entry.start, entry.change, entry.slot, entry.display};
+        }
+        for (; kept != runs_.end() && kept->begin < begin; ++kept) runsScratch_.push_back(*kept);
+        runsScratch_.push_back(
+            SteadyRun{begin, end, first.timePassed, first.delay, first.time, first.easing, first.relative, true});
+    }
+    runsScratch_.insert(runsScratch_.end(), kept, runs_.end());
+    runs_.swap(runsScratch_);
+    foundRuns_.clear();
+}
 
 void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     ++deferSweep_;
@@ -601,28 +777,16 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     // of them would compute from its own previous frame time.
     const double sinceLastFrame = frameTime - lastFrameTime_;
     // Tweens started during this frame wait for the next one, as new frame
-    // listeners do.
+    // listeners do. Callbacks may release runs but add or move none.
     const size_t count = hot_.size();
     size_t i = 0;
+    size_t r = 0;
     while (i < count) {
-        // Plain steps call nothing, so the arrays stay where they are until
-        // the next stepTween(), whose callbacks may grow them.
-        VLTweenHot* const hot = hot_.data();
-        const VLTweenLane* const lanes = lanes_.data();
-        PlainStep step = PlainStep::kStepped;
-        for (; i < count; ++i) {
-            prefetchAhead(hot, i, count);
-            const VLTweenHot* const next = i + 1 < count ? &hot[i + 1] : nullptr;
-            step = stepPlainly(hot[i], next, lanes, sinceLastFrame);
-            if (step != PlainStep::kStepped) break;
-        }
-        if (i >= count) break;
-        if (step == PlainStep::kRunFromHere) {
-            i = stepRunFrom(hot, i, count, sinceLastFrame);
-        } else {
-            stepTween(i++, frameTime);
-        }
+        while (r < runs_.size() && (!runs_[r].alive || runs_[r].end <= i)) ++r;
+        const size_t limit = r < runs_.size() ? runs_[r].begin : count;
+        i = i < limit ? stepEntries(i, limit, frameTime, sinceLastFrame) : stepSteadyRun(runs_[r], sinceLastFrame);
     }
+    adoptSteadyRuns();
     lastFrameTime_ = frameTime;
     if (--deferSweep_ == 0) sweep();
 }

@@ -121,6 +121,14 @@ struct VLTweenLane {
     double* slot;
 };
 
+// What a frame of a steady run of the engine (see below) reads of each of
+// its tweens: the first lane's numbers and the object, half an entry.
+struct VLTweenRunLane {
+    double start, change;
+    double* slot;
+    const platform::DisplayObject* display;
+};
+
 // The handle of one tween. Callers keep it to pause, resume or cancel.
 class VLTween : public std::enable_shared_from_this<VLTween> {
 public:
@@ -134,7 +142,7 @@ public:
     const Track& track(TweenProperty property) const { return tracks_[static_cast<size_t>(property)]; }
     bool isActive() const { return hot().has(VLTweenHot::kActive); }
     bool canceled() const { return hot().has(VLTweenHot::kCanceled); }
-    double timePassed() const { return hot().timePassed; }
+    double timePassed() const;
     double time() const { return hot().time; }
     double delay() const { return hot().delay; }
     int loopCount() const { return loopsLeft_; }
@@ -147,8 +155,11 @@ private:
     static constexpr size_t kNotLive = static_cast<size_t>(-1);
 
     // The tween's entry in the engine while it is live, its last state after.
+    // The entry of a tween in one of the engine's steady runs may hold an
+    // old time passed (the run keeps it); the writable one gets it back and
+    // leaves the run, since the caller may change the entry.
     const VLTweenHot& hot() const;
-    VLTweenHot& hot() { return const_cast<VLTweenHot&>(static_cast<const VLTween*>(this)->hot()); }
+    VLTweenHot& hot();
     void runStart();
     void fireFractions(double reached);
     void complete(VLTransitionImproved& engine);
@@ -199,7 +210,37 @@ public:
 
 private:
     friend class VLTween;
+    // Tweens made together that stay alike from frame to frame (one lane,
+    // one power curve, the same time passed, delay and duration, running
+    // plainly): the entries [begin, end). While it is alive the run keeps
+    // their time passed, and a frame reads only their lanes' copies below,
+    // not the entries. Anything that may change one of its entries takes
+    // that entry out first (the run splits around it), writing its time
+    // passed back; a frame that reaches the run's end releases it whole.
+    struct SteadyRun {
+        size_t begin, end;
+        double timePassed, delay, time;
+        std::uint8_t easing;
+        bool relative;
+        bool alive;
+    };
+    static constexpr size_t kSteadyRunMin = 16;  // shorter runs are not worth keeping
+
     void onFrame(const platform::FrameInfo& frame);
+    // Steps entries from `i` up to `limit` (the next steady run) as before
+    // steady runs: each entry read and written.
+    size_t stepEntries(size_t i, size_t limit, double frameTime, double sinceLastFrame);
+    // Answers the index the frame goes on from: the run's end, or where it
+    // stopped and was released.
+    size_t stepSteadyRun(SteadyRun& run, double sinceLastFrame);
+    // Keeps the runs a frame found (checked again: callbacks may have
+    // changed their entries since) and drops released ones.
+    void adoptSteadyRuns();
+    void releaseSteadyRun(SteadyRun& run);
+    void releaseSteadyRunOf(size_t slot);
+    void releaseSteadyRuns();
+    const SteadyRun* steadyRunOf(size_t slot) const;
+    double timePassedAt(size_t slot) const;
     void stepTween(size_t slot, double frameTime);
     // The hot entry's copy of its first lane, after the lanes changed.
     void copyFirstLane(VLTweenHot& entry) const;
@@ -215,6 +256,10 @@ private:
     std::vector<VLTweenHandle> live_;
     std::vector<VLTweenHot> hot_;
     std::vector<VLTweenLane> lanes_;
+    std::vector<SteadyRun> runs_;         // by begin, disjoint; released ones until the next frame's end
+    std::vector<SteadyRun> runsScratch_;  // for merging found runs in
+    std::vector<VLTweenRunLane> steadyLanes_;  // at the entries' indexes; valid inside alive runs
+    std::vector<std::pair<size_t, size_t>> foundRuns_;  // [begin, end) found during a frame
     // Every entry a frame stepped (paused ones too) is at this time; entries
     // made since carry kOwnClock.
     double lastFrameTime_ = 0;

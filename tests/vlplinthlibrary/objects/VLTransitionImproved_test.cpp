@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
@@ -39,8 +40,11 @@ struct VLTransitionImprovedRun : ::testing::Test {
 
 // Paired tweens (a display object and a record with the same values) under a
 // random schedule of creations, pauses, resumes and cancels, some between
-// frames and some from callbacks during a frame.
+// frames and some from callbacks during a frame. Long batches make runs of
+// alike tweens that stay alike over many frames.
 struct PairedTweens {
+    PairedTweens(unsigned seed, int maxBatch) : random(seed), maxBatch(maxBatch) {}
+
     platform::Runtime runtime;
     vl::VLTransitionImproved engine{runtime};
     std::shared_ptr<platform::Group> stage = platform::Group::create();
@@ -51,7 +55,8 @@ struct PairedTweens {
         double time = 0, delay = 0;
     };
     std::vector<Pair> pairs;
-    std::mt19937 random{1234};
+    std::mt19937 random;
+    int maxBatch;
 
     int pick(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 
@@ -65,12 +70,13 @@ struct PairedTweens {
         static const double kDelays[] = {0, 0, 50, 400};
         vl::VLTweenParams params;
         params.transition = kCurves[pick(10)];
+        if (pick(4) == 0) params.transitionBounce = kCurves[pick(10)];  // maybe no power curve on the way back
         const double time = kTimes[pick(6)], delay = kDelays[pick(4)];
         params.loopCount = pick(3);
         params.loopDirection = pick(2) == 0 ? "forward" : "bounce";
         const bool turns = pick(2) == 0, scales = pick(3) == 0;
         const size_t first = pairs.size();
-        const int batch = 1 + pick(6);
+        const int batch = 1 + pick(maxBatch);
         for (int n = 0; n < batch; ++n) {
             Pair pair;
             pair.rect = platform::Rect::create(2, 2);
@@ -88,7 +94,8 @@ struct PairedTweens {
             params.x = pick(480);
             params.rotation = turns ? std::optional<double>(pick(360) - 180.5) : std::nullopt;
             params.xScale = scales ? std::optional<double>(0.25 * pick(9)) : std::nullopt;
-            params.onLoop = pick(8) == 0 ? [this](vl::VLTweenTarget&) { start(); } : vl::TweenCallback{};
+            const bool startsMore = n == 0 && pick(8) == 0;  // one per batch, so the count stays bounded
+            params.onLoop = startsMore ? [this](vl::VLTweenTarget&) { start(); } : vl::TweenCallback{};
             pair.shown = engine.to(vl::VLDisplayTweenTarget::of(pair.rect), params);
             pairs.push_back(std::move(pair));
         }
@@ -106,7 +113,9 @@ struct PairedTweens {
 
     void act() {
         if (pairs.empty() || pick(3) == 0) return start();
-        Pair& pair = pairs[static_cast<size_t>(pick(static_cast<int>(pairs.size())))];
+        // Mostly recent pairs, which are more likely still running.
+        const int recent = std::min(static_cast<int>(pairs.size()), pick(2) == 0 ? 64 : 1 << 30);
+        Pair& pair = pairs[pairs.size() - 1 - static_cast<size_t>(pick(recent))];
         switch (pick(5)) {
             case 0: engine.pause(pair.shown), engine.pause(pair.recorded); break;
             case 1: engine.resume(pair.shown), engine.resume(pair.recorded); break;
@@ -509,36 +518,170 @@ TEST_F(VLTransitionImprovedRun, SteadyFramesAllocateNothing) {
         tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
         tweens.to(std::make_shared<VLTweenRecord>(), params);
     }
+    for (int i = 0; i < 50; ++i) {  // made together: they step as one run
+        auto rect = platform::Rect::create(2, 2);
+        stage->insert(rect);
+        VLTweenParams params;
+        params.x = i;
+        params.time = 10000;
+        params.transition = "outCubic";
+        tweens.to(vl::VLDisplayTweenTarget::of(rect), params);
+    }
     runtime.advanceFrames(2);
     const long before = testsupport::allocations();
     runtime.advanceFrames(30);
     EXPECT_EQ(testsupport::allocations() - before, 0);
-    EXPECT_EQ(tweens.liveCount(), 100u);
+    EXPECT_EQ(tweens.liveCount(), 150u);
+}
+
+// Display tweens beside record twins with the same numbers, which step on
+// the engine's general path.
+struct TweenTwins {
+    std::shared_ptr<platform::Group> stage = platform::Group::create();
+    std::vector<std::shared_ptr<platform::Rect>> rects;
+    std::vector<std::shared_ptr<VLTweenRecord>> records;
+    std::vector<vl::VLTweenHandle> shown, recorded;
+
+    void show(VLTransitionImproved& tweens, double x, const VLTweenParams& params) {
+        rects.push_back(platform::Rect::create(2, 2));
+        rects.back()->setX(x);
+        stage->insert(rects.back());
+        shown.push_back(tweens.to(vl::VLDisplayTweenTarget::of(rects.back()), params));
+    }
+    void record(VLTransitionImproved& tweens, double x, const VLTweenParams& params) {
+        records.push_back(std::make_shared<VLTweenRecord>());
+        records.back()->set(TweenProperty::X, x);
+        recorded.push_back(tweens.to(records.back(), params));
+    }
+};
+
+// A run of tweens made together moves down when tweens made before it end,
+// in a frame or between frames, and goes on as its record twins.
+TEST_F(VLTransitionImprovedRun, RunOfTweensMovesDownWhenEarlierTweensEnd) {
+    constexpr size_t kCount = 24;
+    VLTweenParams quick;
+    quick.x = 5;
+    quick.time = 50;
+    tweens.to(object, quick);  // ends by itself in a frame
+    VLTweenParams slow = quick;
+    slow.time = 5000;
+    auto cancelled = tweens.to(std::make_shared<VLTweenRecord>(), slow);  // cancelled between frames
+    TweenTwins twins;
+    VLTweenParams params;
+    params.time = 1000;
+    params.transition = "outQuart";
+    for (size_t i = 0; i < 2 * kCount; ++i) {
+        const double x = 10.0 * static_cast<double>(i % kCount);
+        params.x = 300 - x / 3;
+        i < kCount ? twins.show(tweens, x, params) : twins.record(tweens, x, params);
+    }
+    runtime.advance(100);
+    tweens.cancel(cancelled);
+    runtime.advance(200);
+    for (size_t i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(twins.rects[i]->x(), twins.records[i]->get(TweenProperty::X));
+        EXPECT_EQ(twins.shown[i]->timePassed(), twins.recorded[i]->timePassed());
+    }
+    EXPECT_EQ(tweens.liveCount(), 2 * kCount);
+}
+
+// Tweens made together step as one run from frame to frame. Callbacks during
+// a frame pause, cancel or remove some of them, ahead of the frame's place
+// or behind it; each tween goes on as its record twin on the general path,
+// and its time passed reads right.
+TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
+    constexpr size_t kCount = 64;
+    // Which tweens the callbacks reach: one paused behind the frame's place,
+    // one paused and one cancelled ahead of it, one whose object is removed.
+    constexpr size_t kPausedBehind = 10, kPausedAhead = 20, kCancelled = 25, kRemoved = 40;
+    TweenTwins twins;
+    auto& [stage, rects, records, shown, recorded] = twins;
+    VLTweenParams params;
+    params.time = 1000;
+    params.transition = "inOutQuad";
+    // These complete first in their frames, ahead of the run.
+    VLTweenParams removes;
+    removes.time = 50;
+    removes.onComplete = [&](VLTweenTarget&) { rects[kRemoved]->removeSelf(), tweens.cancel(recorded[kRemoved]); };
+    tweens.to(std::make_shared<VLTweenRecord>(), removes);
+    VLTweenParams before;
+    before.time = 100;
+    before.onComplete = [&](VLTweenTarget&) {
+        tweens.pause(shown[kPausedAhead]), tweens.pause(recorded[kPausedAhead]);
+        tweens.cancel(shown[kCancelled]), tweens.cancel(recorded[kCancelled]);
+    };
+    tweens.to(std::make_shared<VLTweenRecord>(), before);
+    const auto startOf = [](size_t i) { return 5.0 * static_cast<double>(i); };
+    const auto endOf = [](size_t i) { return 300 - 3.5 * static_cast<double>(i); };
+    for (size_t i = 0; i < kCount; ++i) {
+        params.x = endOf(i);
+        twins.show(tweens, startOf(i), params);
+    }
+    double pausedAt = -1;
+    VLTweenParams after;  // completes after the run stepped in its frame
+    after.time = 200;
+    after.onComplete = [&](VLTweenTarget&) {
+        tweens.pause(shown[kPausedBehind]);
+        pausedAt = shown[0]->timePassed();
+    };
+    tweens.to(std::make_shared<VLTweenRecord>(), after);
+    for (size_t i = 0; i < kCount; ++i) {
+        params.x = endOf(i);
+        twins.record(tweens, startOf(i), params);
+    }
+    testing::internal::CaptureStdout();
+    runtime.advance(400);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Object Missing"), std::string::npos);
+    for (size_t i = 0; i < kCount; ++i) {
+        if (i == kPausedBehind) continue;
+        SCOPED_TRACE(i);
+        const bool ended = i == kCancelled || i == kRemoved;
+        EXPECT_EQ(rects[i]->x(), records[i]->get(TweenProperty::X));
+        EXPECT_EQ(shown[i]->canceled(), ended);
+        if (!ended) {
+            EXPECT_EQ(shown[i]->timePassed(), recorded[i]->timePassed());
+        }
+    }
+    EXPECT_GE(pausedAt, 200);
+    EXPECT_EQ(shown[kPausedBehind]->timePassed(), pausedAt);
+    EXPECT_LT(shown[kPausedAhead]->timePassed(), 200);
+    tweens.resume(shown[kPausedBehind]);
+    runtime.advanceFrames(3);
+    EXPECT_DOUBLE_EQ(shown[kPausedBehind]->timePassed(), pausedAt + 3 * platform::Runtime::kFrameMs);
+    EXPECT_LT(rects[kPausedBehind]->x(), records[kPausedBehind]->get(TweenProperty::X));
 }
 
 // Display tweens step on the engine's plain path (in runs of tweens made
 // together), records on its general one; both must give the same numbers
 // bit for bit, and the same time passed, whatever happens between frames.
 TEST(VLTransitionImprovedPaths, PlainAndGeneralStepsAgreeBitForBit) {
-    PairedTweens run;
-    testing::internal::CaptureStdout();  // removed objects' warnings
-    size_t checked = 0;
-    for (int frame = 0; frame < 900; ++frame) {
-        run.step();
-        for (const PairedTweens::Pair& pair : run.pairs) {
-            const VLTweenRecord& record = *pair.record;
-            ASSERT_EQ(pair.rect->x(), record.get(TweenProperty::X)) << "frame " << frame;
-            ASSERT_EQ(pair.rect->rotation(), record.get(TweenProperty::Rotation)) << "frame " << frame;
-            ASSERT_EQ(pair.rect->xScale(), record.get(TweenProperty::XScale)) << "frame " << frame;
-            if (!pair.shown->canceled()) {
-                ASSERT_EQ(pair.shown->timePassed(), pair.recorded->timePassed()) << "frame " << frame;
-                ++checked;
+    struct Case {
+        unsigned seed;
+        int maxBatch;
+    };
+    for (const Case& test : {Case{1234, 6}, Case{77, 64}}) {
+        SCOPED_TRACE(test.maxBatch);
+        PairedTweens run(test.seed, test.maxBatch);
+        size_t checked = 0;
+        for (int frame = 0; frame < 900; ++frame) {
+            testing::internal::CaptureStdout();  // removed objects' warnings
+            run.step();
+            testing::internal::GetCapturedStdout();
+            for (const PairedTweens::Pair& pair : run.pairs) {
+                const VLTweenRecord& record = *pair.record;
+                ASSERT_EQ(pair.rect->x(), record.get(TweenProperty::X)) << "frame " << frame;
+                ASSERT_EQ(pair.rect->rotation(), record.get(TweenProperty::Rotation)) << "frame " << frame;
+                ASSERT_EQ(pair.rect->xScale(), record.get(TweenProperty::XScale)) << "frame " << frame;
+                if (!pair.shown->canceled()) {
+                    ASSERT_EQ(pair.shown->timePassed(), pair.recorded->timePassed()) << "frame " << frame;
+                    ++checked;
+                }
             }
         }
+        EXPECT_GT(run.engine.liveCount(), 100u);
+        EXPECT_GT(checked, 100000u);
     }
-    testing::internal::GetCapturedStdout();
-    EXPECT_GT(run.engine.liveCount(), 100u);
-    EXPECT_GT(checked, 100000u);
 }
 
 // A tween's time runs from when it was made (between frames or from a
