@@ -263,6 +263,7 @@ struct ParticleNumbers {
 };
 
 // What a slot holds besides its numbers: its object, type and listeners.
+// A free slot keeps its last type and emitter name for the next particle.
 struct ParticleSlot {
     bool alive = false;
     bool isPhysicsParticle = false;
@@ -411,6 +412,8 @@ private:
     void makeParticle(VLParticleEmitter& emitter, const EmissionPoint& point,
                       const std::shared_ptr<ParticleType>& shared, double radius, double time);
     int takeSlot();
+    // Fetches what the birth in the next free slot will touch.
+    void prefetchNextBirth() const;
     void releaseSlot(int slot);
     // The slot's object for this birth, or null when the type has nothing to show.
     platform::DisplayObject* makeDisplayObject(ParticleSlot& particle, ParticleType& type, platform::Group& parent,

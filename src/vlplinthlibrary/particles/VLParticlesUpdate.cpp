@@ -645,6 +645,22 @@ int VLParticles::takeSlot() {
     return slot;
 }
 
+// Births come in runs, and each touches its slot's record and image, cold
+// since the slot's last particle was made: while one is made, those of the
+// next free slot (in the same word of the set) are on their way.
+void VLParticles::prefetchNextBirth() const {
+    const size_t word = freeHint_ / 64;
+    if (word >= freeSlots_.size() || freeSlots_[word] == 0) return;
+    const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(freeSlots_[word]));
+    if (next >= particles_.size()) return;
+    const auto* slot = reinterpret_cast<const char*>(&particles_[next]);
+    for (size_t at = 0; at < sizeof(ParticleSlot); at += 64) __builtin_prefetch(slot + at, 1);
+    if (const auto* image = static_cast<const ParticleImage*>(numbers_.ownImage[next])) {  // the engine's own class
+        const auto* bytes = reinterpret_cast<const char*>(image);
+        for (size_t at = 0; at < sizeof(ParticleImage); at += 64) __builtin_prefetch(bytes + at, 1);
+    }
+}
+
 void VLParticles::releaseSlot(int slot) {
     const auto index = static_cast<size_t>(slot) - 1;
     freeSlots_[index / 64] |= std::uint64_t{1} << (index % 64);
@@ -796,6 +812,7 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     const int slot = takeSlot();
     const size_t i = static_cast<size_t>(slot) - 1;
     ParticleSlot& particle = particles_[i];
+    prefetchNextBirth();
 
     double px = point.x, py = point.y, base = point.rotation;
     if (emitter.Shape && !emitter.Shape->Segments.empty()) placeOnShape(emitter, point, px, py, base);
@@ -872,8 +889,9 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     numbers_.motion[i].fadeOutTime = time + type.fadeOutDelay;
     numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
     numbers_.motion[i].parent = nullptr;  // read at the first edge check
-    particle.PType = shared;
-    particle.emitterName = emitter.sharedName_;
+    // Mostly the same as the slot's last particle's: their counts are left alone.
+    if (particle.PType != shared) particle.PType = shared;
+    if (particle.emitterName != emitter.sharedName_) particle.emitterName = emitter.sharedName_;
     particle.carriesListener = emitter.hasListener();
     particle.currFXField = 0;
 

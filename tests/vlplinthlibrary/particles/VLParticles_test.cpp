@@ -553,6 +553,30 @@ TEST_F(VLParticles, DetachingAndDeletingTypesLeaveTheEmitters) {
     EXPECT_DOUBLE_EQ(group->soundDelay, 0);
 }
 
+TEST_F(VLParticles, ADeletedTypeIsLetGoByLiveParticlesAndFreeSlotsAlike) {
+    // Slots freed by deaths keep their last type for the next particle; a
+    // deletion must still free the record, also with other types about.
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(60, 100000, properties);
+    engine.CreateParticleType("other", sparks());
+    engine.AttachParticleType("e", "other", 30, 100000, 0);
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 20; ++i) update(16);
+    ASSERT_GT(engine.CountParticles(), 0);
+    const std::weak_ptr<vl::ParticleType> deleted = engine.GetParticleType("t");
+    engine.DeleteParticleType("t");
+    EXPECT_TRUE(deleted.expired());
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        if (const Particle* particle = engine.GetParticle(slot)) {
+            EXPECT_EQ(particle->typeName(), "other");
+        }
+    }
+    for (int i = 0; i < 20; ++i) update(16);
+    EXPECT_GT(engine.CountParticles(), 0) << "the other type goes on in the freed slots";
+}
+
 TEST_F(VLParticles, SpriteSetsWithoutAFacilityPrintTheNoticeAndSpendTheirParticles) {
     ParticleProperties properties;
     properties.SpriteSet = std::make_shared<int>(1);
