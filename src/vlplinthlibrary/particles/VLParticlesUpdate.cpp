@@ -470,9 +470,66 @@ void VLParticles::leaveArea(const Columns& c, size_t i, const ParticleType& type
     }
 }
 
+namespace {
+
+// Where a plain run stopped, and what of the particle there is left to do.
+struct PlainRunStop {
+    enum Left { Everything, EdgesOn, Dying, Nothing } left = Nothing;
+    size_t at = 0;
+    double lastX = 0, lastY = 0;
+};
+
+// The common case of a one-pass update without a call: live plain particles
+// of the type whose steps are given, moving plainly, untinted, with their own
+// images in the settled group of `run`, which only translates. It stops at
+// the first particle that needs more (before touching it), that left the
+// draw area (after its move and fade) or that dies (when it is all done).
+// Nothing here calls out, so the steps' numbers stay in registers: they are
+// copied, as the writes to the records and images might otherwise reach them.
+[[gnu::noinline]] PlainRunStop stepPlainRun(const Columns& c, size_t i, size_t count, const TypeSteps& given,
+                                            const EdgeRun& run, double time, double step, size_t hotOffset,
+                                            int& rendered) {
+    const TypeSteps steps = given;
+    const std::uintptr_t settled = run.settled;
+    const double tx = run.transform.tx, ty = run.transform.ty;
+    const double left = steps.area[0], top = steps.area[1], right = steps.area[2], bottom = steps.area[3];
+    int seen = 0;
+    PlainRunStop stop;
+    for (; i < count; ++i) {
+        fetchImageAhead(c, i, count, hotOffset);
+        if (!c.live[i]) continue;
+        platform::DisplayObject* image = c.ownImage[i];
+        if (c.live[i] != kLivePlain || c.motion[i].type != steps.type || image == nullptr ||
+            reinterpret_cast<std::uintptr_t>(c.motion[i].parent) != settled) [[unlikely]] {
+            stop.left = PlainRunStop::Everything;
+            break;
+        }
+        ++seen;
+        double lastX, lastY;
+        movePlainly(c, i, steps, time, step, lastX, lastY);
+        fade(c, i, steps, time, step);
+        const double x = c.motion[i].x + tx, y = c.motion[i].y + ty;
+        if ((x < left) | (x > right) | (y < top) | (y > bottom)) [[unlikely]] {
+            stop = PlainRunStop{PlainRunStop::EdgesOn, i, lastX, lastY};
+            break;
+        }
+        writeOwnImage(*image, c, i);
+        if (c.motion[i].killTime <= time) [[unlikely]] {
+            stop.left = PlainRunStop::Dying;
+            break;
+        }
+    }
+    stop.at = i;
+    rendered += seen;
+    return stop;
+}
+
+}  // namespace
+
 // Without force fields nothing calls out between the particles: each one's
 // numbers are stepped and written to its image in the same visit, and the
-// position before the move needs no column.
+// position before the move needs no column. Runs of the common case go
+// through stepPlainRun(); the loop here takes every other particle.
 void VLParticles::stepInOnePass(double time, double step, size_t count) {
     const Columns c(numbers_);
     const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
@@ -481,6 +538,22 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
     beginEdgeChecks();
     TypeSteps steps;
     for (size_t i = 0; i < count; ++i) {
+        if (steps.plain && steps.edges && !steps.tinted && run.translates && run.known &&
+            run.settled != ~std::uintptr_t{0}) {
+            const PlainRunStop stop = stepPlainRun(c, i, count, steps, run, time, step, hotOffset, rendered);
+            i = stop.at;
+            if (stop.left == PlainRunStop::Nothing) break;  // the end
+            if (stop.left == PlainRunStop::Dying) {
+                dying_.push_back(static_cast<int>(i) + 1);
+                continue;
+            }
+            if (stop.left == PlainRunStop::EdgesOn) {
+                checkEdges(c, i, steps, time, stop.lastX, stop.lastY, run);
+                writeImage(c, i);
+                if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
+                continue;
+            }
+        }
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
         ++rendered;
