@@ -761,9 +761,10 @@ TEST_F(VLParticles, SteadyEmissionAllocatesNothing) {
 namespace {
 
 // The numbers and images of every live particle after `frames` updates of a
-// scene with two types (one moving plainly, bouncing and fading, one that
-// speeds up and turns along its path, tinted), optionally beside a force
-// field too far away to reach them.
+// scene with three types (one moving plainly, bouncing and fading, one that
+// speeds up and turns along its path, tinted, and a text one) thrown in turn
+// by an emitter in a moved group, optionally beside a force field too far
+// away to reach them.
 std::vector<double> sceneAfter(int frames, bool distantField) {
     platform::Runtime runtime;
     platform::Random random{11};
@@ -781,11 +782,19 @@ std::vector<double> sceneAfter(int frames, bool distantField) {
     ParticleProperties turning = plain;
     turning.velocityChange = 0.5, turning.autoOrientation = true, turning.bounceX = turning.bounceY = false;
     turning.colorChange = std::array<double, 3>{-100, 50, 0}, turning.scaleOutSpeed = -0.5;
-    engine.CreateEmitter("e", 240, 160);
+    ParticleProperties text = plain;
+    text.ImageSheet = nullptr, text.frames.reset(), text.text = "+";
+    auto moved = platform::Group::create();
+    moved->setPosition(30, -20);
+    display.defaultLayer()->insert(moved);
+    engine.CreateEmitter("e", 210, 180);
+    moved->insert(engine.GetEmitter("e"));
     engine.CreateParticleType("plain", plain);
     engine.CreateParticleType("turning", turning);
+    engine.CreateParticleType("text", text);
     engine.AttachParticleType("e", "plain", 120, 1e9, 0);
     engine.AttachParticleType("e", "turning", 60, 1e9, 0);
+    engine.AttachParticleType("e", "text", 30, 1e9, 0);
     if (distantField) engine.CreateFXField("far", 0, 5000, 5000, 1, 10);
     engine.Update();
     engine.StartEmitter("e");
