@@ -253,6 +253,7 @@ VLParticles::~VLParticles() {
 void ParticleNumbers::addSlot() {
     live.push_back(0);
     motion.emplace_back();
+    looks.emplace_back();
     lastX.push_back(0);
     lastY.push_back(0);
     scaleOutTime.push_back(0);

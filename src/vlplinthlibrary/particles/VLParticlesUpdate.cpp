@@ -21,8 +21,17 @@ namespace vl {
 namespace {
 
 constexpr double kRadians = VLParticles::PI / 180.0;
-// Values of ParticleNumbers::live.
-constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2;
+// Values of ParticleNumbers::live: the kind of particle, and a flag for
+// looks of its own (else it has the defaults).
+constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2, kLiveKind = 3, kOwnLooks = 4;
+constexpr ParticleLooks kDefaultLooks{};
+
+// Bit for bit, as a bound of -0 would clamp below 0 to another number.
+bool hasDefaultLooks(const ParticleLooks& looks) {
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    return same(looks.alphaMax, kDefaultLooks.alphaMax) && same(looks.alphaMin, kDefaultLooks.alphaMin) &&
+           same(looks.emitterAlpha, kDefaultLooks.emitterAlpha) && same(looks.emitterScale, kDefaultLooks.emitterScale);
+}
 constexpr double kDegrees = 180.0 / VLParticles::PI;
 
 // A plain image that can show another bitmap or frame: particles that die
@@ -198,17 +207,22 @@ struct EmissionPoint {
 // The particle numbers as plain pointers for the per-frame passes, so the
 // loops keep them in registers. Taken again after anything that may add
 // slots (a listener may make particles).
-static_assert(sizeof(ParticleMotion) == 128, "two cache lines");
+static_assert(sizeof(ParticleMotion) == 96, "a line and a half");
 
 struct ParticleColumns {
     const std::uint8_t* live;
     ParticleMotion* motion;
+    const ParticleLooks* looks;
     double *lastX, *lastY, *scaleOutTime;
     platform::DisplayObject* const* ownImage;
 
     explicit ParticleColumns(ParticleNumbers& n)
-        : live(n.live.data()), motion(n.motion.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
-          scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()) {}
+        : live(n.live.data()), motion(n.motion.data()), looks(n.looks.data()), lastX(n.lastX.data()),
+          lastY(n.lastY.data()), scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()) {}
+
+    std::uint8_t kind(size_t i) const { return live[i] & kLiveKind; }
+    // The defaults multiply and clamp to the same numbers as no factor or bound at all.
+    const ParticleLooks& looksOf(size_t i) const { return (live[i] & kOwnLooks) != 0 ? looks[i] : kDefaultLooks; }
 };
 
 // The group of the particles met last in a pass of edge checks: the one
@@ -316,30 +330,32 @@ namespace {
 
 // The plain motion; the position before it goes to lastX and lastY (a
 // column or, in the one-pass update, a local).
-[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const TypeSteps& steps, double time,
-                                               double step, double& lastX, double& lastY) {
+[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const TypeSteps& steps,
+                                               const ParticleLooks& looks, double time, double step, double& lastX,
+                                               double& lastY) {
     lastX = c.motion[i].x;
     lastY = c.motion[i].y;
-    c.motion[i].x += step * c.motion[i].xSpeed * c.motion[i].emitterScale;
-    c.motion[i].y += step * c.motion[i].ySpeed * c.motion[i].emitterScale;
+    c.motion[i].x += step * c.motion[i].xSpeed * looks.emitterScale;
+    c.motion[i].y += step * c.motion[i].ySpeed * looks.emitterScale;
     c.motion[i].ySpeed += step * c.motion[i].weight;
     grow(c, i, steps, time, step);
     c.motion[i].rotation += step * steps.rc;
 }
 
 // Fading in, then out after the delay, within the particle's bounds.
-[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const TypeSteps& steps, double time,
-                                        double step) {
+[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const TypeSteps& steps,
+                                        const ParticleLooks& looks, double time, double step) {
     ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, steps.fading, time, step);
-    c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, c.motion[i].alphaMax), c.motion[i].alphaMin);
+    c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, looks.alphaMax), looks.alphaMin);
 }
 
 // Writes a particle's numbers to its own image. The image class overrides
 // none of these, so the calls need no dispatch.
-[[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i) {
+[[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i,
+                                                 const ParticleLooks& looks) {
     using Base = platform::DisplayObject;
-    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
-    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
+    const double shown = looks.emitterAlpha * c.motion[i].alfa;
+    const double scale = looks.emitterScale * c.motion[i].scale;
     image.Base::setX(c.motion[i].x);
     image.Base::setY(c.motion[i].y);
     image.Base::setRotation(c.motion[i].rotation);
@@ -396,7 +412,7 @@ void VLParticles::Update() {
 
 [[gnu::always_inline]] inline void VLParticles::writeImage(const Columns& c, size_t i) {
     if (platform::DisplayObject* image = c.ownImage[i]) [[likely]] {
-        writeOwnImage(*image, c, i);
+        writeOwnImage(*image, c, i, c.looksOf(i));
     } else {
         writeOtherObject(c, i);
     }
@@ -406,13 +422,14 @@ void VLParticles::Update() {
 // written through their own setters.
 void VLParticles::writeOtherObject(const Columns& c, size_t i) {
     platform::DisplayObject& object = *particles_[i].object;
-    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
-    if (c.live[i] != kLivePhysics) {
+    const ParticleLooks& looks = c.looksOf(i);
+    const double scale = looks.emitterScale * c.motion[i].scale;
+    if (c.kind(i) != kLivePhysics) {
         object.setPosition(c.motion[i].x, c.motion[i].y);
         object.setRotation(c.motion[i].rotation);
         object.setScale(scale, scale);
     }
-    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
+    const double shown = looks.emitterAlpha * c.motion[i].alfa;
     object.setAlpha(shown > 0.01 ? shown : 0);
 }
 
@@ -452,7 +469,7 @@ platform::Group* VLParticles::followParent(const Columns& c, size_t i, EdgeRun& 
 
 void VLParticles::leaveArea(const Columns& c, size_t i, const ParticleType& type, platform::Point origin,
                             const std::array<double, 4>& area, double time, double lastX, double lastY) {
-    const bool physics = c.live[i] == kLivePhysics;
+    const bool physics = c.kind(i) == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
             c.motion[i].xSpeed = -type.bounciness * c.motion[i].xSpeed;
@@ -480,7 +497,8 @@ struct PlainRunStop {
 };
 
 // The common case of a one-pass update without a call: live plain particles
-// of the type whose steps are given, moving plainly, untinted, with their own
+// with the default looks (`live` is exactly kLivePlain), of the type whose
+// steps are given, moving plainly, untinted, with their own
 // images in the settled group of `run`, which only translates. It stops at
 // the first particle that needs more (before touching it), that left the
 // draw area (after its move and fade) or that dies (when it is all done).
@@ -506,14 +524,14 @@ struct PlainRunStop {
         }
         ++seen;
         double lastX, lastY;
-        movePlainly(c, i, steps, time, step, lastX, lastY);
-        fade(c, i, steps, time, step);
+        movePlainly(c, i, steps, kDefaultLooks, time, step, lastX, lastY);
+        fade(c, i, steps, kDefaultLooks, time, step);
         const double x = c.motion[i].x + tx, y = c.motion[i].y + ty;
         if ((x < left) | (x > right) | (y < top) | (y > bottom)) [[unlikely]] {
             stop = PlainRunStop{PlainRunStop::EdgesOn, i, lastX, lastY};
             break;
         }
-        writeOwnImage(*image, c, i);
+        writeOwnImage(*image, c, i, kDefaultLooks);
         if (c.motion[i].killTime <= time) [[unlikely]] {
             stop.left = PlainRunStop::Dying;
             break;
@@ -560,17 +578,18 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
         const ParticleType& type = *c.motion[i].type;
         if (&type != steps.type) [[unlikely]] steps.take(type, screenArea_);
         double lastX, lastY;
-        if (c.live[i] == kLivePlain && steps.plain) {
-            movePlainly(c, i, steps, time, step, lastX, lastY);
+        const ParticleLooks& looks = c.looksOf(i);
+        if (c.kind(i) == kLivePlain && steps.plain) {
+            movePlainly(c, i, steps, looks, time, step, lastX, lastY);
         } else {
-            if (c.live[i] == kLivePhysics) {
+            if (c.kind(i) == kLivePhysics) {
                 steerPhysicsParticle(i, type, time);
             } else {
                 moveParticle(i, type, time, step);
             }
             lastX = c.lastX[i], lastY = c.lastY[i];
         }
-        fade(c, i, steps, time, step);
+        fade(c, i, steps, looks, time, step);
         // The edges before the tint, which touches neither: the position is still at hand.
         checkEdges(c, i, steps, time, lastX, lastY, run);
         if (steps.tinted) [[unlikely]] tint(i, step);
@@ -592,14 +611,15 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
         // The particle holds its type; after a listener ran, it is checked to be alive still.
         const ParticleType& type = *c.motion[i].type;
         const TypeSteps steps(type, screenArea_);
-        if (c.live[i] == kLivePlain && steps.plain) {
-            movePlainly(c, i, steps, time, step, c.lastX[i], c.lastY[i]);
-        } else if (c.live[i] == kLivePhysics) {
+        const ParticleLooks& looks = c.looksOf(i);
+        if (c.kind(i) == kLivePlain && steps.plain) {
+            movePlainly(c, i, steps, looks, time, step, c.lastX[i], c.lastY[i]);
+        } else if (c.kind(i) == kLivePhysics) {
             steerPhysicsParticle(i, type, time);
         } else {
             moveParticle(i, type, time, step);
         }
-        fade(c, i, steps, time, step);
+        fade(c, i, steps, looks, time, step);
         updateParticle(slot, time, step);
         c = Columns(numbers_);  // a listener may have made particles
     }
@@ -941,11 +961,9 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     y += type.yOffset * point.scale;
 
     numbers_.motion[i].alfa = type.alphaStart + random_.next() * type.alphaVariation;
-    numbers_.motion[i].alphaMax = type.alphaMax + random_.next() * type.alphaMaxVariation;
-    numbers_.motion[i].alphaMin = type.alphaMin + random_.next() * type.alphaMinVariation;
+    const ParticleLooks looks{type.alphaMax + random_.next() * type.alphaMaxVariation,
+                              type.alphaMin + random_.next() * type.alphaMinVariation, point.alpha, point.scale};
     numbers_.motion[i].scale = type.scaleStart + random_.next() * type.scaleVariation;
-    numbers_.motion[i].emitterAlpha = point.alpha;
-    numbers_.motion[i].emitterScale = point.scale;
 
     double direction = base;
     if (!type.faceEmitter) {
@@ -993,13 +1011,15 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
 
     particle.isPhysicsParticle = false;
     particle.alive = true;
-    numbers_.live[i] = kLivePlain;
+    const bool ownLooks = !hasDefaultLooks(looks);
+    if (ownLooks) numbers_.looks[i] = looks;
+    numbers_.live[i] = static_cast<std::uint8_t>(kLivePlain | (ownLooks ? kOwnLooks : 0));
     if (type.PhysicsMaterial && physics_ != nullptr) {
         raiseBorn();  // the body starts where its object is in its group
         particle.body = physics_->createBodyOn(particle.object, *type.PhysicsMaterial);
         if (physics_->isValid(particle.body)) {
             particle.isPhysicsParticle = true;
-            numbers_.live[i] = kLivePhysics;
+            numbers_.live[i] = static_cast<std::uint8_t>(kLivePhysics | (ownLooks ? kOwnLooks : 0));
             particle.reusable = false;  // the body lives with this object; it is not shown again
             physics_->setLinearVelocity(particle.body, numbers_.motion[i].xSpeed * 1000, numbers_.motion[i].ySpeed * 1000);
             physics_->setAngularVelocity(particle.body, type.rc * 1000);
@@ -1069,8 +1089,9 @@ void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, 
     ParticleSlot& particle = particles_[i];
     numbers_.lastX[i] = numbers_.motion[i].x;
     numbers_.lastY[i] = numbers_.motion[i].y;
-    numbers_.motion[i].x += step * numbers_.motion[i].xSpeed * numbers_.motion[i].emitterScale;
-    numbers_.motion[i].y += step * numbers_.motion[i].ySpeed * numbers_.motion[i].emitterScale;
+    const double emitterScale = Columns(numbers_).looksOf(i).emitterScale;
+    numbers_.motion[i].x += step * numbers_.motion[i].xSpeed * emitterScale;
+    numbers_.motion[i].y += step * numbers_.motion[i].ySpeed * emitterScale;
     if (type.vc != 0) {
         numbers_.motion[i].xSpeed += step * numbers_.motion[i].xSpeed * type.vc;
         numbers_.motion[i].ySpeed += step * numbers_.motion[i].ySpeed * type.vc;

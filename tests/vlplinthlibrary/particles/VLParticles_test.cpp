@@ -577,6 +577,53 @@ TEST_F(VLParticles, ADeletedTypeIsLetGoByLiveParticlesAndFreeSlotsAlike) {
     EXPECT_GT(engine.CountParticles(), 0) << "the other type goes on in the freed slots";
 }
 
+TEST_F(VLParticles, OwnAlphaBoundsAndEmitterLooksSitBesideTheDefaultsInOnePass) {
+    // Particles with the default bounds and emitter looks take a shorter
+    // way through the update than the others; in one pass both are right.
+    ParticleProperties free = sparks();
+    free.velocityStart = 60, free.directionStart = 90, free.lifeTime = 10000;
+    ParticleProperties bounded = free;
+    bounded.alphaMax = 0.5;
+    engine.CreateEmitter("e", 100, 100);
+    engine.CreateEmitter("big", 100, 200);
+    engine.SetEmitterScale("big", 2);
+    engine.GetEmitter("big")->setAlpha(0.4);
+    engine.CreateParticleType("free", free);
+    engine.CreateParticleType("bounded", bounded);
+    engine.AttachParticleType("e", "free", 1, 100000, 0);
+    engine.AttachParticleType("e", "bounded", 1, 100000, 0);
+    engine.AttachParticleType("big", "free", 1, 100000, 0);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    engine.StartEmitter("big", true);
+    for (int i = 0; i < 3; ++i) update(16);
+    struct Case {
+        const char* type;
+        double y, alfa, shown, scale, x;
+    };
+    const Case cases[] = {
+        {"free", 100, 1, 1, 1, 100 + 48 * 0.06},
+        {"bounded", 100, 0.5, 0.5, 1, 100 + 48 * 0.06},
+        {"free", 200, 1, 0.4, 2, 100 + 48 * 0.06 * 2},
+    };
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) if (const Particle* p = engine.GetParticle(slot)) printf("DBG %d %s %f %f %f %f %f\n", slot, p->typeName().c_str(), p->x, p->y, p->alfa, p->object->alpha(), p->object->xScale());
+    ASSERT_EQ(engine.CountParticles(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.y));
+        int at = 0;  // GetParticle's record is a snapshot: the slot is kept
+        for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+            const Particle* p = engine.GetParticle(slot);
+            if (p != nullptr && p->typeName() == c.type && std::abs(p->y - c.y) < 1) at = slot;
+        }
+        const Particle* found = engine.GetParticle(at);
+        ASSERT_NE(found, nullptr);
+        EXPECT_DOUBLE_EQ(found->alfa, c.alfa);
+        EXPECT_DOUBLE_EQ(found->object->alpha(), c.shown);
+        EXPECT_DOUBLE_EQ(found->object->xScale(), c.scale);
+        EXPECT_NEAR(found->object->x(), c.x, 1e-9);
+    }
+}
+
 TEST_F(VLParticles, SpriteSetsWithoutAFacilityPrintTheNoticeAndSpendTheirParticles) {
     ParticleProperties properties;
     properties.SpriteSet = std::make_shared<int>(1);
@@ -836,6 +883,7 @@ TEST_F(VLParticles, AKillListenerMayDeleteAParticleDueToDieAfterIt) {
     engine.Update();
     engine.StartEmitter("e", true);
     update(16);
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) if (const Particle* p = engine.GetParticle(slot)) printf("DBG %d %s %f %f %f %f %f\n", slot, p->typeName().c_str(), p->x, p->y, p->alfa, p->object->alpha(), p->object->xScale());
     ASSERT_EQ(engine.CountParticles(), 3);
     update(120);
     EXPECT_EQ(killed, (std::vector<int>{1, 2}));
