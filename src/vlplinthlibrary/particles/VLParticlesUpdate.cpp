@@ -502,11 +502,13 @@ struct PlainRunStop {
 // images in the settled group of `run`, which only translates. It stops at
 // the first particle that needs more (before touching it), that left the
 // draw area (after its move and fade) or that dies (when it is all done).
-// Nothing here calls out, so the steps' numbers stay in registers: they are
-// copied, as the writes to the records and images might otherwise reach them.
-[[gnu::noinline]] PlainRunStop stepPlainRun(const Columns& c, size_t i, size_t count, const TypeSteps& given,
+// Nothing here calls out, so the steps' numbers and the columns stay in
+// registers: they are copied, as the writes to the records and images might
+// otherwise reach them.
+[[gnu::noinline]] PlainRunStop stepPlainRun(const Columns& columns, size_t i, size_t count, const TypeSteps& given,
                                             const EdgeRun& run, double time, double step, size_t hotOffset,
                                             int& rendered) {
+    const Columns c = columns;
     const TypeSteps steps = given;
     const std::uintptr_t settled = run.settled;
     const double tx = run.transform.tx, ty = run.transform.ty;
