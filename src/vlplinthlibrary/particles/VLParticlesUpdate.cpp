@@ -273,9 +273,13 @@ struct Ramp {
     double start, delay;
 };
 
+// Whether a ramp has an out rate, where the caller knows it for a whole run.
+enum class OutRate { Unknown, None, Some };
+
+template <OutRate Out = OutRate::Unknown>
 [[gnu::always_inline]] inline void ramp(double& value, double& outTime, double& killTime, const Ramp& r, double time,
                                         double step) {
-    if (r.out == 0) {
+    if (Out == OutRate::None || (Out == OutRate::Unknown && r.out == 0)) {
         value += step * r.in;  // no out time to read
         return;
     }
@@ -323,13 +327,15 @@ struct TypeSteps {
 namespace {
 
 // Scaling in, then out after the delay, up to the maximum.
+template <OutRate Out = OutRate::Unknown>
 [[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const TypeSteps& steps, double time, double step) {
-    ramp(c.motion[i].scale, c.scaleOutTime[i], c.motion[i].killTime, steps.scaling, time, step);
+    ramp<Out>(c.motion[i].scale, c.scaleOutTime[i], c.motion[i].killTime, steps.scaling, time, step);
     if (steps.scaleMax > 0 && c.motion[i].scale > steps.scaleMax) c.motion[i].scale = steps.scaleMax;
 }
 
 // The plain motion; the position before it goes to lastX and lastY (a
 // column or, in the one-pass update, a local).
+template <OutRate ScaleOut = OutRate::Unknown>
 [[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const TypeSteps& steps,
                                                const ParticleLooks& looks, double time, double step, double& lastX,
                                                double& lastY) {
@@ -338,14 +344,15 @@ namespace {
     c.motion[i].x += step * c.motion[i].xSpeed * looks.emitterScale;
     c.motion[i].y += step * c.motion[i].ySpeed * looks.emitterScale;
     c.motion[i].ySpeed += step * c.motion[i].weight;
-    grow(c, i, steps, time, step);
+    grow<ScaleOut>(c, i, steps, time, step);
     c.motion[i].rotation += step * steps.rc;
 }
 
 // Fading in, then out after the delay, within the particle's bounds.
+template <OutRate Out = OutRate::Unknown>
 [[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const TypeSteps& steps,
                                         const ParticleLooks& looks, double time, double step) {
-    ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, steps.fading, time, step);
+    ramp<Out>(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, steps.fading, time, step);
     c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, looks.alphaMax), looks.alphaMin);
 }
 
@@ -505,6 +512,7 @@ struct PlainRunStop {
 // Nothing here calls out, so the steps' numbers and the columns stay in
 // registers: they are copied, as the writes to the records and images might
 // otherwise reach them.
+template <OutRate ScaleOut, OutRate FadeOut>
 [[gnu::noinline]] PlainRunStop stepPlainRun(const Columns& columns, size_t i, size_t count, const TypeSteps& given,
                                             const EdgeRun& run, double time, double step, size_t hotOffset,
                                             int& rendered) {
@@ -526,8 +534,8 @@ struct PlainRunStop {
         }
         ++seen;
         double lastX, lastY;
-        movePlainly(c, i, steps, kDefaultLooks, time, step, lastX, lastY);
-        fade(c, i, steps, kDefaultLooks, time, step);
+        movePlainly<ScaleOut>(c, i, steps, kDefaultLooks, time, step, lastX, lastY);
+        fade<FadeOut>(c, i, steps, kDefaultLooks, time, step);
         const double x = c.motion[i].x + tx, y = c.motion[i].y + ty;
         if ((x < left) | (x > right) | (y < top) | (y > bottom)) [[unlikely]] {
             stop = PlainRunStop{PlainRunStop::EdgesOn, i, lastX, lastY};
@@ -542,6 +550,18 @@ struct PlainRunStop {
     stop.at = i;
     rendered += seen;
     return stop;
+}
+
+// A plain run made for whether the scale and the alpha have out rates (set
+// for the whole run), so that the loop need not ask for each particle.
+PlainRunStop stepPlainRun(const Columns& c, size_t i, size_t count, const TypeSteps& steps, const EdgeRun& run,
+                          double time, double step, size_t hotOffset, int& rendered) {
+    using enum OutRate;
+    const bool scaleOut = steps.scaling.out != 0, fadeOut = steps.fading.out != 0;
+    if (scaleOut && fadeOut) return stepPlainRun<Some, Some>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    if (scaleOut) return stepPlainRun<Some, None>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    if (fadeOut) return stepPlainRun<None, Some>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    return stepPlainRun<None, None>(c, i, count, steps, run, time, step, hotOffset, rendered);
 }
 
 }  // namespace
