@@ -808,10 +808,10 @@ TEST_F(VLParticles, SteadyEmissionAllocatesNothing) {
 namespace {
 
 // The numbers and images of every live particle after `frames` updates of a
-// scene with three types (one moving plainly, bouncing and fading, one that
-// speeds up and turns along its path, tinted, and a text one) thrown in turn
-// by an emitter in a moved group, optionally beside a force field too far
-// away to reach them.
+// scene with five types (one moving plainly, bouncing and fading, one that
+// speeds up and turns along its path, tinted, a text one, and plain ones
+// whose scale and alpha loop or never go out) thrown in turn by an emitter
+// in a moved group, optionally beside a force field too far away to reach them.
 std::vector<double> sceneAfter(int frames, bool distantField) {
     platform::Runtime runtime;
     platform::Random random{11};
@@ -831,6 +831,15 @@ std::vector<double> sceneAfter(int frames, bool distantField) {
     turning.colorChange = std::array<double, 3>{-100, 50, 0}, turning.scaleOutSpeed = -0.5;
     ParticleProperties text = plain;
     text.ImageSheet = nullptr, text.frames.reset(), text.text = "+";
+    // Texts live on: a text's death takes it out of the group, and the other
+    // particles there would be followed the long way in the pass after.
+    text.fadeOutSpeed = 0, text.lifeTime = 1e9;
+    // These two have the default alpha bounds, which the update takes a shorter way for.
+    ParticleProperties looping = plain;
+    looping.scaleOutSpeed = -0.8, looping.scaleOutDelay = 200, looping.scaleLoop = true, looping.fadeLoop = true;
+    looping.alphaMinVariation = 0;
+    ParticleProperties steady = plain;
+    steady.fadeOutSpeed = 0, steady.bounceX = steady.bounceY = false, steady.alphaMinVariation = 0;
     auto moved = platform::Group::create();
     moved->setPosition(30, -20);
     display.defaultLayer()->insert(moved);
@@ -839,9 +848,13 @@ std::vector<double> sceneAfter(int frames, bool distantField) {
     engine.CreateParticleType("plain", plain);
     engine.CreateParticleType("turning", turning);
     engine.CreateParticleType("text", text);
+    engine.CreateParticleType("looping", looping);
+    engine.CreateParticleType("steady", steady);
     engine.AttachParticleType("e", "plain", 120, 1e9, 0);
     engine.AttachParticleType("e", "turning", 60, 1e9, 0);
     engine.AttachParticleType("e", "text", 30, 1e9, 0);
+    engine.AttachParticleType("e", "looping", 300, 1e9, 0);  // runs of neighbours of one type
+    engine.AttachParticleType("e", "steady", 300, 1e9, 0);
     if (distantField) engine.CreateFXField("far", 0, 5000, 5000, 1, 10);
     engine.Update();
     engine.StartEmitter("e");
