@@ -253,6 +253,7 @@ VLParticles::~VLParticles() {
 void ParticleNumbers::addSlot() {
     live.push_back(0);
     motion.emplace_back();
+    looks.emplace_back();
     lastX.push_back(0);
     lastY.push_back(0);
     scaleOutTime.push_back(0);
@@ -722,6 +723,9 @@ void VLParticles::DeleteParticleType(const std::string& name) {
     const std::shared_ptr<ParticleType> type = found->second;
     type->deleted = true;
     deleteParticles([&type](const ParticleSlot& particle) { return particle.PType == type; });
+    for (ParticleSlot& particle : particles_) {
+        if (particle.PType == type) particle.PType.reset();  // free slots that held it
+    }
     typeIndex_.erase(std::find(typeIndex_.begin(), typeIndex_.end(), name));
     types_.erase(found);
     progress("--> Sparkwell.DeleteParticleType(): DELETED PARTICLE TYPE '" + name + "'");
@@ -795,7 +799,9 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
     if (particle.isPhysicsParticle && physics_ != nullptr) physics_->destroyBody(particle.body);
     particle.body = {};
     if (keepImage && particle.reusable && object != nullptr) {
-        object->setVisible(false);  // stays in its group until a later particle of this slot shows it again
+        // Stays in its group until a later particle of this slot shows it
+        // again. The engine's image class keeps the plain setter: no dispatch.
+        object->platform::DisplayObject::setVisible(false);
     } else {
         if (object != nullptr) {
             if (doomedObjects_ != nullptr) {
@@ -808,8 +814,9 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
         particle.reusable = false;
         numbers_.ownImage[static_cast<size_t>(slot) - 1] = nullptr;
     }
-    particle.PType.reset();
-    particle.emitterName.reset();
+    // The free slot keeps its type and emitter name, so that the next
+    // particle of the same ones there takes them without touching their
+    // counts; DeleteParticleType lets go of a deleted type in free slots.
     particle.carriesListener = false;
     particle.alive = false;
     numbers_.live[static_cast<size_t>(slot) - 1] = 0;

@@ -233,24 +233,34 @@ struct Particle {
     const std::string& typeName() const { return PType->name; }
 };
 
-// What every update reads and writes of one particle, in two cache lines:
-// speeds per ms, times on the engine clock, the type held by the slot, and
-// the group its image was in at the last edge check (null: not known, it
-// is read from the image again).
-struct alignas(64) ParticleMotion {
+// What every update reads and writes of one particle, in 96 bytes: speeds
+// per ms, times on the engine clock, the type held by the slot, and the
+// group its image was in at the last edge check (null: not known, it is
+// read from the image again).
+struct ParticleMotion {
     double x = 0, y = 0, xSpeed = 0, ySpeed = 0, weight = 0, rotation = 0, scale = 1, alfa = 1;
-    double alphaMax = 1, alphaMin = 0, emitterAlpha = 1, emitterScale = 1;
     double killTime = 0, fadeOutTime = 0;
     const ParticleType* type = nullptr;
     platform::Group* parent = nullptr;
+};
+
+// What a particle takes at birth from its type's alpha bounds and its
+// emitter. Most particles have these defaults; only the others keep theirs
+// in a slot of ParticleNumbers::looks (flagged in `live`), so that an
+// update reads less memory for the rest.
+struct ParticleLooks {
+    double alphaMax = 1, alphaMin = 0, emitterAlpha = 1, emitterScale = 1;
 };
 
 // The per-frame numbers of every slot, in arrays indexed by slot - 1, so an
 // update walks them in order and writes the images from them in one pass.
 // The motion records hold what each update needs; the rest lie apart.
 struct ParticleNumbers {
+    // 0: a free slot; else the kind of particle, with a flag for own looks.
     std::vector<std::uint8_t> live;
     std::vector<ParticleMotion> motion;
+    // Read only for the slots whose `live` flags looks other than the defaults.
+    std::vector<ParticleLooks> looks;
     // Where a particle was before the update's move, for the steps that follow it.
     std::vector<double> lastX, lastY;
     // When the scale starts to change by the out speed (read only by types that have one).
@@ -263,6 +273,7 @@ struct ParticleNumbers {
 };
 
 // What a slot holds besides its numbers: its object, type and listeners.
+// A free slot keeps its last type and emitter name for the next particle.
 struct ParticleSlot {
     bool alive = false;
     bool isPhysicsParticle = false;
@@ -411,6 +422,8 @@ private:
     void makeParticle(VLParticleEmitter& emitter, const EmissionPoint& point,
                       const std::shared_ptr<ParticleType>& shared, double radius, double time);
     int takeSlot();
+    // Fetches what the birth in the next free slot will touch.
+    void prefetchNextBirth() const;
     void releaseSlot(int slot);
     // The slot's object for this birth, or null when the type has nothing to show.
     platform::DisplayObject* makeDisplayObject(ParticleSlot& particle, ParticleType& type, platform::Group& parent,

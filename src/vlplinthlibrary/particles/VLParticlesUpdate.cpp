@@ -21,8 +21,17 @@ namespace vl {
 namespace {
 
 constexpr double kRadians = VLParticles::PI / 180.0;
-// Values of ParticleNumbers::live.
-constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2;
+// Values of ParticleNumbers::live: the kind of particle, and a flag for
+// looks of its own (else it has the defaults).
+constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2, kLiveKind = 3, kOwnLooks = 4;
+constexpr ParticleLooks kDefaultLooks{};
+
+// Bit for bit, as a bound of -0 would clamp below 0 to another number.
+bool hasDefaultLooks(const ParticleLooks& looks) {
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    return same(looks.alphaMax, kDefaultLooks.alphaMax) && same(looks.alphaMin, kDefaultLooks.alphaMin) &&
+           same(looks.emitterAlpha, kDefaultLooks.emitterAlpha) && same(looks.emitterScale, kDefaultLooks.emitterScale);
+}
 constexpr double kDegrees = 180.0 / VLParticles::PI;
 
 // A plain image that can show another bitmap or frame: particles that die
@@ -198,17 +207,22 @@ struct EmissionPoint {
 // The particle numbers as plain pointers for the per-frame passes, so the
 // loops keep them in registers. Taken again after anything that may add
 // slots (a listener may make particles).
-static_assert(sizeof(ParticleMotion) == 128, "two cache lines");
+static_assert(sizeof(ParticleMotion) == 96, "a line and a half");
 
 struct ParticleColumns {
     const std::uint8_t* live;
     ParticleMotion* motion;
+    const ParticleLooks* looks;
     double *lastX, *lastY, *scaleOutTime;
     platform::DisplayObject* const* ownImage;
 
     explicit ParticleColumns(ParticleNumbers& n)
-        : live(n.live.data()), motion(n.motion.data()), lastX(n.lastX.data()), lastY(n.lastY.data()),
-          scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()) {}
+        : live(n.live.data()), motion(n.motion.data()), looks(n.looks.data()), lastX(n.lastX.data()),
+          lastY(n.lastY.data()), scaleOutTime(n.scaleOutTime.data()), ownImage(n.ownImage.data()) {}
+
+    std::uint8_t kind(size_t i) const { return live[i] & kLiveKind; }
+    // The defaults multiply and clamp to the same numbers as no factor or bound at all.
+    const ParticleLooks& looksOf(size_t i) const { return (live[i] & kOwnLooks) != 0 ? looks[i] : kDefaultLooks; }
 };
 
 // The group of the particles met last in a pass of edge checks: the one
@@ -259,9 +273,13 @@ struct Ramp {
     double start, delay;
 };
 
+// Whether a ramp has an out rate, where the caller knows it for a whole run.
+enum class OutRate { Unknown, None, Some };
+
+template <OutRate Out = OutRate::Unknown>
 [[gnu::always_inline]] inline void ramp(double& value, double& outTime, double& killTime, const Ramp& r, double time,
                                         double step) {
-    if (r.out == 0) {
+    if (Out == OutRate::None || (Out == OutRate::Unknown && r.out == 0)) {
         value += step * r.in;  // no out time to read
         return;
     }
@@ -309,37 +327,42 @@ struct TypeSteps {
 namespace {
 
 // Scaling in, then out after the delay, up to the maximum.
+template <OutRate Out = OutRate::Unknown>
 [[gnu::always_inline]] inline void grow(const Columns& c, size_t i, const TypeSteps& steps, double time, double step) {
-    ramp(c.motion[i].scale, c.scaleOutTime[i], c.motion[i].killTime, steps.scaling, time, step);
+    ramp<Out>(c.motion[i].scale, c.scaleOutTime[i], c.motion[i].killTime, steps.scaling, time, step);
     if (steps.scaleMax > 0 && c.motion[i].scale > steps.scaleMax) c.motion[i].scale = steps.scaleMax;
 }
 
 // The plain motion; the position before it goes to lastX and lastY (a
 // column or, in the one-pass update, a local).
-[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const TypeSteps& steps, double time,
-                                               double step, double& lastX, double& lastY) {
+template <OutRate ScaleOut = OutRate::Unknown>
+[[gnu::always_inline]] inline void movePlainly(const Columns& c, size_t i, const TypeSteps& steps,
+                                               const ParticleLooks& looks, double time, double step, double& lastX,
+                                               double& lastY) {
     lastX = c.motion[i].x;
     lastY = c.motion[i].y;
-    c.motion[i].x += step * c.motion[i].xSpeed * c.motion[i].emitterScale;
-    c.motion[i].y += step * c.motion[i].ySpeed * c.motion[i].emitterScale;
+    c.motion[i].x += step * c.motion[i].xSpeed * looks.emitterScale;
+    c.motion[i].y += step * c.motion[i].ySpeed * looks.emitterScale;
     c.motion[i].ySpeed += step * c.motion[i].weight;
-    grow(c, i, steps, time, step);
+    grow<ScaleOut>(c, i, steps, time, step);
     c.motion[i].rotation += step * steps.rc;
 }
 
 // Fading in, then out after the delay, within the particle's bounds.
-[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const TypeSteps& steps, double time,
-                                        double step) {
-    ramp(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, steps.fading, time, step);
-    c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, c.motion[i].alphaMax), c.motion[i].alphaMin);
+template <OutRate Out = OutRate::Unknown>
+[[gnu::always_inline]] inline void fade(const Columns& c, size_t i, const TypeSteps& steps,
+                                        const ParticleLooks& looks, double time, double step) {
+    ramp<Out>(c.motion[i].alfa, c.motion[i].fadeOutTime, c.motion[i].killTime, steps.fading, time, step);
+    c.motion[i].alfa = std::max(std::min(c.motion[i].alfa, looks.alphaMax), looks.alphaMin);
 }
 
 // Writes a particle's numbers to its own image. The image class overrides
 // none of these, so the calls need no dispatch.
-[[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i) {
+[[gnu::always_inline]] inline void writeOwnImage(platform::DisplayObject& image, const Columns& c, size_t i,
+                                                 const ParticleLooks& looks) {
     using Base = platform::DisplayObject;
-    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
-    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
+    const double shown = looks.emitterAlpha * c.motion[i].alfa;
+    const double scale = looks.emitterScale * c.motion[i].scale;
     image.Base::setX(c.motion[i].x);
     image.Base::setY(c.motion[i].y);
     image.Base::setRotation(c.motion[i].rotation);
@@ -396,7 +419,7 @@ void VLParticles::Update() {
 
 [[gnu::always_inline]] inline void VLParticles::writeImage(const Columns& c, size_t i) {
     if (platform::DisplayObject* image = c.ownImage[i]) [[likely]] {
-        writeOwnImage(*image, c, i);
+        writeOwnImage(*image, c, i, c.looksOf(i));
     } else {
         writeOtherObject(c, i);
     }
@@ -406,13 +429,14 @@ void VLParticles::Update() {
 // written through their own setters.
 void VLParticles::writeOtherObject(const Columns& c, size_t i) {
     platform::DisplayObject& object = *particles_[i].object;
-    const double scale = c.motion[i].emitterScale * c.motion[i].scale;
-    if (c.live[i] != kLivePhysics) {
+    const ParticleLooks& looks = c.looksOf(i);
+    const double scale = looks.emitterScale * c.motion[i].scale;
+    if (c.kind(i) != kLivePhysics) {
         object.setPosition(c.motion[i].x, c.motion[i].y);
         object.setRotation(c.motion[i].rotation);
         object.setScale(scale, scale);
     }
-    const double shown = c.motion[i].emitterAlpha * c.motion[i].alfa;
+    const double shown = looks.emitterAlpha * c.motion[i].alfa;
     object.setAlpha(shown > 0.01 ? shown : 0);
 }
 
@@ -452,7 +476,7 @@ platform::Group* VLParticles::followParent(const Columns& c, size_t i, EdgeRun& 
 
 void VLParticles::leaveArea(const Columns& c, size_t i, const ParticleType& type, platform::Point origin,
                             const std::array<double, 4>& area, double time, double lastX, double lastY) {
-    const bool physics = c.live[i] == kLivePhysics;
+    const bool physics = c.kind(i) == kLivePhysics;
     if (origin.x < area[0] || origin.x > area[2]) {
         if (type.bounceX && !physics) {
             c.motion[i].xSpeed = -type.bounciness * c.motion[i].xSpeed;
@@ -470,9 +494,82 @@ void VLParticles::leaveArea(const Columns& c, size_t i, const ParticleType& type
     }
 }
 
+namespace {
+
+// Where a plain run stopped, and what of the particle there is left to do.
+struct PlainRunStop {
+    enum Left { Everything, EdgesOn, Dying, Nothing } left = Nothing;
+    size_t at = 0;
+    double lastX = 0, lastY = 0;
+};
+
+// The common case of a one-pass update without a call: live plain particles
+// with the default looks (`live` is exactly kLivePlain), of the type whose
+// steps are given, moving plainly, untinted, with their own
+// images in the settled group of `run`, which only translates. It stops at
+// the first particle that needs more (before touching it), that left the
+// draw area (after its move and fade) or that dies (when it is all done).
+// Nothing here calls out, so the steps' numbers and the columns stay in
+// registers: they are copied, as the writes to the records and images might
+// otherwise reach them.
+template <OutRate ScaleOut, OutRate FadeOut>
+[[gnu::noinline]] PlainRunStop stepPlainRun(const Columns& columns, size_t i, size_t count, const TypeSteps& given,
+                                            const EdgeRun& run, double time, double step, size_t hotOffset,
+                                            int& rendered) {
+    const Columns c = columns;
+    const TypeSteps steps = given;
+    const std::uintptr_t settled = run.settled;
+    const double tx = run.transform.tx, ty = run.transform.ty;
+    const double left = steps.area[0], top = steps.area[1], right = steps.area[2], bottom = steps.area[3];
+    int seen = 0;
+    PlainRunStop stop;
+    for (; i < count; ++i) {
+        fetchImageAhead(c, i, count, hotOffset);
+        if (!c.live[i]) continue;
+        platform::DisplayObject* image = c.ownImage[i];
+        if (c.live[i] != kLivePlain || c.motion[i].type != steps.type || image == nullptr ||
+            reinterpret_cast<std::uintptr_t>(c.motion[i].parent) != settled) [[unlikely]] {
+            stop.left = PlainRunStop::Everything;
+            break;
+        }
+        ++seen;
+        double lastX, lastY;
+        movePlainly<ScaleOut>(c, i, steps, kDefaultLooks, time, step, lastX, lastY);
+        fade<FadeOut>(c, i, steps, kDefaultLooks, time, step);
+        const double x = c.motion[i].x + tx, y = c.motion[i].y + ty;
+        if ((x < left) | (x > right) | (y < top) | (y > bottom)) [[unlikely]] {
+            stop = PlainRunStop{PlainRunStop::EdgesOn, i, lastX, lastY};
+            break;
+        }
+        writeOwnImage(*image, c, i, kDefaultLooks);
+        if (c.motion[i].killTime <= time) [[unlikely]] {
+            stop.left = PlainRunStop::Dying;
+            break;
+        }
+    }
+    stop.at = i;
+    rendered += seen;
+    return stop;
+}
+
+// A plain run made for whether the scale and the alpha have out rates (set
+// for the whole run), so that the loop need not ask for each particle.
+PlainRunStop stepPlainRun(const Columns& c, size_t i, size_t count, const TypeSteps& steps, const EdgeRun& run,
+                          double time, double step, size_t hotOffset, int& rendered) {
+    using enum OutRate;
+    const bool scaleOut = steps.scaling.out != 0, fadeOut = steps.fading.out != 0;
+    if (scaleOut && fadeOut) return stepPlainRun<Some, Some>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    if (scaleOut) return stepPlainRun<Some, None>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    if (fadeOut) return stepPlainRun<None, Some>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    return stepPlainRun<None, None>(c, i, count, steps, run, time, step, hotOffset, rendered);
+}
+
+}  // namespace
+
 // Without force fields nothing calls out between the particles: each one's
 // numbers are stepped and written to its image in the same visit, and the
-// position before the move needs no column.
+// position before the move needs no column. Runs of the common case go
+// through stepPlainRun(); the loop here takes every other particle.
 void VLParticles::stepInOnePass(double time, double step, size_t count) {
     const Columns c(numbers_);
     const size_t hotOffset = imageArena_ ? imageArena_->hotOffset() : 0;
@@ -481,23 +578,40 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
     beginEdgeChecks();
     TypeSteps steps;
     for (size_t i = 0; i < count; ++i) {
+        if (steps.plain && steps.edges && !steps.tinted && run.translates && run.known &&
+            run.settled != ~std::uintptr_t{0}) {
+            const PlainRunStop stop = stepPlainRun(c, i, count, steps, run, time, step, hotOffset, rendered);
+            i = stop.at;
+            if (stop.left == PlainRunStop::Nothing) break;  // the end
+            if (stop.left == PlainRunStop::Dying) {
+                dying_.push_back(static_cast<int>(i) + 1);
+                continue;
+            }
+            if (stop.left == PlainRunStop::EdgesOn) {
+                checkEdges(c, i, steps, time, stop.lastX, stop.lastY, run);
+                writeImage(c, i);
+                if (c.motion[i].killTime <= time) dying_.push_back(static_cast<int>(i) + 1);
+                continue;
+            }
+        }
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
         ++rendered;
         const ParticleType& type = *c.motion[i].type;
         if (&type != steps.type) [[unlikely]] steps.take(type, screenArea_);
         double lastX, lastY;
-        if (c.live[i] == kLivePlain && steps.plain) {
-            movePlainly(c, i, steps, time, step, lastX, lastY);
+        const ParticleLooks& looks = c.looksOf(i);
+        if (c.kind(i) == kLivePlain && steps.plain) {
+            movePlainly(c, i, steps, looks, time, step, lastX, lastY);
         } else {
-            if (c.live[i] == kLivePhysics) {
+            if (c.kind(i) == kLivePhysics) {
                 steerPhysicsParticle(i, type, time);
             } else {
                 moveParticle(i, type, time, step);
             }
             lastX = c.lastX[i], lastY = c.lastY[i];
         }
-        fade(c, i, steps, time, step);
+        fade(c, i, steps, looks, time, step);
         // The edges before the tint, which touches neither: the position is still at hand.
         checkEdges(c, i, steps, time, lastX, lastY, run);
         if (steps.tinted) [[unlikely]] tint(i, step);
@@ -519,14 +633,15 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
         // The particle holds its type; after a listener ran, it is checked to be alive still.
         const ParticleType& type = *c.motion[i].type;
         const TypeSteps steps(type, screenArea_);
-        if (c.live[i] == kLivePlain && steps.plain) {
-            movePlainly(c, i, steps, time, step, c.lastX[i], c.lastY[i]);
-        } else if (c.live[i] == kLivePhysics) {
+        const ParticleLooks& looks = c.looksOf(i);
+        if (c.kind(i) == kLivePlain && steps.plain) {
+            movePlainly(c, i, steps, looks, time, step, c.lastX[i], c.lastY[i]);
+        } else if (c.kind(i) == kLivePhysics) {
             steerPhysicsParticle(i, type, time);
         } else {
             moveParticle(i, type, time, step);
         }
-        fade(c, i, steps, time, step);
+        fade(c, i, steps, looks, time, step);
         updateParticle(slot, time, step);
         c = Columns(numbers_);  // a listener may have made particles
     }
@@ -643,6 +758,22 @@ int VLParticles::takeSlot() {
     freeHint_ = static_cast<size_t>(slot);
     if (slot > gMaxParticles) gMaxParticles = slot;
     return slot;
+}
+
+// Births come in runs, and each touches its slot's record and image, cold
+// since the slot's last particle was made: while one is made, those of the
+// next free slot (in the same word of the set) are on their way.
+void VLParticles::prefetchNextBirth() const {
+    const size_t word = freeHint_ / 64;
+    if (word >= freeSlots_.size() || freeSlots_[word] == 0) return;
+    const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(freeSlots_[word]));
+    if (next >= particles_.size()) return;
+    const auto* slot = reinterpret_cast<const char*>(&particles_[next]);
+    for (size_t at = 0; at < sizeof(ParticleSlot); at += 64) __builtin_prefetch(slot + at, 1);
+    if (const auto* image = static_cast<const ParticleImage*>(numbers_.ownImage[next])) {  // the engine's own class
+        const auto* bytes = reinterpret_cast<const char*>(image);
+        for (size_t at = 0; at < sizeof(ParticleImage); at += 64) __builtin_prefetch(bytes + at, 1);
+    }
 }
 
 void VLParticles::releaseSlot(int slot) {
@@ -796,6 +927,7 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     const int slot = takeSlot();
     const size_t i = static_cast<size_t>(slot) - 1;
     ParticleSlot& particle = particles_[i];
+    prefetchNextBirth();
 
     double px = point.x, py = point.y, base = point.rotation;
     if (emitter.Shape && !emitter.Shape->Segments.empty()) placeOnShape(emitter, point, px, py, base);
@@ -851,11 +983,9 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     y += type.yOffset * point.scale;
 
     numbers_.motion[i].alfa = type.alphaStart + random_.next() * type.alphaVariation;
-    numbers_.motion[i].alphaMax = type.alphaMax + random_.next() * type.alphaMaxVariation;
-    numbers_.motion[i].alphaMin = type.alphaMin + random_.next() * type.alphaMinVariation;
+    const ParticleLooks looks{type.alphaMax + random_.next() * type.alphaMaxVariation,
+                              type.alphaMin + random_.next() * type.alphaMinVariation, point.alpha, point.scale};
     numbers_.motion[i].scale = type.scaleStart + random_.next() * type.scaleVariation;
-    numbers_.motion[i].emitterAlpha = point.alpha;
-    numbers_.motion[i].emitterScale = point.scale;
 
     double direction = base;
     if (!type.faceEmitter) {
@@ -872,8 +1002,9 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     numbers_.motion[i].fadeOutTime = time + type.fadeOutDelay;
     numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
     numbers_.motion[i].parent = nullptr;  // read at the first edge check
-    particle.PType = shared;
-    particle.emitterName = emitter.sharedName_;
+    // Mostly the same as the slot's last particle's: their counts are left alone.
+    if (particle.PType != shared) particle.PType = shared;
+    if (particle.emitterName != emitter.sharedName_) particle.emitterName = emitter.sharedName_;
     particle.carriesListener = emitter.hasListener();
     particle.currFXField = 0;
 
@@ -902,13 +1033,15 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
 
     particle.isPhysicsParticle = false;
     particle.alive = true;
-    numbers_.live[i] = kLivePlain;
+    const bool ownLooks = !hasDefaultLooks(looks);
+    if (ownLooks) numbers_.looks[i] = looks;
+    numbers_.live[i] = static_cast<std::uint8_t>(kLivePlain | (ownLooks ? kOwnLooks : 0));
     if (type.PhysicsMaterial && physics_ != nullptr) {
         raiseBorn();  // the body starts where its object is in its group
         particle.body = physics_->createBodyOn(particle.object, *type.PhysicsMaterial);
         if (physics_->isValid(particle.body)) {
             particle.isPhysicsParticle = true;
-            numbers_.live[i] = kLivePhysics;
+            numbers_.live[i] = static_cast<std::uint8_t>(kLivePhysics | (ownLooks ? kOwnLooks : 0));
             particle.reusable = false;  // the body lives with this object; it is not shown again
             physics_->setLinearVelocity(particle.body, numbers_.motion[i].xSpeed * 1000, numbers_.motion[i].ySpeed * 1000);
             physics_->setAngularVelocity(particle.body, type.rc * 1000);
@@ -978,8 +1111,9 @@ void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, 
     ParticleSlot& particle = particles_[i];
     numbers_.lastX[i] = numbers_.motion[i].x;
     numbers_.lastY[i] = numbers_.motion[i].y;
-    numbers_.motion[i].x += step * numbers_.motion[i].xSpeed * numbers_.motion[i].emitterScale;
-    numbers_.motion[i].y += step * numbers_.motion[i].ySpeed * numbers_.motion[i].emitterScale;
+    const double emitterScale = Columns(numbers_).looksOf(i).emitterScale;
+    numbers_.motion[i].x += step * numbers_.motion[i].xSpeed * emitterScale;
+    numbers_.motion[i].y += step * numbers_.motion[i].ySpeed * emitterScale;
     if (type.vc != 0) {
         numbers_.motion[i].xSpeed += step * numbers_.motion[i].xSpeed * type.vc;
         numbers_.motion[i].ySpeed += step * numbers_.motion[i].ySpeed * type.vc;

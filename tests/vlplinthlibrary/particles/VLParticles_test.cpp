@@ -553,6 +553,77 @@ TEST_F(VLParticles, DetachingAndDeletingTypesLeaveTheEmitters) {
     EXPECT_DOUBLE_EQ(group->soundDelay, 0);
 }
 
+TEST_F(VLParticles, ADeletedTypeIsLetGoByLiveParticlesAndFreeSlotsAlike) {
+    // Slots freed by deaths keep their last type for the next particle; a
+    // deletion must still free the record, also with other types about.
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    emitter(60, 100000, properties);
+    engine.CreateParticleType("other", sparks());
+    engine.AttachParticleType("e", "other", 30, 100000, 0);
+    engine.Update();
+    engine.StartEmitter("e");
+    for (int i = 0; i < 20; ++i) update(16);
+    ASSERT_GT(engine.CountParticles(), 0);
+    const std::weak_ptr<vl::ParticleType> deleted = engine.GetParticleType("t");
+    engine.DeleteParticleType("t");
+    EXPECT_TRUE(deleted.expired());
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+        if (const Particle* particle = engine.GetParticle(slot)) {
+            EXPECT_EQ(particle->typeName(), "other");
+        }
+    }
+    for (int i = 0; i < 20; ++i) update(16);
+    EXPECT_GT(engine.CountParticles(), 0) << "the other type goes on in the freed slots";
+}
+
+TEST_F(VLParticles, OwnAlphaBoundsAndEmitterLooksSitBesideTheDefaultsInOnePass) {
+    // Particles with the default bounds and emitter looks take a shorter
+    // way through the update than the others; in one pass both are right.
+    ParticleProperties free = sparks();
+    free.velocityStart = 60, free.directionStart = 90, free.lifeTime = 10000;
+    ParticleProperties bounded = free;
+    bounded.alphaMax = 0.5;
+    engine.CreateEmitter("e", 100, 100);
+    engine.CreateEmitter("big", 100, 200);
+    engine.SetEmitterScale("big", 2);
+    engine.GetEmitter("big")->setAlpha(0.4);
+    engine.CreateParticleType("free", free);
+    engine.CreateParticleType("bounded", bounded);
+    engine.AttachParticleType("e", "free", 1, 100000, 0);
+    engine.AttachParticleType("e", "bounded", 1, 100000, 0);
+    engine.AttachParticleType("big", "free", 1, 100000, 0);
+    engine.Update();
+    engine.StartEmitter("e", true);
+    engine.StartEmitter("big", true);
+    for (int i = 0; i < 3; ++i) update(16);
+    struct Case {
+        const char* type;
+        double y, alfa, shown, scale, x;
+    };
+    const Case cases[] = {
+        {"free", 100, 1, 1, 1, 100 + 48 * 0.06},
+        {"bounded", 100, 0.5, 0.5, 1, 100 + 48 * 0.06},
+        {"free", 200, 1, 0.4, 2, 100 + 48 * 0.06 * 2},
+    };
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) if (const Particle* p = engine.GetParticle(slot)) printf("DBG %d %s %f %f %f %f %f\n", slot, p->typeName().c_str(), p->x, p->y, p->alfa, p->object->alpha(), p->object->xScale());
+    ASSERT_EQ(engine.CountParticles(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.y));
+        int at = 0;  // GetParticle's record is a snapshot: the slot is kept
+        for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+            const Particle* p = engine.GetParticle(slot);
+            if (p != nullptr && p->typeName() == c.type && std::abs(p->y - c.y) < 1) at = slot;
+        }
+        const Particle* found = engine.GetParticle(at);
+        ASSERT_NE(found, nullptr);
+        EXPECT_DOUBLE_EQ(found->alfa, c.alfa);
+        EXPECT_DOUBLE_EQ(found->object->alpha(), c.shown);
+        EXPECT_DOUBLE_EQ(found->object->xScale(), c.scale);
+        EXPECT_NEAR(found->object->x(), c.x, 1e-9);
+    }
+}
+
 TEST_F(VLParticles, SpriteSetsWithoutAFacilityPrintTheNoticeAndSpendTheirParticles) {
     ParticleProperties properties;
     properties.SpriteSet = std::make_shared<int>(1);
@@ -737,9 +808,10 @@ TEST_F(VLParticles, SteadyEmissionAllocatesNothing) {
 namespace {
 
 // The numbers and images of every live particle after `frames` updates of a
-// scene with two types (one moving plainly, bouncing and fading, one that
-// speeds up and turns along its path, tinted), optionally beside a force
-// field too far away to reach them.
+// scene with five types (one moving plainly, bouncing and fading, one that
+// speeds up and turns along its path, tinted, a text one, and plain ones
+// whose scale and alpha loop or never go out) thrown in turn by an emitter
+// in a moved group, optionally beside a force field too far away to reach them.
 std::vector<double> sceneAfter(int frames, bool distantField) {
     platform::Runtime runtime;
     platform::Random random{11};
@@ -757,11 +829,32 @@ std::vector<double> sceneAfter(int frames, bool distantField) {
     ParticleProperties turning = plain;
     turning.velocityChange = 0.5, turning.autoOrientation = true, turning.bounceX = turning.bounceY = false;
     turning.colorChange = std::array<double, 3>{-100, 50, 0}, turning.scaleOutSpeed = -0.5;
-    engine.CreateEmitter("e", 240, 160);
+    ParticleProperties text = plain;
+    text.ImageSheet = nullptr, text.frames.reset(), text.text = "+";
+    // Texts live on: a text's death takes it out of the group, and the other
+    // particles there would be followed the long way in the pass after.
+    text.fadeOutSpeed = 0, text.lifeTime = 1e9;
+    // These two have the default alpha bounds, which the update takes a shorter way for.
+    ParticleProperties looping = plain;
+    looping.scaleOutSpeed = -0.8, looping.scaleOutDelay = 200, looping.scaleLoop = true, looping.fadeLoop = true;
+    looping.alphaMinVariation = 0;
+    ParticleProperties steady = plain;
+    steady.fadeOutSpeed = 0, steady.bounceX = steady.bounceY = false, steady.alphaMinVariation = 0;
+    auto moved = platform::Group::create();
+    moved->setPosition(30, -20);
+    display.defaultLayer()->insert(moved);
+    engine.CreateEmitter("e", 210, 180);
+    moved->insert(engine.GetEmitter("e"));
     engine.CreateParticleType("plain", plain);
     engine.CreateParticleType("turning", turning);
+    engine.CreateParticleType("text", text);
+    engine.CreateParticleType("looping", looping);
+    engine.CreateParticleType("steady", steady);
     engine.AttachParticleType("e", "plain", 120, 1e9, 0);
     engine.AttachParticleType("e", "turning", 60, 1e9, 0);
+    engine.AttachParticleType("e", "text", 30, 1e9, 0);
+    engine.AttachParticleType("e", "looping", 300, 1e9, 0);  // runs of neighbours of one type
+    engine.AttachParticleType("e", "steady", 300, 1e9, 0);
     if (distantField) engine.CreateFXField("far", 0, 5000, 5000, 1, 10);
     engine.Update();
     engine.StartEmitter("e");
@@ -803,6 +896,7 @@ TEST_F(VLParticles, AKillListenerMayDeleteAParticleDueToDieAfterIt) {
     engine.Update();
     engine.StartEmitter("e", true);
     update(16);
+    for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) if (const Particle* p = engine.GetParticle(slot)) printf("DBG %d %s %f %f %f %f %f\n", slot, p->typeName().c_str(), p->x, p->y, p->alfa, p->object->alpha(), p->object->xScale());
     ASSERT_EQ(engine.CountParticles(), 3);
     update(120);
     EXPECT_EQ(killed, (std::vector<int>{1, 2}));
