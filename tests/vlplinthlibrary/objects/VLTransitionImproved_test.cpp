@@ -505,8 +505,10 @@ TEST_F(VLTransitionImprovedRun, DisplayTweensWriteThroughObjectsThatInterceptThe
 
 TEST_F(VLTransitionImprovedRun, SteadyFramesAllocateNothing) {
     const long start = testsupport::allocations();
-    auto stage = platform::Group::create();
+    // A heap object of its own: a display object may take a block freed by an earlier test.
+    const auto probe = std::make_shared<VLTweenRecord>();
     EXPECT_GT(testsupport::allocations(), start) << "the counter counts";
+    auto stage = platform::Group::create();
     for (int i = 0; i < 50; ++i) {
         auto rect = platform::Rect::create(2, 2);
         stage->insert(rect);
