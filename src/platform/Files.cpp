@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +18,8 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::atomic<bool> gWritesWaitForDisk{true};
 
 void setError(std::string* error, const std::string& text) {
     if (error != nullptr) {
@@ -44,6 +47,7 @@ bool writeAll(int fd, std::string_view contents) {
 }
 
 bool syncDirectory(const fs::path& directory) {
+    if (!writesWaitForDisk()) return true;
     int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;
@@ -168,7 +172,7 @@ std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view co
         setError(error, describeErrno("cannot create", temporary));
         return std::nullopt;
     }
-    bool ok = writeAll(fd, contents) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, contents) && (!writesWaitForDisk() || ::fsync(fd) == 0);
     std::string failure = ok ? "" : describeErrno("cannot write", temporary);
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -181,6 +185,11 @@ std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view co
     }
     return temporary;
 }
+
+bool writesWaitForDisk() { return gWritesWaitForDisk; }
+
+WritesWithoutDiskWaits::WritesWithoutDiskWaits() : before_(gWritesWaitForDisk.exchange(false)) {}
+WritesWithoutDiskWaits::~WritesWithoutDiskWaits() { gWritesWaitForDisk = before_; }
 
 bool commitTemporary(const fs::path& temporary, const fs::path& path, std::string* error) {
     if (::rename(temporary.c_str(), path.c_str()) != 0) {

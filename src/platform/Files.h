@@ -37,6 +37,22 @@ bool isContainedRelativePath(std::string_view relative);
 int removeStaleTemporaries(const std::filesystem::path& directory);
 
 ReadResult readWholeFile(const std::filesystem::path& path);
+// Whether atomic writes and databases wait for the disk (fsync) so that a
+// crash leaves the old or the new contents. On, unless the process keeps its
+// data in a folder that is thrown away when it ends (a headless run's): a
+// loaded disk makes each sync of a start wait, for data nobody keeps.
+bool writesWaitForDisk();
+// Writes do not wait for the disk while one of these lives.
+class WritesWithoutDiskWaits {
+public:
+    WritesWithoutDiskWaits();
+    ~WritesWithoutDiskWaits();
+    WritesWithoutDiskWaits(const WritesWithoutDiskWaits&) = delete;
+    WritesWithoutDiskWaits& operator=(const WritesWithoutDiskWaits&) = delete;
+
+private:
+    bool before_;
+};
 // Writes to a temporary sibling, fsyncs it, renames it over `path` and fsyncs
 // the directory: after a crash at any point the file holds the old or the new
 // contents. Answers false (with `error` set) when any step fails.

@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "platform/Files.h"
+
 namespace platform {
 
 namespace {
@@ -68,7 +70,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path
         return nullptr;
     }
     if (options.writeAheadLog && path != ":memory:") {
-        SqlStatus status = database->exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;");
+        SqlStatus status = database->exec(writesWaitForDisk() ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;"
+                                                              : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;");
         if (!status) {
             setError(error, status.error);
             return nullptr;

@@ -48,7 +48,7 @@ struct SqlRows {
 
 struct SqlOpenOptions {
     bool create = true;
-    bool writeAheadLog = true;  // WAL with synchronous NORMAL
+    bool writeAheadLog = true;  // WAL with synchronous NORMAL (OFF while writes do not wait for the disk)
     int busyTimeoutMs = 2000;
 };
 

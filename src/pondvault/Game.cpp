@@ -168,6 +168,9 @@ int runGame(const Options& options) {
     platform::Runtime runtime(mode);
     std::optional<platform::TemporaryDataDir> temporaryDataDir;
     const auto dataDir = chooseDataDir(options, temporaryDataDir);
+    // A folder removed at exit has no crash to survive: its writes need not wait for the disk.
+    std::optional<platform::WritesWithoutDiskWaits> noDiskWaits;
+    if (temporaryDataDir) noDiskWaits.emplace();
     const auto resourceDir = platform::Files::defaultResourceDir();
     platform::Files files(platform::Files::layoutFor(dataDir, resourceDir));
     const auto dataProblem = files.documentsProblem();

@@ -26,6 +26,21 @@ TEST(Files, AtomicWriteReplacesContents) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(Files, WritesWithoutDiskWaitsStayAtomicAndEndWithTheirScope) {
+    testsupport::TempDir dir;
+    {
+        const platform::WritesWithoutDiskWaits noWaits;
+        EXPECT_FALSE(platform::writesWaitForDisk());
+        std::string error;
+        ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "old", &error)) << error;
+        ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "new", &error)) << error;
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    EXPECT_TRUE(platform::writesWaitForDisk());
+    EXPECT_EQ(platform::readWholeFile(dir / "save.json").contents, "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(Files, CrashBetweenWriteAndRenameLeavesTheOldFile) {
     testsupport::TempDir dir;
     ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "old"));

@@ -1,5 +1,7 @@
 #include "platform/Sql.h"
 
+#include "platform/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,6 +103,15 @@ TEST(Sql, OpenWithoutCreateFailsOnAMissingFile) {
     EXPECT_FALSE(SqlDatabase::open(dir / "none.db", &error, options));
     EXPECT_FALSE(error.message.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "none.db"));
+}
+
+TEST(Sql, ADatabaseOpenedWhileWritesDoNotWaitForTheDiskSyncsNever) {
+    testsupport::TempDir dir;
+    const platform::WritesWithoutDiskWaits noWaits;
+    auto db = SqlDatabase::open(dir / "throwaway.db");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(std::get<std::string>(db->query("PRAGMA journal_mode").rows[0].values[0]), "wal");
+    EXPECT_EQ(std::get<std::int64_t>(db->query("PRAGMA synchronous").rows[0].values[0]), 0);  // OFF
 }
 
 TEST(Sql, FileDatabaseUsesWriteAheadLogAndKeepsData) {
