@@ -14,9 +14,9 @@
 namespace platform {
 
 namespace {
-const Color kPanelColor{0.55, 0.57, 0.6, 1};
-const Color kInkColor{0.05, 0.05, 0.08, 1};
-const Color kButtonColor{0.2, 0.22, 0.28, 1};
+const Color kAdPanelColor{0.55, 0.57, 0.6, 1};
+const Color kAdInkColor{0.05, 0.05, 0.08, 1};
+const Color kAdButtonColor{0.2, 0.22, 0.28, 1};
 }  // namespace
 
 AdNetworks::AdNetworks(Runtime& runtime, Display* display, AdNetworksParams params)
@@ -94,22 +94,22 @@ void AdNetworks::drawPanel(const std::string& title, const std::string& subtitle
     const ContentScaling& scaling = display_->scaling();
     const double width = scaling.actualContentWidth(), height = scaling.actualContentHeight();
     auto background = display_->newRect(layer.group.get(), layer.centerX, layer.centerY, width, height);
-    background->setFillColor(kPanelColor);
+    background->setFillColor(kAdPanelColor);
     background->addTouchListener([](const TouchEvent&) { return true; });
     TextParams heading;
     heading.text = title;
     heading.fontSize = 30;
-    heading.color = kInkColor;
+    heading.color = kAdInkColor;
     display_->newText(layer.group.get(), heading, layer.centerX, layer.centerY - 30);
     TextParams line;
     line.text = panel_->kind == AdPanelKind::Video ? statusText() : subtitle;
     line.fontSize = 20;
-    line.color = kInkColor;
+    line.color = kAdInkColor;
     auto status = display_->newText(layer.group.get(), line, layer.centerX, layer.centerY + 20);
     if (panel_->kind == AdPanelKind::Video) panel_->status = status;
     const double closeX = scaling.screenOriginX() + width - 30, closeY = scaling.screenOriginY() + 30;
     auto close = display_->newRoundedRect(layer.group.get(), closeX, closeY, 44, 44, 8);
-    close->setFillColor(kButtonColor);
+    close->setFillColor(kAdButtonColor);
     TextParams cross;
     cross.text = "X";
     cross.fontSize = 22;
@@ -127,12 +127,12 @@ void AdNetworks::showBanner(double x, double y, const std::string& label) {
     if (display_ == nullptr) return;
     banner_ = display_->newGroup(display_->topLayer().get());
     auto strip = display_->newRect(banner_.get(), x + kBannerWidth / 2, y + kBannerHeight / 2, kBannerWidth, kBannerHeight);
-    strip->setFillColor(kPanelColor);
+    strip->setFillColor(kAdPanelColor);
     strip->addTouchListener([](const TouchEvent&) { return true; });
     TextParams text;
     text.text = label;
     text.fontSize = 24;
-    text.color = kInkColor;
+    text.color = kAdInkColor;
     display_->newText(banner_.get(), text, x + kBannerWidth / 2, y + kBannerHeight / 2);
 }
 

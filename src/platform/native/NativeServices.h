@@ -2,7 +2,8 @@
 // build's store and one mode (the window, headless, or a test's script):
 // alerts, native views, text input, the store (with the Amazon plug-in or the
 // Windows Phone native sides when the store asks for them), the game network,
-// local notifications, push registration and the social network's plug-in.#pragma once
+// local notifications, push registration and the social network's plug-in.
+#pragma once
 
 #include <memory>
 #include <string>

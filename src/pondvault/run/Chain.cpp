@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/display/Display.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,7 +18,6 @@ namespace pv {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kLinkTurnLimit = 45;  // degrees either way between neighbouring links
 
 platform::Color tintOf(const vl::VLColor& color) {
@@ -209,7 +209,7 @@ void Chain::teardown() {
 
 void Chain::extend(double initialX, double initialY, double finalX, double finalY) {
     const double angle = std::atan2(finalY - initialY, finalX - initialX);
-    const double rotation = 90 + angle * 180 / kPi;
+    const double rotation = 90 + angle * 180 / std::numbers::pi;
     for (std::size_t k = 0; k < links_.size(); ++k) {
         const double along = static_cast<double>(k) * kLinkLength;
         links_[k]->sprite->setVisible(true);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <nlohmann/json.hpp>
 
@@ -27,14 +28,13 @@ namespace pv {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMouthTurnLimit = 45;       // degrees either way at the mouth's pivot
 constexpr double kHiddenDamping = 100;       // holds a hidden frog still
 constexpr int kEmitterGroupPosition = 6;     // just in front of the far limbs
 constexpr double kMaxBoostedSpeed = 3500;    // units per second
 // The emitter anchor weighs 1 kg: a dynamic body of density 0 would have no
 // mass here and hold whatever is welded to it in place.
-constexpr double kMassOneDensity = 900 / kPi;  // kg per square metre over a circle of radius 1/30 m
+constexpr double kMassOneDensity = 900 / std::numbers::pi;  // kg per square metre over a circle of radius 1/30 m
 constexpr const char* kChangeColorTimerId = "changeColorTimerId";
 constexpr const char* kInvulnerableTimerId = "invulnerableTimerId";
 constexpr const char* kTurboTimerId = "turboTimerId";
@@ -379,12 +379,12 @@ void Character::stop() { timers_.stopAllTimers(); }
 double Character::aimRotation(double x, double y) const {
     const platform::PhysicsPoint t = world_.position(torso().body);
     const double dx = x - t.x + configuration_.mouthX, dy = y - t.y + configuration_.mouthY;
-    return 180 - std::atan2(dx, dy) * 180 / kPi;
+    return 180 - std::atan2(dx, dy) * 180 / std::numbers::pi;
 }
 
 platform::PhysicsPoint Character::mouthPoint() const {
     const platform::PhysicsPoint t = world_.position(torso().body);
-    const double r = world_.rotation(torso().body) * kPi / 180;
+    const double r = world_.rotation(torso().body) * std::numbers::pi / 180;
     const double ox = configuration_.mouthX, oy = configuration_.mouthY;
     const double length = std::hypot(ox, oy), w = std::atan2(oy, ox);
     return {t.x + length * std::cos(r + w), t.y + length * std::sin(r + w)};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,6 @@ namespace pv {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kSweepTween = "sweep";
 constexpr const char* kScaleTween = "scale";
 constexpr const char* kIdleTimer = "idleTimer";
@@ -233,7 +233,7 @@ void ObstacleCannon::squash() {
 
 void ObstacleCannon::shot() {
     if (auto start = std::exchange(onStart_, nullptr)) start();
-    const double angle = sprite_->rotation() * kPi / 180;
+    const double angle = sprite_->rotation() * std::numbers::pi / 180;
     const Configuration& c = *configuration_;
     if (loadedObject_) {
         loadedObject_->setPosition(group_->x() + c.holeOffsetX + c.cannonLength * std::cos(angle),

@@ -2,6 +2,7 @@
 #include "pondvault/run/Pole.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/display/Shapes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,14 +12,13 @@
 namespace pv {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kWidth = 10;
 constexpr double kOverhang = 10;  // the rod is this much longer than the distance between its ends
 constexpr double kMouthTurnLimit = 45;
 }  // namespace
 
 double pointingRotation(double fromX, double fromY, double toX, double toY) {
-    return 180 - std::atan2(toX - fromX, toY - fromY) * 180 / kPi;
+    return 180 - std::atan2(toX - fromX, toY - fromY) * 180 / std::numbers::pi;
 }
 
 std::shared_ptr<Pole> Pole::create(vl::Context& context, PoleParams params) {

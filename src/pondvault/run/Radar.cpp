@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "pondvault/config/CollisionFilters.h"
@@ -15,7 +16,6 @@ namespace pv {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A dynamic body of density 0 has no mass and would hold the torso it is
 // pinned to in place; the radar weighs next to nothing instead.
 constexpr double kBodyDensity = 0.001;
@@ -91,7 +91,7 @@ void Radar::update() {
     const platform::Point objectAt = object_->localToContent(0, 0);
     const platform::Point radarAt = group_->localToContent(0, 0);
     const double dx = radarAt.x - objectAt.x, dy = radarAt.y - objectAt.y;
-    group_->setRotation(std::atan2(dy, dx) * 180 / kPi - 90);
+    group_->setRotation(std::atan2(dy, dx) * 180 / std::numbers::pi - 90);
     const RadarLook look = radarLook(params_, std::hypot(dx, dy));
     imageGroup_->setAlpha(look.alpha);
     imageGroup_->setScale(look.scale, look.scale);

@@ -9,6 +9,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
+#include "vlplinthlibrary/controls/BarOrientation.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -17,10 +18,7 @@ namespace vl {
 
 namespace {
 
-constexpr double kDefaultTweenMs = 200;
 constexpr double kSmallestScale = 0.00001;  // a scale of exactly 0 cannot be undone
-
-double sign(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
 bool actsOnFillImages(const VLLifeBarParams& p) {
     return !p.animationFunction && p.animation != kLifeBarAnimationMoveMask && p.animation != kLifeBarAnimationScaleMask;
@@ -76,7 +74,7 @@ void VLLifeBar::countLabel(double value, bool animated) {
     if (!label_) return;
     if (!animated) return label_->countTo(value, 0, 20);
     const double delta = value - value_;
-    double time = kDefaultTweenMs;
+    double time = kDefaultFillTweenMs;
     const double speed = p_.speed.value_or(0);
     if (speed != 0) {
         const double dx = p_.barValue != 0 ? delta * (finalX - initialX) / p_.barValue : 0;
@@ -115,9 +113,9 @@ void VLLifeBar::build() {
     // The ends, from the last fill's size: 0 % lies one fill beyond 100 %.
     const double w = fills_.empty() ? 0 : fills_.back()->contentWidth();
     const double h = fills_.empty() ? 0 : fills_.back()->contentHeight();
-    initialX = p_.fillInsetLeft - sign(p_.orientationX) * w;
+    initialX = p_.fillInsetLeft - orientationSign(p_.orientationX) * w;
     finalX = -p_.fillInsetRight;
-    initialY = p_.fillInsetTop - sign(p_.orientationY) * h;
+    initialY = p_.fillInsetTop - orientationSign(p_.orientationY) * h;
     finalY = -p_.fillInsetBottom;
     if (auto foreground = image(p_.foregroundImage)) insert(foreground);
     setPosition(p_.x, p_.y);
@@ -135,7 +133,7 @@ void VLLifeBar::arrive(platform::DisplayObject& target, std::vector<std::pair<st
     const double speed = p_.speed.value_or(0);
     platform::TweenParams tween;
     tween.values = std::move(values);
-    tween.time = speed > 0 ? distance / speed : kDefaultTweenMs;
+    tween.time = speed > 0 ? distance / speed : kDefaultFillTweenMs;
     tween.transition = p_.transition;
     tween.tag = tweens_.tag();
     tween.onComplete = std::move(onComplete);

@@ -6,19 +6,12 @@
 
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
+#include "vlplinthlibrary/controls/BarOrientation.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 namespace vl {
-
-namespace {
-
-constexpr double kDefaultTweenMs = 200;
-
-double sign(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
-
-}  // namespace
 
 std::shared_ptr<VLLoadingBar> VLLoadingBar::create(Context& context, VLLoadingBarParams params) {
     auto bar = std::make_shared<VLLoadingBar>(Private{}, context, std::move(params));
@@ -72,7 +65,7 @@ VLLoadingFill VLLoadingBar::makeFill(const VLLoadingFillEntry& entry, platform::
 
     const VLFillLimits& l = entry.limits;
     const double w = fill.image->contentWidth(), h = fill.image->contentHeight();
-    const double ox = sign(p_.orientationX), oy = sign(p_.orientationY);
+    const double ox = orientationSign(p_.orientationX), oy = orientationSign(p_.orientationY);
     fill.initialX = -l.fillInsetLeft.value_or(p_.fillInsetLeft) - ox * w;
     fill.finalX = l.fillInsetRight.value_or(p_.fillInsetRight);
     fill.initialY = -l.fillInsetTop.value_or(p_.fillInsetTop) - oy * h;
@@ -88,7 +81,7 @@ VLLoadingFill VLLoadingBar::makeFill(const VLLoadingFillEntry& entry, platform::
 
 double VLLoadingBar::tweenTime(double distance, const VLLoadingFill& fill) const {
     const double speed = p_.speed.value_or(0) * fill.speed.value_or(0);
-    return speed > 0 ? distance / speed : kDefaultTweenMs;
+    return speed > 0 ? distance / speed : kDefaultFillTweenMs;
 }
 
 void VLLoadingBar::tweenFill(VLLoadingFill& fill, std::vector<std::pair<std::string, double>> values, double time,

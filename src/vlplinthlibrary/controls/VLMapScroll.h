@@ -148,7 +148,7 @@ private:
     void focusStep();
     void captureAll(bool on);
     bool contentGone() const { return content_->parent() == nullptr; }
-    platform::Bounds contentBounds() const { return content_->contentBounds(); }
+    platform::Bounds contentBounds() const override { return content_->contentBounds(); }
     std::weak_ptr<VLMapScroll> weakSelf() { return std::static_pointer_cast<VLMapScroll>(shared_from_this()); }
 
     Context& context_;

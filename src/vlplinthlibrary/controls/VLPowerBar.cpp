@@ -6,17 +6,12 @@
 
 #include "platform/Runtime.h"
 #include "platform/tween/Tweens.h"
+#include "vlplinthlibrary/controls/BarOrientation.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
 namespace vl {
-
-namespace {
-
-double sign(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
-
-}  // namespace
 
 std::shared_ptr<VLPowerBar> VLPowerBar::create(Context& context, VLPowerBarParams params) {
     if (!(params.speed > 0)) throw Error("ERROR : VLPowerBar : new - speed must be above 0");
@@ -41,7 +36,7 @@ void VLPowerBar::build() {
     insert(marker_);
     const double bx = background->x(), by = background->y();
     const double halfW = background->contentWidth() / 2, halfH = background->contentHeight() / 2;
-    const double ox = sign(p_.orientationX), oy = sign(p_.orientationY);
+    const double ox = orientationSign(p_.orientationX), oy = orientationSign(p_.orientationY);
     initialX = bx + p_.markerInsetLeft - ox * halfW;
     finalX = bx - p_.markerInsetRight + ox * halfW;
     initialY = by + p_.markerInsetTop - oy * halfH;

@@ -122,7 +122,7 @@ private:
     void startMomentum(double nowMs);
     void stopFrame(platform::ListenerId& id);
     void startFrame(platform::ListenerId& id, void (VLTableView::*step)(double));
-    double contentHeight() const { return entries_.empty() ? 0 : entries_.back().yInit + entries_.back().height; }
+    double contentHeight() const override { return entries_.empty() ? 0 : entries_.back().yInit + entries_.back().height; }
     void focus(VLTableRow& row, bool on);
 
     Context& context_;

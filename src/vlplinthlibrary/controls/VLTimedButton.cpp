@@ -1,21 +1,15 @@
 // VLTimedButton: the state button, the masked fill, the two states and the slide.
 #include "vlplinthlibrary/controls/VLTimedButton.h"
 
-
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
+#include "vlplinthlibrary/controls/BarOrientation.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
 namespace vl {
-
-namespace {
-
-double sign(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
-
-}  // namespace
 
 std::shared_ptr<VLTimedButton> VLTimedButton::create(Context& context, VLTimedButtonParams params) {
     if (params.enabledButtonParams.is_null() || params.disabledButtonParams.is_null() || params.fillImage.is_null() ||
@@ -50,8 +44,8 @@ void VLTimedButton::build() {
     fillGroup_->insert(image_);
     if (auto* display = context_.find<platform::Display>()) fillGroup_->setMask(display->newMask(p_.fillMask));
     insert(fillGroup_);
-    initialX = p_.fillInitialOffsetX - sign(p_.orientationX) * image_->contentWidth();
-    initialY = p_.fillInitialOffsetY - sign(p_.orientationY) * image_->contentHeight();
+    initialX = p_.fillInitialOffsetX - orientationSign(p_.orientationX) * image_->contentWidth();
+    initialY = p_.fillInitialOffsetY - orientationSign(p_.orientationY) * image_->contentHeight();
     finalX = p_.fillFinalOffsetX, finalY = p_.fillFinalOffsetY;
     fillGroup_->setPosition(p_.fillOffsetX, p_.fillOffsetY);
 

@@ -13,7 +13,7 @@
 namespace vl {
 
 namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kEndOfTime = std::numeric_limits<double>::infinity();
 constexpr const char* kAlarmTimer = "kAlarm";
 
 nlohmann::json notificationToJson(const SignalPath& path) {
@@ -97,7 +97,7 @@ void VLRealWorldAlarms::cleanAlarmsOfUpTo(const SignalRef& notification, double 
 void VLRealWorldAlarms::cleanAlarmsOf(const SignalRef& notification) { cleanAlarmsOfUpTo(notification, now()); }
 
 void VLRealWorldAlarms::cancelAllAlarmsOf(const SignalRef& notification) {
-    cleanAlarmsOfUpTo(notification, kInfinity);
+    cleanAlarmsOfUpTo(notification, kEndOfTime);
 }
 
 void VLRealWorldAlarms::cancelAllAlarms() {
@@ -124,7 +124,7 @@ void VLRealWorldAlarms::post(const Alarm& alarm) {
 // does not make the following alarms late as well.
 void VLRealWorldAlarms::scheduleNext(std::optional<double> from) {
     const double current = from.value_or(now());
-    const double skipped = skippedTime_.value_or(kInfinity);
+    const double skipped = skippedTime_.value_or(kEndOfTime);
     const Alarm* next = nullptr;
     for (const Alarm& alarm : schedule_) {
         // Without a firing, a pending alarm whose time has passed (the object

@@ -11,7 +11,7 @@
 namespace vl {
 
 namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 constexpr const char* kUpdateTimer = "kUpdate";
 
 VLAsyncDataConfig storeConfigOf(const VLRealWorldClocksConfig& config) {
@@ -165,7 +165,7 @@ ClockValues VLRealWorldClocks::getValuesOf(const nlohmann::json& record) const {
         end += sincePause;
     }
     const double fraction = (start == end && current == start) ? 1.0 : (current - start) / (end - start);
-    return ClockValues{fraction, current, start, paused ? kInfinity : end};
+    return ClockValues{fraction, current, start, paused ? kNoEnd : end};
 }
 
 double VLRealWorldClocks::clampElapsedFraction(double fraction) { return std::clamp(fraction, 0.0, 1.0); }

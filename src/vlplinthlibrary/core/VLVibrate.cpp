@@ -5,7 +5,7 @@
 
 namespace vl {
 
-VLVibrate::VLVibrate(Context& context) : context_(context) {}
+VLVibrate::VLVibrate(Context&) {}
 
 bool VLVibrate::init() {
     std::optional<bool> stored = settings_.read ? settings_.read(kSettingsKey) : std::nullopt;

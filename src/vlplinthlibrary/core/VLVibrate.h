@@ -35,7 +35,6 @@ public:
     void setVibrator(std::function<void()> vibrator) { vibrator_ = std::move(vibrator); }
 
 private:
-    Context& context_;
     BoolSettings settings_;
     std::function<void()> vibrator_;
     bool enabled_ = true;

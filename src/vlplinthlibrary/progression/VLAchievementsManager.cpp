@@ -19,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kOwner = "VLAchievementsManager";
+constexpr const char* kAchievementsOwner = "VLAchievementsManager";
 // Keys of the saved progress, made once: the posts of a run look them up
 // without building key texts.
 const std::string kAccumulated = "accumulatedValue";
@@ -164,7 +164,7 @@ void VLAchievementsManager::load() {
                 if (mission.is_object()) missions_.push_back(mission);
         }
     }
-    StoredTable stored = readStoredTable(context_, fileName(), kOwner);
+    StoredTable stored = readStoredTable(context_, fileName(), kAchievementsOwner);
     saved_ = std::move(stored.table);
     keepsFileIntact_ = stored.keepsFileIntact;
     for (size_t position = 0; position < missions_.size(); ++position) {
@@ -185,7 +185,7 @@ void VLAchievementsManager::init() {
     showBanner_ = true;
 }
 
-bool VLAchievementsManager::save() { return writeStoredTable(context_, saved_, fileName(), keepsFileIntact_, kOwner); }
+bool VLAchievementsManager::save() { return writeStoredTable(context_, saved_, fileName(), keepsFileIntact_, kAchievementsOwner); }
 
 json& VLAchievementsManager::savedInfoOf(const json& achievement) {
     json& info = slotOf(saved_, idKey(fieldOf(achievement, "id")));

@@ -15,13 +15,13 @@ namespace vl {
 using nlohmann::json;
 
 namespace {
-constexpr const char* kOwner = "VLGameLevelsManager";
+constexpr const char* kLevelsOwner = "VLGameLevelsManager";
 }
 
 VLGameLevelsManager::VLGameLevelsManager(Context& context, VLGameLevelsParams params)
     : context_(context), params_(std::move(params)), levels_(params_.levels.is_array() ? params_.levels : json::array()) {
     if (params_.saveFilename) {
-        StoredTable stored = readStoredTable(context_, *params_.saveFilename, kOwner);
+        StoredTable stored = readStoredTable(context_, *params_.saveFilename, kLevelsOwner);
         saved_ = std::move(stored.table);
         keepsFileIntact_ = stored.keepsFileIntact;
     } else {
@@ -49,7 +49,7 @@ VLGameLevelsManager::VLGameLevelsManager(Context& context, VLGameLevelsParams pa
 
 void VLGameLevelsManager::commit() {
     if (params_.saveFilename) {
-        writeStoredTable(context_, saved_, *params_.saveFilename, keepsFileIntact_, kOwner);
+        writeStoredTable(context_, saved_, *params_.saveFilename, keepsFileIntact_, kLevelsOwner);
     } else {
         context_.get<VLSettingsFile>().write(params_.key, saved_);
     }

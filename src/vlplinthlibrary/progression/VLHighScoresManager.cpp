@@ -18,7 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kOwner = "VLHighScoresManager";
+constexpr const char* kHighScoresOwner = "VLHighScoresManager";
 
 bool lessThan(const json& a, const json& b) {
     if (a.is_number() && b.is_number()) return a.get<double>() < b.get<double>();
@@ -57,7 +57,7 @@ VLHighScoresManager::Order VLHighScoresManager::orderFor(const std::string& cate
 
 json VLHighScoresManager::readTable() {
     if (config_.contains("filename")) {
-        StoredTable stored = readStoredTable(context_, config_["filename"].get<std::string>(), kOwner);
+        StoredTable stored = readStoredTable(context_, config_["filename"].get<std::string>(), kHighScoresOwner);
         keepsFileIntact_ = stored.keepsFileIntact;
         return std::move(stored.table);
     }
@@ -67,7 +67,7 @@ json VLHighScoresManager::readTable() {
 
 void VLHighScoresManager::writeTable(const json& table) {
     if (config_.contains("filename")) {
-        writeStoredTable(context_, table, config_["filename"].get<std::string>(), keepsFileIntact_, kOwner);
+        writeStoredTable(context_, table, config_["filename"].get<std::string>(), keepsFileIntact_, kHighScoresOwner);
         return;
     }
     context_.get<VLSettingsFile>().write(config_["settingsKey"].get<std::string>(), table);

@@ -31,7 +31,7 @@ struct TestTarget final : PhysicsTransformTarget {
 };
 
 // The shape of a display object: plain accessors, no physics interface.
-struct Sprite {
+struct PlainSprite {
     double px = 0, py = 0, angle = 0;
     double x() const { return px; }
     double y() const { return py; }
@@ -135,7 +135,7 @@ TEST_F(PhysicsWorldRun, TargetsFollowTheirBodiesAndMoveThemBack) {
 }
 
 TEST_F(PhysicsWorldRun, BodiesOnObjectsWithPlainAccessors) {
-    auto sprite = std::make_shared<Sprite>();
+    auto sprite = std::make_shared<PlainSprite>();
     sprite->px = 40;
     sprite->py = 10;
     BodyDef def;
@@ -150,7 +150,7 @@ TEST_F(PhysicsWorldRun, BodiesOnObjectsWithPlainAccessors) {
     EXPECT_NEAR(world.position(body).x, 200, 1e-3);
 
     // Moving a body to another object, then letting that object go.
-    auto other = std::make_shared<Sprite>();
+    auto other = std::make_shared<PlainSprite>();
     world.setTargetObject(body, other);
     EXPECT_NEAR(other->px, 200, 1e-3);  // jumps to its body
     sprite.reset();

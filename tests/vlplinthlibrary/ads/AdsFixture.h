@@ -186,7 +186,7 @@ protected:
         context->set(root);
         auto& registry = context->get<vl::VLModuleRegistry>();
         for (const auto& [path, network] : fakes) {
-            registry.add(path, [network](vl::ModuleLoad&) {
+            registry.add(path, [network = network](vl::ModuleLoad&) {
                 return vl::Module::of(network).with<vl::ads::NetworkModule>(network);
             });
         }

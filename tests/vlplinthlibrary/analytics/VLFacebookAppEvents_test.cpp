@@ -57,7 +57,7 @@ TEST(VLFacebookAppEvents, InstallRegistrations) {
     auto native = run.fake(vl::VLFBInstall::kPluginName);
     vl::VLFBInstall install(run.context);
     install.registerInstall();
-    EXPECT_EQ(native->lastArgs("registerInstall"), json({nullptr}));
+    EXPECT_EQ(native->lastArgs("registerInstall"), json::array({nullptr}));
 }
 
 }  // namespace

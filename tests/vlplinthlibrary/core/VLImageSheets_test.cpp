@@ -24,7 +24,7 @@ void writePng(const std::filesystem::path& path, int width, int height) {
     SDL_FreeSurface(surface);
 }
 
-json description() {
+json sheetsDescription() {
     return {{"sheet",
              {{"frames", json::array({{{"x", 0}, {"y", 0}, {"width", 352}, {"height", 266}, {"sourceX", 0},
                                        {"sourceY", 1}, {"sourceWidth", 351}, {"sourceHeight", 264}},
@@ -42,7 +42,7 @@ struct Fixture {
     testsupport::TempDir temp;
     platform::Runtime runtime{platform::ClockMode::Virtual};
     platform::Display display{runtime, temp.path()};
-    std::shared_ptr<SheetInfo> info = SheetInfo::fromJson(description());
+    std::shared_ptr<SheetInfo> info = SheetInfo::fromJson(sheetsDescription());
     std::vector<std::string> lines;
     VLImageSheets sheets{display,
                          [this](std::string_view path) -> std::shared_ptr<SheetInfo> {

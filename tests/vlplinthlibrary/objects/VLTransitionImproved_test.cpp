@@ -605,11 +605,13 @@ TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
     // These complete first in their frames, ahead of the run.
     VLTweenParams removes;
     removes.time = 50;
-    removes.onComplete = [&](VLTweenTarget&) { rects[kRemoved]->removeSelf(), tweens.cancel(recorded[kRemoved]); };
+    removes.onComplete = [&, &rects = rects, &recorded = recorded](VLTweenTarget&) {
+        rects[kRemoved]->removeSelf(), tweens.cancel(recorded[kRemoved]);
+    };
     tweens.to(std::make_shared<VLTweenRecord>(), removes);
     VLTweenParams before;
     before.time = 100;
-    before.onComplete = [&](VLTweenTarget&) {
+    before.onComplete = [&, &shown = shown, &recorded = recorded](VLTweenTarget&) {
         tweens.pause(shown[kPausedAhead]), tweens.pause(recorded[kPausedAhead]);
         tweens.cancel(shown[kCancelled]), tweens.cancel(recorded[kCancelled]);
     };
@@ -623,7 +625,7 @@ TEST_F(VLTransitionImprovedRun, CallbacksDuringAFrameReachTweensOfARun) {
     double pausedAt = -1;
     VLTweenParams after;  // completes after the run stepped in its frame
     after.time = 200;
-    after.onComplete = [&](VLTweenTarget&) {
+    after.onComplete = [&, &shown = shown](VLTweenTarget&) {
         tweens.pause(shown[kPausedBehind]);
         pausedAt = shown[0]->timePassed();
     };

@@ -19,9 +19,9 @@ using socialtest::SocialRun;
 using json = nlohmann::json;
 using LoginAnswer = platform::SocialNetwork::LoginAnswer;
 
-constexpr double kAnswerMs = 200;  // longer than the network's round trip
+using socialtest::kAnswerMs;
 
-std::shared_ptr<vl::VLFBV1> client(SocialRun& run) {
+std::shared_ptr<vl::VLFBV1> fbV1(SocialRun& run) {
     return run.context.get<vl::VLRequire>().require<vl::VLFBV1>("vlplinthlibrary.VLFB-v1");
 }
 
@@ -36,7 +36,7 @@ std::vector<std::string> sentPaths(SocialRun& run) {
 TEST(VLFBV1, LoadsByItsVersionedNameBesideTheCurrentClient) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto old = client(run);
+    auto old = fbV1(run);
     ASSERT_TRUE(old);
     EXPECT_FALSE(old->isLoggedIn());
     EXPECT_FALSE(old->didLogin());
@@ -46,7 +46,7 @@ TEST(VLFBV1, LoadsByItsVersionedNameBesideTheCurrentClient) {
 TEST(VLFBV1, RequestsMadeLoggedOutWaitForOneLoginAndRunInOrder) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV1(run);
     const std::string id = run.network->graph().profile["id"];
     std::vector<std::string> order;
     fb->getUserInfo([&order](const json&) { order.push_back("first"); });
@@ -62,7 +62,7 @@ TEST(VLFBV1, RequestsMadeLoggedOutWaitForOneLoginAndRunInOrder) {
 TEST(VLFBV1, ACancelledLoginDropsTheWaitingRequests) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV1(run);
     run.network->scriptLogin(LoginAnswer::Cancel);
     int called = 0;
     fb->getUserInfo([&called](const json&) { ++called; });
@@ -76,7 +76,7 @@ TEST(VLFBV1, ACancelledLoginDropsTheWaitingRequests) {
 TEST(VLFBV1, AnErrorEndsTheCurrentRequestAndFailsTheWaitingOnesOnce) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV1(run);
     fb->login();
     run.runtime.advance(kAnswerMs);
     ASSERT_TRUE(fb->isLoggedIn());
@@ -108,7 +108,7 @@ TEST(VLFBV1, ListAnswersAreGatheredOverPagesAndFiltered) {
     graph.friendsWithApp = json::array({{{"id", "1"}, {"name", "Ann"}, {"installed", true}},
                                         {{"id", "2"}, {"name", "Bo"}},
                                         {{"id", "3"}, {"name", "Cy"}, {"installed", true}}});
-    auto fb = client(run);
+    auto fb = fbV1(run);
     fb->login({}, vl::VLFBV1::Permissions{"basic_info", "user_friends"});
     run.runtime.advance(kAnswerMs);
     json all, withApp;
@@ -174,7 +174,7 @@ TEST(VLFBV1, ScoresAndAchievementsArePostedWithTheTokenOutOfTheAddress) {
     GraphServer server;
     SocialRun run(dir, {.withHttp = true});
     run.writeConfig("VLFBConfig", {{"appId", "42"}, {"appToken", "app|secret"}, {"graphURL", server.url()}});
-    auto fb = client(run);
+    auto fb = fbV1(run);
     bool scored = false;
     fb->setScore(1200, [&scored] { scored = true; });
     advanceUntil(run, [&scored] { return scored; });

@@ -16,9 +16,9 @@ using socialtest::SocialRun;
 using json = nlohmann::json;
 using LoginAnswer = platform::SocialNetwork::LoginAnswer;
 
-constexpr double kAnswerMs = 200;  // longer than the network's round trip
+using socialtest::kAnswerMs;
 
-std::shared_ptr<vl::VLFBV2> client(SocialRun& run) {
+std::shared_ptr<vl::VLFBV2> fbV2(SocialRun& run) {
     return run.context.get<vl::VLRequire>().require<vl::VLFBV2>("vlplinthlibrary.VLFB-v2");
 }
 
@@ -40,7 +40,7 @@ std::vector<std::string> sent(SocialRun& run) {
 TEST(VLFBV2, LogoutWhileLoggedOutCompletesAtOnce) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV2(run);
     json answer;
     fb->logout([&answer](const json& event) { answer = event; });
     EXPECT_EQ(answer.value("phase", std::string()), "logout") << "answered during the call";
@@ -51,7 +51,7 @@ TEST(VLFBV2, LogoutWhileLoggedOutCompletesAtOnce) {
 TEST(VLFBV2, RequestsMadeLoggedOutRunInOrderAfterTheLoginAndItsPermissions) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV2(run);
     std::vector<std::string> order;
     for (const char* user : {"me", "1001", "1002"}) {
         fb->getScore({.userId = user, .callback = [&order, user](const json&) { order.push_back(user); }});
@@ -67,7 +67,7 @@ TEST(VLFBV2, RequestsMadeLoggedOutRunInOrderAfterTheLoginAndItsPermissions) {
 TEST(VLFBV2, AMissingPermissionIsAskedForOnceWhileThePlayerDeclines) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV2(run);
     run.network->scriptLogin(LoginAnswer::Decline);
     json posted;
     fb->postToWall({.requestParams = {{"name", "Pond"}}, .callback = [&posted](const json& event) { posted = event; }});
@@ -88,7 +88,7 @@ TEST(VLFBV2, AMissingPermissionIsAskedForOnceWhileThePlayerDeclines) {
 TEST(VLFBV2, ACancelledLoginFailsTheWaitingRequestOnce) {
     testsupport::TempDir dir;
     SocialRun run(dir);
-    auto fb = client(run);
+    auto fb = fbV2(run);
     run.network->scriptLogin(LoginAnswer::Cancel);
     std::vector<json> answers;
     fb->getUserInfo({.callback = [&answers](const json& event) { answers.push_back(event); }});
@@ -102,7 +102,7 @@ TEST(VLFBV2, ARequestThatNeverAnswersTimesOutAndTheQueueMovesOn) {
     testsupport::TempDir dir;
     SocialRun run(dir);
     run.writeConfig("VLFBConfig", {{"appId", "42"}, {"timeoutTime", 1000}});
-    auto fb = client(run);
+    auto fb = fbV2(run);
     fb->login({.permissions = vl::VLFBV2::Permissions{"basic_info"}});
     run.runtime.advance(kAnswerMs * 4);
     ASSERT_TRUE(fb->isLoggedIn());
@@ -127,7 +127,7 @@ TEST(VLFBV2, ListPagesAreAppendedInOrderAndTheTokenStaysOutOfThePath) {
                                         {{"id", "2"}, {"name", "Bo"}, {"installed", false}},
                                         {{"id", "3"}, {"name", "Cy"}, {"installed", true}},
                                         {{"id", "4"}, {"name", "Di"}, {"installed", true}}});
-    auto fb = client(run);
+    auto fb = fbV2(run);
     fb->login({.permissions = vl::VLFBV2::Permissions{"basic_info", "user_friends"}});
     run.runtime.advance(kAnswerMs * 6);
     json all, withApp;
@@ -152,7 +152,7 @@ TEST(VLFBV2, DialogAnswersAndAppRequests) {
     testsupport::TempDir dir;
     SocialRun run(dir);
     run.writeConfig("VLFBConfig", {{"appId", "42"}});
-    auto fb = client(run);
+    auto fb = fbV2(run);
     fb->login();
     run.runtime.advance(kAnswerMs * 4);
     json confirmed, cancelled, invited;
@@ -178,7 +178,7 @@ TEST(VLFBV2, PicturesAreLookedUpInPixelsDownloadedOnceAndListedInOrder) {
     SocialRun run(dir, {.withHttp = true});
     run.device.contentScale = 0.5;
     run.network->graph().pictureBase = server.url() + "/pics/";
-    auto fb = client(run);
+    auto fb = fbV2(run);
     fb->login({.permissions = vl::VLFBV2::Permissions{"basic_info"}});
     run.runtime.advance(kAnswerMs * 4);
     auto waitFor = [&run](const std::function<bool()>& done) {

@@ -20,7 +20,7 @@ struct RecordingSounds : vl::contract::SoundPlayer {
     std::vector<std::string> log;
 };
 
-const json kSheet = {
+const json kStyleSheet = {
     {"text", {{"1", {{"font", "base"}, {"size", 15}, {"color", {1, 1, 1, 1}}}}}},
     {"levelBar",
      {{"1",
@@ -40,7 +40,7 @@ protected:
             return vl::Module::of(sounds).with<vl::contract::SoundPlayer>(sounds);
         });
         module = context.get<vl::VLRequire>().require("vlplinthlibrary.VLStyle-v1");
-        style().configureDefaultStyleSheet(kSheet);
+        style().configureDefaultStyleSheet(kStyleSheet);
     }
     vl::VLStyleV1& style() { return *module.as<vl::VLStyleV1>(); }
     std::shared_ptr<vl::VLLevelBarV1> bar(double maxX = 200) {
@@ -58,7 +58,7 @@ protected:
 TEST_F(VLStyleV1, KeepsItsOwnDefaultSheetBesideTheCurrentModule) {
     vl::VLStyle& current = context.get<vl::VLStyle>();
     current.configureDefaultStyleSheet(json{{"text", {{"1", {{"size", 30}, {"color", {0, 0, 0, 1}}}}}}});
-    EXPECT_EQ(style().defaultStyleSheet(), kSheet);
+    EXPECT_EQ(style().defaultStyleSheet(), kStyleSheet);
     EXPECT_EQ((*current.defaultStyleSheet())["text"]["1"]["size"], 30);
 }
 

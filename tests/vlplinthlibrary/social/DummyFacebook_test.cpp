@@ -11,7 +11,7 @@ using socialtest::Answers;
 using socialtest::SocialRun;
 using json = nlohmann::json;
 
-constexpr double kAnswerMs = 160;  // past the longest delay
+constexpr double kPastLongestDelayMs = 160;  // past the longest delay
 
 TEST(DummyFacebook, TheChosenUserIsRememberedUntilALogout) {
     testsupport::TempDir dir;
@@ -20,7 +20,7 @@ TEST(DummyFacebook, TheChosenUserIsRememberedUntilALogout) {
         run.alerts.scriptClick(3);  // "Fake Facebook User #2"
         Answers answers;
         run.fb().login({.callback = answers.take()});
-        run.runtime.advance(kAnswerMs);
+        run.runtime.advance(kPastLongestDelayMs);
         ASSERT_EQ(run.alerts.shown().size(), 1u);
         EXPECT_EQ(run.alerts.shown()[0].message, "Who do you wish to login as?");
         ASSERT_EQ(answers.received.size(), 1u);
@@ -31,13 +31,13 @@ TEST(DummyFacebook, TheChosenUserIsRememberedUntilALogout) {
     SocialRun again(dir, {.simulator = true});
     Answers user;
     again.fb().getUserInfo("me", user.take());
-    again.runtime.advance(kAnswerMs * 2);
+    again.runtime.advance(kPastLongestDelayMs * 2);
     EXPECT_TRUE(again.alerts.shown().empty()) << "the saved user logs in without asking";
     ASSERT_EQ(user.received.size(), 1u);
     EXPECT_EQ(user.received[0]["id"], "fake-2222222222");
 
     again.fb().logout();
-    again.runtime.advance(kAnswerMs);
+    again.runtime.advance(kPastLongestDelayMs);
     EXPECT_TRUE(again.settings().read(vl::DummyFacebook::kCurrentUserKey).is_null());
 }
 
@@ -47,7 +47,7 @@ TEST(DummyFacebook, AbortingTheChoiceFailsTheWaitingRequest) {
     run.alerts.scriptClick(1);  // "Abort"
     Answers user;
     run.fb().getUserInfo("me", user.take());
-    run.runtime.advance(kAnswerMs * 2);
+    run.runtime.advance(kPastLongestDelayMs * 2);
     EXPECT_EQ(user.received, std::vector<json>{false});
     EXPECT_FALSE(run.fb().didLogin());
     EXPECT_TRUE(run.settings().read(vl::DummyFacebook::kCurrentUserKey).is_null());
@@ -58,7 +58,7 @@ TEST(DummyFacebook, GraphPathsAnswerFixedDataOrUnsupported) {
     SocialRun run(dir, {.simulator = true});
     run.settings().write(vl::DummyFacebook::kCurrentUserKey, 1);
     run.fb().login();
-    run.runtime.advance(kAnswerMs);
+    run.runtime.advance(kPastLongestDelayMs);
     struct Case {
         const char* path;
         std::vector<std::string> ids;  // empty: an error event
@@ -71,7 +71,7 @@ TEST(DummyFacebook, GraphPathsAnswerFixedDataOrUnsupported) {
         Answers answers;
         request->callback = answers.take();
         run.fb().makeRequest(request);
-        run.runtime.advance(kAnswerMs);
+        run.runtime.advance(kPastLongestDelayMs);
         ASSERT_EQ(answers.received.size(), 1u) << c.path;
         const json& event = answers.received[0];
         if (std::string(c.path) == "me/apprequests") {
@@ -104,7 +104,7 @@ TEST(DummyFacebook, AFeedPostIsAnAlertAndEveryAnswerTakesItsTime) {
         Answers posted;
         run.fb().postToWall({.requestParams = {{"name", "n"}, {"caption", "Pond Vault"}, {"description", "d"}},
                              .callback = posted.take()});
-        run.runtime.advance(2 * kAnswerMs);  // the player's press, then the answer
+        run.runtime.advance(2 * kPastLongestDelayMs);  // the player's press, then the answer
         EXPECT_EQ(run.alerts.shown().back().title, "Pond Vault");
         EXPECT_EQ(run.alerts.shown().back().buttons, (std::vector<std::string>{"Share!", "No"}));
         ASSERT_EQ(posted.received.size(), 1u);

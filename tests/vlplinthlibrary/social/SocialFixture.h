@@ -39,6 +39,9 @@
 
 namespace socialtest {
 
+// Long enough for the local network's round trip, in ms.
+inline constexpr double kAnswerMs = 200;
+
 using json = nlohmann::json;
 
 // Keeps every analytics event it receives.

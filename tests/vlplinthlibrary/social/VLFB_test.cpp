@@ -14,7 +14,7 @@ using socialtest::SocialRun;
 using json = nlohmann::json;
 using LoginAnswer = platform::SocialNetwork::LoginAnswer;
 
-constexpr double kAnswerMs = 200;  // longer than the network's round trip
+using socialtest::kAnswerMs;
 
 void logIn(SocialRun& run, const vl::VLFB::Permissions& permissions = vl::VLFB::basicPermissions) {
     run.fb().login({.permissions = permissions});

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../SheetArt.h"
+#include "ScreenArt.h"
 
 namespace artgen {
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace paint;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using screen::startsWith;
 
 // A small bug seen from the side: wings (up or down with the beat), body, head, eye.
 void bug(const Pen& pen, double cx, double cy, double s, Color body, bool wingsUp) {

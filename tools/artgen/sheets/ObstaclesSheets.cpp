@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../SheetArt.h"
+#include "ScreenArt.h"
 
 namespace artgen {
 
@@ -14,7 +15,7 @@ namespace {
 
 using namespace paint;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using screen::startsWith;
 int trailingNumber(const std::string& text) { return std::isdigit(static_cast<unsigned char>(text.back())) ? std::stoi(text.substr(text.size() - 2)) : 0; }
 
 // A leaf from its stem to its tip, `length` long and `width` wide, turned by

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../SheetArt.h"
+#include "ScreenArt.h"
 
 namespace artgen {
 
@@ -14,7 +15,7 @@ namespace {
 
 using namespace paint;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using screen::startsWith;
 int lastDigit(const std::string& text) { return text.back() - '0'; }
 
 void skyClouds(const Pen& pen, double w, double h, float alpha) {

@@ -47,7 +47,7 @@ const std::array<BoostDefinition, 4> kBoosts{{
 }};
 
 // Styles of the overlay's elements.
-constexpr int kBackgroundStyle = 4, kTitleStyle = 40, kPlayStyle = 20, kTakenStyle = 50, kNotTakenStyle = 51;
+constexpr int kBuffsBackgroundStyle = 4, kBuffsTitleStyle = 40, kBuffsPlayStyle = 20, kBuffsTakenStyle = 50, kBuffsNotTakenStyle = 51;
 constexpr int kDescriptionStyle = 44, kUsingStyle = 46, kCoinPriceHolder = 5, kTokenPriceHolder = 6;
 constexpr int kTokensCounter = 4, kCoinsCounter = 2;
 constexpr double kDescriptionWidth = 90;
@@ -77,15 +77,15 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
     screens::loadMenuSounds(context_);
     platform::Group& view = *this->view();
     const vl::ScreenGeometry screen = screens::geometry(context_);
-    swallower_ = screens::addBackground(context_, view, kBackgroundStyle);
-    screens::addText(context_, view, kTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25);
+    swallower_ = screens::addBackground(context_, view, kBuffsBackgroundStyle);
+    screens::addText(context_, view, kBuffsTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25);
     play_ = screens::addButton(
         context_, view,
-        {{"style", kPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
+        {{"style", kBuffsPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
         [this] { play(); });
 
     // One row of cards, centred on the screen.
-    const auto size = screens::style(context_).getButtonParamsForStyle(vl::StyleRef(kNotTakenStyle)).options;
+    const auto size = screens::style(context_).getButtonParamsForStyle(vl::StyleRef(kBuffsNotTakenStyle)).options;
     const double width = size.value("width", 114.0), height = size.value("height", 210.0);
     const double rowLeft = screen.centerX - (kCardSpacing * (kBoosts.size() - 1) + width) / 2;
     const double top = screen.centerY - height / 2 - 2;
@@ -119,7 +119,7 @@ void ScreenBuffs::buildCard(size_t index, double left, double top) {
     view()->insert(card.group);
     const bool taken = credits(card.credit) > 0;
     json states{{"states",
-                 {{{"style", kTakenStyle}, {"state", true}}, {{"style", kNotTakenStyle}, {"state", false}}}},
+                 {{{"style", kBuffsTakenStyle}, {"state", true}}, {{"style", kBuffsNotTakenStyle}, {"state", false}}}},
                 {"initialState", taken}};
     vl::ButtonHandlers tap;
     tap.onRelease = [this, index](const platform::TouchEvent&) { tapCard(index); };
