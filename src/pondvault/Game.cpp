@@ -50,6 +50,8 @@
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
 #include "vlplinthlibrary/analytics/VLCrashlytics.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLMath.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
 namespace pv {
@@ -91,7 +93,8 @@ constexpr long kCaptureAfterFirstTouch = 20;
 // Headless runs one frame unless told otherwise, and draws only the frame it
 // captures (the last one, or the one after a replay's first touch); the window
 // runs until the player quits, or for the frames asked for, drawing every frame.
-void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
+// Returns the frames run.
+long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
                const Options& options, const TouchReplay& replay) {
     std::size_t nextTouch = 0;
     if (options.headless) {
@@ -110,12 +113,13 @@ void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
             captured = captured || capture;
             runOneFrame(runtime, context, true);
             if (!endedAt && !summaries.empty()) endedAt = frame;
-            if (replayOver) break;
+            if (replayOver) return frame + 1;
         }
-        return;
+        return frames;
     }
     long framesLeft = options.frames.value_or(-1);
-    for (long frame = 0; !runtime.exitRequested() && framesLeft != 0; ++frame) {
+    long frame = 0;
+    for (; !runtime.exitRequested() && framesLeft != 0; ++frame) {
         if (framesLeft > 0) --framesLeft;
         injectTouches(replay, nextTouch, frame, display);
         const double frameStart = runtime.nowMs();
@@ -125,6 +129,19 @@ void runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
         }
     }
+    return frame;
+}
+
+// A replay played to its end must have shown a run's results; one that did
+// not (the frog still waits in a plant, the run was left for home, an overlay
+// took the touches) says so, as its summary is what a caller reads.
+bool replayReachedResults(vl::Context& context, const Options& options, const TouchReplay& replay, long framesRun) {
+    if (replay.touches.empty() || options.frames || !context.get<RunSummaries>().lines.empty()) return true;
+    std::fprintf(stderr,
+                 "pondvault: the replay '%s' ended after %ld frames without a run's results: its run did not end "
+                 "(the frog waits in a plant or the run was left), or an overlay took its touches\n",
+                 options.replay.c_str(), framesRun);
+    return false;
 }
 
 // The context holds the platform facilities the library reaches by type;
@@ -151,6 +168,14 @@ std::filesystem::path chooseDataDir(const Options& options, std::optional<platfo
     if (!options.headless) return platform::Files::defaultDataDir();
     temporary.emplace();
     return temporary->path();
+}
+
+// The debug log names the seed a run was drawn from, so --seed repeats it.
+void logRandomSeed(vl::Context& context) {
+    const auto* seed = context.find<vl::VLRandomSeed>();
+    if (!seed || !seed->used) return;
+    const std::string used = std::to_string(*seed->used);
+    context.get<vl::VLLogger>().info({"Random seed " + used + " (--seed " + used + " repeats it)"});
 }
 
 }  // namespace
@@ -256,7 +281,10 @@ int runGame(const Options& options) {
     if (!replay.touches.empty()) start.firstScene = std::string(gameScreenVeskFile);
     // The confirm-exit question of the back key in the player's language.
     context.get<vl::VLBackKeyListeners>().setTranslator(translatedTexts(context));
+    // The library's start-up seeds the run's generator; the option's seed wins.
+    context.set(std::make_shared<vl::VLRandomSeed>(vl::VLRandomSeed{options.seed, std::nullopt}));
     startGame(context, start);
+    logRandomSeed(context);
     context.get<RunSummaries>().print = options.headless;
     window->setRawEventListener([&](const SDL_Event& event) {
         display.touch().handleSdlEvent(event, display.scaling(), window->pointScale());
@@ -267,18 +295,21 @@ int runGame(const Options& options) {
         if (display.drewLastFrame()) window->present();
     });
 
-    runFrames(runtime, context, display, options, replay);
+    const long framesRun = runFrames(runtime, context, display, options, replay);
+    const bool replayed = replayReachedResults(context, options, replay, framesRun);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 
     const bool saved = options.screenshot.empty() || renderer.savePng(options.screenshot, &error);
-    // Scenes go while the library they use still exists.
+    // Scenes go while the library they use still exists, and with them the
+    // transition still running (a run left mid-fade holds its overlay).
+    tweens.cancelAll();
     scenes.removeAll();
     context.reset();
     if (!saved) {
         std::fprintf(stderr, "pondvault: %s\n", error.c_str());
         return 1;
     }
-    return dataProblem ? 1 : 0;
+    return dataProblem || !replayed ? 1 : 0;
 }
 
 }  // namespace pv

@@ -30,7 +30,7 @@ ActivityIndicatorView::~ActivityIndicatorView() {
 
 void ActivityIndicatorView::show() {
     if (isShowing()) return;
-    ModalLayer layer = newModalLayer(display_);
+    ModalLayer layer = newModalLayer(display_, ModalPlace::BelowDialogs);
     layer_ = layer.group;
     spinner_ = display_.newGroup(layer_.get());
     spinner_->setPosition(layer.centerX, layer.centerY);

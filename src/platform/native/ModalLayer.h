@@ -14,6 +14,11 @@ struct ModalLayer {
     double centerX = 0, centerY = 0;  // centre of the visible area, content units
 };
 
-ModalLayer newModalLayer(Display& display);
+// Where a new layer goes among the others: a dialog above everything, the
+// busy indicator below every dialog, so a dialog that opens while it turns
+// (the store's confirmation, asked for after the shop showed it) takes touches.
+enum class ModalPlace { Top, BelowDialogs };
+
+ModalLayer newModalLayer(Display& display, ModalPlace place = ModalPlace::Top);
 
 }  // namespace platform

@@ -37,7 +37,7 @@ std::vector<std::string> splitPath(const std::string& path) {
 }
 
 // A value of the query or the parameters as text ("" when absent).
-std::string textOf(const json& values, const char* key) {
+std::string textFieldOf(const json& values, const char* key) {
     if (!values.is_object() || !values.contains(key)) return {};
     const json& value = values[key];
     if (value.is_string()) return value.get<std::string>();
@@ -48,7 +48,7 @@ std::string textOf(const json& values, const char* key) {
 }
 
 int numberOf(const json& values, const char* key, int fallback) {
-    const std::string text = textOf(values, key);
+    const std::string text = textFieldOf(values, key);
     if (text.empty()) return fallback;
     try {
         return std::max(0, std::stoi(text));
@@ -248,7 +248,7 @@ json SocialNetwork::graphError(int code, const std::string& type, const std::str
 }
 
 json SocialNetwork::selectFields(const json& record, const json& query) {
-    const std::string fields = textOf(query, "fields");
+    const std::string fields = textFieldOf(query, "fields");
     if (fields.empty() || !record.is_object()) return record;
     json selected = json::object();
     if (record.contains("id")) selected["id"] = record["id"];
@@ -274,7 +274,7 @@ json SocialNetwork::page(const json& list, const Query& query) const {
     if (offset + limit < static_cast<int>(list.size())) {
         std::string next = graph_.graphBase + "v2.5/" + query.path + "?limit=" + std::to_string(limit) +
                            "&offset=" + std::to_string(offset + limit);
-        const std::string fields = textOf(query.values, "fields");
+        const std::string fields = textFieldOf(query.values, "fields");
         if (!fields.empty()) next += "&fields=" + urlEscape(fields);
         answer["paging"] = {{"next", next}};
     }
@@ -322,14 +322,14 @@ json SocialNetwork::mutate(const Query& query) {
     const auto parts = splitPath(query.path);
     const std::string me = graph_.profile.value("id", std::string());
     const bool self = !parts.empty() && (parts[0] == "me" || parts[0] == me);
-    const bool deleting = textOf(query.values, "method") == "delete";
+    const bool deleting = textFieldOf(query.values, "method") == "delete";
     const json missingPublish = graphError(200, "OAuthException", "(#200) Requires extended permission: publish_actions");
     if (parts.size() == 2 && self && parts[1] == "scores") {
         if (!granted(kPublishPermission)) return missingPublish;
         if (deleting) {
             session_["scores"].erase(me);
         } else {
-            if (textOf(query.values, "score").empty()) {
+            if (textFieldOf(query.values, "score").empty()) {
                 return graphError(100, "OAuthException", "(#100) Param score must be an integer");
             }
             session_["scores"][me] = numberOf(query.values, "score", 0);
@@ -404,14 +404,14 @@ void SocialNetwork::showDialog(const std::string& asked, const json& params, std
     const std::string field = [&] {
         std::string text;
         for (const char* key : {"caption", "description", "message", "link"}) {
-            const std::string value = textOf(params, key);
+            const std::string value = textFieldOf(params, key);
             if (!value.empty()) text += (text.empty() ? "" : "\n") + value;
         }
         return text;
     }();
-    const std::string title = action == "requests" ? "Send a request" : textOf(params, "name").empty()
+    const std::string title = action == "requests" ? "Send a request" : textFieldOf(params, "name").empty()
                                                                             ? std::string("Share on Facebook")
-                                                                            : textOf(params, "name");
+                                                                            : textFieldOf(params, "name");
     const std::string confirm = action == "feed" ? "Post" : "Send";
     std::weak_ptr<bool> alive = alive_;
     alerts_->show(title, field, {confirm, "Cancel"}, [this, alive, action, requestId](const AlertAnswer& pressed) {

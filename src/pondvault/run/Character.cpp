@@ -447,7 +447,11 @@ void Character::enterCannon(std::shared_ptr<void> cannon) {
 
 void Character::exitCannon() { transitionWithInput(kCharacterInputExit); }
 void Character::enterBubble() { transitionWithInput(kCharacterInputEnterBubble); }
-void Character::exitBubble() { transitionWithInput(kCharacterInputExit); }
+// Only a frog in a bubble leaves it: the exit input would also take a frog
+// waiting in a plant out of it (a bubble bug pulled onto it by the magnet).
+void Character::exitBubble() {
+    if (state() == kCharacterStateInsideBubble) transitionWithInput(kCharacterInputExit);
+}
 
 void Character::startTurbo() {
     if (turboMode_) return;

@@ -64,6 +64,9 @@ ParticleCollect::ParticleCollect(vl::Context& context) : ParticlePreset(context,
 std::string ParticleCollect::newEmitter(std::string_view emitterType) {
     const std::string_view type = particleTypeFor(emitterType);
     if (type.empty()) throw vl::Error("ERROR : ParticleCollect : newEmitter - unknown emitter type " + std::string(emitterType));
+    // Every pickup makes a burst that destroys itself: the list keeps only
+    // those still there, so it does not grow by one a pickup.
+    forgetGoneEmitters();
     return makeEmitter(std::string(type), {.loop = false, .autoDestroy = true, .emissionRate = double(drawWhole(4, 7)),
                                            .duration = 1000});
 }

@@ -52,19 +52,26 @@ double ParticlePreset::screenHeight() const {
 
 void ParticlePreset::stopEmitter(const std::string& name) { engine_.StopEmitter(name); }
 
+// An emitter that destroyed itself may leave particles under its name: they
+// are cleared, but only an emitter still there is stopped and deleted.
 void ParticlePreset::deleteAll(Teardown steps) {
     std::vector<std::string> names = std::move(names_);
     names_.clear();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const bool there = engine_.GetEmitter(*it) != nullptr;
         if (steps == Teardown::ClearStopDelete) engine_.ClearParticles(*it);
-        engine_.StopEmitter(*it);
+        if (there) engine_.StopEmitter(*it);
         if (steps == Teardown::StopClearDelete) engine_.ClearParticles(*it);
-        engine_.DeleteEmitter(*it);
+        if (there) engine_.DeleteEmitter(*it);
     }
 }
 
 void ParticlePreset::forget(const std::string& name) {
     names_.erase(std::remove(names_.begin(), names_.end(), name), names_.end());
+}
+
+void ParticlePreset::forgetGoneEmitters() {
+    std::erase_if(names_, [this](const std::string& name) { return !engine_.GetEmitter(name); });
 }
 
 }  // namespace pv

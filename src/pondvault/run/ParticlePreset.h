@@ -61,6 +61,10 @@ protected:
     vl::Context& context_;
     vl::VLParticles& engine_;
 
+    // Drops the names of emitters that destroyed themselves, for a preset
+    // whose teardown clears no particles by name.
+    void forgetGoneEmitters();
+
 private:
     std::string baseName_;
     int count_ = 0;

@@ -14,6 +14,7 @@
 namespace vl::ads {
 
 void printLine(Context& context, const std::string& line) { context.get<VLLogger>().printLine(line); }
+void debugLine(Context& context, const std::string& line) { context.get<VLLogger>().debugLine(line); }
 
 std::string libPathOf(Context& context) {
     auto* root = context.find<VLConfigRoot>();

@@ -19,6 +19,8 @@ class Context;
 namespace vl::ads {
 
 void printLine(Context& context, const std::string& line);
+// A console line of debug builds only: a note a player could do nothing about.
+void debugLine(Context& context, const std::string& line);
 // The library's module path ("vlplinthlibrary.") of configVL.
 std::string libPathOf(Context& context);
 bool isDebugBuild(Context& context);

@@ -209,7 +209,7 @@ void VLAds::init() {
     // An empty location is the build saying it has no ad server: the services
     // keep their built-in defaults (no networks) and nothing is fetched.
     if (location->empty()) {
-        printLine(context_, fmt::format("VLAds :: Note :: No ads document is configured for store '{}'; "
+        debugLine(context_, fmt::format("VLAds :: Note :: No ads document is configured for store '{}'; "
                                         "advertising runs on its defaults.",
                                         storeName));
         return;

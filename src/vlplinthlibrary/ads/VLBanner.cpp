@@ -65,7 +65,7 @@ void VLBanner::showBanner(const std::optional<std::string>& networkName) {
     current_ = debugMode_ ? std::string(kDebugNetwork) : (networkName ? *networkName : drawNetwork());
     auto found = networks_.find(current_);
     if (found == networks_.end()) {
-        printLine(context_,
+        debugLine(context_,
                   "VLAds :: Warning : Trying to display banner from unavailable network or no network enabled");
         return;
     }

@@ -19,7 +19,7 @@ std::string kindName(const json& value) {
     return "userdata";
 }
 
-json argument(const json& args, size_t index) { return args.is_array() && args.size() > index ? args[index] : json(); }
+json argumentAt(const json& args, size_t index) { return args.is_array() && args.size() > index ? args[index] : json(); }
 
 }  // namespace
 
@@ -44,8 +44,8 @@ json WPLocalNotifications::cancelNotification(const json& notificationId) const 
 }
 
 json WPLocalNotifications::call(std::string_view function, json args) {
-    if (function == "scheduleNotification") return scheduleNotification(argument(args, 0), argument(args, 1));
-    if (function == "cancelNotification") return cancelNotification(argument(args, 0));
+    if (function == "scheduleNotification") return scheduleNotification(argumentAt(args, 0), argumentAt(args, 1));
+    if (function == "cancelNotification") return cancelNotification(argumentAt(args, 0));
     return nullptr;
 }
 

@@ -36,7 +36,7 @@ MapScrollMomentum& momentumOf(Context& context) {
     return context.set(std::make_shared<MapScrollMomentum>());
 }
 
-bool isEnd(platform::TouchPhase phase) {
+bool touchEnded(platform::TouchPhase phase) {
     return phase == platform::TouchPhase::Ended || phase == platform::TouchPhase::Cancelled;
 }
 
@@ -292,7 +292,7 @@ bool VLMapScroll::onSlider(const platform::TouchEvent& event, bool side) {
             moveGroup(-movement / xProportion, 0);
         }
         sliderDrag_ = along;
-    } else if (isEnd(event.phase)) {
+    } else if (touchEnded(event.phase)) {
         sliderDrag_.reset();
         if (display) display->touch().setFocus(nullptr);
     }
@@ -447,7 +447,7 @@ bool VLMapScroll::onHitArea(const platform::TouchEvent& event) {
         // Two or more fingers: the table follows them; they pinch when zooming is on.
         if (stored) touches_[event.id] = event;
         if (zoomEnabled_ && stored) zoomControl();
-    } else if (isEnd(event.phase) && numTouches_ >= 2) {
+    } else if (touchEnded(event.phase) && numTouches_ >= 2) {
         --numTouches_;
         touches_.erase(event.id);
         anchorX_.reset(), anchorY_.reset();

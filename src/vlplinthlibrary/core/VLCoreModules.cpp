@@ -136,9 +136,13 @@ void registerStartupModules(VLModuleRegistry& registry, const std::string& libPa
 // The table, string, math and general helpers.
 void registerHelperModules(VLModuleRegistry& registry, const std::string& libPath) {
     registry.add(libPath + "VLUtil", [](ModuleLoad& load) {
-        // The global helpers need no installing; loading seeds the random source.
+        // The global helpers need no installing; loading seeds the random
+        // source, with the host's fixed seed when it gave one.
         try {
-            setRandomSeed(load.context.random(), load.context.runtime().wallSeconds());
+            auto* seed = load.context.find<VLRandomSeed>();
+            if (!seed) seed = &load.context.set(std::make_shared<VLRandomSeed>());
+            seed->used = seed->fixed ? *seed->fixed : seedFromWallClock(load.context.runtime().wallSeconds());
+            setRandomSeed(load.context.random(), 0, seed->used);
         } catch (const Error&) {
             // A context without a random source (some tests) keeps it unseeded.
         }

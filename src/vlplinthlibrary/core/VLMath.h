@@ -129,6 +129,15 @@ extern const std::array<int, 113> nextPrime;
 void setRandomSeed(platform::Random& random, double wallSeconds, std::optional<std::uint64_t> seed = std::nullopt);
 std::uint64_t seedFromWallClock(double wallSeconds);
 
+// The seed of the context's random source. A host that fixes it (the game's
+// --seed) installs this with `fixed` before the library starts, and loading
+// the helpers then seeds with it instead of the clock; either way `used` is
+// what they seeded with, so a run can be repeated.
+struct VLRandomSeed {
+    std::optional<std::uint64_t> fixed;
+    std::optional<std::uint64_t> used;
+};
+
 // --- bit fields: bit 1 is the lowest ---
 using BitField = std::uint64_t;
 

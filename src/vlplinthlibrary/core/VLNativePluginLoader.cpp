@@ -61,7 +61,8 @@ LoadedPlugin VLNativePluginLoader::loadPlugin(const PluginParams& params) {
     if (!simulator) {
         const std::string message = "Error loading '" + params.plugin_name + "': " + error;
         if (params.noErrorMessage) {
-            context_.get<VLLogger>().printLine(message);
+            // An absence the caller expects (a phone's plug-in on a desktop).
+            context_.get<VLLogger>().debugLine(message);
         } else {
             sendErrorMessage(context_, message);
         }

@@ -16,7 +16,7 @@
 namespace vl {
 
 namespace {
-constexpr double kRadians = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 const char* const kStartColor[4] = {"startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha"};
 const char* const kStartVariance[4] = {"startColorVarianceRed", "startColorVarianceGreen", "startColorVarianceBlue",
                                        "startColorVarianceAlpha"};
@@ -101,7 +101,7 @@ void VLDocumentEmitter::emitOne() {
     Particle& p = particles_[live_++];
     const double life = std::max(0.0, number("particleLifespan") + vary("particleLifespanVariance"));
     p.timeLeft = life;
-    const double angle = (number("angle") + vary("angleVariance")) * kRadians;
+    const double angle = (number("angle") + vary("angleVariance")) * kRadiansPerDegree;
     const double speed = number("speed") + vary("speedVariance");
     p.x = vary("sourcePositionVariancex");
     p.y = vary("sourcePositionVariancey");
@@ -126,7 +126,7 @@ void VLDocumentEmitter::emitOne() {
 
 void VLDocumentEmitter::advance(Particle& p, double seconds) const {
     if (type_ == 1) {
-        p.angle += p.degreesPerSecond * kRadians * seconds;
+        p.angle += p.degreesPerSecond * kRadiansPerDegree * seconds;
         p.radius += p.radiusDelta * seconds;
         p.x = std::cos(p.angle) * p.radius;
         p.y = -std::sin(p.angle) * p.radius;

@@ -208,8 +208,7 @@ ParticleAttachment* VLParticleEmitter::attachment(std::string_view typeName) {
 // Engine
 
 VLParticles::VLParticles(Context& context, VLParticlesParams params)
-    : context_(context),
-      runtime_(context.runtime()),
+    : runtime_(context.runtime()),
       random_(context.random()),
       display_(*require(params.display)),
       audio_(params.audio),

@@ -468,7 +468,6 @@ private:
     void removeObjects(std::vector<std::shared_ptr<platform::DisplayObject>>& objects);
     static platform::Display* require(platform::Display* display);
 
-    Context& context_;
     platform::Runtime& runtime_;
     platform::Random& random_;
     platform::Display& display_;

@@ -41,7 +41,7 @@ std::vector<int> channelList(const json& value) {
     return channels;
 }
 
-double numberField(const json& record, const char* key) {
+double numberOrZero(const json& record, const char* key) {
     const auto found = record.find(key);
     if (found == record.end() || found->is_null()) return 0;
     if (!found->is_number()) throw Error(std::string("VLAudio : sound field '") + key + "' must be a number");
@@ -63,12 +63,12 @@ SoundRef SoundInfo::fromJson(const json& record) {
     }
     sound->file = record.value("file", std::string());
     sound->isBackground = record.value("isBackground", false);
-    sound->loops = static_cast<int>(numberField(record, "loops"));
-    sound->durationMs = numberField(record, "duration");
+    sound->loops = static_cast<int>(numberOrZero(record, "loops"));
+    sound->durationMs = numberOrZero(record, "duration");
     sound->channels = channelList(record.value("channel", json()));
-    sound->fadeInMs = numberField(record, "fadein");
-    sound->fadeOutMs = numberField(record, "fadeout");
-    if (record.contains("minimumInterval")) sound->minimumIntervalMs = numberField(record, "minimumInterval");
+    sound->fadeInMs = numberOrZero(record, "fadein");
+    sound->fadeOutMs = numberOrZero(record, "fadeout");
+    if (record.contains("minimumInterval")) sound->minimumIntervalMs = numberOrZero(record, "minimumInterval");
     sound->mediaAPIType = record.value("mediaAPIType", std::string());
     sound->dontStopSoundWhenDisablingSfx = record.value("dontStopSoundWhenDisablingSfx", false);
     return sound;

@@ -7,7 +7,10 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/display/Group.h"
+#include "platform/native/ActivityIndicatorView.h"
 #include "platform/native/Alerts.h"
+#include "platform/native/NativeUi.h"
+#include "NativeTestSupport.h"
 
 using namespace platform;
 
@@ -25,6 +28,28 @@ struct AlertViewRun : ::testing::Test {
                            [this](const AlertAnswer& answer) { answers.push_back(answer); });
     }
     static nlohmann::json backKey(const char* phase) { return {{"phase", phase}, {"keyName", "back"}}; }
+
+    // Buttons are stacked below the texts around the screen centre: the
+    // y of the n-th one (an object listening for touches, narrower than the
+    // shade) found by hit testing down the centre line; 0 when there is none.
+    double buttonY(int n) {
+        int buttonsSeen = 0;
+        DisplayObject* last = nullptr;
+        for (double y = 0; y < 320; y += 1) {
+            DisplayObject* button = nullptr;
+            for (const auto& hit : display.touch().hitTest(240, y)) {
+                if (hit->hasTouchListeners() && hit->width() < 400) button = hit.get();
+            }
+            if (button != nullptr && button != last && ++buttonsSeen == n) return y + 5;
+            last = button;
+        }
+        return 0;
+    }
+    void click(double y) {
+        display.touch().dispatch(1, TouchPhase::Began, 240, y);
+        display.touch().dispatch(1, TouchPhase::Ended, 240, y);
+        runtime.advanceFrames(2);
+    }
 };
 
 }  // namespace
@@ -32,30 +57,37 @@ struct AlertViewRun : ::testing::Test {
 TEST_F(AlertViewRun, ClickingAButtonPressesIt) {
     showTwoButtons();
     ASSERT_TRUE(view.isShowing());
-    // Buttons are stacked below the texts around the screen centre: find the
-    // second one (an object listening for touches, narrower than the shade)
-    // by hit testing down the centre line.
-    double secondButtonY = 0;
-    int buttonsSeen = 0;
-    DisplayObject* last = nullptr;
-    for (double y = 0; y < 320; y += 1) {
-        DisplayObject* button = nullptr;
-        for (const auto& hit : display.touch().hitTest(240, y)) {
-            if (hit->hasTouchListeners() && hit->width() < 400) button = hit.get();
-        }
-        if (button != nullptr && button != last && ++buttonsSeen == 2) {
-            secondButtonY = y + 5;
-            break;
-        }
-        last = button;
-    }
-    ASSERT_EQ(buttonsSeen, 2);
-    display.touch().dispatch(1, TouchPhase::Began, 240, secondButtonY);
-    display.touch().dispatch(1, TouchPhase::Ended, 240, secondButtonY);
-    runtime.advanceFrames(2);
+    const double secondButtonY = buttonY(2);
+    ASSERT_GT(secondButtonY, 0);
+    click(secondButtonY);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].index, 2);
     EXPECT_FALSE(view.isShowing());
+}
+
+// The store asks for its confirmation while the shop's busy indicator
+// turns, shown before or after the dialog: the dialog stays above its
+// touch-swallowing shade, and both of its buttons answer clicks.
+TEST_F(AlertViewRun, ADialogOverTheBusyIndicatorTakesClicks) {
+    nativetest::Sandbox sandbox;
+    NativeUi ui{runtime, sandbox.files};
+    ActivityIndicatorView indicator{runtime, display, ui};
+    for (const bool indicatorFirst : {true, false}) {
+        for (const int button : {1, 2}) {
+            answers.clear();
+            if (indicatorFirst) ui.setActivityIndicator(true);
+            showTwoButtons();
+            if (!indicatorFirst) ui.setActivityIndicator(true);
+            ASSERT_TRUE(indicator.isShowing());
+            const double y = buttonY(button);
+            ASSERT_GT(y, 0) << "indicator first " << indicatorFirst;
+            click(y);
+            ASSERT_EQ(answers.size(), 1u) << "indicator first " << indicatorFirst << ", button " << button;
+            EXPECT_EQ(answers[0].index, button);
+            EXPECT_FALSE(view.isShowing());
+            ui.setActivityIndicator(false);
+        }
+    }
 }
 
 TEST_F(AlertViewRun, BackKeyDismissesAndTouchesBelowAreSwallowed) {

@@ -300,7 +300,11 @@ TEST_F(Character, ThrowBuildsTheTongueAndPoleAndWithdrawTakesThemAway) {
     EXPECT_FALSE(swinging->rope());
     EXPECT_EQ(sounds->count("kSFXWithdraw"), 1);
     EXPECT_EQ(swinging->state(), kCharacterStateInsideCannon);
-    swinging->exitBubble();  // any exit leaves the plant
+    // A bubble that ends while the frog waits in the plant leaves it there.
+    swinging->enterBubble();
+    swinging->exitBubble();
+    EXPECT_EQ(swinging->state(), kCharacterStateInsideCannon);
+    swinging->exitCannon();
     EXPECT_EQ(swinging->state(), kCharacterStateIdle);
 }
 

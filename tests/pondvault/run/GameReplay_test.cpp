@@ -3,6 +3,8 @@
 #include "pondvault/Game.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -22,18 +24,27 @@ fs::path checkedInReplay() { return fs::path(PV_SOURCE_ASSETS_DIR).parent_path()
 struct Played {
     int exitCode;
     std::string output;
+    std::string errors;
 };
 
-Played playHeadless(const testsupport::TempDir& dir, std::uint64_t seed, const fs::path& screenshot) {
+Played playHeadless(const testsupport::TempDir& dir, std::uint64_t seed, const fs::path& screenshot,
+                    const fs::path& replay = checkedInReplay()) {
     testsupport::ScopedEnv home("XDG_DATA_HOME", (dir / "home").c_str());
     pv::Options options;
     options.headless = true;
     options.seed = seed;
-    options.replay = checkedInReplay().string();
+    options.replay = replay.string();
     options.screenshot = screenshot.string();
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int code = pv::runGame(options);
-    return {code, testing::internal::GetCapturedStdout()};
+    const std::string errors = testing::internal::GetCapturedStderr();
+    return {code, testing::internal::GetCapturedStdout(), errors};
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -59,4 +70,34 @@ TEST(Game, TheCheckedInReplayPlaysItsSeedToTheResultsTheSameEveryTime) {
     std::smatch againLine;
     ASSERT_TRUE(std::regex_search(again.output, againLine, summary)) << again.output;
     EXPECT_EQ(againLine[0], line[0]);
+}
+
+// The library's start-up seeds the generator too; the option's seed must be
+// the one the world is drawn from, so other seeds make other worlds.
+TEST(Game, OtherSeedsPlayTheSameTouchesInOtherWorlds) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "home");
+    const Played seven = playHeadless(dir, 7, dir / "seven.png");
+    ASSERT_EQ(seven.exitCode, 0) << seven.output;
+    const std::string sevenPicture = fileBytes(dir / "seven.png");
+    ASSERT_FALSE(sevenPicture.empty());
+    for (const std::uint64_t seed : {1u, 8u, 12345u}) {
+        const fs::path picture = dir / ("seed-" + std::to_string(seed) + ".png");
+        const Played other = playHeadless(dir, seed, picture);
+        ASSERT_EQ(other.exitCode, 0) << other.output;
+        EXPECT_NE(fileBytes(picture), sevenPicture) << "seed " << seed << " drew the world of seed 7";
+    }
+}
+
+// A script that never ends its run (here the frog waits in the start plant
+// for all ten minutes) has no summary to print: it says why and fails.
+TEST(Game, AReplayThatEndsWithoutResultsSaysSoAndFails) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "home");
+    const fs::path script = dir / "waits.replay";
+    std::ofstream(script) << "40000 began 240 160\n40001 ended 240 160\n";
+    const Played waited = playHeadless(dir, 7, dir / "waits.png", script);
+    EXPECT_EQ(waited.exitCode, 1);
+    EXPECT_EQ(waited.output.find("run 1:"), std::string::npos) << waited.output;
+    EXPECT_NE(waited.errors.find("without a run's results"), std::string::npos) << waited.errors;
 }

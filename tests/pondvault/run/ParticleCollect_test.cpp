@@ -49,10 +49,17 @@ TEST_F(ParticleCollect, NamesCountOnAndABurstIsFourToSevenSparksAtOnce) {
     frames(90);
     EXPECT_EQ(particles->CountParticles(), 0);
     EXPECT_FALSE(particles->GetEmitter("collectEmitterId2"));
-    collect().deleteEmitters();  // names whose emitters are gone are only reported
-    EXPECT_TRUE(collect().emitterNames().empty());
-    collect().deleteEmitters();
+    // A new burst forgets the names of those gone, and the end of the run
+    // asks the engine for none of them.
     EXPECT_EQ(collect().newEmitter(pv::kCollectEmitterType1), "collectEmitterId8") << "the count goes on";
+    EXPECT_EQ(collect().emitterNames(), (std::vector<std::string>{"collectEmitterId1", "collectEmitterId8"}))
+        << "the first was never started";
+    frames(90);
+    testing::internal::CaptureStdout();
+    collect().deleteEmitters();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("NOT FOUND"), std::string::npos) << printed;
+    EXPECT_TRUE(collect().emitterNames().empty());
 }
 
 TEST_F(ParticleCollect, StoppingACollectBurstTakesItsSparksOthersLive) {

@@ -122,6 +122,7 @@ TEST_F(VLAds, PlainHttpServersAreRefused) {
 TEST_F(VLAds, AnEmptyLocationMeansNoAdServer) {
     writeConfig("VLAdsConfig", json{{"urlAndroid", ""}, {"noAdsCredit", "kCreditNoAds"}});
     restart();
+    context->get<vl::VLLogger>().setDebug(true);  // the note is one of the debug console
     ads().init();
     EXPECT_TRUE(printed("VLAds :: Note :: No ads document is configured for store 'google'"));
     EXPECT_FALSE(printed("Error"));

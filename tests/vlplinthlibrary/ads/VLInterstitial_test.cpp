@@ -131,6 +131,9 @@ TEST_F(VLInterstitial, CutOffTimeAndIgnoredPendingDisplays) {
 
 TEST_F(VLInterstitial, UnknownTagsFallToTheDefaultScreenAndUnconfiguredRequestsAreRefused) {
     EXPECT_FALSE(scheduler().showInterstitial("ScreenHome"));
+    EXPECT_FALSE(printed("Unknown screen")) << "a note of the debug console";
+    context->get<vl::VLLogger>().setDebug(true);
+    EXPECT_FALSE(scheduler().showInterstitial("ScreenHome"));
     EXPECT_TRUE(printed("VLAds :: WARNING :: Unknown screen, VLInterstitial not configurated"));
     configure();
     int shown = 0;
