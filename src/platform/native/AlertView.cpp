@@ -18,9 +18,6 @@ namespace {
 constexpr double kPanelWidth = 300;
 constexpr double kButtonHeight = 34;
 constexpr double kPadding = 14;
-const Color kAlertPanelColor{0.96, 0.94, 0.86, 1};
-const Color kAlertButtonColor{0.2, 0.55, 0.3, 1};
-const Color kAlertInkColor{0.15, 0.15, 0.15, 1};
 }  // namespace
 
 AlertView::AlertView(Runtime& runtime, Display& display, Alerts& alerts)
@@ -62,7 +59,7 @@ void AlertView::redraw() {
     titleParams.fontSize = 18;
     titleParams.width = kPanelWidth - 2 * kPadding;
     titleParams.align = TextAlign::Center;
-    titleParams.color = kAlertInkColor;
+    titleParams.color = kDialogInkColor;
     TextParams messageParams = titleParams;
     messageParams.text = dialog->message;
     messageParams.fontSize = 14;
@@ -71,7 +68,7 @@ void AlertView::redraw() {
     const double panelHeight =
         kPadding * 4 + title->height() + message->height() + kButtonHeight * static_cast<double>(dialog->buttons.size());
     auto panel = display_.newRoundedRect(panel_.get(), centerX, centerY, kPanelWidth, panelHeight, 12);
-    panel->setFillColor(kAlertPanelColor);
+    panel->setFillColor(kDialogPanelColor);
 
     double y = centerY - panelHeight / 2 + kPadding;
     panel_->insert(title);
@@ -84,7 +81,7 @@ void AlertView::redraw() {
         const int index = static_cast<int>(i) + 1;
         auto button = display_.newRoundedRect(panel_.get(), centerX, y + kButtonHeight / 2 - 2, kPanelWidth - 2 * kPadding,
                                               kButtonHeight - 6, 8);
-        button->setFillColor(kAlertButtonColor);
+        button->setFillColor(kDialogButtonColor);
         TextParams label;
         label.text = dialog->buttons[i];
         label.fontSize = 15;

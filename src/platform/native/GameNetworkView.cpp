@@ -23,9 +23,6 @@ namespace {
 constexpr double kPanelWidth = 320;
 constexpr double kRowHeight = 20;
 constexpr double kPadding = 12;
-const Color kNetworkPanelColor{0.96f, 0.94f, 0.86f, 1};
-const Color kNetworkButtonColor{0.2f, 0.55f, 0.3f, 1};
-const Color kNetworkInkColor{0.15f, 0.15f, 0.15f, 1};
 
 // One line of text per row: "1. Player  1234" or "identifier  100%".
 std::vector<std::string> rowTexts(const GameNetworkPanel& panel) {
@@ -85,26 +82,26 @@ void GameNetworkView::redraw() {
     const std::vector<std::string> lines = rowTexts(*open);
     const double panelHeight = kPadding * 4 + 24 + kRowHeight * static_cast<double>(lines.size()) + 30;
     auto panel = display_.newRoundedRect(panel_.get(), centerX, centerY, kPanelWidth, panelHeight, 12);
-    panel->setFillColor(kNetworkPanelColor);
+    panel->setFillColor(kDialogPanelColor);
 
     double y = centerY - panelHeight / 2 + kPadding + 12;
     TextParams title;
     title.text = open->screen == "leaderboards" ? "Leaderboards" : "Achievements";
     title.fontSize = 18;
-    title.color = kNetworkInkColor;
+    title.color = kDialogInkColor;
     display_.newText(panel_.get(), title, centerX, y);
     y += 12 + kPadding + kRowHeight / 2;
     for (const std::string& line : lines) {
         TextParams row;
         row.text = line;
         row.fontSize = 13;
-        row.color = kNetworkInkColor;
+        row.color = kDialogInkColor;
         display_.newText(panel_.get(), row, centerX, y);
         y += kRowHeight;
     }
     y += kPadding;
     auto close = display_.newRoundedRect(panel_.get(), centerX, y, 120, 28, 8);
-    close->setFillColor(kNetworkButtonColor);
+    close->setFillColor(kDialogButtonColor);
     TextParams label;
     label.text = "Close";
     label.fontSize = 15;

@@ -4,7 +4,14 @@
 
 #include <memory>
 
+#include "platform/display/Geometry.h"
+
 namespace platform {
+
+// The palette of the window's native dialogs (alerts, the game network's panels).
+inline const Color kDialogPanelColor{0.96f, 0.94f, 0.86f, 1};
+inline const Color kDialogButtonColor{0.2f, 0.55f, 0.3f, 1};
+inline const Color kDialogInkColor{0.15f, 0.15f, 0.15f, 1};
 
 class Display;
 class Group;

@@ -141,8 +141,9 @@ void registerHelperModules(VLModuleRegistry& registry, const std::string& libPat
         try {
             auto* seed = load.context.find<VLRandomSeed>();
             if (!seed) seed = &load.context.set(std::make_shared<VLRandomSeed>());
-            seed->used = seed->fixed ? *seed->fixed : seedFromWallClock(load.context.runtime().wallSeconds());
-            setRandomSeed(load.context.random(), 0, seed->used);
+            const double wallSeconds = load.context.runtime().wallSeconds();
+            seed->used = seed->fixed.value_or(seedFromWallClock(wallSeconds));
+            setRandomSeed(load.context.random(), wallSeconds, seed->used);
         } catch (const Error&) {
             // A context without a random source (some tests) keeps it unseeded.
         }
