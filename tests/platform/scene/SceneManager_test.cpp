@@ -144,7 +144,7 @@ public:
     }
 };
 
-TEST(SceneTeardown, ManagerCanGoWhileScenesStillHoldCallbacks) {
+TEST(SceneManager, CanGoWhileScenesStillHoldCallbacks) {
     Runtime runtime;
     ::platform::Display display{runtime, Files::defaultResourceDir()};
     Tweens tweens{runtime};

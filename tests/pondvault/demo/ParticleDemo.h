@@ -1,4 +1,4 @@
-// ParticleDemo: a playground toy for the particle facilities: a touch that
+// ParticleDemo: a test playground for the particle facilities: a touch that
 // no object takes leaves a sparkle burst where it ended.
 #pragma once
 

@@ -1,4 +1,4 @@
-// PhysicsDemo: a playground scene for the physics and audio facilities — a
+// PhysicsDemo: a test playground for the physics and audio facilities — a
 // ball on a rope of linked bodies swinging from an anchor that follows the
 // pointer; every click plays a sound. It draws the bodies' outlines with
 // SDL until display objects are attached to them.
