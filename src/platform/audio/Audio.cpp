@@ -93,8 +93,16 @@ SoundHandle Audio::load(const std::filesystem::path& path, bool streamed) {
                 return refuseLoad(path, "the audio device refused its buffers");
             }
         }
+    } else if (!device_) {
+        // Nothing will be heard: the length is all a silent sound needs.
+        auto length = soundFileLengthMs(path, &error);
+        if (!length) {
+            return refuseLoad(path, error);
+        }
+        loaded.lengthMs = *length;
     } else {
         auto decoded = decodeSoundFile(path, &error);
+        ++soundsDecoded_;
         if (!decoded) {
             return refuseLoad(path, error);
         }

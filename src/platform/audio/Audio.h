@@ -2,8 +2,9 @@
 // sounds and streamed music from Ogg Vorbis files, volumes, fades, pitch,
 // loops and completion callbacks. All timing (fades, durations, completion)
 // runs on the runtime clock through a frame hook, so it is exact on the
-// virtual clock. Without an audio device the facility runs silent: it still
-// decodes files, tracks channels and time, and calls back on completion.
+// virtual clock. Without an audio device the facility runs silent: it reads
+// each file's headers for its length (decoding nothing nobody will hear),
+// tracks channels and time, and calls back on completion.
 #pragma once
 
 #include <array>
@@ -62,6 +63,8 @@ public:
 
     bool isSilent() const { return device_ == nullptr; }
     const std::string& lastError() const { return lastError_; }
+    // Whole sounds decoded so far (silent audio decodes none).
+    int soundsDecoded() const { return soundsDecoded_; }
 
     // --- sounds ---
     // A missing or undecodable file answers an unset handle and prints a warning.
@@ -185,6 +188,7 @@ private:
     int reserved_ = 0;
     double master_ = 1;
     std::string lastError_;
+    int soundsDecoded_ = 0;
     ListenerId frameHook_ = 0;
 };
 

@@ -83,6 +83,14 @@ long OggStream::read(std::int16_t* out, long frames) {
 
 bool OggStream::rewind() { return ov_pcm_seek(&file_->vorbis, 0) == 0; }
 
+std::optional<double> soundFileLengthMs(const std::filesystem::path& path, std::string* error) {
+    auto stream = OggStream::open(path, error);
+    if (!stream) {
+        return std::nullopt;
+    }
+    return stream->lengthMs();
+}
+
 std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& path, std::string* error) {
     auto stream = OggStream::open(path, error);
     if (!stream) {

@@ -20,6 +20,9 @@ struct DecodedSound {
 
 // Answers nothing, with the reason in `error`, for a missing or undecodable file.
 std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& path, std::string* error);
+// The length of one play from the file's headers alone, decoding nothing;
+// nothing for a missing, undecodable or empty file.
+std::optional<double> soundFileLengthMs(const std::filesystem::path& path, std::string* error);
 
 class OggStream {
 public:

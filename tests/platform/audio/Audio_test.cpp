@@ -232,17 +232,24 @@ TEST(Audio, OpensTheNullDeviceInTests) {
     EXPECT_FALSE(audio.isSilent());
 }
 
-TEST(Audio, EveryListedSoundIsGeneratedAndDecodes) {
+// Silent audio (no device) takes each length from the file's headers and
+// decodes nothing; the lengths are those of the decoded sounds.
+TEST(Audio, EveryListedSoundIsGeneratedAndDecodesOnlyWhereItCanBeHeard) {
     std::ifstream in(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / "Sounds" / "sound_list.json");
     const auto list = nlohmann::json::parse(in);
     Runtime runtime;
-    Audio audio(runtime, AudioParams{.silent = true});
+    Audio heard(runtime);
+    Audio silent(runtime, AudioParams{.silent = true});
+    ASSERT_FALSE(heard.isSilent());
     ASSERT_GE(list.at("sounds").size(), 3u);
     for (const auto& sound : list.at("sounds")) {
         const auto name = sound.at("file").get<std::string>();
-        const SoundHandle handle = audio.loadSound(soundFile(name.c_str()));
-        ASSERT_TRUE(handle.isSet()) << name;
-        EXPECT_GT(audio.lengthMs(handle), 10) << name;
-        audio.dispose(handle);
+        const SoundHandle decoded = heard.loadSound(soundFile(name.c_str()));
+        const SoundHandle probed = silent.loadSound(soundFile(name.c_str()));
+        ASSERT_TRUE(decoded.isSet() && probed.isSet()) << name;
+        EXPECT_GT(heard.lengthMs(decoded), 10) << name;
+        EXPECT_NEAR(silent.lengthMs(probed), heard.lengthMs(decoded), 0.05) << name;
     }
+    EXPECT_EQ(heard.soundsDecoded(), static_cast<int>(list.at("sounds").size()));
+    EXPECT_EQ(silent.soundsDecoded(), 0);
 }
