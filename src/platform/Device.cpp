@@ -86,10 +86,12 @@ std::string makeDeviceId(Random* random) {
     return hex64(draw64()) + hex64(draw64());
 }
 
+// The form makeDeviceId writes: 32 hexadecimal digits. Anything else (a
+// file cut short, another program's text) is damaged.
+constexpr std::size_t kDeviceIdDigits = 32;
 bool isUsableDeviceId(std::string_view id) {
-    return !id.empty() && id.size() <= 128 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-        return std::isalnum(c) != 0 || c == '-' || c == '_';
-    });
+    return id.size() == kDeviceIdDigits &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 std::string_view trimmed(std::string_view text) {

@@ -43,12 +43,14 @@ struct DeviceInfo {
     int pixelWidth = 0;
     int pixelHeight = 0;
     double contentScale = 1.0;    // content units per pixel
-    std::string deviceId;         // kept in the documents directory (32 hex digits when made here)
+    std::string deviceId;         // kept in the documents directory: 32 hex digits
     std::string appVersion;
 };
 
 // Builds the description; reads (or makes and keeps) the device identifier in
-// "device-id.txt" of the documents directory; locale from LC_ALL/LC_MESSAGES/LANG.
+// "device-id.txt" of the documents directory (an identifier that is not 32
+// hexadecimal digits is damaged: kept aside as "device-id.txt.unreadable"
+// with a warning, and replaced); locale from LC_ALL/LC_MESSAGES/LANG.
 DeviceInfo describeDevice(const DeviceOptions& options, const Files& files);
 
 struct LocaleParts {

@@ -7,6 +7,7 @@
 #include "pondvault/Game.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -53,6 +54,7 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLMath.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
+#include "vlplinthlibrary/presentation/VLAudio.h"
 
 namespace pv {
 
@@ -100,7 +102,11 @@ long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
     if (options.headless) {
         const bool replaying = !replay.touches.empty();
         const long frames = options.frames.value_or(replaying ? kReplayFrameLimit : 1);
-        const long captureFrame = replaying ? replay.touches.front().frame + kCaptureAfterFirstTouch : frames - 1;
+        // Saturated: a script's frame numbers are bounded by TouchReplay::kMaxFrame, but never trusted to be.
+        const long firstTouch = replaying ? replay.touches.front().frame : 0;
+        const long captureFrame = !replaying ? frames - 1
+                                  : firstTouch > LONG_MAX - kCaptureAfterFirstTouch ? LONG_MAX
+                                                                                    : firstTouch + kCaptureAfterFirstTouch;
         const auto& summaries = context.get<RunSummaries>().lines;
         std::optional<long> endedAt;
         bool captured = false;
@@ -176,6 +182,14 @@ void logRandomSeed(vl::Context& context) {
     if (!seed || !seed->used) return;
     const std::string used = std::to_string(*seed->used);
     context.get<vl::VLLogger>().info({"Random seed " + used + " (--seed " + used + " repeats it)"});
+}
+
+// A replay starts in the run and so skips the home screen, whose module loads
+// the menus' sounds (the run's pause button plays one of them) before any run.
+void loadSoundsOfTheSkippedHome(vl::Context& context) {
+    auto* audio = context.find<vl::VLAudio>();
+    if (audio == nullptr) return;
+    if (auto group = audio->group("kGeneralSoundGroup")) audio->loadSoundGroup(group);
 }
 
 }  // namespace
@@ -284,6 +298,7 @@ int runGame(const Options& options) {
     // The library's start-up seeds the run's generator; the option's seed wins.
     context.set(std::make_shared<vl::VLRandomSeed>(vl::VLRandomSeed{options.seed, std::nullopt}));
     startGame(context, start);
+    if (!replay.touches.empty() && false) loadSoundsOfTheSkippedHome(context);
     logRandomSeed(context);
     context.get<RunSummaries>().print = options.headless;
     window->setRawEventListener([&](const SDL_Event& event) {

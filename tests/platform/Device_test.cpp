@@ -50,8 +50,24 @@ TEST(Device, SeededRandomSourceGivesRepeatableIds) {
 TEST(Device, BadOrUnreadableIdFile) {
     testsupport::TempDir dir;
     auto files = filesIn(dir);
-    ASSERT_TRUE(files.write("device-id.txt", "  kept-id_1\n"));
-    EXPECT_EQ(platform::describeDevice({}, files).deviceId, "kept-id_1");
+    ASSERT_TRUE(files.write("device-id.txt", "  0123456789ABCDEF0123456789abcdef\n"));
+    EXPECT_EQ(platform::describeDevice({}, files).deviceId, "0123456789ABCDEF0123456789abcdef");
+
+    // An identifier of another form (cut short, or another program's text) is kept aside with a warning.
+    int aside = 0;
+    for (const char* malformed : {"0123456789abcdef", "kept-id_1", "0123456789abcdef0123456789abcdefg"}) {
+        ASSERT_TRUE(files.write("device-id.txt", std::string(malformed) + "\n"));
+        testing::internal::CaptureStderr();
+        const auto replaced = platform::describeDevice({}, files).deviceId;
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find("device-id.txt is damaged; kept aside"), std::string::npos) << malformed << warning;
+        EXPECT_EQ(replaced.size(), 32u) << malformed;
+        const std::string kept = "device-id.txt.unreadable" + (aside++ == 0 ? std::string() : "-" + std::to_string(aside));
+        EXPECT_EQ(files.read(kept).contents, std::string(malformed) + "\n") << kept;
+    }
+    for (const char* name : {"device-id.txt.unreadable", "device-id.txt.unreadable-2", "device-id.txt.unreadable-3"}) {
+        ASSERT_TRUE(files.remove(name));
+    }
 
     // Junk is kept aside, then replaced by a fresh identifier that is then kept.
     const std::string junk("\x01\x02 junk", 7);

@@ -1,5 +1,6 @@
 // Tests of the game's outer run: the refusal without a display, where a
-// headless run keeps its data, and the report of an unusable data folder.
+// headless run keeps its data, the report of an unusable data folder, and
+// the sounds a replay finds loaded.
 #include "pondvault/Game.h"
 
 #include <filesystem>
@@ -55,4 +56,38 @@ TEST(Game, AnUnusableDataFolderIsReportedAndTheRunFails) {
     EXPECT_EQ(pv::runGame(options), 1);
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("cannot keep the player's data in " + plainFile.string()), std::string::npos) << report;
+}
+
+TEST(Game, AReplayThatCannotPlayIsRefusedWithAStatus) {
+    testsupport::TempDir dir;
+    const fs::path empty = dir / "empty.replay";
+    { std::ofstream(empty) << "# a comment, no touch\n"; }
+    for (const fs::path& script : {empty, dir.path()}) {
+        pv::Options options;
+        options.headless = true;
+        options.replay = script.string();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(pv::runGame(options), 2) << script;
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("pondvault: "), std::string::npos) << report;
+        EXPECT_TRUE(report.find("holds no touch") != std::string::npos || report.find("is a folder") != std::string::npos)
+            << report;
+    }
+}
+
+// A replay starts in the run, past the home screen that loads the menus'
+// sounds: the run's pause button still finds its sound loaded.
+TEST(Game, AReplayThatPausesTheRunPlaysOnlyLoadedSounds) {
+    testsupport::TempDir dir;
+    const fs::path script = dir / "pause.replay";
+    { std::ofstream(script) << "30 began 240 160\n31 ended 240 160\n120 began 455 22\n121 ended 455 22\n"; }
+    pv::Options options;
+    options.headless = true;
+    options.replay = script.string();
+    options.frames = 240;
+    // The library's warnings go to the console (standard output).
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(pv::runGame(options), 0);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console.find("was not loaded"), std::string::npos) << console;
 }

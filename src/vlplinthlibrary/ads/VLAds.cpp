@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/ads/VLAds.h"
 
 #include <map>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -49,6 +50,13 @@ std::optional<std::string> checkNumbers(const json& record, std::initializer_lis
 
 std::optional<std::string> checkConfigs(const json& configs) {
     if (!configs.is_object()) return "configs is not a record";
+    // A field that configs does not have (a kind's setting put one level too
+    // high, say) would be read by nobody: the document is refused.
+    static const std::set<std::string> kConfigFields = {"debug", "banner", "interstitial", "incentivizedInterstitial",
+                                                        "moreGames", "native"};
+    for (const auto& [field, value] : configs.items()) {
+        if (kConfigFields.count(field) == 0) return "configs." + field + " is not a field of configs";
+    }
     if (configs.contains("debug") && !configs["debug"].is_boolean()) return "configs.debug is not a boolean";
     for (const char* kindName : {"banner", "interstitial", "incentivizedInterstitial", "moreGames", "native"}) {
         if (configs.contains(kindName) && !configs[kindName].is_object())
@@ -60,6 +68,11 @@ std::optional<std::string> checkConfigs(const json& configs) {
     if (configs.contains("interstitial")) {
         if (auto problem = checkNumbers(configs["interstitial"], {"cutOffTimer", "showAfterCalls", "interstitialTryNext"},
                                         "configs.interstitial"))
+            return problem;
+    }
+    if (configs.contains("incentivizedInterstitial")) {
+        if (auto problem = checkNumbers(configs["incentivizedInterstitial"], {"incentivizedInterstitialTryNext"},
+                                        "configs.incentivizedInterstitial"))
             return problem;
     }
     if (configs.contains("moreGames")) {
@@ -80,6 +93,9 @@ std::optional<std::string> checkNetwork(const json& entry, std::size_t index) {
         if (!kindName.is_string()) return where + ".type holds a value that is not a text";
     if (entry.contains("networkParams") && !entry["networkParams"].is_object())
         return where + ".networkParams is not a record";
+    for (const char* flag : {"interstitialSimulateAutoCache", "incentivizedInterstitialSimulateAutoCache"}) {
+        if (entry.contains(flag) && !entry[flag].is_boolean()) return where + "." + flag + " is not a boolean";
+    }
     return checkNumbers(entry,
                         {"weight", "bannerWeight", "bannerBackfillPriority", "interstitialWeight",
                          "interstitialBackfillPriority", "interstitialTryNext", "incentivizedInterstitialWeight",

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLSafeCall.h"
 
@@ -48,6 +49,13 @@ void WPHtmlPageInterstitial::prepareInterstitial(const std::string&, ads::AdAnsw
     platform::HttpClient* http = context_.http();
     const std::string file = pageFile();
     if (http == nullptr || file.empty()) {
+        onDownloaded(false);
+        return;
+    }
+    // The page is shown in a web view: like every web ad it comes only from
+    // an authenticated server (https) or this machine's own loopback.
+    if (!ads::isTrustedLocation(targetUrl_)) {
+        ads::printLine(context_, "VLAds :: Error :: interstitial pages must be fetched over https, refused: " + targetUrl_);
         onDownloaded(false);
         return;
     }

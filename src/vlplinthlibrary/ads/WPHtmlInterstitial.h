@@ -2,7 +2,9 @@
 // one web page. An object per network name downloads the page named by its
 // `url` setting to "<name>.html" in the temporary directory and asks the
 // native side to show that file full screen ("WPShowWebView"); the native
-// side reports the close with "WP8-ClosedWebView-<name>".
+// side reports the close with "WP8-ClosedWebView-<name>". The page comes
+// over https only (plain http only from this machine's loopback): any other
+// address prepares nothing.
 #pragma once
 
 #include <map>

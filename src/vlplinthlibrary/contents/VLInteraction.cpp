@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/contents/VLInteraction.h"
 
 #include <array>
+#include <string_view>
 
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/contents/VLInteractionUsageData.h"
@@ -66,6 +67,29 @@ std::optional<InteractionCondition> VLInteraction::findCondition(const std::stri
     return VLInteractionCommonActions::condition(name);
 }
 
+// The before- or after-action step the description names ("beforeAction"
+// or "afterAction"): the caller's function of that name, else a built-in one.
+std::optional<InteractionAfterAction> VLInteraction::findStep(const char* kind) {
+    auto name = nameOf(description_, kind);
+    if (!name) return std::nullopt;
+    const bool before = std::string_view(kind) == "beforeAction";
+    if (actions_) {
+        const auto& table = before ? actions_->beforeAction : actions_->afterAction;
+        if (auto it = table.find(*name); it != table.end() && it->second) return it->second;
+    }
+    if (!before) {
+        if (auto builtIn = VLInteractionCommonActions::afterAction(*name)) return builtIn;
+    }
+    unknown_.push_back(std::string(kind) + " " + *name);
+    return std::nullopt;
+}
+
+void VLInteraction::runStep(const std::optional<InteractionAfterAction>& step) {
+    if (!step) return;
+    (*step)(usageData(), facts());
+    context_.get<VLInteractionUsageData>().changed();
+}
+
 void VLInteraction::resolve() {
     const json criteria = description_.value("criteria", json::object());
     if (!criteria.is_object()) return;
@@ -89,6 +113,8 @@ void VLInteraction::resolve() {
         }
         criteria_.push_back(std::move(criterion));
     }
+    beforeAction_ = findStep("beforeAction");
+    afterAction_ = findStep("afterAction");
     for (const auto& unknown : unknown_) {
         context_.get<VLLogger>().printLine("WARNING : VLInteraction : \"" + id_ + "\" names an unknown action: " + unknown);
     }
@@ -134,6 +160,7 @@ void VLInteraction::performAction(json& params, VLContentStack* stack) {
         context_.get<VLLogger>().printLine("WARNING : VLInteraction : \"" + id_ + "\" refuses the action module " + path);
         return;
     }
+    runStep(beforeAction_);
     if (!params.is_object()) params = json::object();
     VLTable::insertDefaultKeys(params, action.value("params", json::object()));
     if (stack != nullptr) {
@@ -141,12 +168,7 @@ void VLInteraction::performAction(json& params, VLContentStack* stack) {
     } else if (auto dialogue = context_.get<VLRequire>().require<contract::Constructor>(path)) {
         dialogue->create(params);
     }
-    if (auto after = nameOf(description_, "afterAction")) {
-        if (auto run = VLInteractionCommonActions::afterAction(*after)) {
-            (*run)(usageData(), facts());
-            context_.get<VLInteractionUsageData>().changed();
-        }
-    }
+    runStep(afterAction_);
 }
 
 bool VLInteraction::reset() {

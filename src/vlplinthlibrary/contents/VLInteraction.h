@@ -3,10 +3,13 @@
 // of the interaction centre that updates it:
 //   {"update": name, "condition": name, "target": value, "reset": name}
 // with the names of VLInteractionCommonActions, an `action` {config, params}
-// naming the module to run, and an `afterAction` name. An unknown update or
-// reset name leaves the criterion without one; an unknown condition name
-// makes the criterion fail (a rule that cannot be checked never holds).
-// Unknown names are reported once, when the interaction is made.
+// naming the module to run, and `beforeAction` and `afterAction` names of
+// the steps run just before and just after it. Names are looked up in the
+// caller's actions first, then in the built-in ones. An unknown update,
+// reset, before- or after-action name leaves the interaction without that
+// step; an unknown condition name makes the criterion fail (a rule that
+// cannot be checked never holds). Unknown names are reported once, when the
+// interaction is made.
 #pragma once
 
 #include <functional>
@@ -69,12 +72,16 @@ private:
     void resolve();
     std::optional<InteractionUpdate> findUpdate(const std::string& name) const;
     std::optional<InteractionCondition> findCondition(const std::string& name) const;
+    std::optional<InteractionAfterAction> findStep(const char* kind);
+    void runStep(const std::optional<InteractionAfterAction>& step);
 
     Context& context_;
     std::string id_;
     nlohmann::json description_;
     std::shared_ptr<const VLInteractionActions> actions_;
     std::vector<Criterion> criteria_;
+    std::optional<InteractionBeforeAction> beforeAction_;
+    std::optional<InteractionAfterAction> afterAction_;
     std::vector<std::string> unknown_;
     VLNotification* center_ = nullptr;
     std::vector<NotificationToken> tokens_;

@@ -30,13 +30,18 @@ using InteractionUpdate =
 using InteractionCondition = std::function<bool(const nlohmann::json& entry, const std::string& criterion,
                                                 const nlohmann::json& target, const VLInteractionFacts& facts)>;
 using InteractionReset = std::function<void(nlohmann::json& entry, const std::string& criterion)>;
+// The steps around an interaction's action: they receive the interaction's
+// usage entry and the facts.
 using InteractionAfterAction = std::function<void(nlohmann::json& entry, const VLInteractionFacts& facts)>;
+using InteractionBeforeAction = InteractionAfterAction;
 
-// A caller's own update and condition functions by name, looked up before
-// the built-in ones.
+// A caller's own functions by name, looked up before the built-in ones
+// (there are no built-in before-action steps).
 struct VLInteractionActions {
     std::map<std::string, InteractionUpdate> update;
     std::map<std::string, InteractionCondition> condition;
+    std::map<std::string, InteractionBeforeAction> beforeAction;
+    std::map<std::string, InteractionAfterAction> afterAction;
 };
 
 struct VLInteractionCommonActions {

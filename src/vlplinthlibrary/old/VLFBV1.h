@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/core/VLPageTrail.h"
+
 namespace platform {
 class SocialNetworkPlugin;
 }
@@ -58,6 +60,7 @@ public:
         Processor processResponse = nullptr;
         json processResponseParams;
         std::uint64_t callId = 0;  // the id of the latest hand-over to the plug-in
+        VLPageTrail pages;         // the next-page links a list request followed
     };
     using RequestPtr = std::shared_ptr<Request>;
 

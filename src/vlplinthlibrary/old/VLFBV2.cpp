@@ -419,8 +419,17 @@ bool VLFBV2::processResponseDataWithFilters(VLFBV2& client, json& event, const j
     }
     const json paging = answer.value("paging", json());
     const std::string root = client.graphURL();
-    if (data.is_array() && paging.is_object() && paging.contains("next") && paging["next"].is_string() &&
-        paging["next"].get<std::string>().rfind(root, 0) == 0 && client.current_) {
+    bool follow = data.is_array() && paging.is_object() && paging.contains("next") && paging["next"].is_string() &&
+                  paging["next"].get<std::string>().rfind(root, 0) == 0 && client.current_;
+    // A repeated link, or a list past the page limit, ends with what it has.
+    if (follow) {
+        const auto step = client.current_->pages.follow(paging["next"].get<std::string>());
+        if (step != VLPageTrail::Step::Follow) {
+            client.debugPrint(pageTrailNote("VLFB-v2", step, client.current_->pages.pages()));
+            follow = false;
+        }
+    }
+    if (follow) {
         RequestPtr request = client.current_;
         request->path = paging["next"].get<std::string>().substr(root.size()) + "&";
         request->cleanbuffer = false;

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Timers.h"
+#include "vlplinthlibrary/core/VLPageTrail.h"
 
 namespace platform {
 class SocialNetworkPlugin;
@@ -78,6 +79,7 @@ public:
         bool callbackFirst = false;
         platform::TimerId timeoutTimer = 0;
         std::uint64_t callId = 0;  // the id of the latest hand-over to the plug-in
+        VLPageTrail pages;         // the next-page links a list request followed
     };
 
     struct LoginParams {

@@ -238,19 +238,27 @@ std::optional<std::string> formatValue(const Directive& directive, const json* v
     }
     if (value == nullptr || !value->is_number()) return std::nullopt;
     const double number = value->get<double>();
-    if (!std::isfinite(number) && std::string_view("cdiouXx").find(conversion) != std::string_view::npos) {
+    // The integer conversions take what a long long holds: a value beyond it
+    // (or no value at all) has no integer form and is shown as written.
+    constexpr double kIntegerLimit = 9223372036854775808.0;  // 2^63
+    if (std::string_view("cdiouXx").find(conversion) != std::string_view::npos &&
+        (!std::isfinite(number) || number >= kIntegerLimit || number < -kIntegerLimit)) {
         return std::nullopt;
     }
+    // The whole numbers go to printf as long long: the directive gets the
+    // matching length ("%5d" is printed as "%5lld").
+    const std::string wide = directive.spec.substr(0, directive.spec.size() - 1) + "ll" + conversion;
     switch (conversion) {
         case 'd':
-        case 'i': std::snprintf(buffer, sizeof buffer, directive.spec.c_str(), static_cast<long long>(number)); break;
-        case 'c': std::snprintf(buffer, sizeof buffer, directive.spec.c_str(), static_cast<int>(number) & 0xFF); break;
+        case 'i': std::snprintf(buffer, sizeof buffer, wide.c_str(), static_cast<long long>(number)); break;
+        case 'c':
+            std::snprintf(buffer, sizeof buffer, directive.spec.c_str(), static_cast<int>(static_cast<long long>(number) & 0xFF));
+            break;
         case 'o':
         case 'u':
         case 'x':
         case 'X':
-            std::snprintf(buffer, sizeof buffer, directive.spec.c_str(),
-                          static_cast<unsigned long long>(static_cast<long long>(number)));
+            std::snprintf(buffer, sizeof buffer, wide.c_str(), static_cast<unsigned long long>(static_cast<long long>(number)));
             break;
         default: std::snprintf(buffer, sizeof buffer, directive.spec.c_str(), number);
     }

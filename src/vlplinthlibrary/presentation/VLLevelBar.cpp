@@ -79,7 +79,7 @@ void VLLevelBar::setPercentComplete(PercentChange change) {
         fillTween_ = tweens->to(fill, std::move(params));
     }
     if (change.sound) {
-        sounds.push_back(change.sound);
+        if (std::find(sounds.begin(), sounds.end(), change.sound) == sounds.end()) sounds.push_back(change.sound);
         if (auto* player = audio()) player->playSound(change.sound, change.soundVolume);
     }
 }
@@ -97,6 +97,9 @@ void VLLevelBar::complete(double targetX, const PercentChange& change) {
     }
     if (change.sound) {
         if (auto* player = audio()) player->stopSound(change.sound);
+        // A stopped sound has nothing left to pause or stop: the list keeps
+        // only the sounds of the change that runs.
+        sounds.erase(std::remove(sounds.begin(), sounds.end(), change.sound), sounds.end());
     }
 }
 

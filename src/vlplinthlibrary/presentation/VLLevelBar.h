@@ -67,7 +67,7 @@ public:
     std::string levelStringFormat;
     double minX, maxX;
     std::deque<Action> actionBuffer;
-    std::vector<SoundRef> sounds;  // every sound a change played, in order
+    std::vector<SoundRef> sounds;  // the sounds of the change that runs, each once (a finished change's are stopped)
     bool isBusy = false;
     std::optional<double> currentPercent;
 

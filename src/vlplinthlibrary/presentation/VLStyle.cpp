@@ -385,8 +385,13 @@ ImageParams ImageParams::fromJson(const json& record) {
     params.height = numberField(record, "height");
     if (record.contains("color")) params.color = colorFromJson(record["color"]);
     params.rotation = numberField(record, "rotation");
-    params.localize = record.value("localize", false);
-    params.usePlinthMetatable = record.value("usePlinthMetatable", false);
+    // Only true is true: a switch of another type in a sheet is off, never an exception.
+    auto flag = [&record](const char* key) {
+        auto it = record.find(key);
+        return it != record.end() && it->is_boolean() && it->get<bool>();
+    };
+    params.localize = flag("localize");
+    params.usePlinthMetatable = flag("usePlinthMetatable");
     return params;
 }
 

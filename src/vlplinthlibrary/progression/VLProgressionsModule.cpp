@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/progression/VLProgressionsModule.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <fmt/format.h>
@@ -24,6 +25,10 @@ Progression VLProgressionsModule::factorial() {
         if (index < 0 || std::floor(index) != index)
             throw Error(fmt::format(
                 "ERROR : VLProgressionsModule : factorial - expected a whole number from 0, got {}", index));
+        // 170! is the largest a double holds: every later one is infinity, and
+        // is answered without a table of a billion steps.
+        constexpr double kLargestFinite = 170;
+        if (index > kLargestFinite) return std::numeric_limits<double>::infinity();
         const auto n = static_cast<size_t>(index);
         while (known->size() <= n) known->push_back(known->back() * static_cast<double>(known->size()));
         return (*known)[n];

@@ -544,7 +544,14 @@ bool VLFB::processResponseDataWithFilters(VLFB& client, json& event, const json&
         answer["paging"]["next"].is_string()) {
         const std::string next = answer["paging"]["next"].get<std::string>();
         const std::string base = client.graphURL();
-        if (next.rfind(base, 0) == 0 && client.current_) {
+        const bool onGraph = next.rfind(base, 0) == 0 && client.current_;
+        // A list whose next link repeats, or that runs past the page limit,
+        // answers with the entries gathered so far.
+        const VLPageTrail::Step step = onGraph ? client.current_->pages.follow(next) : VLPageTrail::Step::Follow;
+        if (onGraph && step != VLPageTrail::Step::Follow) {
+            client.debugPrint(pageTrailNote("VLFB", step, client.current_->pages.pages()));
+        }
+        if (onGraph && step == VLPageTrail::Step::Follow) {
             std::string path = next.substr(base.size());
             if (path.size() > 1 && path[0] == 'v') {
                 const size_t slash = path.find('/');

@@ -3,7 +3,7 @@
 // through a queue: a request that needs a logged-in player logs in first,
 // missing permissions are asked for once, log-ins, log-outs, graph requests
 // and dialogs are bounded by time-outs, list answers are gathered over their
-// pages, and {"VLFB", "requestBegan"/"requestFinished", kind} is posted on the
+// pages (at most VLPageTrail::kMaxPages, never a link twice), and {"VLFB", "requestBegan"/"requestFinished", kind} is posted on the
 // notification center around each request. Callbacks always receive one
 // event record; a failure is a record with "isError" true.
 //
@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Timers.h"
+#include "vlplinthlibrary/core/VLPageTrail.h"
 #include "vlplinthlibrary/progression/VLAchievementsReporter.h"
 
 namespace platform {
@@ -91,6 +92,7 @@ public:
         platform::TimerId timeoutTimer = 0;
         std::uint64_t pluginCallId = 0;  // the id of the latest hand-over to the plug-in
         std::string madeBy;              // the operation that made it (debug prints)
+        VLPageTrail pages;               // the next-page links a list request followed
     };
 
     struct LoginParams {

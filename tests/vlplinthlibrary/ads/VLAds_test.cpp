@@ -95,6 +95,12 @@ TEST_F(VLAds, RefusedDocumentsConfigureNothing) {
                   "bannerWeight is not a number"},
              Case{R"({"configs": {"interstitial": {"cutOffTimer": "1"}}, "networks": []})", "cutOffTimer"},
              Case{R"({"types": {"interstitials": {"GameOverScreen": {"networks": [3]}}}})", "without a name"},
+             Case{R"({"configs": {"cyclingPeriod": "soon"}})", "configs.cyclingPeriod is not a field of configs"},
+             Case{R"({"configs": {"incentivizedInterstitial": {"incentivizedInterstitialTryNext": "1"}}})",
+                  "incentivizedInterstitialTryNext is not a number"},
+             Case{R"({"networks": [{"name": "mopub", "enabled": true, "type": ["interstitial"],
+                                    "interstitialSimulateAutoCache": "yes"}]})",
+                  "interstitialSimulateAutoCache is not a boolean"},
          }) {
         console.clear();
         EXPECT_FALSE(ads().applyDocument(c.body)) << c.body;

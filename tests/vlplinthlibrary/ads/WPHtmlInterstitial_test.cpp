@@ -81,4 +81,13 @@ TEST_F(WPHtmlInterstitial, AShownPageIsFetchedAfreshAndClosesOncePerRegistration
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(WPHtmlInterstitial, APageOverPlainHttpIsRefusedWithoutARequest) {
+    auto page = pages().getInstance("partner");
+    ASSERT_TRUE(page->init(json{{"url", "http://ads.example.com/page"}}, "interstitial", {}));
+    std::optional<bool> answered;
+    page->prepareInterstitial("GameOverScreen", [&](bool ok, const AdObjectPtr&) { answered = ok; });
+    EXPECT_EQ(answered, false) << "refused at once: nothing is fetched";
+    EXPECT_EQ(page->getPreparedInterstitial("any"), nullptr);
+}
+
 }  // namespace

@@ -86,4 +86,32 @@ TEST_F(VLInteractionManager, ActionsRunOnlyTheLibrarysOwnPrompts) {
     EXPECT_EQ(context.get<vl::VLInteractionUsageData>().entry("rate")["version"], "6");
 }
 
+TEST_F(VLInteractionManager, TheStepsAroundTheActionAreTheCallersFirst) {
+    auto actions = std::make_shared<vl::VLInteractionActions>();
+    std::vector<std::string> order;
+    actions->beforeAction["count"] = [&order](json& entry, const vl::VLInteractionFacts&) {
+        order.push_back("before");
+        entry["shown"] = entry.value("shown", 0) + 1;
+    };
+    actions->afterAction["updateVersion"] = [&order](json& entry, const vl::VLInteractionFacts&) {
+        order.push_back("after");
+        entry["after"] = true;
+    };
+    const json rate = {{"config", "vlplinthlibrary.VLRateAction"}};
+    manager().addInteraction("rate", {{"action", rate}, {"beforeAction", "count"}, {"afterAction", "updateVersion"}},
+                             actions);
+    EXPECT_TRUE(manager().perform("rate"));
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
+    auto& usage = context.get<vl::VLInteractionUsageData>();
+    EXPECT_EQ(usage.entry("rate")["shown"], 1);
+    EXPECT_FALSE(usage.entry("rate").contains("version")) << "the caller's step of that name wins";
+    EXPECT_TRUE(manager().interactions().at("rate")->unknownNames().empty());
+
+    manager().addInteraction("typo", {{"action", rate}, {"beforeAction", "count"}, {"afterAction", "nothing"}});
+    EXPECT_EQ(manager().interactions().at("typo")->unknownNames(),
+              (std::vector<std::string>{"beforeAction count", "afterAction nothing"}));
+    EXPECT_TRUE(manager().perform("typo"));
+    EXPECT_EQ(order.size(), 2u) << "steps without a function do nothing";
+}
+
 }  // namespace

@@ -123,6 +123,33 @@ TEST(VLFBV1, ListAnswersAreGatheredOverPagesAndFiltered) {
     EXPECT_EQ(withApp[1]["id"], "3");
 }
 
+TEST(VLFBV1, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    auto& graph = run.network->graph();
+    graph.friendsWithApp = json::array({{{"id", "1"}}, {{"id", "2"}}, {{"id", "3"}}});
+    auto fb = fbV1(run);
+    fb->login({}, vl::VLFBV1::Permissions{"basic_info", "user_friends"});
+    run.runtime.advance(kAnswerMs);
+    // The parameters win over the link's query: every page is the first.
+    auto request = std::make_shared<vl::VLFBV1::Request>();
+    request->path = "me/friends";
+    request->params = {{"offset", "0"}, {"limit", "2"}};
+    request->processResponse = &vl::VLFBV1::processResponseData;
+    request->cleanbuffer = true;
+    std::vector<json> answers;
+    request->callback = [&answers](const json& list) { answers.push_back(list); };
+    const size_t before = run.network->calls().size();
+    fb->makeRequest(request);
+    std::vector<std::string> order;
+    fb->getUserInfo([&order](const json&) { order.push_back("behind"); });
+    run.runtime.advance(20000);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].size(), 4u) << answers[0].dump();
+    EXPECT_EQ(run.network->calls().size() - before, 3u);
+    EXPECT_EQ(order, std::vector<std::string>{"behind"});
+}
+
 // The graph API's score and achievement posts on loopback.
 class GraphServer {
 public:

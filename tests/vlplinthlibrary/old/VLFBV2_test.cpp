@@ -148,6 +148,33 @@ TEST(VLFBV2, ListPagesAreAppendedInOrderAndTheTokenStaysOutOfThePath) {
     }
 }
 
+TEST(VLFBV2, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    auto& graph = run.network->graph();
+    graph.friendsWithApp = json::array({{{"id", "1"}}, {{"id", "2"}}, {{"id", "3"}}});
+    auto fb = fbV2(run);
+    fb->login({.permissions = vl::VLFBV2::Permissions{"basic_info", "user_friends"}});
+    run.runtime.advance(kAnswerMs * 6);
+    // The parameters win over the link's query: every page is the first.
+    auto request = std::make_shared<vl::VLFBV2::Request>();
+    request->path = "me/friends";
+    request->params = {{"offset", "0"}, {"limit", "2"}};
+    request->processResponse = &vl::VLFBV2::processResponseData;
+    request->cleanbuffer = true;
+    std::vector<json> answers;
+    request->callback = [&answers](const json& event) { answers.push_back(event); };
+    const size_t before = run.network->calls().size();
+    fb->makeRequest(request);
+    std::vector<std::string> order;
+    fb->getUserInfo({.callback = [&order](const json&) { order.push_back("behind"); }});
+    run.runtime.advance(20000);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["response"]["data"].size(), 4u) << answers[0].dump();
+    EXPECT_EQ(run.network->calls().size() - before, 3u);
+    EXPECT_EQ(order, std::vector<std::string>{"behind"});
+}
+
 TEST(VLFBV2, DialogAnswersAndAppRequests) {
     testsupport::TempDir dir;
     SocialRun run(dir);

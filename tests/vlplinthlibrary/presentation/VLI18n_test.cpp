@@ -71,8 +71,44 @@ TEST(VLI18n, TextSyntax) {
         {"100% sure %n %s %s", nullptr, {"only"}, "100% sure %n only %s"},
         {"%{v} is inserted as is", {{"v", "50%d %{x}"}}, nullptr, "50%d %{x} is inserted as is"},
         {"%*d and %ls", nullptr, {1, 2}, "%*d and %ls"},
+        // A number beyond the integers has no integer form: the directive shows as written.
+        {"%d %i %c %x %o %u", nullptr, {1e300, -1e300, 1e19, 9223372036854775808.0, -1e300, 1e30},
+         "%d %i %c %x %o %u"},
+        {"%<big>.d %<big>.X %d", {{"big", 1e300}}, {-9223372036854775808.0}, "%<big>.d %<big>.X -9223372036854775808"},
+        // Whole numbers past the int range print whole.
+        {"%d|%5i|%x|%u|%<n>.d", {{"n", 3e9}}, {3e9, 5e9, 4294967296.0, 1e15}, "3000000000|5000000000|100000000|1000000000000000|3000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(vl::interpolate(c.text, c.named, c.positional), c.result) << c.text;
+}
+
+// %q writes a text as a quoted literal that reads back as the same text.
+TEST(VLI18n, QuotedTextsReadBackUnchanged) {
+    const auto unquote = [](const std::string& literal) {
+        std::string text;
+        for (size_t i = 1; i + 1 < literal.size(); ++i) {
+            if (literal[i] != '\\') {
+                text += literal[i];
+                continue;
+            }
+            const char escaped = literal[++i];
+            text += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == '0' ? '\0' : escaped;
+        }
+        return text;
+    };
+    const std::vector<std::string> texts = {"plain", "say \"hi\"", "C:\\dir\\", "a\\\"b", "two\nlines\r",
+                                            std::string("nul\0end", 7), "\\\\"};
+    for (const auto& text : texts) {
+        const std::string quoted = vl::interpolate("%<s>.q", json{{"s", text}}, nullptr);
+        ASSERT_GE(quoted.size(), 2u) << text;
+        EXPECT_EQ(quoted.front(), '"') << text;
+        EXPECT_EQ(quoted.back(), '"') << text;
+        EXPECT_EQ(unquote(quoted), text) << quoted;
+        // Only the closing quote ends the literal: every inner quote is escaped.
+        for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+            if (quoted[i] == '\\') ++i;
+            else EXPECT_NE(quoted[i], '"') << quoted;
+        }
+    }
 }
 
 // Keeps the events it is handed.

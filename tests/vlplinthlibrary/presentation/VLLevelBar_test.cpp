@@ -91,7 +91,22 @@ TEST_F(VLLevelBarFill, LevelUpFillsThenShowsTheLevelAndResets) {
     EXPECT_EQ(player.channelOwner(barChannel), nullptr) << "the bar sound stops with the fill";
     runtime.advanceFrames(2);
     EXPECT_DOUBLE_EQ(percentShown(), 0);
-    EXPECT_EQ(bar->sounds.size(), 1u);
+    EXPECT_TRUE(bar->sounds.empty()) << "the bar sound stopped with its change";
+}
+
+TEST_F(VLLevelBarFill, TheSoundListHoldsOnlyTheRunningChangesSound) {
+    auto barSound = sound("sfx_coin1.ogg");
+    for (int i = 0; i < 50; ++i) {
+        vl::VLLevelBar::PercentChange change;
+        change.percent = i % 2 == 0 ? 90 : 10;
+        change.sound = barSound;
+        bar->setPercentComplete(change);
+    }
+    runtime.advanceFrames(1);
+    EXPECT_EQ(bar->sounds.size(), 1u) << "the running change's sound";
+    runtime.advance(60000);
+    EXPECT_FALSE(bar->isBusy);
+    EXPECT_TRUE(bar->sounds.empty()) << "fifty changes left no sound behind";
 }
 
 TEST_F(VLLevelBarFill, StopClearsTheBusyFlagAndTheQueue) {

@@ -170,6 +170,11 @@ TEST_F(VLStyle, ImagesFromSheetsFilesAndBuilders) {
     EXPECT_EQ(style().getImageSize(vl::ImageParams::fromJson({{"name", "coin"}, {"sheetInfo", "gfx.icons-sheet"}, {"width", 3}})),
               std::make_optional(std::make_pair(8.0, 6.0)));
     EXPECT_FALSE(style().getImageSize(vl::ImageParams::fromJson({{"name", "coin"}})));
+    // A record's switches of the wrong type read as off.
+    const auto odd = vl::ImageParams::fromJson({{"name", 3}, {"localize", 3}, {"usePlinthMetatable", "yes"}, {"width", "w"}});
+    EXPECT_FALSE(odd.localize || odd.usePlinthMetatable || odd.width.has_value());
+    EXPECT_EQ(odd.name, "");
+    EXPECT_TRUE(vl::ImageParams::fromJson({{"localize", true}}).localize);
 
     auto file = style().newImage(vl::ImageParams::fromJson(
         {{"name", "gfx/icons.png"}, {"imageSheet", "gfx/icons.png"}, {"width", 16}, {"height", 12}}));

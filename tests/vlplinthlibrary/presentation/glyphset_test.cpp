@@ -130,6 +130,40 @@ TEST_F(glyphset, FaultyFilesStopTheLoadAndFilesWithoutCharsGiveNothing) {
     EXPECT_FALSE(vl::glyphset::load(*display, "empty.fnt", "Fonts/"));
 }
 
+TEST(glyphsetNumbers, NumbersThatNameNothingStopTheParse) {
+    const std::string page = "page id=0 file=\"p.png\"\n";
+    struct Case {
+        std::string contents, problem;
+    };
+    const std::vector<Case> cases = {
+        {page + "char id=1e300 width=1 height=1 page=0\n", "field id is out of range"},
+        {page + "char id=-5 width=1 height=1 page=0\n", "field id is out of range"},
+        {page + "char id=nan width=1 height=1 page=0\n", "field id is out of range"},
+        {page + "char id=4294967361 width=1 height=1 page=0\n", "field id is out of range"},
+        {page + "char id=65.5 width=1 height=1 page=0\n", "field id is out of range"},
+        {page + "char id=65 width=1 height=1 page=1e300\n", "field page is out of range"},
+        {page + "char id=65 width=1 height=1 page=-1\n", "field page is out of range"},
+        {"page id=1e300 file=\"p.png\"\n", "field id is out of range"},
+        {"page id=-1 file=\"p.png\"\n", "field id is out of range"},
+        {page + "char id=65 width=1 height=1 page=0\nkerning first=1e300 second=65 amount=1\n",
+         "field first is out of range"},
+        {page + "char id=65 width=1 height=1 page=0\nkerning first=65 second=-1e20 amount=1\n",
+         "field second is out of range"},
+    };
+    for (const auto& c : cases) {
+        try {
+            vl::glyphset::parse(c.contents);
+            ADD_FAILURE() << c.contents;
+        } catch (const vl::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+    }
+    auto font = vl::glyphset::parse(page + "char id=1114111 width=1 height=1 page=0\nkerning first=0 second=1114111 amount=2\n");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->chars.count(0x10FFFF), 1u) << "the last code point is a letter";
+    EXPECT_DOUBLE_EQ(font->kernings[0][0x10FFFF], 2);
+}
+
 TEST_F(glyphset, GlyphsArePlacedByOffsetsAdvancesAndKerning) {
     ASSERT_TRUE(font);
     auto ab = text("ab");

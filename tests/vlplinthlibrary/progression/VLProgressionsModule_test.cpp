@@ -1,5 +1,10 @@
 // Tests of the progression-function makers.
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
+
+#include "support/Allocations.h"
 
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/progression/VLProgressionsModule.h"
@@ -34,6 +39,18 @@ TEST(VLProgressionsModule, FactorialRefusesIndexesItNeverReaches) {
         }
     }
     EXPECT_THROW(VLProgressionsModule::tableProgression({})(1), vl::Error);
+}
+
+// Past 170 every factorial is infinity: a huge index keeps no table of its steps.
+TEST(VLProgressionsModule, FactorialsPastTheLargestDoubleAreInfinityWithoutATable) {
+    const auto factorial = VLProgressionsModule::factorial();
+    EXPECT_TRUE(std::isfinite(factorial(170)));
+    const long before = testsupport::allocations();
+    for (double index : {171.0, 1e6, 1e9, 1e300, std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(factorial(index), std::numeric_limits<double>::infinity()) << index;
+    }
+    EXPECT_EQ(testsupport::allocations(), before) << "no step of a huge index is kept";
+    EXPECT_DOUBLE_EQ(factorial(10), 3628800);
 }
 
 }  // namespace

@@ -204,6 +204,45 @@ TEST(VLFB, ListAnswersAreGatheredOverTheirPages) {
     EXPECT_EQ(ids, (std::vector<std::string>{"f1", "f2", "f4", "f5"}));
 }
 
+// The network's parameters win over a next link's query: with "offset" among
+// them every page is the first and links to the same next page.
+TEST(VLFB, AListWhoseNextLinkRepeatsOrNeverEndsAnswersWithWhatItHas) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    logIn(run, vl::VLFB::userFriendsPermissions);
+    auto& graph = run.network->graph();
+    graph.pageSize = 1;
+    graph.friendsWithApp = json::array();
+    for (int i = 1; i <= 250; ++i) graph.friendsWithApp.push_back({{"id", "f" + std::to_string(i)}});
+    Answers looping, behind;
+    auto request = std::make_shared<vl::VLFB::Request>();
+    request->path = "me/friends";
+    request->params = {{"offset", "0"}, {"limit", "2"}};
+    request->processResponse = &vl::VLFB::processResponseData;
+    request->cleanbuffer = true;
+    request->callback = looping.take();
+    const size_t before = run.network->calls().size();
+    run.fb().makeRequest(request);
+    run.fb().getUserInfo("me", behind.take());
+    run.runtime.advance(20000);
+    ASSERT_EQ(looping.received.size(), 1u) << "the list answers";
+    EXPECT_FALSE(looping.failed(0));
+    EXPECT_EQ(looping.received[0]["response"]["data"].size(), 4u) << "the first page and the one its link gave";
+    EXPECT_EQ(run.network->calls().size() - before, 3u) << "two pages, then the request behind the list";
+    ASSERT_EQ(behind.received.size(), 1u) << "the queue moves on";
+    EXPECT_EQ(behind.received[0]["name"], "Pond Player");
+
+    // Links that never repeat: the list stops at the page limit.
+    Answers all;
+    const size_t pagesBefore = run.network->calls().size();
+    run.fb().getUserFriends({.callback = all.take()});
+    run.runtime.advance(60000);
+    ASSERT_EQ(all.received.size(), 1u);
+    EXPECT_EQ(all.received[0].size(), vl::VLPageTrail::kMaxPages);
+    EXPECT_EQ(run.network->calls().size() - pagesBefore, vl::VLPageTrail::kMaxPages);
+    EXPECT_EQ(run.fb().currentRequest(), nullptr);
+}
+
 TEST(VLFB, ResponseProcessorsTurnAnswersIntoEvents) {
     testsupport::TempDir dir;
     SocialRun run(dir);

@@ -14,9 +14,45 @@ namespace vl::oauth1 {
 
 std::string percentEncode(std::string_view text) { return platform::urlEscape(text); }
 
+namespace {
+
+// The address's query as decoded pairs, in order, duplicates kept
+// (application/x-www-form-urlencoded: '+' is a space).
+Params oauthQueryParams(std::string_view query) {
+    Params pairs;
+    while (!query.empty()) {
+        const size_t amp = query.find('&');
+        const std::string_view piece = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (piece.empty()) continue;
+        const size_t equals = piece.find('=');
+        pairs.emplace_back(platform::urlUnescape(piece.substr(0, equals)),
+                           equals == std::string_view::npos ? std::string() : platform::urlUnescape(piece.substr(equals + 1)));
+    }
+    return pairs;
+}
+
+}  // namespace
+
+BaseAddress baseAddress(std::string_view url) {
+    auto parsed = platform::parseUrl(url);
+    if (!parsed) return {std::string(url), {}};
+    std::string address = parsed->scheme + "://";
+    address += parsed->host.find(':') != std::string::npos ? "[" + parsed->host + "]" : parsed->host;
+    const bool defaultPort = parsed->port == 0 || (parsed->scheme == "http" && parsed->port == 80) ||
+                             (parsed->scheme == "https" && parsed->port == 443);
+    if (!defaultPort) address += ":" + std::to_string(parsed->port);
+    address += parsed->path.empty() ? "/" : parsed->path;
+    return {address, oauthQueryParams(parsed->query)};
+}
+
 std::string signatureBaseString(std::string_view method, std::string_view url, const Params& params) {
+    // The address is signed without its query and fragment; the query's
+    // parameters are signed with the others (OAuth 1.0, 3.4.1.2 and 3.4.1.3).
+    const BaseAddress base = baseAddress(url);
     Params encoded;
-    encoded.reserve(params.size());
+    encoded.reserve(params.size() + base.query.size());
+    for (const auto& [key, value] : base.query) encoded.emplace_back(percentEncode(key), percentEncode(value));
     for (const auto& [key, value] : params) encoded.emplace_back(percentEncode(key), percentEncode(value));
     std::sort(encoded.begin(), encoded.end());
     std::string joined;
@@ -24,7 +60,7 @@ std::string signatureBaseString(std::string_view method, std::string_view url, c
         if (!joined.empty()) joined += '&';
         joined += key + "=" + value;
     }
-    return std::string(method) + "&" + percentEncode(url) + "&" + percentEncode(joined);
+    return std::string(method) + "&" + percentEncode(base.address) + "&" + percentEncode(joined);
 }
 
 std::string signature(std::string_view baseString, std::string_view consumerSecret, std::string_view tokenSecret) {

@@ -25,7 +25,16 @@ using Params = std::vector<Param>;
 
 // RFC 3986 percent-encoding (everything but A-Z a-z 0-9 - . _ ~).
 std::string percentEncode(std::string_view text);
-// METHOD&encoded-address&encoded-sorted-parameters.
+// The address as OAuth 1.0 signs it: scheme and host in lower case, the
+// port only when it is not the scheme's own, the path ("/" when empty), no
+// query or fragment; and the query's parameters, decoded.
+struct BaseAddress {
+    std::string address;
+    Params query;
+};
+BaseAddress baseAddress(std::string_view url);
+// METHOD&encoded-address&encoded-sorted-parameters, the parameters being
+// `params` and those of the address's query.
 std::string signatureBaseString(std::string_view method, std::string_view url, const Params& params);
 // Base64 of HMAC-SHA1 keyed by the encoded secrets joined by "&".
 std::string signature(std::string_view baseString, std::string_view consumerSecret, std::string_view tokenSecret);

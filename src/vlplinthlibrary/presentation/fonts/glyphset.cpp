@@ -35,6 +35,23 @@ double requireNumber(const Fields& fields, const char* key, const std::string& l
     return *number;
 }
 
+// A field that names something (a char, a page): a whole number within
+// [low, high]. A number beyond it (char id=1e300) cannot name anything and
+// would not fit the integer it is kept in, so it stops the load.
+long long requireWhole(const Fields& fields, const char* key, const std::string& line, long long low, long long high) {
+    const double number = requireNumber(fields, key, line);
+    if (!std::isfinite(number) || std::floor(number) != number || number < static_cast<double>(low) ||
+        number > static_cast<double>(high)) {
+        throw Error("glyphset : load - field " + std::string(key) + " is out of range (" + std::to_string(low) + " to " +
+                    std::to_string(high) + ") in: " + line);
+    }
+    return static_cast<long long>(number);
+}
+
+// Unicode's code points: the letters a descriptor can name.
+constexpr long long kMaxGlyphLetter = 0x10FFFF;
+constexpr long long kMaxGlyphPageId = 4096;
+
 // One line: its tag and its key=value entries.
 struct Line {
     std::string tag;
@@ -71,12 +88,12 @@ Line readLine(std::string_view text) {
 void readChar(Font& font, const Line& line, const std::string& raw) {
     Char glyph;
     glyph.fields = line.fields;
-    glyph.letter = static_cast<int>(requireNumber(line.fields, "id", raw));
+    glyph.letter = static_cast<int>(requireWhole(line.fields, "id", raw, 0, kMaxGlyphLetter));
     const double width = requireNumber(line.fields, "width", raw);
     const double height = requireNumber(line.fields, "height", raw);
     for (const char* key : {"x", "y", "xoffset", "yoffset", "xadvance", "page"}) requireNumber(line.fields, key, raw);
     if (width > 0 && height > 0) {
-        const auto page = static_cast<size_t>(requireNumber(line.fields, "page", raw));
+        const auto page = static_cast<size_t>(requireWhole(line.fields, "page", raw, 0, kMaxGlyphPageId));
         if (page >= font.spritesheets.size() || font.spritesheets[page].file.empty()) {
             throw Error("glyphset : load - char " + std::to_string(glyph.letter) + " lies on undeclared page " +
                         std::to_string(page));
@@ -118,8 +135,7 @@ std::shared_ptr<Font> parse(const std::string& text) {
         if (line.tag == "info" || line.tag == "common") {
             for (auto& [key, value] : line.fields) font->info[key] = value;
         } else if (line.tag == "page") {
-            const auto id = static_cast<size_t>(requireNumber(line.fields, "id", raw));
-            if (id > 4096) throw Error("glyphset : load - page id out of range: " + raw);
+            const auto id = static_cast<size_t>(requireWhole(line.fields, "id", raw, 0, kMaxGlyphPageId));
             if (font->spritesheets.size() <= id) font->spritesheets.resize(id + 1);
             Page& page = font->spritesheets[id];
             auto file = line.fields.find("file");
@@ -130,8 +146,8 @@ std::shared_ptr<Font> parse(const std::string& text) {
             readChar(*font, line, raw);
             anyChar = true;
         } else if (line.tag == "kerning") {
-            const int first = static_cast<int>(requireNumber(line.fields, "first", raw));
-            const int second = static_cast<int>(requireNumber(line.fields, "second", raw));
+            const int first = static_cast<int>(requireWhole(line.fields, "first", raw, 0, kMaxGlyphLetter));
+            const int second = static_cast<int>(requireWhole(line.fields, "second", raw, 0, kMaxGlyphLetter));
             font->kernings[first][second] = requireNumber(line.fields, "amount", raw);
         }
     }

@@ -110,6 +110,61 @@ TEST(GameRun, RevivesCostOneTwoThenFourTokensAndARefusalEndsTheRun) {
     EXPECT_EQ((*over)["highScore"], game->scoreCurrent());  // nothing stored before
 }
 
+// Whatever the last run paid for its revives, a new run starts again at one token.
+TEST(GameRun, ANewRunsFirstReviveCostsOneTokenAgain) {
+    runplay::World world(kSeed);
+    world.listenToRun();
+    auto game = runplay::startRun(world);
+    auto priceAtDeath = [&] {
+        world.posts.clear();
+        world.runtime.advance(200);
+        game->killCharacter();
+        world.runtime.advance(pv::Game::kDeathDelay + 100);
+        const auto death = world.last("characterDeath");
+        return death ? (*death)["ressurectCost"].get<double>() : -1.0;
+    };
+    EXPECT_EQ(priceAtDeath(), 1);
+    continueRun(world, true);  // the next revive of this run costs two
+    world.runtime.advance(500);
+    game->restart();
+    EXPECT_EQ(priceAtDeath(), 1) << "the first death of the new run";
+}
+
+// The withdraw pays for what the tongue carries, once: an item already paid
+// for (taken by the body) is not paid again.
+TEST(GameRun, AWithdrawPaysOnlyForWhatStillSticksToTheTongue) {
+    struct Case {
+        const char* what;
+        bool paidBefore;
+        long paidOnWithdraw;
+    };
+    const std::vector<Case> cases = {
+        {"a firefly stuck on the tongue", false, 1},
+        {"a firefly on the tongue that was collected and paid meanwhile", true, 0},
+    };
+    for (const auto& test : cases) {
+        runplay::World world(kSeed);
+        auto game = runplay::startRun(world);
+        runplay::Autopilot pilot(world, *game);
+        for (int frame = 0; frame < 60 * 30 && !game->character().rope(); ++frame) pilot.step();
+        ASSERT_TRUE(game->character().rope()) << test.what;
+
+        auto firefly = pv::Collectible::create(world.context, pv::kCollectibleType3);
+        const auto at = world.physics->position(firefly->body());
+        game->character().rope()->links().front()->attachObject(firefly, at.x, at.y);
+        firefly->transitionWithInput(pv::kCollectibleInputStick);
+        const long start = game->rewardCurrent();
+        if (test.paidBefore) {
+            firefly->transitionWithInput(pv::kCollectibleInputCollected);
+            game->resolveCollectible(*firefly);
+        }
+        const long before = game->rewardCurrent();
+        game->withdrawCharacterRope();
+        EXPECT_EQ(game->rewardCurrent() - before, test.paidOnWithdraw) << test.what;
+        EXPECT_EQ(game->rewardCurrent() - start, 1) << test.what << ": paid once in all";
+    }
+}
+
 TEST(GameRun, APauseHoldsPhysicsTimersTweensAndParticlesUntilTheResume) {
     runplay::World world(kSeed);
     world.listenToRun();
