@@ -6,7 +6,9 @@
 // "leaf_2" is drawn as a leaf). Trimmed frames are drawn at their kept size.
 // Sheets with a painter of their own (SheetArt, one file per sheet family
 // under sheets/) are drawn by it. Each sheet also gets its "-ipad" (2x) and
-// "-ipadhd" (4x) variants, redrawn at their scale.
+// "-ipadhd" (4x) variants, redrawn at their scale. Lettering uses the display
+// font of the assets' font list; the launch images of "launch-images.json"
+// are drawn into the root of the build assets (LaunchArt).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,8 @@
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
 #include "FrameArt.h"
+#include "LaunchArt.h"
+#include "Paint.h"
 #include "SheetArt.h"
 #include "SheetGutters.h"
 
@@ -93,6 +97,18 @@ bool generateSheet(const fs::path& description, const fs::path& sourceRoot, cons
     return ok;
 }
 
+// The font file of the buttons' lettering, from the assets' font list.
+void chooseDisplayFont(const fs::path& sourceRoot) {
+    std::ifstream in(sourceRoot / "Fonts" / "fonts.json");
+    const nlohmann::json fonts = nlohmann::json::parse(in, nullptr, false);
+    if (!fonts.is_object() || !fonts.contains("fonts") || !fonts["fonts"].is_object()) return;
+    const nlohmann::json& file = fonts["fonts"].value("DimboRegular", nlohmann::json());
+    std::error_code ignored;
+    if (file.is_string() && fs::exists(file.get<std::string>(), ignored)) {
+        artgen::paint::setDisplayFont(file.get<std::string>());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,10 +120,15 @@ int main(int argc, char** argv) {
     bool ok = true;
     std::error_code ignored;
     if (!fs::is_directory(sourceRoot, ignored)) return 0;
+    chooseDisplayFont(sourceRoot);
     for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file() || name.size() < 11 || name.substr(name.size() - 11) != "-sheet.json") continue;
         if (!generateSheet(entry.path(), sourceRoot, buildRoot)) ok = false;
+    }
+    const fs::path launchImages = sourceRoot / "launch-images.json";
+    if (fs::exists(launchImages, ignored) && !artgen::generateLaunchImages(launchImages, sourceRoot, buildRoot)) {
+        ok = false;
     }
     return ok ? 0 : 1;
 }

@@ -4,11 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/Fonts.h"
+#include "platform/display/Text.h"
+
 namespace artgen::paint {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+
+std::string& displayFontFile() {
+    static std::string file = platform::Fonts::kFallbackBoldFont;
+    return file;
 }
+}  // namespace
 
 Color hex(std::uint32_t rgb, float alpha) {
     return Color{((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
@@ -74,6 +82,22 @@ std::shared_ptr<platform::Line> line(const Pen& pen, const std::vector<Point>& p
     stroke->setStrokeColor(color);
     stroke->setStrokeWidth(width);
     return stroke;
+}
+
+void setDisplayFont(std::string fontFile) {
+    if (!fontFile.empty()) displayFontFile() = std::move(fontFile);
+}
+
+std::shared_ptr<platform::Text> lettering(const Pen& pen, const std::string& text, double cx, double cy, double size,
+                                          Color color, Color shadow) {
+    platform::TextParams params;
+    params.text = text;
+    params.font = displayFontFile();
+    params.fontSize = size;
+    params.color = shadow;
+    pen.display.newText(&pen.box, params, cx, cy + 2);
+    params.color = color;
+    return pen.display.newText(&pen.box, params, cx, cy);
 }
 
 }  // namespace artgen::paint

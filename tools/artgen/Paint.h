@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -39,5 +40,13 @@ std::shared_ptr<platform::Polygon> oval(const Pen& pen, double cx, double cy, do
 std::shared_ptr<platform::Line> line(const Pen& pen, const std::vector<Point>& points, Color color, double width);
 // The darker outline colour of a fill.
 Color outlineColor(Color fill);
+
+// The font file of the lettering on titles and buttons, named once by the
+// generator from the assets' font list; without one, a plain bold font.
+void setDisplayFont(std::string fontFile);
+// One line of lettering centred at (cx, cy), `size` units high, over a copy
+// in `shadow` 2 units lower (the drop shadow of the menus' white text).
+std::shared_ptr<platform::Text> lettering(const Pen& pen, const std::string& text, double cx, double cy, double size,
+                                          Color color, Color shadow);
 
 }  // namespace artgen::paint

@@ -55,6 +55,14 @@ ShareSheetPresenter shareSheetPresenter(Alerts& alerts) {
     };
 }
 
+// A desktop without a browser: the same panel names the page that could not
+// be opened, so the button that asked for it is seen to answer.
+UnopenedAddressPresenter unopenedAddressPresenter(Alerts& alerts) {
+    return [&alerts](const std::string& url) {
+        alerts.show("Web page", "No web browser could be started here to open:\n" + url, {"Close"});
+    };
+}
+
 }  // namespace
 
 NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServicesParams params) {
@@ -92,6 +100,7 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
     social.mode = params.mode;
     social_ = std::make_shared<SocialNetwork>(runtime, files, alerts_.get(), social);
     ui_->setShareSheetPresenter(shareSheetPresenter(*alerts_));
+    ui_->setUnopenedAddressPresenter(unopenedAddressPresenter(*alerts_));
     if (params.store == TargetStore::Microsoft) {
         WindowsPhoneServicesParams services;
         services.notifications = localNotifications_.get();

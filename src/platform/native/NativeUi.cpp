@@ -145,7 +145,9 @@ bool NativeUi::openURL(const std::string& url) {
     if (const size_t end = url.find("://"); end != std::string::npos && hasAppInstalled(url.substr(0, end))) return true;
     if (!isWebAddress(url)) return false;
     if (params_.mode == NativeMode::Scripted) return params_.scriptedOpenAnswer;
-    return params_.opener(url);
+    if (params_.opener && params_.opener(url)) return true;
+    if (unopenedAddress_) unopenedAddress_(url);
+    return false;
 }
 
 std::shared_ptr<WebView> NativeUi::newWebView(ViewBounds bounds) {

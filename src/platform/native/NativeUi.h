@@ -34,6 +34,9 @@ bool spawnDetached(const std::string& program, const std::vector<std::string>& a
 bool openWithDesktopBrowser(const std::string& url, const std::string& opener = "xdg-open");
 
 using UrlOpener = std::function<bool(const std::string& url)>;
+// Shows, in the window, a web address that no browser could be started for,
+// so that the player sees what the game meant to open.
+using UnopenedAddressPresenter = std::function<void(const std::string& url)>;
 // A listener of web loads; for the web popup its answer says whether the
 // load goes on (false closes the popup). Events: {"name": "urlRequest",
 // "url", "type", and "errorCode"/"errorMessage" on a failed load}.
@@ -126,8 +129,11 @@ public:
 
     // --- addresses ---
     // Opens an http or https address outside the game, or a link into an
-    // installed app's scheme; other schemes answer false.
+    // installed app's scheme; other schemes answer false. A web address the
+    // opener cannot hand to a browser goes to the presenter, if any.
     bool openURL(const std::string& url);
+    void setUrlOpener(UrlOpener opener) { params_.opener = std::move(opener); }
+    void setUnopenedAddressPresenter(UnopenedAddressPresenter presenter) { unopenedAddress_ = std::move(presenter); }
     // Other apps on this device, by their URL scheme (none on a desktop
     // unless a test or the simulator adds them).
     void installApp(const std::string& scheme) { installedSchemes_.insert(scheme); }
@@ -196,6 +202,7 @@ private:
     std::map<std::string, bool, std::less<>> popupAvailable_;
     std::map<std::string, nlohmann::json, std::less<>> popupResults_;
     ShareSheetPresenter shareSheet_;
+    UnopenedAddressPresenter unopenedAddress_;
     std::string statusBar_ = "default";
     bool idleTimer_ = true;
     int vibrations_ = 0;

@@ -42,3 +42,22 @@ TEST(NativeServices, OtherStoresHaveNoAmazonPlugin) {
     EXPECT_FALSE(registry.has("VLNAmazonIAP"));
     EXPECT_STREQ(native.store().name(), "google");
 }
+
+// Without a browser the address still gets an answer the player sees: the
+// same panel as the share sheets names the page; other links stay silent.
+TEST(NativeServices, AWebAddressNoBrowserTakesIsNamedInAPanel) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    NativeServices native(runtime, sandbox.files, {NativeMode::Headless, TargetStore::Google, "en_US", 1});
+    bool browserStarts = false;
+    native.ui().setUrlOpener([&](const std::string&) { return browserStarts; });
+    EXPECT_FALSE(native.ui().openURL("fb://page/velmogames")) << "an app link that opens nothing";
+    EXPECT_TRUE(native.alerts().shown().empty());
+    EXPECT_FALSE(native.ui().openURL("https://www.example.test/page"));
+    ASSERT_EQ(native.alerts().shown().size(), 1u);
+    EXPECT_EQ(native.alerts().shown()[0].title, "Web page");
+    EXPECT_NE(native.alerts().shown()[0].message.find("https://www.example.test/page"), std::string::npos);
+    browserStarts = true;
+    EXPECT_TRUE(native.ui().openURL("https://www.example.test/page"));
+    EXPECT_EQ(native.alerts().shown().size(), 1u) << "an opened page needs no panel";
+}

@@ -71,7 +71,7 @@ TEST_F(VLStyleConfig, ScreenSheetsHoldTheirSizesAndByteOrderedFrames) {
         int index;
     };
     const Case cases[] = {
-        {"General.General-sheet", 494, 412, 32, "0-fill", 1},
+        {"General.General-sheet", 494, 474, 34, "0-fill", 1},
         {"General.Tiles-sheet", 254, 38, 8, "box_corner_topright", 8},
         {"ScreenAchievements.Achievements-sheet", 356, 486, 14, "reward_gembug", 14},
         {"ScreenBuffs.Buffs-sheet", 118, 658, 6, "icon_boost_redfly", 6},
@@ -186,6 +186,26 @@ TEST_F(VLStyleConfig, EveryNamedFrameAndStyleExists) {
     for (int id : {1, 3, 4}) EXPECT_TRUE(exists("background", id)) << id;
     for (int id : {1, 2, 3, 4}) EXPECT_TRUE(exists("gradient", id)) << id;
     for (int id : {1, 2}) EXPECT_TRUE(exists("tableView", id)) << id;
+}
+
+// The shop's store button gets no label, so its own art must say what it
+// does: frames of its own (a cart and "Buy"), which no labelled button wears.
+TEST_F(VLStyleConfig, StoreButtonsWearTheirOwnBuyArt) {
+    const json sheet = loadSheet();
+    ASSERT_TRUE(sheet.is_object());
+    std::set<std::string> storeStyles;
+    for (const auto& [id, record] : sheet["cell"].items()) {
+        if (record.contains("buyIAPButtonStyle")) storeStyles.insert(record["buyIAPButtonStyle"].dump());
+    }
+    ASSERT_FALSE(storeStyles.empty());
+    for (const auto& [id, record] : sheet["buttons"].items()) {
+        const bool store = storeStyles.count(id) > 0;
+        for (const char* field : {"defaultImage", "overImage"}) {
+            if (!record.contains(field)) continue;
+            const std::string frame = record[field].get<std::string>();
+            EXPECT_EQ(frame.rfind("bt_buy_", 0) == 0, store) << "button style " << id << " " << frame;
+        }
+    }
 }
 
 TEST_F(VLStyleConfig, ShadowedTitleStylesDrawOverTheirShadowCopies) {

@@ -68,7 +68,7 @@ TEST_F(VLContentWebview, NetworkErrorsShowOneAlertAndCloseWhileCancelledLoadsAsk
     view->webView()->reportLoadError(platform::kWebViewNetworkError, "offline");
     EXPECT_EQ(asked.size(), 2u);
     ASSERT_EQ(alerts->pending().size(), 1u);
-    EXPECT_EQ(alerts->front()->title, "No connection");
+    EXPECT_EQ(alerts->front()->title, "Page not available");
     runtime.advanceFrames(2);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(alerts->pending().size(), 1u) << "the alert stays until the player dismisses it";

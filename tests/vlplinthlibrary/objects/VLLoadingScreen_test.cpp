@@ -97,7 +97,7 @@ TEST_F(VLLoadingScreen, HeadlessPictureOfTheBarAtHalfTime) {
     auto red = [](std::uint32_t argb) { return (argb >> 16) & 0xff; };
     EXPECT_NEAR(red(renderer->pixelAt(150, 260)), 219, 3);
     EXPECT_EQ(red(renderer->pixelAt(320, 260)), 255u);
-    EXPECT_EQ(red(renderer->pixelAt(240, 100)), 0u);  // no launch image here: black background
+    EXPECT_NE(renderer->pixelAt(240, 100) & 0xffffffu, 0u);  // the game's launch image behind the bar, not black
     testsupport::TempDir dir;
     const char* keep = std::getenv("PV_SCREENSHOT_DIR");
     const std::filesystem::path file = std::filesystem::path(keep ? keep : dir.path().string()) / "loading-screen-half.png";

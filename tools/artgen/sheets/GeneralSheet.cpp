@@ -1,5 +1,6 @@
 // GeneralSheet: the menus' shared frames: raised buttons in the game's
-// colours (styles 1 to 8 with their pressed looks), the round share and
+// colours (styles 1 to 8 with their pressed looks), the shop's store button
+// (a cart and "Buy": the button carries no label of its own), the round share and
 // leaderboard buttons, the shop's three tabs, the purchase highlight, the
 // coin, token and high-score holder plates and the upgrade bullets.
 #include <algorithm>
@@ -38,12 +39,21 @@ void tab(const Pen& pen, double w, double h, bool selected, Glyph icon) {
     glyph(pen, icon, -w * 0.3, selected ? -2 : 1, h * 0.42);
 }
 
+// The store button: a cart and "Buy" on the primary green.
+void buyButton(const Pen& pen, double w, double h, bool pressed) {
+    const double faceY = raisedButton(pen, w, h, green(), pressed);
+    glyph(pen, Glyph::Cart, -w * 0.24, faceY, h * 0.4);
+    lettering(pen, "Buy", w * 0.14, faceY - h * 0.02, h * 0.36, hex(0xffffff), shade(green(), 0.5f));
+}
+
 }  // namespace
 
 bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
     const bool pressed = endsWith(frame, "_pressed") || endsWith(frame, "_vlpressed");
     if (frame == "0-fill") {
         shape(pen, {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}, hex(0xffffff));
+    } else if (startsWith(frame, "bt_buy")) {
+        buyButton(pen, w, h, pressed);
     } else if (startsWith(frame, "bt_facebook")) {
         glyph(pen, Glyph::Share, 0, roundButton(pen, w, h, hex(0x4a6fd1), pressed), w * 0.42);
     } else if (startsWith(frame, "bt_gamecenter")) {
@@ -71,9 +81,9 @@ bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, doubl
         holderPlate(pen, w, h);
         glyph(pen, Glyph::Gem, 0, -h * 0.18, h * 0.42);
     } else if (frame == "holder_bg_coinsgems") {
+        // The revive price's plate: one token, the credit the price counts, left of the amount.
         holderPlate(pen, w, h);
-        glyph(pen, Glyph::Coin, -w * 0.3, -h * 0.22, h * 0.28);
-        glyph(pen, Glyph::Gem, -w * 0.3, h * 0.22, h * 0.28);
+        glyph(pen, Glyph::Gem, -w * 0.24, 0, h * 0.3);
     } else if (frame == "holder_bg_highscore") {
         holderPlate(pen, w, h);
         glyph(pen, Glyph::Trophy, 0, -h * 0.2, h * 0.4);

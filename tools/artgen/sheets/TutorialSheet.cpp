@@ -1,7 +1,8 @@
 // TutorialSheet: the tutorial's pages, one picture each: the frog shot out
 // of its plant by a tap; the tongue thrown at a leaf, the swing and the
 // letting go; fireflies and a gem bug to collect over the lake to keep out
-// of (the lake crossed out).
+// of (the lake crossed out). The lake strip along each page's foot leaves
+// room for the caption the tutorial writes over it.
 #include <cmath>
 #include <numbers>
 
@@ -29,10 +30,15 @@ void tap(const Pen& pen, double x, double y, double r) {
     oval(pen, x, y, r, r, hex(0xffffff), 1.5);
 }
 
+constexpr double kLakeTop = 0.22;  // of the page's height below its centre
+
 void lake(const Pen& pen, double w, double h) {
-    shape(pen, {{-w / 2, h * 0.3}, {w / 2, h * 0.3}, {w / 2, h / 2}, {-w / 2, h / 2}}, hex(0x2e86c1));
+    shape(pen, {{-w / 2 + 2, h * kLakeTop}, {w / 2 - 2, h * kLakeTop}, {w / 2 - 2, h / 2 - 10}, {w / 2 - 12, h / 2 - 2},
+                {-w / 2 + 12, h / 2 - 2}, {-w / 2 + 2, h / 2 - 10}},
+          hex(0x2e86c1));
     for (double x = -w / 2 + 20; x < w / 2; x += 40) {
-        line(pen, {{x - 12, h * 0.36}, {x, h * 0.33}, {x + 12, h * 0.36}}, hex(0xd6eaf8), 2);
+        line(pen, {{x - 12, h * (kLakeTop + 0.05)}, {x, h * (kLakeTop + 0.025)}, {x + 12, h * (kLakeTop + 0.05)}},
+             hex(0xd6eaf8), 2);
     }
 }
 
@@ -68,9 +74,9 @@ void collectPage(const Pen& pen, double w, double h) {
     for (double x : {-0.3, -0.15, 0.0}) art(pen, "firefly", x * w, -h * 0.18 - x * 60, 30, 30);
     art(pen, "gem", w * 0.22, -h * 0.22, 40, 40);
     art(pen, "frog", -w * 0.38, -h * 0.02, 50, 44);
-    // The lake is to be kept out of.
-    line(pen, {{w * 0.22, h * 0.24}, {w * 0.36, h * 0.46}}, hex(0xe74c3c), 6);
-    line(pen, {{w * 0.36, h * 0.24}, {w * 0.22, h * 0.46}}, hex(0xe74c3c), 6);
+    // The lake is to be kept out of: a cross on the water, above the caption.
+    line(pen, {{w * 0.3, h * 0.23}, {w * 0.4, h * 0.31}}, hex(0xe74c3c), 6);
+    line(pen, {{w * 0.4, h * 0.23}, {w * 0.3, h * 0.31}}, hex(0xe74c3c), 6);
 }
 
 }  // namespace

@@ -1,23 +1,28 @@
 // ScreenSettings: the settings scene's rows, switches and hooks.
 #include "pondvault/screens/ScreenSettings/ScreenSettings.h"
 
+#include "platform/native/Alerts.h"
 #include "pondvault/config/Constants.h"
 #include "vlplinthlibrary/analytics/VLLocalNotifications.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
+#include "vlplinthlibrary/economy/VLShopTransaction.h"
 #include "vlplinthlibrary/presentation/VLAudio.h"
+#include "vlplinthlibrary/presentation/VLI18n.h"
 
 namespace pv {
 
 namespace {
 
 constexpr double kRowSpacing = 40;
+// How often the end of the shop's restore window is looked for once it is due.
+constexpr double kRestoreEndPollMs = 100;
 
 }  // namespace
 
-ScreenSettings::ScreenSettings(vl::Context& context) : GameScreen(context, "ScreenSettings") {
+ScreenSettings::ScreenSettings(vl::Context& context) : GameScreen(context, "ScreenSettings"), timers_(context) {
     loadSoundGroups(context, {"kGeneralSoundGroup"});
 }
 
@@ -111,11 +116,51 @@ void ScreenSettings::switchReminders() {
 
 void ScreenSettings::restore() {
     playSound("kSFXButton1");
-    if (auto* shop = context().find<vl::VLShop>()) {
-        shop->restore();
-    } else {
+    auto* shop = context().find<vl::VLShop>();
+    if (shop == nullptr) {
         showNotAvailable();
+        return;
     }
+    if (shop->isRestoreMode()) return;  // the running restore answers for both presses
+    if (!listensForRestores_) {
+        listensForRestores_ = true;
+        listen(vl::kNotificationDidBuy, [this](const nlohmann::json& info) {
+            if (awaitingRestore_ && info.is_object()) restored_.insert(info.value("name", info.dump()));
+        });
+        // A store that cannot restore says so in its own alert.
+        listen(vl::kNotificationTransactionCancelled, [this](const nlohmann::json&) {
+            if (awaitingRestore_) restoreRefused_ = true;
+        });
+    }
+    restored_.clear();
+    restoreRefused_ = false;
+    awaitingRestore_ = true;
+    shop->restore();
+    awaitRestoreEnd(vl::VLShop::kRestoreModeMs);
+}
+
+// The store reports what comes back during the shop's restore window; its end
+// is the only sign that nothing more will.
+void ScreenSettings::awaitRestoreEnd(double ms) {
+    timers_.startTimer(ms, [this](const vl::TimerFiring&) {
+        const auto* shop = context().find<vl::VLShop>();
+        if (shop != nullptr && shop->isRestoreMode()) {
+            awaitRestoreEnd(kRestoreEndPollMs);
+        } else {
+            answerRestore();
+        }
+    });
+}
+
+void ScreenSettings::answerRestore() {
+    awaitingRestore_ = false;
+    auto* alerts = context().find<platform::Alerts>();
+    if (alerts == nullptr || (restoreRefused_ && restored_.empty())) return;
+    const auto& i18n = vl::loadedI18n(context());
+    const std::string message = restored_.empty()
+                                    ? i18n.t("PondVault Restore Nothing")
+                                    : i18n.t("PondVault Restore Done", {{"count", restored_.size()}});
+    alerts->show(i18n.t("PondVault Restore Title"), message, {i18n.t("VL Generic Confirm")});
 }
 
 void ScreenSettings::back() {

@@ -3,7 +3,8 @@
 // first run, revive refused, the results and home again; the later Play
 // through the missions; the more-games page and the other buttons;
 // the interstitial asked for once the first run has begun; the start on a
-// phone behind the loading screen.
+// phone behind the loading screen and its splash; the social-page button
+// without a browser.
 #include "pondvault/screens/ScreenHome/ScreenHome.h"
 
 #include "../ScreensWorld.h"
@@ -15,6 +16,7 @@
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "platform/Device.h"
+#include "platform/display/Image.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/objects/VLLoadingScreen.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
@@ -154,15 +156,55 @@ TEST(ScreenHome, AnInterstitialIsAskedForOnlyOnceTheFirstRunHasBegunAndDroppedOn
 }
 
 TEST(ScreenHome, OnAPhoneTheStartShowsHomeBehindTheLoadingScreen) {
+    for (const double width : {480.0, 568.0}) {
+        screens::World world(width);
+        platform::DeviceInfo phone;
+        phone.platformName = "Android";
+        phone.isAndroid = true;
+        world.context.set(std::make_shared<platform::DeviceInfo>(phone));
+        world.start();  // a second of it
+        EXPECT_TRUE(world.context.get<vl::VLLoadingScreen>().isUp());
+        EXPECT_NE(world.scene(), pv::homeScreenVeskFile);
+        // The splash, a portrait picture turned to fill the landscape screen.
+        const platform::Image* splash = nullptr;
+        for (const auto& layer : world.display.topLayer()->children()) {
+            auto* group = dynamic_cast<platform::Group*>(layer.get());
+            if (group == nullptr || layer->name != "loadingScreen") continue;
+            for (const auto& child : group->children()) {
+                if (auto* image = dynamic_cast<const platform::Image*>(child.get())) splash = image;
+            }
+        }
+        ASSERT_NE(splash, nullptr) << "the loading screen shows a launch image";
+        EXPECT_EQ(splash->rotation(), -90);
+        const platform::Bounds covered = splash->contentBounds();
+        EXPECT_NEAR(covered.width(), width, 1) << "the whole width of the screen";
+        EXPECT_NEAR(covered.height(), 320, 1);
+        world.settle(5000);
+        EXPECT_FALSE(world.context.get<vl::VLLoadingScreen>().isUp());
+        EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
+    }
+}
+
+// The social-page button on a phone build without a browser: the panel names
+// the maker's page instead of the press passing unseen.
+TEST(ScreenHome, TheSocialPageButtonWithoutABrowserShowsThePagesAddress) {
     screens::World world;
     platform::DeviceInfo phone;
     phone.platformName = "Android";
     phone.isAndroid = true;
     world.context.set(std::make_shared<platform::DeviceInfo>(phone));
-    world.start();  // a second of it
-    EXPECT_TRUE(world.context.get<vl::VLLoadingScreen>().isUp());
-    EXPECT_NE(world.scene(), pv::homeScreenVeskFile);
+    std::vector<std::string> asked;
+    world.native.ui().setUrlOpener([&](const std::string& url) {
+        asked.push_back(url);
+        return false;
+    });
+    world.start();
     world.settle(5000);
-    EXPECT_FALSE(world.context.get<vl::VLLoadingScreen>().isUp());
-    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
+    ASSERT_EQ(world.scene(), pv::homeScreenVeskFile);
+    const std::size_t before = world.native.alerts().shown().size();
+    world.press("btFacebook");
+    world.settle();
+    ASSERT_EQ(asked.size(), 1u) << "the web page, after the app link opened nothing";
+    ASSERT_EQ(world.native.alerts().shown().size(), before + 1);
+    EXPECT_NE(world.native.alerts().shown().back().message.find(asked.front()), std::string::npos);
 }

@@ -1,9 +1,11 @@
 // Tests of the tutorial: one page per touch that begins, the finish that
 // writes "didShowTutorial" and hides the overlay, touches after it change
-// nothing, and the back key of the tutorial shown as a scene going home.
+// nothing, the back key of the tutorial shown as a scene going home, and
+// every page's caption from the game's strings over its picture.
 #include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
 
 #include "../ScreensWorld.h"
+#include "platform/display/Text.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 
 namespace {
@@ -57,4 +59,37 @@ TEST(ScreenTutorial, AsTheFirstPlaysSceneTheBackKeyGoesHomeAndWritesNothing) {
     world.press("btPlay");  // usable again, from its first page
     world.settle();
     EXPECT_EQ(world.screen<pv::ScreenTutorial>(pv::tutorialScreenVeskFile)->state(), "page1");
+}
+
+namespace {
+
+// The words of an element: its own text, or those of the texts inside it (a shadowed text is two).
+std::string wordsOf(const platform::DisplayObject& object) {
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) return text->text();
+    const auto* group = dynamic_cast<const platform::Group*>(&object);
+    return group && !group->children().empty() ? wordsOf(*group->children().back()) : std::string();
+}
+
+}  // namespace
+
+TEST(ScreenTutorial, EveryPageCarriesItsCaptionInsideThePicture) {
+    Tutorial tutorial(pv::ScreenTutorial::kThenHide);
+    auto* screen = tutorial.screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<std::vector<std::string>> expected{
+        {"Tap", "leave the plant"}, {"tongue", "leaf", "let go"}, {"Fireflies", "coins", "gem bugs", "tokens", "lake"}};
+    ASSERT_EQ(screen->pageCount(), expected.size());
+    for (std::size_t page = 1; page <= expected.size(); ++page) {
+        ASSERT_NE(screen->currentCaption(), nullptr) << page;
+        const std::string words = wordsOf(*screen->currentCaption());
+        for (const std::string& word : expected[page - 1]) EXPECT_NE(words.find(word), std::string::npos) << words;
+        const platform::Bounds caption = screen->currentCaption()->contentBounds();
+        const platform::Bounds picture = screen->currentPage()->contentBounds();
+        EXPECT_TRUE(caption.xMin >= picture.xMin && caption.xMax <= picture.xMax && caption.yMin >= picture.yMin &&
+                    caption.yMax <= picture.yMax)
+            << "page " << page << " caption " << caption.xMin << ".." << caption.xMax << " x " << caption.yMin << ".."
+            << caption.yMax;
+        tutorial.world.touch(100, 100);
+    }
+    EXPECT_EQ(screen->currentCaption(), nullptr) << "the last caption goes with its page";
 }
