@@ -140,6 +140,16 @@ bool DisplayObject::hasTapListeners() const {
     return false;
 }
 
+std::vector<ListenerId> DisplayObject::listenerIds(std::string_view eventName) const {
+    std::vector<ListenerId> ids;
+    for (const auto& listener : listeners_) {
+        const bool named = (eventName == "touch" && listener.touch) || (eventName == "tap" && listener.tap) ||
+                           (eventName == "finalize" && listener.finalize);
+        if (named) ids.push_back(listener.id);
+    }
+    return ids;
+}
+
 bool DisplayObject::hasListener(ListenerId id) const {
     return std::any_of(listeners_.begin(), listeners_.end(), [id](const Listener& listener) { return listener.id == id; });
 }

@@ -203,6 +203,9 @@ public:
     bool removeListener(ListenerId id);
     bool hasTouchListeners() const;
     bool hasTapListeners() const;
+    // The ids of the listeners added above for "touch", "tap" or "finalize",
+    // in the order they were added; none for any other event name.
+    std::vector<ListenerId> listenerIds(std::string_view eventName) const;
     // Delivers to this object's listeners; true when one answered true.
     bool dispatchTouch(const TouchEvent& event);
     bool dispatchTap(const TapEvent& event);
@@ -222,6 +225,10 @@ public:
     // or derived (alpha is clamped, sizes are computed). A subclass that
     // overrides a property's accessors answers null for it.
     virtual double* valueSlot(Property property);
+    // The storage of alpha, which a hot path may write directly when it
+    // clamps the value to [0, 1] as setAlpha() does; null for the other
+    // properties. A subclass that overrides the alpha's accessors answers null.
+    virtual double* unitValueSlot(Property property) { return property == Property::Alpha ? &alpha_ : nullptr; }
 
     // --- drawing and hit testing (used by the stage) ---
     // `world` maps this object's coordinates (with its own transform applied) to pixels.

@@ -31,6 +31,9 @@ namespace vl {
 
 namespace {
 
+// Relative slack when counting the multiples of a segment step.
+constexpr double kSegmentTolerance = 1e-9;
+
 using json = nlohmann::json;
 
 std::string textOf(const OptText& text) { return text.value_or(""); }
@@ -278,7 +281,10 @@ void VLAnalytics::sendMultipleHits(const json& hitConfig) {
 std::vector<double> VLAnalytics::buildSegments(double step, double maxValue) {
     std::vector<double> segments;
     if (!(step > 0)) return segments;
-    for (int i = 1; step * i <= maxValue; ++i) segments.push_back(step * i);
+    // Whole steps, counted with a tolerance: 0.1 x 3 is a hair above 0.3 in
+    // binary and must still count as the third multiple.
+    const double multiples = std::floor(maxValue / step * (1 + kSegmentTolerance));
+    for (double i = 1; i <= multiples; ++i) segments.push_back(step * i);
     return segments;
 }
 

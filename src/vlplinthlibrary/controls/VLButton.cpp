@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/display/Display.h"
+#include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLTouchDelegation.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
 namespace vl {
@@ -24,6 +26,27 @@ struct VLButtonDebug {
     explicit VLButtonDebug(Context&) {}
     bool enabled = false;
 };
+
+// The object that takes the touches of `object`: its touch area when it is a
+// group with the button layer, else the object itself.
+std::shared_ptr<platform::DisplayObject> touchReceiverOf(platform::DisplayObject& object) {
+    if (object.isGroup()) {
+        if (auto record = VLButton::of(static_cast<platform::Group&>(object))) {
+            if (auto area = record->touchArea()) return area;
+        }
+    }
+    return object.shared_from_this();
+}
+
+std::vector<std::shared_ptr<platform::DisplayObject>> buttonTouchReceivers(platform::DisplayObject& button) {
+    std::vector<std::shared_ptr<platform::DisplayObject>> receivers;
+    if (auto* states = dynamic_cast<VLStateButton*>(&button)) {
+        for (const auto& each : states->buttons()) receivers.push_back(touchReceiverOf(*each));
+    } else {
+        receivers.push_back(touchReceiverOf(button));
+    }
+    return receivers;
+}
 
 platform::Touch& touchOf(Context& context) {
     auto* display = context.find<platform::Display>();
@@ -60,6 +83,7 @@ std::shared_ptr<VLButton> VLButton::addFeaturesTo(Context& context, const std::s
                                                   std::shared_ptr<VLButtonConfig> config) {
     if (auto existing = of(*group)) return existing;
     if (!config) throw Error("VLButton: addFeaturesTo - a configuration with width and height is required");
+    installTouchReceivers(context);
     auto record = std::make_shared<VLButton>(Private{}, context, group, std::move(config));
     record->setupInteraction();
     record->setActive(true);
@@ -67,6 +91,11 @@ std::shared_ptr<VLButton> VLButton::addFeaturesTo(Context& context, const std::s
 }
 
 void VLButton::setDebug(Context& context, bool debug) { context.get<VLButtonDebug>().enabled = debug; }
+
+void VLButton::installTouchReceivers(Context& context) {
+    auto& receivers = context.get<VLButtonTouchReceivers>();
+    if (!receivers.receiversOf) receivers.receiversOf = buttonTouchReceivers;
+}
 
 void VLButton::setupInteraction() {
     auto group = group_.lock();

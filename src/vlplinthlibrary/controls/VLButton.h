@@ -72,6 +72,10 @@ public:
     static std::shared_ptr<VLButton> of(const platform::Group& group);
     // Touch areas built from now on are drawn in translucent red.
     static void setDebug(Context& context, bool debug);
+    // Lets depressButton in this context reach the objects that really take
+    // a button's touches: the touch area of a group with this layer, and
+    // each of a state button's own buttons.
+    static void installTouchReceivers(Context& context);
 
     const std::shared_ptr<VLButtonConfig>& config() const { return config_; }
     std::shared_ptr<platform::Rect> touchArea() const { return touchArea_.lock(); }

@@ -1,6 +1,7 @@
 // VLStateButton: one push-button widget per state, one shown at a time.
 #include "vlplinthlibrary/controls/VLStateButton.h"
 
+#include "vlplinthlibrary/controls/VLButton.h"
 #include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/controls/WidgetKit.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -8,6 +9,7 @@
 namespace vl {
 
 std::shared_ptr<VLStateButton> VLStateButton::newButton(WidgetKit& kit, const VLStateButtonParams& params) {
+    VLButton::installTouchReceivers(kit.context());
     auto group = std::make_shared<VLStateButton>();
     group->setAnchorChildren(true);
     group->initialState_ = params.initialState;

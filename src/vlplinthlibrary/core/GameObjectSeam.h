@@ -39,8 +39,13 @@ public:
     void pause();
     void resume();
     State state() const;
+    // The game object itself, for a parent game object to insert as a child:
+    // starting, pausing, resuming or stopping the parent then reaches the
+    // owner. Once the seam is gone the object runs none of its hooks.
+    const std::shared_ptr<VLGameObject>& gameObject() const { return object_; }
 
 private:
+    std::shared_ptr<bool> alive_;  // the hooks hold it weakly
     std::shared_ptr<VLGameObject> object_;
 };
 

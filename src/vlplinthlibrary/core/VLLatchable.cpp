@@ -76,6 +76,7 @@ void VLLatchable::start(const nlohmann::json& active) {
     }
     startActive_ = active.is_boolean() && active.get<bool>();
     life_->start();
+    startActive_ = false;  // a later start by a parent game object carries no flag
 }
 
 void VLLatchable::startStep() {

@@ -5,7 +5,8 @@
 // to its latch point and keeps it there. A travel is followed with timed
 // speed estimates on the named timer "kLatchTravel" of its timer controls.
 // A latchable is a game object: started, paused, resumed and stopped as a
-// whole, its timers with it, and optionally by notifications.
+// whole, its timers with it, directly, as the child of another game object,
+// or by notifications.
 //
 // The display group, its physics body and joints are reached through the
 // LatchableBody interface, which the display and physics layers implement;
@@ -144,6 +145,9 @@ public:
     void resume();
     bool started() const { return life_->state() != GameObjectSeam::State::Dead; }
     GameObjectSeam::State gameObjectState() const { return life_->state(); }
+    // Its game object, which a parent game object takes as a child; a start
+    // coming from the parent is a start without the flag.
+    const std::shared_ptr<VLGameObject>& gameObject() const { return life_->gameObject(); }
     VLTimerControls& timers() { return timers_; }
 
     void setLatchControlsActive(bool active);

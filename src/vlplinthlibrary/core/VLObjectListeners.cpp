@@ -8,26 +8,29 @@ namespace vl {
 namespace {
 
 template <class T>
-bool contains(const std::vector<T>& list, const T& item) {
+bool listHolds(const std::vector<T>& list, const T& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 }  // namespace
 
 bool hasListenerForEvent(const platform::DisplayObject& object, std::string_view name) {
-    return !object.events().functions(name).empty() || !object.events().objects(name).empty();
+    return !object.events().functions(name).empty() || !object.events().objects(name).empty() ||
+           !object.listenerIds(name).empty();
 }
 
 bool isListenerOnObject(const platform::DisplayObject& object, std::string_view name, const ObjectListener& listener) {
     if (const auto* function = std::get_if<platform::ObjectEventFunctionPtr>(&listener)) {
-        return contains(object.events().functions(name), *function);
+        return listHolds(object.events().functions(name), *function);
     }
-    return contains(object.events().objects(name), std::get<platform::ObjectEventListenerPtr>(listener));
+    if (const auto* id = std::get_if<platform::ListenerId>(&listener)) return listHolds(object.listenerIds(name), *id);
+    return listHolds(object.events().objects(name), std::get<platform::ObjectEventListenerPtr>(listener));
 }
 
 std::vector<ObjectListener> getListenersForEvent(const platform::DisplayObject& object, std::string_view name) {
     std::vector<ObjectListener> listeners;
     for (const auto& function : object.events().functions(name)) listeners.emplace_back(function);
+    for (platform::ListenerId id : object.listenerIds(name)) listeners.emplace_back(id);
     for (const auto& listener : object.events().objects(name)) listeners.emplace_back(listener);
     return listeners;
 }

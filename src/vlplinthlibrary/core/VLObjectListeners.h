@@ -1,5 +1,7 @@
 // VLObjectListeners: looks at the listeners of named events registered on a
-// display object (its function listeners and its listener objects).
+// display object: its function listeners (named-event functions and the
+// touch, tap and finalize listeners, which the display keeps apart and
+// names by their ids) and its listener objects.
 #pragma once
 
 #include <string_view>
@@ -10,15 +12,18 @@
 
 namespace vl {
 
-// A listener as registered: a function or a listener object.
-using ObjectListener = std::variant<platform::ObjectEventFunctionPtr, platform::ObjectEventListenerPtr>;
+// A listener as registered: a function, a listener object, or the id of a
+// touch, tap or finalize listener.
+using ObjectListener =
+    std::variant<platform::ObjectEventFunctionPtr, platform::ObjectEventListenerPtr, platform::ListenerId>;
 
-// True when at least one listener of either kind is registered for `name`.
+// True when at least one listener of any kind is registered for `name`.
 bool hasListenerForEvent(const platform::DisplayObject& object, std::string_view name);
-// A function is looked for among the function listeners, an object among
-// the listener objects.
+// A function or an id is looked for among the function listeners, an object
+// among the listener objects.
 bool isListenerOnObject(const platform::DisplayObject& object, std::string_view name, const ObjectListener& listener);
-// A new list: the function listeners of `name`, then its listener objects.
+// A new list: the function listeners of `name` (named-event functions, then
+// the ids of touch, tap or finalize listeners), then its listener objects.
 std::vector<ObjectListener> getListenersForEvent(const platform::DisplayObject& object, std::string_view name);
 
 }  // namespace vl

@@ -39,19 +39,35 @@ platform::TouchListener newTouchEventListenerForScrollListObjects(
     };
 }
 
-void depressButton(Context& context, platform::DisplayObject& button, platform::TouchPhase phase) {
-    context.get<VLLogger>().printLine(
-        "WARNING : VLUtil : depressButton - depressButton is deprecated, use button:loseFocus() instead");
+namespace {
+
+void letGoOfButton(Context& context, platform::DisplayObject& receiver, platform::TouchPhase phase) {
     platform::TouchEvent release;
     release.phase = phase;
     release.x = 0;
-    release.y = button.contentBounds().yMax + context.get<VLScreenDimensions>().geometry().screenHeight;
+    release.y = receiver.contentBounds().yMax + context.get<VLScreenDimensions>().geometry().screenHeight;
     release.xStart = release.x;
     release.yStart = release.y;
     release.time = context.runtime().nowMs();
-    release.target = &button;
-    button.dispatchTouch(release);
-    if (auto* display = context.find<platform::Display>()) display->touch().releaseFocusOf(&button);
+    release.target = &receiver;
+    receiver.dispatchTouch(release);
+    if (auto* display = context.find<platform::Display>()) display->touch().releaseFocusOf(&receiver);
+}
+
+}  // namespace
+
+void depressButton(Context& context, platform::DisplayObject& button, platform::TouchPhase phase) {
+    context.get<VLLogger>().printLine(
+        "WARNING : VLUtil : depressButton - depressButton is deprecated, use button:loseFocus() instead");
+    std::vector<std::shared_ptr<platform::DisplayObject>> receivers;
+    if (const auto* known = context.find<VLButtonTouchReceivers>(); known != nullptr && known->receiversOf) {
+        receivers = known->receiversOf(button);
+    }
+    if (receivers.empty()) {
+        letGoOfButton(context, button, phase);
+        return;
+    }
+    for (const auto& receiver : receivers) letGoOfButton(context, *receiver, phase);
 }
 
 }  // namespace vl

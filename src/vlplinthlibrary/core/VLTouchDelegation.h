@@ -4,7 +4,9 @@
 // cancelled copy of the event, the container the event itself.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 
@@ -25,10 +27,20 @@ bool delegateTouchToNewTarget(const platform::TouchEvent& event, platform::Displ
 platform::TouchListener newTouchEventListenerForScrollListObjects(
     const std::shared_ptr<platform::DisplayObject>& scrollTarget, platform::TouchListener listener);
 
+// The objects that take the touches of an object passed to depressButton as
+// a button. The controls fill it in once they make a button whose touches
+// land elsewhere than on the object a caller holds (a touch area inside the
+// group, a state button's own buttons). Unset, or answering nothing, the
+// object itself is let go of.
+struct VLButtonTouchReceivers {
+    explicit VLButtonTouchReceivers(Context&) {}
+    std::function<std::vector<std::shared_ptr<platform::DisplayObject>>(platform::DisplayObject& button)> receiversOf;
+};
+
 // Deprecated (a button's loseFocus does this): prints the deprecation
-// warning, sends the button a touch in `phase` at x 0, a screen height below
-// its on-screen bottom (so it lets go), and releases the touch focus the
-// stage holds for it.
+// warning, then sends every object that takes the button's touches a touch
+// in `phase` at x 0, a screen height below that object's on-screen bottom
+// (so it lets go), and releases the touch focus the stage holds for it.
 void depressButton(Context& context, platform::DisplayObject& button,
                    platform::TouchPhase phase = platform::TouchPhase::Moved);
 

@@ -22,20 +22,27 @@ std::optional<std::string> nameOrNothing(const std::string& name) {
 // game object's order (hook, then timers, on the way down; timers, then hook,
 // on the way up).
 GameObjectSeam::GameObjectSeam(Context& context, VLTimerControls& timers, Hooks hooks,
-                               GameObjectNotifications notifications) {
+                               GameObjectNotifications notifications)
+    : alive_(std::make_shared<bool>(true)) {
+    // A parent or a caller may hold the object beyond the seam: once the seam
+    // is gone its hooks no longer reach the owner or its timers.
+    const std::weak_ptr<bool> alive = alive_;
     VLGameObject::Callbacks callbacks;
-    callbacks.onStart = [start = hooks.onStart](const nlohmann::json&) {
-        if (start) start();
+    callbacks.onStart = [alive, start = hooks.onStart](const nlohmann::json&) {
+        if (!alive.expired() && start) start();
     };
-    callbacks.onStop = [stop = hooks.onStop, &timers](const nlohmann::json&) {
+    callbacks.onStop = [alive, stop = hooks.onStop, &timers](const nlohmann::json&) {
+        if (alive.expired()) return;
         if (stop) stop();
         timers.stopAllTimers();
     };
-    callbacks.onPause = [pause = hooks.onPause, &timers](const nlohmann::json&) {
+    callbacks.onPause = [alive, pause = hooks.onPause, &timers](const nlohmann::json&) {
+        if (alive.expired()) return;
         if (pause) pause();
         timers.pauseAllTimers();
     };
-    callbacks.onResume = [resume = hooks.onResume, &timers](const nlohmann::json&) {
+    callbacks.onResume = [alive, resume = hooks.onResume, &timers](const nlohmann::json&) {
+        if (alive.expired()) return;
         timers.resumeAllTimers();
         if (resume) resume();
     };

@@ -198,9 +198,20 @@ TEST(VLAnalytics, ADrawIsKeptUntilTheRemoteRateChanges) {
 }
 
 TEST(VLAnalytics, SegmentsAndTheirLabels) {
-    EXPECT_EQ(vl::VLAnalytics::buildSegments(10, 35), (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(vl::VLAnalytics::buildSegments(10, 30), (std::vector<double>{10, 20, 30}));
-    EXPECT_TRUE(vl::VLAnalytics::buildSegments(40, 30).empty());
+    struct SegmentCase {
+        double step, maxValue;
+        std::vector<double> segments;
+    };
+    // Decimal steps land a hair off their multiples in binary; each multiple still counts.
+    const std::vector<SegmentCase> segmentCases{
+        {10, 35, {10, 20, 30}}, {10, 30, {10, 20, 30}}, {40, 30, {}},
+        {0.1, 0.3, {0.1, 0.2, 0.3}}, {0.1, 0.7, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}}, {0.1, 0.29, {0.1, 0.2}},
+    };
+    for (const auto& test : segmentCases) {
+        const auto segments = vl::VLAnalytics::buildSegments(test.step, test.maxValue);
+        ASSERT_EQ(segments.size(), test.segments.size()) << test.step << " up to " << test.maxValue;
+        for (size_t i = 0; i < segments.size(); ++i) EXPECT_NEAR(segments[i], test.segments[i], 1e-12);
+    }
     const std::vector<double> segments{10, 20, 30};
     const std::vector<std::pair<double, std::string>> cases{
         {5, "<10"}, {10, "10~20"}, {19, "10~20"}, {29.5, "20~30"}, {30, ">30"}, {45, ">30"}};

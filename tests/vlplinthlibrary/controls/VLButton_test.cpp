@@ -8,6 +8,7 @@
 #include "ControlsFixture.h"
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/core/VLTouchDelegation.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
 namespace {
@@ -164,3 +165,24 @@ TEST_F(VLButton, DefaultLooksContinueToPressedAndReleasedAndRebuildingResizesThe
 }
 
 }  // namespace
+
+// A caller holds the group; the touch and the focus are on its touch area.
+TEST_F(VLButton, DepressButtonGivenTheGroupLetsGoOfTheTouchItsAreaHolds) {
+    struct Case {
+        platform::TouchPhase phase;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {platform::TouchPhase::Moved, {"releasing", "onCrossToOutBounds", "onEvent"}},
+        {platform::TouchPhase::Cancelled, {"onCancel", "releasing", "onEvent"}},
+    };
+    for (const auto& test : cases) {
+        world.began(240, 160);
+        take();
+        vl::depressButton(world.context, *group, test.phase);
+        EXPECT_EQ(take(), test.calls) << platform::touchPhaseName(test.phase);
+        EXPECT_EQ(world.display.touch().focus(1), nullptr) << platform::touchPhaseName(test.phase);
+        world.ended(240, 160);
+        take();
+    }
+}

@@ -5,6 +5,7 @@
 #include "ControlsFixture.h"
 #include "vlplinthlibrary/controls/VLUI.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLTouchDelegation.h"
 
 namespace {
 
@@ -122,3 +123,15 @@ TEST_F(VLStateButton, AnOlderImageCycleButtonShowsTheNextImageOnEachRelease) {
 }
 
 }  // namespace
+
+// Each of the state button's own buttons is let go of.
+TEST_F(VLStateButton, DepressButtonLetsGoOfTheHeldStateAndItStaysUsable) {
+    auto button = toggle();
+    world.began(240, 160);
+    ASSERT_NE(world.display.touch().focus(1), nullptr);
+    vl::depressButton(world.context, *button, platform::TouchPhase::Ended);
+    EXPECT_EQ(world.display.touch().focus(1), nullptr);
+    EXPECT_TRUE(releases.empty()) << "let go far below: no release inside";
+    world.tap(240, 160);
+    EXPECT_EQ(releases, std::vector<std::string>{"on"});
+}

@@ -8,6 +8,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/objects/VLGameObject.h"
 
 using namespace vl;
 using nlohmann::json;
@@ -240,6 +241,46 @@ TEST(VLLatchable, ANotificationPausesTheLatchableAndItsTravelTimer) {
     f.runtime.advance(100);
     EXPECT_EQ(f.didLatch.size(), 1u);
     EXPECT_FALSE(f.latchable->travelling());
+}
+
+// As the child of another game object: the parent's start, pause, resume
+// and stop reach it, its travel timer with it.
+TEST(VLLatchable, AsAGameObjectsChildItFollowsItsParent) {
+    Fixture f;
+    f.latchable->start(true);  // an earlier start of its own, with the flag
+    f.latchable->stop();
+    auto parent = vl::VLGameObject::create(f.context);
+    parent->insert(f.latchable->gameObject());
+    parent->start();
+    EXPECT_EQ(f.latchable->gameObjectState(), GameObjectSeam::State::Alive);
+    EXPECT_TRUE(f.body->touches);
+    EXPECT_FALSE(f.latchable->latchControlsActive()) << "a start by the parent carries no flag";
+    f.latchable->setLatchControlsActive(true);
+
+    auto spot = latchAt(100, 0);
+    f.hover(spot);
+    f.drag(0, 0, 10, 0);
+    parent->pause();
+    EXPECT_EQ(f.latchable->gameObjectState(), GameObjectSeam::State::Paused);
+    EXPECT_TRUE(f.latchable->timers().isPaused(VLLatchable::kLatchTravelTimer));
+    f.runtime.advance(500);
+    EXPECT_TRUE(f.didLatch.empty());
+    parent->resume();
+    f.runtime.advance(100);
+    EXPECT_EQ(f.didLatch.size(), 1u);
+
+    parent->stop();
+    EXPECT_EQ(f.latchable->gameObjectState(), GameObjectSeam::State::Dead);
+    EXPECT_FALSE(f.latchable->latchControlsActive());
+    EXPECT_FALSE(f.body->touches);
+    EXPECT_FALSE(f.body->collisions);
+
+    // A latchable gone while its game object lives on is no longer reached.
+    parent->start();
+    auto held = f.latchable->gameObject();
+    f.latchable.reset();
+    parent->stop();
+    EXPECT_TRUE(held->isDead());
 }
 
 TEST(VLLatchable, ARemovedLatchPointEndsTheTravel) {

@@ -90,6 +90,38 @@ TEST_F(VLAchievementsManager, EventSequencesCompleteTheMissionsWhoseConditionsHo
     }
 }
 
+// A new run cleans what the last one left unfinished: a condition or a step
+// met then, without `persists`, must be met again in the new run.
+TEST_F(VLAchievementsManager, ANewRunCountsOnlyWhatPersistsFromTheLastOne) {
+    json missions = json::array();
+    missions.push_back({{"conditions", {{"distance", {{"value", 3000}}}, {"coins", cumulative(100)}}}});  // 1
+    missions.push_back({{"conditions", {{"best", {{"value", 3000}, {"persists", true}}}, {"coins", cumulative(100)}}}});  // 2
+    missions.push_back({{"sequentialConditions", json::array({{{"A", {{"value", 1}}}}, {{"B", cumulative(1)}}})}});  // 3
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, json>> lastRun, newRun;
+        std::vector<std::vector<int>> completedInNewRun;
+    };
+    const std::vector<Case> cases = {
+        {"a plain condition met last run is met no more", {{"distance", 3000}}, {{"coins", 100}}, {}},
+        {"a persisting condition met last run still holds", {{"best", 3000}}, {{"coins", 100}}, {{2}}},
+        {"a step finished last run is to be finished again", {{"A", 1}}, {{"B", 1}}, {}},
+        {"met again, it counts", {{"distance", 3000}}, {{"distance", 3000}, {"coins", 100}}, {{1}}},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        const json config = {{"achievementsBufferSize", 10}, {"achievements", missions},
+                             {"json", "run" + std::to_string(++number) + ".json"}};
+        Manager manager(context(), config);
+        for (const auto& [event, value] : test.lastRun) manager.postEvent(event, value);
+        manager.clean();
+        auto heard = listen(Manager::kEventName);
+        for (const auto& [event, value] : test.newRun) manager.postEvent(event, value);
+        EXPECT_EQ(completions(*heard), test.completedInNewRun) << test.what;
+        listeners.clear();
+    }
+}
+
 TEST_F(VLAchievementsManager, TheGameKeepsThreeActiveMissionsAndRefillsThemInOrder) {
     auto manager = gameManager();
     EXPECT_EQ(context().find<Manager>(), manager.get());

@@ -92,6 +92,27 @@ TEST(ScreenAchievements, WithoutACreditTheUnlockPackIsBoughtFirst) {
     EXPECT_EQ(slotOf(*screen->cells().back()), 3);
 }
 
+// A skip waiting for the unlock pack is dropped for a mission that got
+// completed before the purchase came back: the bought credit is kept.
+TEST(ScreenAchievements, APendingSkipOfAMissionCompletedMeanwhileCostsNothing) {
+    prerun::World world;
+    world.setCredits(pv::kCreditUnlock, 0);
+    pv::ScreenAchievements* screen = missionsScreen(world);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->cells().size(), 3u);
+    auto& manager = *world.context.find<vl::VLAchievementsManager>();
+
+    json* mission = &screen->cells()[0]->achievement();
+    world.native.store().scriptPurchase(platform::PurchaseOutcome::buy());
+    world.tap(*screen->cells()[0]->unlockButton);
+    ASSERT_EQ(screen->unlockAchievement().size(), 1u);
+    manager.forceCompleteAchievement(*mission);
+    world.runtime.advance(5000);
+    EXPECT_TRUE(screen->unlockAchievement().empty());
+    EXPECT_TRUE(mission->value("completed", false));
+    EXPECT_EQ(world.credits(pv::kCreditUnlock), 1) << "the pack's credit is kept";
+}
+
 TEST(ScreenAchievements, MissionsCompletedInARunPlayOutAndTheLastOneShowsAllDone) {
     prerun::World world;
     // Two missions: completing both leaves one slot empty, then none is left.
