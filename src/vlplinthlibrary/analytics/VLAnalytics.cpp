@@ -280,7 +280,8 @@ void VLAnalytics::sendMultipleHits(const json& hitConfig) {
 
 std::vector<double> VLAnalytics::buildSegments(double step, double maxValue) {
     std::vector<double> segments;
-    if (!(step > 0)) return segments;
+    // A maximum that is no number (or infinite) has no last multiple.
+    if (!(step > 0) || !std::isfinite(maxValue)) return segments;
     // Whole steps, counted with a tolerance: 0.1 x 3 is a hair above 0.3 in
     // binary and must still count as the third multiple.
     const double multiples = std::floor(maxValue / step * (1 + kSegmentTolerance));

@@ -3,6 +3,7 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 
 #include <cmath>
+#include <limits>
 
 #include "vlplinthlibrary/analytics/AnalyticsFixture.h"
 #include "platform/Http.h"
@@ -206,6 +207,8 @@ TEST(VLAnalytics, SegmentsAndTheirLabels) {
     const std::vector<SegmentCase> segmentCases{
         {10, 35, {10, 20, 30}}, {10, 30, {10, 20, 30}}, {40, 30, {}},
         {0.1, 0.3, {0.1, 0.2, 0.3}}, {0.1, 0.7, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}}, {0.1, 0.29, {0.1, 0.2}},
+        // No maximum to count up to: no segments rather than a list without end.
+        {10, std::numeric_limits<double>::infinity(), {}}, {10, std::nan(""), {}}, {10, -5, {}},
     };
     for (const auto& test : segmentCases) {
         const auto segments = vl::VLAnalytics::buildSegments(test.step, test.maxValue);
