@@ -167,7 +167,8 @@ std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view co
     }
     fs::path temporary = path;
     temporary += uniqueSuffix();
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The player's files are the player's alone.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         setError(error, describeErrno("cannot create", temporary));
         return std::nullopt;
@@ -240,7 +241,12 @@ Files::Files(DirectoryLayout layout) : layout_(std::move(layout)) {
     std::error_code code;
     for (const fs::path* dir : {&layout_.documents, &layout_.temporary, &layout_.caches}) {
         if (!dir->empty()) {
+            // A folder made here is the player's alone (0700); one the
+            // player chose and that exists already keeps its mode.
+            const bool existed = fs::exists(*dir, code);
             fs::create_directories(*dir, code);
+            if (!existed && fs::is_directory(*dir, code))
+                fs::permissions(*dir, fs::perms::owner_all, fs::perm_options::replace, code);
             removeStaleTemporaries(*dir);
         }
     }

@@ -2,6 +2,9 @@
 // parameters; every failure comes back as an SqlError with SQLite's message.
 #include "platform/Sql.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -53,6 +56,12 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (options.create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
+    // SQLite makes new files 0644 and its journals after the database's
+    // mode: a new database is made 0600 first, the player's alone.
+    if (options.create && path != ":memory:" && !path.empty()) {
+        const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (made >= 0) ::close(made);
+    }
     int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     if (code != SQLITE_OK) {
         setError(error, errorFrom(raw, code));

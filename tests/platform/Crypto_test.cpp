@@ -58,7 +58,9 @@ TEST(Crypto, Base64RoundTripsRfc4648Vectors) {
 }
 
 TEST(Crypto, MalformedBase64IsRefused) {
-    for (const char* text : {"Zm9", "Zm9v!", "Z===", "=Zm9", "Zm=v", "Zh==", "Zm9v YmFy", "Zm9vYmFy=", "====", "%%%%"}) {
+    for (const char* text : {"Zm9", "Zm9v!", "Z===", "=Zm9", "Zm=v", "Zh==", "Zm9v YmFy", "Zm9vYmFy=", "====", "%%%%",
+                             // Loose forms a lenient decoder would take: outer spaces, padding inside.
+                             " Zm9v", "Zm9v\t", "Zg=a", "Zm9v====", "Zm9v\r\n Zg=="}) {
         EXPECT_EQ(base64Decode(text), std::nullopt) << text;
     }
 }
@@ -69,4 +71,24 @@ TEST(Crypto, ConstantTimeEqualsComparesWholeTexts) {
     EXPECT_FALSE(platform::constantTimeEquals("signature", "signaturE"));
     EXPECT_FALSE(platform::constantTimeEquals("sig", "signature"));
     EXPECT_EQ(platform::toHex(std::string("\x00\xff\x10", 3)), "00ff10");
+}
+
+// Ed25519 signatures: only the key pair's own signature of exactly the data
+// verifies; foreign keys, changed data, cut signatures and garbage do not.
+TEST(Crypto, SignaturesVerifyOnlyWithTheirPublicKeyAndData) {
+    const auto pair = platform::makeSigningKeyPair();
+    const auto other = platform::makeSigningKeyPair();
+    ASSERT_TRUE(pair && other);
+    EXPECT_EQ(platform::publicKeyOf(pair->privatePem), pair->publicPem);
+    const std::string data = R"({"productId":"coins","orderId":"7"})";
+    const auto signature = platform::signWithPrivateKey(pair->privatePem, data);
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(platform::verifyWithPublicKey(pair->publicPem, data, *signature));
+    EXPECT_FALSE(platform::verifyWithPublicKey(other->publicPem, data, *signature)) << "foreign key";
+    EXPECT_FALSE(platform::verifyWithPublicKey(pair->publicPem, data + " ", *signature)) << "changed data";
+    EXPECT_FALSE(platform::verifyWithPublicKey(pair->publicPem, data, signature->substr(0, 40))) << "cut";
+    EXPECT_FALSE(platform::verifyWithPublicKey(pair->publicPem, data, "not base64 !")) << "garbage";
+    EXPECT_FALSE(platform::verifyWithPublicKey("-----BEGIN PUBLIC KEY-----\nAAAA\n", data, *signature)) << "bad key";
+    EXPECT_FALSE(platform::signWithPrivateKey(pair->publicPem, data)) << "a public key cannot sign";
+    EXPECT_FALSE(platform::signWithPrivateKey("", data));
 }

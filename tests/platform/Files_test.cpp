@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/TempDir.h"
@@ -136,4 +137,18 @@ TEST(Files, APathThatCannotBeCheckedIsUnreadableNotAbsent) {
     const auto result = platform::readWholeFile(dir / std::string(300, 'x'));
     EXPECT_EQ(result.status, ReadResult::Status::Unreadable);
     EXPECT_FALSE(result.error.empty());
+}
+
+// The player's data is the player's alone: a data folder made here is 0700
+// and every file written is 0600, whatever the process's umask allows.
+TEST(Files, TheDataFolderAndItsFilesAreThePlayersAlone) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir temp;
+    const mode_t before = ::umask(022);
+    platform::Files files(platform::Files::layoutFor(temp / "data", temp / "resource"));
+    ASSERT_TRUE(files.write("VLCreditsFile.json", "{}"));
+    ::umask(before);
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(temp / "data"), fs::perms::owner_all);
+    EXPECT_EQ(mode(temp / "data" / "VLCreditsFile.json"), fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "support/TempDir.h"
 
@@ -165,4 +166,20 @@ TEST(Sql, PrepareFailureAnswersNullWithMessage) {
     EXPECT_FALSE(db->prepare("SELECT * FROM missing", &error));
     EXPECT_NE(error.message.find("no such table"), std::string::npos);
     EXPECT_FALSE(db->prepare("   ", &error));
+}
+
+// A new database and its write-ahead log are the player's alone (0600).
+TEST(Sql, ANewDatabaseAndItsLogAreThePlayersAlone) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir temp;
+    const mode_t before = ::umask(022);
+    auto db = SqlDatabase::open(temp / "tables.db");
+    ::umask(before);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+    const auto owner = fs::perms::owner_read | fs::perms::owner_write;
+    for (const char* name : {"tables.db", "tables.db-wal"}) {
+        ASSERT_TRUE(fs::exists(temp / name)) << name;
+        EXPECT_EQ(fs::status(temp / name).permissions() & fs::perms::all, owner) << name;
+    }
 }

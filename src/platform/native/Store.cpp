@@ -61,8 +61,8 @@ nlohmann::json validCatalogueEntry(const nlohmann::json& entry) {
 
 }  // namespace
 
-std::string signReceipt(const std::string& key, const std::string& originalJson) {
-    return base64Encode(hmacSha1(key, originalJson));
+std::string signReceipt(const std::string& privateKeyPem, const std::string& originalJson) {
+    return signWithPrivateKey(privateKeyPem, originalJson).value_or("");
 }
 
 const char* storeName(TargetStore kind) {
@@ -82,9 +82,32 @@ Store::Store(Runtime& runtime, const Files& files, Alerts* alerts, StoreParams p
       params_(std::move(params)),
       record_(files, params_.recordFile.empty() ? defaultRecordFile(params_.kind) : params_.recordFile),
       alive_(std::make_shared<bool>(true)) {
-    receiptKey_ = params_.receiptKey;
+    loadSigningKey();
     loadCatalogue();
     loadRecord();
+}
+
+void Store::loadSigningKey() {
+    static constexpr const char* kKeyFile = "Store-signing-key.pem";
+    signingKey_ = params_.signingKey;
+    if (signingKey_.empty()) {
+        ReadResult read = files_.read(kKeyFile, Directory::Documents);
+        if (read.ok() && signWithPrivateKey(read.contents, "")) {
+            signingKey_ = read.contents;
+        } else if (auto pair = makeSigningKeyPair()) {
+            // First use (or a key that no longer decodes, kept aside first).
+            if (read.status != ReadResult::Status::Absent) {
+                std::fprintf(stderr, "WARNING : store signing key \"%s\" does not decode; a new one is made\n", kKeyFile);
+                files_.write(std::string(kKeyFile) + ".unreadable", read.contents, Directory::Documents);
+            }
+            signingKey_ = pair->privatePem;
+            if (!files_.write(kKeyFile, signingKey_, Directory::Documents))
+                std::fprintf(stderr, "WARNING : store signing key \"%s\" could not be saved\n", kKeyFile);
+        }
+    }
+    // The public half, derived again from the private key.
+    publicKey_.clear();
+    if (!signingKey_.empty()) publicKey_ = publicKeyOf(signingKey_).value_or("");
 }
 
 Store::~Store() = default;
@@ -100,9 +123,6 @@ void Store::loadCatalogue() {
         catalogueProblem_ = "store catalogue \"" + params_.catalogueFile + "\" is malformed" +
                             (decoded.value ? std::string() : ": " + decoded.error);
     } else {
-        if (auto key = decoded.value->find("receiptKey"); key != decoded.value->end() && key->is_string() &&
-                                                          receiptKey_.empty())
-            receiptKey_ = key->get<std::string>();
         for (const auto& entry : (*decoded.value)["products"]) {
             nlohmann::json product = validCatalogueEntry(entry);
             if (product.is_null()) {
@@ -275,7 +295,7 @@ nlohmann::json Store::transaction(const char* state, const std::string& productI
                              {"errorString", ""}};
     const std::string receipt = encodeJson({{"productId", productId}, {"orderId", transactionId}});
     record["originalJson"] = receipt;
-    record["signature"] = signReceipt(receiptKey_, receipt);
+    record["signature"] = signReceipt(signingKey_, receipt);
     switch (params_.kind) {
         case TargetStore::Google:
             record["purchaseToken"] = "token." + transactionId;

@@ -58,14 +58,18 @@ struct StoreParams {
     std::string catalogueFile = "Store/catalogue.json";  // in the resource directory
     // Purchase record in the documents directory; default "Store-<kind>.json".
     std::string recordFile;
-    // The key the store signs its receipts with; empty: the catalogue's "receiptKey".
-    std::string receiptKey;
+    // The private key (PEM) the store signs its receipts with; empty: the
+    // store's own, kept with its data in the documents directory as
+    // "Store-signing-key.pem" and made on first use. The game never reads
+    // it: it checks receipts with the public key alone.
+    std::string signingKey;
 };
 
 // A store's receipt: `originalJson` {"productId", "orderId"} and its
-// `signature`, Base64 of HMAC-SHA1 under the store's receipt key. Every
-// transaction carries both; the library checks them before granting.
-std::string signReceipt(const std::string& key, const std::string& originalJson);
+// `signature`, the Base64 Ed25519 signature under the store's private key.
+// Every transaction carries both; the library checks them with the store's
+// public key before granting. Empty for a key that does not decode.
+std::string signReceipt(const std::string& privateKeyPem, const std::string& originalJson);
 
 // What a scripted purchase does.
 struct PurchaseOutcome {
@@ -90,6 +94,9 @@ public:
     ~Store();
 
     const char* name() const { return storeName(params_.kind); }
+    // The public key (PEM) of the store's receipts, as a real store publishes
+    // it to the developer; empty when the store has no signing key.
+    const std::string& publicKey() const { return publicKey_; }
     // The store can purchase and restore: its catalogue and record are usable.
     bool canMakePurchases() const;
     // Keeps the listener of every later transaction; purchases never finished
@@ -134,6 +141,7 @@ private:
 
     void loadCatalogue();
     void loadRecord();
+    void loadSigningKey();
     bool saveRecord();
     const nlohmann::json* catalogueEntry(const std::string& productId) const;
     bool owns(const std::string& productId) const;
@@ -156,7 +164,8 @@ private:
     nlohmann::json catalogue_;  // store id -> catalogue entry
     std::vector<std::string> catalogueOrder_;
     std::string catalogueProblem_;
-    std::string receiptKey_;
+    std::string signingKey_;  // private (PEM)
+    std::string publicKey_;   // PEM
     std::vector<Purchase> purchases_;
     std::uint64_t nextTransaction_ = 1;
     StoreTransactionListener listener_;

@@ -18,6 +18,7 @@
 
 #include "platform/Events.h"
 #include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/economy/VLEconomyConfig.h"
 
 namespace vl {
 
@@ -49,6 +50,9 @@ public:
     void deleteCredits(const std::string& name, bool notSave = false);
     // Writes the whole ledger now; false when it did not reach the disk.
     bool saveCredits();
+    // The ledger as one table of a save of several together (a purchase
+    // changes the balances without saving, then saves them with its counts).
+    StagedTable staged() const { return {kFileName, &ledger_, keepsFileIntact_, "VLCredits"}; }
 
     void enableLogCreditsChanged() { logChanges_ = true; }
     void disableLogCreditsChanged() { logChanges_ = false; }

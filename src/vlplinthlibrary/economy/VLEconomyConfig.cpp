@@ -20,12 +20,17 @@ nlohmann::json loadConfigModule(Context& context, const std::string& name) {
 
 StoredTable readStoredTable(Context& context, const std::string& fileName, const std::string& owner) {
     StoredTable result;
-    TableRead stored = context.get<VLTableToDisk>().readTable(fileName, platform::Directory::Documents);
+    auto& store = context.get<VLTableToDisk>();
+    TableRead stored = store.readTable(fileName, platform::Directory::Documents);
     if (stored.ok() && stored.table.is_object()) {
         result.table = std::move(stored.table);
     } else if (stored.status != TableReadStatus::Absent) {
         result.unreadable = true;
-        result.keepsFileIntact = stored.ok() || !stored.keptAside;
+        // A value that decodes but is no record is kept aside like one that
+        // does not decode, so that saving goes on.
+        const bool keptAside = stored.ok() ? store.keepAsideUnusable(fileName, platform::Directory::Documents)
+                                           : stored.keptAside;
+        result.keepsFileIntact = !keptAside;
         storageReporter(context).error(owner + ": \"" + fileName + "\" could not be read; running on defaults" +
                                        (result.keepsFileIntact ? " and leaving the file as it is" : ""));
     }
@@ -35,11 +40,24 @@ StoredTable readStoredTable(Context& context, const std::string& fileName, const
 bool writeStoredTable(Context& context, const nlohmann::json& table, const std::string& fileName,
                       bool keepsFileIntact, const std::string& owner) {
     if (keepsFileIntact) {
-        storageReporter(context).error(owner + ": not saved: the unreadable \"" + fileName +
+        storageReporter(context).failedSave(owner + ": not saved: the unreadable \"" + fileName +
                                        "\" could not be kept aside");
         return false;
     }
     return context.get<VLTableToDisk>().write(table, fileName, platform::Directory::Documents);
+}
+
+bool writeStoredTables(Context& context, const std::vector<StagedTable>& tables) {
+    std::vector<std::pair<std::string, nlohmann::json>> together;
+    for (const StagedTable& staged : tables) {
+        if (staged.keepsFileIntact) {
+            storageReporter(context).failedSave(staged.owner + ": not saved: the unreadable \"" + staged.fileName +
+                                                "\" could not be kept aside");
+            return false;
+        }
+        together.emplace_back(staged.fileName, *staged.table);
+    }
+    return context.get<VLTableToDisk>().writeTogether(together, platform::Directory::Documents);
 }
 
 platform::ScopedListener saveOnSuspendAndExit(Context& context, std::function<void()> save) {

@@ -1,12 +1,15 @@
 // VLEconomyConfig: what the economy services share to reach their
 // configuration modules and their stored tables. A stored table that cannot
-// be read is reported; the service runs on defaults in memory and saves only
-// once table storage has kept the unreadable copy aside.
+// be read, or reads but is no record (an object), is reported; the service
+// runs on defaults in memory and saves only once table storage has kept the
+// unusable copy aside. Tables changed by one purchase are saved together,
+// all or nothing across a crash.
 #pragma once
 
 #include <string>
 
 #include <functional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +36,18 @@ StoredTable readStoredTable(Context& context, const std::string& fileName, const
 // Writes the table unless `keepsFileIntact`; false when nothing reached the disk.
 bool writeStoredTable(Context& context, const nlohmann::json& table, const std::string& fileName,
                       bool keepsFileIntact, const std::string& owner);
+
+// One owner's table in a save of several together.
+struct StagedTable {
+    std::string fileName;
+    const nlohmann::json* table = nullptr;
+    bool keepsFileIntact = false;
+    std::string owner;
+};
+
+// Saves the tables all or nothing (none when one of them must keep its file
+// intact); false when they are not all on disk yet.
+bool writeStoredTables(Context& context, const std::vector<StagedTable>& tables);
 
 // Runs `save` when the application is suspended or exits, while the answer lives.
 platform::ScopedListener saveOnSuspendAndExit(Context& context, std::function<void()> save);

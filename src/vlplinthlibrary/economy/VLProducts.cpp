@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
+#include "vlplinthlibrary/economy/VLGrantedTransactions.h"
 
 namespace vl {
 
@@ -89,19 +90,34 @@ void VLProducts::addProductFunctions(Product& product) { product.operations = op
 
 void VLProducts::move(const std::optional<CreditList>& list, double sign) {
     if (!list) return;
-    for (const CreditAmount& credit : *list) credits().addCredits(credit.name, sign * credit.quantity.value_or(0));
+    // Balances change in memory only: the caller saves them with the counts.
+    for (const CreditAmount& credit : *list)
+        credits().addCredits(credit.name, sign * credit.quantity.value_or(0), /*notSave=*/true);
+}
+
+bool VLProducts::commit() {
+    std::vector<StagedTable> tables{credits().staged(), {kFileName, &counts_, keepsFileIntact_, "VLProducts"}};
+    // A store transaction being granted now is remembered in the same commit.
+    auto& granted = context_.get<VLGrantedTransactions>();
+    if (auto ids = granted.staged()) tables.push_back(*ids);
+    const bool saved = writeStoredTables(context_, tables);
+    granted.saved();
+    return saved;
 }
 
 void VLProducts::buyProduct(const Product& product, bool fromIAP) {
     if (!fromIAP) move(product.chargeCredits, -1);
-    purchaseCreditsForProduct(product);
+    move(product.purchaseCredits, +1);
+    move(product.extraCredits, +1);
     addCount(product.name, "purchaseCount");
+    commit();
 }
 
 void VLProducts::sellProduct(const Product& product) {
     move(product.chargeCredits, +1);
     move(product.purchaseCredits, -1);
     addCount(product.name, "sellingCount");
+    commit();
 }
 
 void VLProducts::refundProduct(const Product& product) {
@@ -109,20 +125,24 @@ void VLProducts::refundProduct(const Product& product) {
     move(product.purchaseCredits, -1);
     move(product.extraCredits, -1);
     addCount(product.name, "sellingCount");
+    commit();
 }
 
 void VLProducts::purchaseCreditsForProduct(const Product& product) {
     move(product.purchaseCredits, +1);
     move(product.extraCredits, +1);
+    credits().saveCredits();
 }
 
-void VLProducts::chargeCreditsForProduct(const Product& product) { move(product.chargeCredits, -1); }
+void VLProducts::chargeCreditsForProduct(const Product& product) {
+    move(product.chargeCredits, -1);
+    credits().saveCredits();
+}
 
 void VLProducts::addCount(const std::string& product, const char* field) {
     json& record = counts_[product];
     if (!record.is_object()) record = json::object();
     record[field] = record.value(field, 0.0) + 1;
-    saveCounts();
 }
 
 double VLProducts::getPurchaseCount(const Product& product) const {

@@ -2,10 +2,12 @@
 // The catalogue is the game's VLProductsConfig (product name -> product);
 // getProduct hands out the catalogue's own entry, the same object on every
 // call. Buying, selling and refunding move the products' credits on the
-// ledger (VLCredits) one move at a time, and purchase and selling counts are
-// kept per product name in "VLProductsFile.json", written after every count
-// change and on application suspend and exit. A counts file that cannot be
-// read is kept aside by table storage and never written over.
+// ledger (VLCredits), and purchase and selling counts are kept per product
+// name in "VLProductsFile.json". A purchase, a sale or a refund changes the
+// balances and the count in memory, then saves the ledger and the counts
+// together, all or nothing across a crash; the counts are also saved on
+// application suspend and exit. A counts file that cannot be read is kept
+// aside by table storage and never written over.
 #pragma once
 
 #include <map>
@@ -64,6 +66,8 @@ private:
     void requireConfig(const char* operation) const;
     void addCount(const std::string& product, const char* field);
     void move(const std::optional<CreditList>& list, double sign);
+    // Saves the ledger and the counts together.
+    bool commit();
     VLCredits& credits();
 
     Context& context_;

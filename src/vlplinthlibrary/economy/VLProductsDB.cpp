@@ -4,6 +4,8 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/economy/VLEconomyConfig.h"
+#include "vlplinthlibrary/economy/VLGrantedTransactions.h"
 #include "vlplinthlibrary/persistence/records/VLDB.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
 
@@ -52,6 +54,9 @@ VLProductsDB::VLProductsDB(Context& context) : context_(context) {
     records_->hasP("purchaseCount", {AttributeType::Number, false});
     records_->establishConnection(context.get<VLDB>().path());
     records_->execute(kCreateTable);
+    StoredTable stored = readStoredTable(context, kCountsFileName, "VLProductsDB");
+    counts_ = std::move(stored.table);
+    keepsCountsIntact_ = stored.keepsFileIntact;
     auto& events = context.runtime().events();
     exitListener_ = platform::ScopedListener(events, events.addListener("system", [this](const platform::Event& event) {
         if (event.data.value("type", std::string()) == platform::system_event::kExit) records_->closeConnection();
@@ -62,6 +67,8 @@ ProductPtr VLProductsDB::fromRecord(const json& fields) {
     const std::string name = fields.value("name", "");
     json entry = fields;
     entry.erase("name");
+    // The count saved with the ledger is the one of the last purchase.
+    if (auto count = counts_.find(name); count != counts_.end() && count->is_number()) entry["purchaseCount"] = *count;
     ProductPtr product = Product::fromJson(name, entry);
     addProductFunctions(*product);
     return product;
@@ -122,14 +129,28 @@ void VLProductsDB::createDB(const json& catalogue) {
 }
 
 void VLProductsDB::buyProduct(Product& product, bool fromIAP) {
-    if (!fromIAP) chargeCreditsForProduct(product);
-    purchaseCreditsForProduct(product);
+    auto& credits = context_.get<VLCredits>();
+    // Balances change in memory, then are saved with the count.
+    if (!fromIAP && product.chargeCredits)
+        for (const CreditAmount& credit : *product.chargeCredits)
+            credits.removeCredits(credit.name, credit.quantity.value_or(0), /*notSave=*/true);
+    for (const auto* list : {&product.purchaseCredits, &product.extraCredits})
+        if (*list)
+            for (const CreditAmount& credit : **list) credits.addCredits(credit.name, credit.quantity.value_or(0), true);
     const double count = getPurchaseCount(product) + 1;
     product.extra["purchaseCount"] = count;
     // A product added at run time has no row: its count lives in memory only.
-    if (!product.extra.contains("id")) return;
-    VLRecordList rows = records_->find(product.extra["id"]);
-    if (rows.empty()) return;
+    VLRecordList rows = product.extra.contains("id") ? records_->find(product.extra["id"]) : VLRecordList{};
+    if (rows.empty()) {
+        credits.saveCredits();
+        return;
+    }
+    counts_[product.name] = count;
+    std::vector<StagedTable> tables{credits.staged(), {kCountsFileName, &counts_, keepsCountsIntact_, "VLProductsDB"}};
+    auto& granted = context_.get<VLGrantedTransactions>();
+    if (auto ids = granted.staged()) tables.push_back(*ids);
+    writeStoredTables(context_, tables);
+    granted.saved();
     rows.front()->set("purchaseCount", count);
     records_->save(*rows.front());
 }

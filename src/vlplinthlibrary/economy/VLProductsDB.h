@@ -3,6 +3,10 @@
 // counts file: one row per product, its purchase count in the row. Products
 // added at run time (addNewProduct) are kept in memory only and are looked
 // up before the stored rows. Every value reaches SQL as a bound parameter.
+// A purchase saves the ledger and the new count together, all or nothing
+// across a crash, in the stored table "VLProductsDBCounts.json" (product
+// name -> purchase count), which wins over the row's count; the row is then
+// updated too, so a store without that table still reads its rows' counts.
 #pragma once
 
 #include <map>
@@ -23,6 +27,7 @@ class VLRecordClass;
 class VLProductsDB {
 public:
     static constexpr const char* kClassName = "Product";
+    static constexpr const char* kCountsFileName = "VLProductsDBCounts.json";
 
     // Declares the record class "Product", opens "data.db" and creates the table.
     explicit VLProductsDB(Context& context);
@@ -51,6 +56,8 @@ private:
     Context& context_;
     std::shared_ptr<VLRecordClass> records_;
     std::map<std::string, ProductPtr> temporary_;
+    nlohmann::json counts_ = nlohmann::json::object();
+    bool keepsCountsIntact_ = false;
     platform::ScopedListener exitListener_;
 };
 

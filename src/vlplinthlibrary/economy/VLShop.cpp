@@ -42,7 +42,10 @@ void VLShop::init() {
     tokens_.push_back(center.registerListener(kNotificationTransactionVerified, [this](VLNotification&, const json& p) {
         if (p.is_array() && p.size() == 2 && p[0].is_string()) logIAPPurchase(p[0], p[1].is_boolean() && p[1].get<bool>());
     }));
-    context_.get<VLShopTransaction>().loadOnlineProducts(context_.get<VLProducts>().getIAPProductsList());
+    auto& transactions = context_.get<VLShopTransaction>();
+    transactions.loadOnlineProducts(context_.get<VLProducts>().getIAPProductsList());
+    // Purchases the store handed over before the shop listened are granted now.
+    transactions.deliverUngranted();
 }
 
 void VLShop::post(const char* signal, const ProductPtr& product) {

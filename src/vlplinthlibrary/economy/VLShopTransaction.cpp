@@ -2,6 +2,7 @@
 // restores and the transaction listener (see the header).
 #include "vlplinthlibrary/economy/VLShopTransaction.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include "vlplinthlibrary/core/VLSafeCall.h"
 #include "vlplinthlibrary/economy/VLDummyStore.h"
 #include "vlplinthlibrary/economy/VLEconomyServices.h"
+#include "vlplinthlibrary/economy/VLGrantedTransactions.h"
 #include "vlplinthlibrary/economy/VLPlatformStore.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 
@@ -216,7 +218,10 @@ void VLShopTransaction::onTransaction(const json& event) {
     const auto* device = context_.find<VLDevices>();
     bool finish = true;
     if (state == "purchased" || state == "restored") {
+        unanswered_ = false;
         finish = complete(transaction, state == "restored" || logAsRestore_);
+        if (unanswered_ && std::find(ungranted_.begin(), ungranted_.end(), event) == ungranted_.end())
+            ungranted_.push_back(event);
     } else if (state == "failed" && ((device && device->ios) || currentStore() == "google")) {
         timers_.startTimer(100, [this](const TimerFiring&) {
             context_.get<VLNotification>().notify(kNotificationTransactionCancelled);
@@ -246,6 +251,16 @@ void VLShopTransaction::showFailure(const json& transaction) {
 
 bool VLShopTransaction::complete(const json& transaction, bool isRestore) {
     const std::string productId = text(transaction, "productIdentifier");
+    auto& granted = context_.get<VLGrantedTransactions>();
+    const std::string transactionId = VLGrantedTransactions::idOf(transaction);
+    // A restore hands out again what was bought, by design: the shop's own
+    // rules for items already owned answer it. A purchase is granted once.
+    if (text(transaction, "state") == "purchased" && granted.wasGranted(transactionId)) {
+        // Delivered again: granted once already, so only finished again.
+        sendErrorMessage(context_, "VLShopTransaction: the transaction " + transactionId + " for '" + productId +
+                                       "' was granted before; finished without a second grant");
+        return true;
+    }
     json parameters = {{"product_id", productId}, {"vl_purchase_restore", isRestore}};
     if (auto* shop = context_.find<VLShop>(); shop && shop->getLastIAPRequestId())
         parameters["vl_iap_id"] = *shop->getLastIAPRequestId();
@@ -259,11 +274,31 @@ bool VLShopTransaction::complete(const json& transaction, bool isRestore) {
     });
     auto& center = context_.get<VLNotification>();
     center.notify(kNotificationTransactionVerified, json::array({productId, isRestore}));
-    // The shop answers false for a store id it cannot grant: that
-    // transaction stays unfinished, so the store hands it out again.
-    for (const json& answer : center.notify(kNotificationTransactionComplete, productId))
-        if (answer.is_boolean() && !answer.get<bool>()) return false;
-    return true;
+    // The shop answers true once it granted the purchase (or knowingly
+    // granted nothing, for an item already owned) and false for a store id it
+    // cannot grant. Without a true answer (no listener yet, as at a start
+    // before the shop is loaded) the transaction stays unfinished, so the
+    // store hands it out again.
+    granted.beginGrant(transactionId);
+    bool answered = false;
+    bool refused = false;
+    for (const json& answer : center.notify(kNotificationTransactionComplete, productId)) {
+        if (!answer.is_boolean()) continue;
+        (answer.get<bool>() ? answered : refused) = true;
+    }
+    const bool done = answered && !refused;
+    granted.endGrant(done);
+    unanswered_ = !answered && !refused;
+    if (unanswered_)
+        sendErrorMessage(context_, "VLShopTransaction: nothing granted the purchase of '" + productId +
+                                       "'; left unfinished for the next delivery");
+    return done;
+}
+
+void VLShopTransaction::deliverUngranted() {
+    std::vector<json> waiting = std::move(ungranted_);
+    ungranted_.clear();
+    for (const json& event : waiting) onTransaction(event);
 }
 
 void VLShopTransaction::logRevenue(const std::string& productId, const json& parameters) {

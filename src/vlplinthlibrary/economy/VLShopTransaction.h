@@ -4,9 +4,13 @@
 // product list with the store's prices, starts purchases and restores, turns
 // every store transaction into notifications for the shop, shows the
 // store's failures in alerts, logs completed purchases and their revenue,
-// and finishes every transaction it handled. A completed transaction that
-// the shop does not recognise stays unfinished, so the store delivers it
-// again later. A product-list request that gets no answer is given up after
+// and finishes every transaction it handled. A completed transaction is
+// finished only once a listener granted it (or knowingly granted nothing);
+// one that the shop does not recognise, or that nothing answered, stays
+// unfinished, so the store delivers it again later; one that nothing
+// answered is handed to the shop again once it listens. A transaction granted
+// once (its id kept by VLGrantedTransactions) is finished again without a
+// second grant. A product-list request that gets no answer is given up after
 // a time-out, so that a later request can run.
 #pragma once
 
@@ -60,6 +64,10 @@ public:
     void setLogAsRestore(bool isRestore) { logAsRestore_ = isRestore; }
     std::optional<PriceInfo> getPriceInfo(const std::string& productId) const;
 
+    // Hands the completed transactions that nothing answered (the store
+    // delivered them before the shop listened) to the listeners again.
+    void deliverUngranted();
+
     StoreModule* storeModule() const { return module_.get(); }
     bool isLoadingProducts() const { return loading_; }
 
@@ -78,6 +86,9 @@ private:
     bool logAsRestore_ = false;
     bool loading_ = false;
     std::optional<std::map<std::string, nlohmann::json>> online_;
+    // Store events of completed transactions nothing answered, still unfinished.
+    std::vector<nlohmann::json> ungranted_;
+    bool unanswered_ = false;  // set by complete() when no listener answered
     VLTimerControls timers_;
 };
 

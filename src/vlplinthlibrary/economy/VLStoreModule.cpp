@@ -3,6 +3,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/Json.h"
+#include "platform/native/Store.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
@@ -13,15 +14,19 @@ using nlohmann::json;
 
 StoreReceiptCheck::StoreReceiptCheck(Context& context) : context_(context) {
     const json config = loadConfigModule(context, kConfigName);
-    if (config.is_object() && config.contains("receiptKey") && config["receiptKey"].is_string())
-        key_ = config["receiptKey"].get<std::string>();
+    const json key = config.is_object() ? config.value("receiptPublicKey", json()) : json();
+    if (!key.is_string()) return;
+    if (key.get<std::string>() == "desktop-store") {
+        if (const auto* store = context.find<platform::Store>()) publicKey_ = store->publicKey();
+    } else {
+        publicKey_ = key.get<std::string>();
+    }
 }
 
 bool StoreReceiptCheck::verifies(const std::string& originalJson, const std::string& signature,
                                  const std::string& productId) const {
-    if (key_.empty() || signature.empty()) return false;
-    const std::string expected = platform::base64Encode(platform::hmacSha1(key_, originalJson));
-    if (!platform::constantTimeEquals(expected, signature)) return false;
+    if (publicKey_.empty() || signature.empty()) return false;
+    if (!platform::verifyWithPublicKey(publicKey_, originalJson, signature)) return false;
     platform::JsonDecodeResult decoded = platform::decodeJson(originalJson);
     return decoded.value && decoded.value->is_object() && decoded.value->value("productId", "") == productId;
 }

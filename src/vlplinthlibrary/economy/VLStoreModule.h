@@ -36,8 +36,12 @@ public:
 };
 
 // Checks the store's signature of completed transactions ("purchased",
-// "restored") under the receipt key of the game's VLStoreConfig; other
-// states carry no grant and pass. A transaction that fails is reported.
+// "restored") with the store's public key, the "receiptPublicKey" (PEM) of
+// the game's VLStoreConfig; the value "desktop-store" names the public key
+// the desktop store substitute publishes (its private key stays with the
+// substitute's data, made on first use). The game holds no signing key.
+// Other states carry no grant and pass. A transaction that fails (forged,
+// truncated, signed with another key) is refused and reported.
 class StoreReceiptCheck {
 public:
     static constexpr const char* kConfigName = "VLStoreConfig";
@@ -50,7 +54,7 @@ public:
 
 private:
     Context& context_;
-    std::string key_;
+    std::string publicKey_;  // PEM
 };
 
 }  // namespace vl

@@ -101,4 +101,20 @@ bool VLSettingsFile::save() {
     return saved;
 }
 
+bool VLSettingsFile::saveWith(const std::vector<std::pair<std::string, json>>& others) {
+    if (keepsFileIntact_) {
+        storageReporter(context_).failedSave("VLSettingsFile: not saved: the unreadable settings file was not kept aside");
+        return false;
+    }
+    std::vector<std::pair<std::string, json>> tables = others;
+    tables.emplace_back(kFileName, settings_);
+    const bool saved = context_.get<VLTableToDisk>().writeTogether(tables, platform::Directory::Documents);
+    if (saved) {
+        onDisk_ = settings_;
+    } else {
+        onDisk_.reset();
+    }
+    return saved;
+}
+
 }  // namespace vl

@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,9 @@ public:
     // Writes the whole table unless the file already holds exactly this
     // table (as read or last saved); false when it did not reach the disk.
     bool save();
+    // Saves the settings and the other tables (name -> table) together, all
+    // or nothing across a crash (a reward paid and its id noted as paid).
+    bool saveWith(const std::vector<std::pair<std::string, nlohmann::json>>& others);
     // The live settings table: changes reach the disk with the next save.
     nlohmann::json& get() { return settings_; }
     const nlohmann::json& defaults() const { return defaults_; }

@@ -23,6 +23,15 @@ void VLStorageReporter::log(const std::string& message) const {
     std::fprintf(stdout, "%s\n", message.c_str());
 }
 
+void VLStorageReporter::failedSave(const std::string& message) const {
+    if (printFailedSave) {
+        printFailedSave(message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    if (sendErrorMessage) sendErrorMessage(message);
+}
+
 VLStorageReporter& storageReporter(Context& context) { return context.get<VLStorageReporter>(); }
 
 }  // namespace vl

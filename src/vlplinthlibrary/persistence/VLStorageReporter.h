@@ -19,9 +19,14 @@ public:
     std::function<void(const std::string&)> sendErrorMessage;
     // A plain log line (ignored writes, warnings).
     std::function<void(const std::string&)> print;
+    // Where a save that failed is said aloud; stderr when unset, in every build.
+    std::function<void(const std::string&)> printFailedSave;
 
     void error(const std::string& message) const;
     void log(const std::string& message) const;
+    // A save that did not reach the disk: said aloud (printFailedSave, else
+    // stderr, whatever the build), then reported like an error.
+    void failedSave(const std::string& message) const;
 };
 
 // The context's reporter (made on first use).

@@ -40,6 +40,12 @@ VLTableToDisk::VLTableToDisk(Context& context, VLTableToDiskParams params) : con
     strategies_[VLTableToDB::kModulePath] = contextStrategy<VLTableToDB>(context);
     strategies_[VLTableToFile::kModulePath] = contextStrategy<VLTableToFile>(context);
     configure(params);
+    commitToken_ = context.get<VLNotification>().registerListener(
+        "kVLCommitDataToDisk", [this](VLNotification&, const json&) { retryFailedSaves(); });
+}
+
+VLTableToDisk::~VLTableToDisk() {
+    if (auto* center = context_.find<VLNotification>()) center->deregister(commitToken_);
 }
 
 VLTableToDiskParams VLTableToDisk::paramsFromDevice(Context& context) {
@@ -209,6 +215,13 @@ TableRead VLTableToDisk::readTable(std::string_view filename, std::optional<Dire
             fmt::format("VLTableToDisk: refused table name '{}'", platform::escapedExcerpt(location.fileName)));
         return TableRead::refused();
     }
+    settleJournal(location.directory);
+    // What a save kept in memory or in the journal is newer than the disk.
+    for (const auto* held : {&pending_, &journals_}) {
+        auto found = held->find(static_cast<int>(location.directory));
+        if (found != held->end() && found->second.contains(location.fileName))
+            return TableRead::of(found->second[location.fileName]);
+    }
     bool unreadable = false;
     bool lost = false;
     TableRead result = readRecorded(location.fileName, location.directory, unreadable, lost);
@@ -262,8 +275,127 @@ bool VLTableToDisk::write(const json& data, std::string_view filename, std::opti
         storageReporter(context_).log(fmt::format("VLTableToDisk: Write for '{}' ignored", location.fileName));
         return false;
     }
-    recordPrimary(location.fileName, location.directory);
-    return strategyAt(primaryPath_)->write(data, location.fileName, location.directory);
+    settleJournal(location.directory);
+    const int key = static_cast<int>(location.directory);
+    if (pending_.count(key) || journals_.count(key)) return commit(location.directory, json{{location.fileName, data}});
+    // The usual save: nothing is pending, the table goes straight to its store.
+    if (writeDirect(data, location.fileName, location.directory)) return true;
+    pending_[key][location.fileName] = data;
+    reportUnsaved(pending_[key], false);
+    return false;
+}
+
+bool VLTableToDisk::writeTogether(const std::vector<std::pair<std::string, json>>& tables,
+                                  std::optional<Directory> directory) {
+    json named = json::object();
+    std::optional<Directory> where;
+    for (const auto& [filename, data] : tables) {
+        TableLocation location = VLTableToDiskCommon::getDefaultParams(filename, directory);
+        if (location.directory == Directory::Resource) throw Error("Can't write to ResourceDirectory");
+        if (!platform::isContainedRelativePath(location.fileName)) {
+            storageReporter(context_).error(
+                fmt::format("VLTableToDisk: refused table name '{}'", platform::escapedExcerpt(location.fileName)));
+            return false;
+        }
+        if (where && *where != location.directory) throw Error("VLTableToDisk: tables saved together share a directory");
+        where = location.directory;
+        named[location.fileName] = data;
+    }
+    if (!where) return true;
+    if (ignoringWrites_) {
+        for (auto it = named.begin(); it != named.end(); ++it)
+            storageReporter(context_).log(fmt::format("VLTableToDisk: Write for '{}' ignored", it.key()));
+        return false;
+    }
+    return commit(*where, named);
+}
+
+bool VLTableToDisk::writeDirect(const json& data, const std::string& filename, Directory directory) {
+    recordPrimary(filename, directory);
+    return strategyAt(primaryPath_)->write(data, filename, directory);
+}
+
+bool VLTableToDisk::writeJournal(Directory directory, const json& tables) {
+    std::string error;
+    if (context_.files().write(kJournalFile, platform::encodeJson(json{{"tables", tables}}), directory, &error)) return true;
+    storageReporter(context_).error(fmt::format("VLTableToDisk: cannot write the journal '{}': {}", kJournalFile, error));
+    return false;
+}
+
+void VLTableToDisk::settleJournal(Directory directory) {
+    const int key = static_cast<int>(directory);
+    if (directory == Directory::Resource) return;
+    if (!journalChecked_[key]) {
+        journalChecked_[key] = true;
+        auto& files = context_.files();
+        if (files.exists(kJournalFile, directory)) {
+            auto decoded = platform::decodeJson(files.read(kJournalFile, directory).contents);
+            const json* tables = decoded.value && decoded.value->is_object() ? &(*decoded.value)["tables"] : nullptr;
+            if (tables != nullptr && tables->is_object()) {
+                journals_[key] = *tables;
+            } else {
+                // Not ours to replay: kept aside, never replayed half.
+                auto recovery = recoveryNameFor(files, kJournalFile, directory);
+                const bool kept = recovery && files.write(*recovery, files.read(kJournalFile, directory).contents, directory) &&
+                                  files.remove(kJournalFile, directory);
+                storageReporter(context_).error(fmt::format("VLTableToDisk: the journal '{}' does not decode{}",
+                                                            kJournalFile, kept ? "; kept aside as '" + *recovery + "'" : ""));
+            }
+        }
+    }
+    auto found = journals_.find(key);
+    if (found == journals_.end()) return;
+    bool all = true;
+    for (auto it = found->second.begin(); it != found->second.end(); ++it)
+        all = writeDirect(*it, it.key(), directory) && all;
+    if (!all) return;
+    if (!context_.files().remove(kJournalFile, directory) && context_.files().exists(kJournalFile, directory)) return;
+    journals_.erase(found);
+}
+
+bool VLTableToDisk::commit(Directory directory, const json& tables) {
+    const int key = static_cast<int>(directory);
+    settleJournal(directory);
+    json merged = pending_.count(key) ? pending_[key] : json::object();
+    for (auto it = tables.begin(); it != tables.end(); ++it) merged[it.key()] = *it;
+    if (merged.empty()) return !journals_.count(key);
+    bool saved = false;
+    bool durable = false;
+    auto journal = journals_.find(key);
+    if (merged.size() == 1 && journal == journals_.end()) {
+        saved = durable = writeDirect(merged.begin().value(), merged.begin().key(), directory);
+    } else {
+        json all = journal != journals_.end() ? journal->second : json::object();
+        for (auto it = merged.begin(); it != merged.end(); ++it) all[it.key()] = *it;
+        if (writeJournal(directory, all)) {
+            durable = true;
+            journals_[key] = all;
+            settleJournal(directory);
+            saved = !journals_.count(key);
+        }
+    }
+    if (durable) {
+        pending_.erase(key);
+    } else {
+        pending_[key] = merged;
+    }
+    if (!saved) reportUnsaved(merged, durable);
+    return saved;
+}
+
+void VLTableToDisk::reportUnsaved(const json& tables, bool journalled) {
+    std::string names;
+    for (auto it = tables.begin(); it != tables.end(); ++it) names += (names.empty() ? "'" : ", '") + it.key() + "'";
+    storageReporter(context_).failedSave(fmt::format("VLTableToDisk: {} not saved{}; kept in memory and tried again at the next save",
+                                                     names, journalled ? " yet (its journal is on disk)" : ""));
+}
+
+bool VLTableToDisk::retryFailedSaves() {
+    std::vector<int> directories;
+    for (const auto& entry : pending_) directories.push_back(entry.first);
+    for (const auto& entry : journals_) directories.push_back(entry.first);
+    for (int directory : directories) commit(static_cast<Directory>(directory), json::object());
+    return !hasFailedSaves();
 }
 
 std::optional<std::vector<TableMetadata>> VLTableToDisk::getAllMetadata(Directory directory) {

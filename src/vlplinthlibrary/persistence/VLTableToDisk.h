@@ -7,6 +7,13 @@
 // refused.
 // Stored data that does not decode is reported and kept aside under a
 // recovery name before anything can overwrite it; readTable tells the caller.
+// Several tables saved together (a purchase: the ledger and the counts) are
+// all or nothing across a crash: a journal holding them all is written first
+// in one atomic file ("VLTableToDiskJournal.json"), then each table, then the
+// journal is removed; a journal left by a crash is written out before the
+// directory's first read or write. A save that fails is said aloud (stderr),
+// kept in memory and tried again with the next save of the directory or on
+// "kVLCommitDataToDisk"; it never answers true.
 #pragma once
 
 #include <map>
@@ -19,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLTableStrategy.h"
 
 namespace vl {
@@ -48,10 +56,14 @@ struct VLTableToDiskParams {
 class VLTableToDisk {
 public:
     static constexpr const char* kMetadataDatabase = "VLTableToDiskMetadata.db";
+    static constexpr const char* kJournalFile = "VLTableToDiskJournal.json";
 
     // The simulator flag comes from the context's device description, when installed.
     explicit VLTableToDisk(Context& context) : VLTableToDisk(context, paramsFromDevice(context)) {}
     VLTableToDisk(Context& context, VLTableToDiskParams params);
+    ~VLTableToDisk();
+    VLTableToDisk(const VLTableToDisk&) = delete;
+    VLTableToDisk& operator=(const VLTableToDisk&) = delete;
 
     // The table, or nothing (absent or unreadable; the latter is reported).
     std::optional<nlohmann::json> read(std::string_view filename = {},
@@ -63,6 +75,15 @@ public:
     // False when the table did not reach the disk (reported) or writes are ignored.
     bool write(const nlohmann::json& data, std::string_view filename = {},
                std::optional<platform::Directory> directory = {});
+
+    // Saves the tables (name -> table) of one directory all or nothing: after
+    // a crash at any point the next start reads all of them new or all old.
+    // False when they are not all on disk yet (reported, kept, tried again).
+    bool writeTogether(const std::vector<std::pair<std::string, nlohmann::json>>& tables,
+                       std::optional<platform::Directory> directory = {});
+    // Tries the failed saves again; true when none is left.
+    bool retryFailedSaves();
+    bool hasFailedSaves() const { return !pending_.empty() || !journals_.empty(); }
 
     // For a table that reads but is not what its owner can use (a settings
     // record that is not an object): keeps the stored copy aside under a
@@ -95,6 +116,16 @@ private:
     void recordPrimary(const std::string& filename, platform::Directory directory);
     bool keepAside(VLTableStrategy& strategy, const std::string& filename, platform::Directory directory);
     void configure(const VLTableToDiskParams& params);
+    // The one way a table reaches its strategy (no journal, no retry).
+    bool writeDirect(const nlohmann::json& data, const std::string& filename, platform::Directory directory);
+    // Saves `tables` (an object name -> table) with what is pending in the
+    // directory: one name directly, several through the journal.
+    bool commit(platform::Directory directory, const nlohmann::json& tables);
+    // Loads the directory's journal left by a crash (once) and writes it out.
+    void settleJournal(platform::Directory directory);
+    bool writeJournal(platform::Directory directory, const nlohmann::json& tables);
+    // Says aloud that the tables (name -> table) did not all reach the disk.
+    void reportUnsaved(const nlohmann::json& tables, bool journalled);
     static VLTableToDiskParams paramsFromDevice(Context& context);
 
     Context& context_;
@@ -105,6 +136,13 @@ private:
     // Recorded strategy by (directory, name), as read from or written to the database.
     std::map<std::pair<int, std::string>, std::string> recorded_;
     bool ignoringWrites_ = false;
+    // By directory: saves that failed before any of them reached the disk
+    // (name -> table), tried again together.
+    std::map<int, nlohmann::json> pending_;
+    // By directory: the tables of a journal on disk not all written yet.
+    std::map<int, nlohmann::json> journals_;
+    std::map<int, bool> journalChecked_;
+    NotificationToken commitToken_;
 };
 
 }  // namespace vl

@@ -7,6 +7,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLSafeCall.h"
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/progression/VLGameNetwork.h"
@@ -120,8 +121,10 @@ void VLHighScoresManager::addScoreToCategory(const std::string& category, const 
     json table = readTable();
     table[category] = std::move(info);
     writeTable(table);
-    // Posted once it is stored: a failing post cannot lose the score.
-    postScore(categoryConfig, score);
+    // Posted once it is stored: a failing post cannot lose the score, and
+    // one that throws (an unknown board) is reported, never passed on to the
+    // caller, whose run must still end.
+    safeCall(context_, [&] { postScore(categoryConfig, score); });
 }
 
 void VLHighScoresManager::postScore(const json& categoryConfig, const json& score) {

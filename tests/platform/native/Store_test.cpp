@@ -1,4 +1,5 @@
 #include "platform/native/Store.h"
+#include "platform/Crypto.h"
 
 #include <gtest/gtest.h>
 
@@ -299,8 +300,8 @@ TEST(Store, TheWindowsPhoneNativeSideAnswersTheBridgesEvents) {
     ASSERT_EQ(transactions.events.size(), 1u);
     nlohmann::json delivered = transactions.events[0]["transaction"];
     const std::string receipt = delivered.value("originalJson", "");
-    EXPECT_EQ(delivered.value("signature", ""), platform::signReceipt("pv-desktop-store-receipts-7f3a9c", receipt))
-        << "signed with the catalogue's receipt key";
+    EXPECT_TRUE(platform::verifyWithPublicKey(store.publicKey(), receipt, delivered.value("signature", "")))
+        << "signed with the store's own private key";
     delivered.erase("originalJson");
     delivered.erase("signature");
     EXPECT_EQ(delivered,
@@ -314,4 +315,27 @@ TEST(Store, TheWindowsPhoneNativeSideAnswersTheBridgesEvents) {
     runtime.advanceFrames(1);
     EXPECT_EQ(transactions.events.size(), 2u) << "nothing left to restore";
     EXPECT_TRUE(store.ownedProducts().empty());
+}
+
+// The store signs with a private key of its own, made on first use and kept
+// with its data (never in the game's assets), and publishes only the public
+// key; a second start signs with the same key.
+TEST(Store, ReceiptsAreSignedWithAPrivateKeyKeptWithTheStoresData) {
+    nativetest::Sandbox sandbox;
+    platform::Runtime runtime;
+    std::string publicKey;
+    {
+        Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
+        publicKey = store.publicKey();
+    }
+    ASSERT_NE(publicKey.find("BEGIN PUBLIC KEY"), std::string::npos);
+    const auto stored = sandbox.files.read("Store-signing-key.pem");
+    ASSERT_TRUE(stored.ok());
+    EXPECT_NE(stored.contents.find("PRIVATE KEY"), std::string::npos);
+    Store again(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
+    EXPECT_EQ(again.publicKey(), publicKey) << "the same key at the next start";
+    const std::string receipt = R"({"productId":"a","orderId":"b"})";
+    const std::string signature = platform::signReceipt(stored.contents, receipt);
+    EXPECT_TRUE(platform::verifyWithPublicKey(publicKey, receipt, signature));
+    EXPECT_FALSE(platform::verifyWithPublicKey(publicKey, R"({"productId":"a","orderId":"c"})", signature));
 }

@@ -132,4 +132,30 @@ TEST_F(VLCredits, AnUnreadableLedgerIsKeptAsideAndTheGameGoesOn) {
     EXPECT_EQ(run->files.read("VLCreditsFile.json.unreadable").contents, damaged);
 }
 
+// Valid JSON that is no record (a list, a number) blocked every later save:
+// it is kept aside like an undecodable file and saving goes on, in both stores.
+TEST_F(VLCredits, ALedgerThatIsNoRecordIsKeptAsideAndLaterCoinsAreSaved) {
+    for (const bool jsonFiles : {true, false}) {
+        SCOPED_TRACE(jsonFiles ? "JSON files" : "tables database");
+        fileStorage = jsonFiles;
+        for (const json& stranger : {json::array(), json(7)}) {
+            start();
+            ASSERT_TRUE(get<vl::VLTableToDisk>().write(stranger, vl::VLCredits::kFileName));
+            start();
+            EXPECT_TRUE(credits().startedFromUnreadableFile());
+            EXPECT_TRUE(run->reported("VLCredits: \"VLCreditsFile.json\" could not be read"));
+            EXPECT_FALSE(run->reported("not saved")) << run->errors.back();
+            credits().addCredits("kCreditCoins", 40);
+            start();
+            EXPECT_EQ(credits().getCredits("kCreditCoins"), 40) << "coins earned after it are kept";
+            EXPECT_FALSE(credits().startedFromUnreadableFile());
+            auto kept = get<vl::VLTableToDisk>().read("VLCreditsFile.json.unreadable");
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(*kept, stranger) << "the stranger kept aside";
+            run->files.remove("VLCreditsFile.json.unreadable");
+            get<vl::VLTableToDisk>().write(json::object(), vl::VLCredits::kFileName);
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // transaction or by the time-out, and forged transactions kept out.
 #include <gtest/gtest.h>
 
+#include "platform/Crypto.h"
+
 #include "platform/native/Store.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLGoogleIAPv3.h"
@@ -51,13 +53,16 @@ TEST_F(VLGoogleIAPv3, APurchaseTheStoreNeverAnswersStopsBlockingAfterTheTimeOut)
 }
 
 TEST_F(VLGoogleIAPv3, ATransactionWithAForgedReceiptNeverReachesTheShop) {
+    // The game's configuration names the desktop store's public key; a store
+    // with another key: none of its receipts check out.
+    writeResource("VLConfig/VLStoreConfig.json", json{{"receiptPublicKey", run->platformStore.publicKey()}}.dump());
+    start();
     vl::VLGoogleIAPv3 google(context());
     std::vector<json> events;
     google.init("google", [&](const json& event) { events.push_back(event); });
     run->captureErrorReports();
-    // A store whose key differs from the game's: none of its receipts check out.
     platform::StoreParams params = economytest::storeParams(store);
-    params.receiptKey = "someone else";
+    params.signingKey = platform::makeSigningKeyPair()->privatePem;
     platform::Store forger(runtime(), run->files, &run->alerts, params);
     context().set(std::shared_ptr<platform::Store>(&forger, [](platform::Store*) {}));
     vl::VLGoogleIAPv3 forged(context());

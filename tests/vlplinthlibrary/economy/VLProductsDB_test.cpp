@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/PurchaseKills.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProductsDB.h"
 
@@ -57,6 +58,44 @@ TEST_F(VLProductsDB, ATemporaryProductHidesAStoredOneAndIsACopy) {
     EXPECT_EQ(db().getProductForId("temporary.id")->name, "kProductRemoveAds");
     EXPECT_TRUE(db().getProduct("kProductRemoveAds")->alreadyBoughtProduct()) << "no purchase credits: bought";
     EXPECT_EQ(db().getIAPProductsList().front(), "temporary.id");
+}
+
+// The row's count and the ledger are saved as one commit: killed at any
+// moment, the next start shows each purchase wholly or not at all.
+TEST_F(VLProductsDB, KillsDuringPurchasesShowEachWhollyOrNotAtAll) {
+    db().createDB(gameCatalogue());
+    get<vl::VLCredits>().setCredits("kCreditCoins", 6000000);
+    double confirmed = 0;
+    int rounds = 0;
+    auto catalogueOf = [](vl::Context& context) -> vl::VLProductsDB& {
+        context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLCredits");
+        return context.get<vl::VLProductsDB>();
+    };
+    economytest::killDuringPurchasesOf(
+        150, 87u,
+        [&](const std::function<void()>& tick, int killAtWrite) {
+            auto* buyer = new economytest::EconomyRun(temp, store);  // ended by the kill
+            economytest::installBuyerStorage(buyer->context, false, killAtWrite);
+            vl::VLProductsDB& catalogue = catalogueOf(buyer->context);
+            vl::ProductPtr magnet = catalogue.getProduct("kProductUpgradeMagnet1");
+            for (;;) {
+                catalogue.buyProduct(*magnet);
+                tick();
+            }
+        },
+        [&](int round) {
+            economytest::EconomyRun& after = start();
+            vl::VLProductsDB& catalogue = catalogueOf(after.context);
+            auto& credits = after.context.get<vl::VLCredits>();
+            const double count = catalogue.getPurchaseCount(*catalogue.getProduct("kProductUpgradeMagnet1"));
+            EXPECT_EQ(credits.getCredits("kCreditCoins") + 600 * count, 6000000) << "round " << round << ": coins lost or made";
+            EXPECT_EQ(credits.getCredits("kCreditUpgradeMagnet1"), count) << "round " << round << ": an item without its count";
+            EXPECT_GE(count, confirmed) << "round " << round << ": a finished purchase undone";
+            EXPECT_TRUE(after.errors.empty()) << after.errors.front();
+            confirmed = count;
+            ++rounds;
+        });
+    EXPECT_EQ(rounds, 150);
 }
 
 }  // namespace

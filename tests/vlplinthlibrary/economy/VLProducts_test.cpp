@@ -1,11 +1,12 @@
 // Tests of the product catalogue: the game's products, ownership and
 // affordability, buying, selling and refunding with their credit moves and
-// counts, and an unreadable counts file.
+// counts, an unreadable counts file, and purchases killed half-way.
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/PurchaseKills.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
 
@@ -22,6 +23,7 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
+    void killDuringPurchases(bool jsonFiles);
 };
 
 TEST_F(VLProducts, TheGamesCatalogueSellsEighteenStoreIds) {
@@ -154,6 +156,58 @@ TEST_F(VLProducts, AnUnreadableCountsFileIsKeptAsideAndTheCountsStartEmpty) {
     EXPECT_TRUE(run->reported("VLProducts"));
     products().buyProduct(*product("kProductBuff3"));
     EXPECT_EQ(run->files.read("VLProductsFile.json.unreadable").contents, damaged);
+}
+
+vl::VLProducts& productsCatalogueOf(vl::Context& context) {
+    return *context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLProducts").module.as<vl::VLProducts>();
+}
+
+
+// A purchase is one commit of the ledger and the counts: killed at any
+// moment, the next start shows each purchase wholly or not at all.
+void VLProducts::killDuringPurchases(bool jsonFiles) {
+    const auto pack = vl::Product::fromJson("kProductKillTestPack", json::parse(R"({
+        "chargeCredits": [{"name": "kCreditCoins", "quantity": 100}],
+        "purchaseCredits": [{"name": "kCreditKillTestItem", "quantity": 1}]})"));
+    fileStorage = jsonFiles;
+    start().context.get<vl::VLCredits>().setCredits("kCreditCoins", 1000000);
+    double confirmed = 0;  // purchases the next starts showed
+    int rounds = 0;
+    economytest::killDuringPurchasesOf(
+        150, jsonFiles ? 38u : 63u,
+        [&](const std::function<void()>& tick, int killAtWrite) {
+            auto* buyer = new economytest::EconomyRun(temp, store);  // ended by the kill
+            economytest::installBuyerStorage(buyer->context, jsonFiles, killAtWrite);
+            vl::VLProducts& catalogue = productsCatalogueOf(buyer->context);
+            catalogue.addNewProduct(pack);
+            vl::ProductPtr item = catalogue.getProduct(pack->name);
+            for (;;) {
+                catalogue.buyProduct(*item);
+                tick();
+            }
+        },
+        [&](int round) {
+            economytest::EconomyRun& after = start();
+            vl::VLProducts& catalogue = productsCatalogueOf(after.context);
+            catalogue.addNewProduct(pack);
+            auto& credits = after.context.get<vl::VLCredits>();
+            const double count = catalogue.getProduct(pack->name)->getPurchaseCount();
+            EXPECT_EQ(credits.getCredits("kCreditCoins") + 100 * count, 1000000) << "round " << round << ": coins lost or made";
+            EXPECT_EQ(credits.getCredits("kCreditKillTestItem"), count) << "round " << round << ": an item without its count";
+            EXPECT_GE(count, confirmed) << "round " << round << ": a finished purchase undone";
+            EXPECT_TRUE(after.errors.empty()) << after.errors.front();
+            confirmed = count;
+            ++rounds;
+        });
+    EXPECT_EQ(rounds, 150);
+}
+
+TEST_F(VLProducts, KillsDuringPurchasesInTheTablesDatabaseShowEachWhollyOrNotAtAll) {
+    killDuringPurchases(false);
+}
+
+TEST_F(VLProducts, KillsDuringPurchasesInJsonFilesShowEachWhollyOrNotAtAll) {
+    killDuringPurchases(true);
 }
 
 }  // namespace

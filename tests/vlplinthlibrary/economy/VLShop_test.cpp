@@ -264,4 +264,54 @@ TEST_F(VLShop, StoreModuleChoiceFollowsTheFlagsAndTheBuild) {
     EXPECT_THROW(vl::VLShopTransaction::storeModulePath(vl::VLStoreFlags{}, false, false), vl::Error);
 }
 
+// A store hands a transaction out again until it is finished, and may do so
+// even after: its id is granted once, across starts, and finished each time.
+TEST_F(VLShop, AStoreTransactionDeliveredAgainIsGrantedOnceAndFinishedEachTime) {
+    useManualStore();
+    shop();
+    const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
+    const double before = credits().getCredits("kCreditCoins");
+    auto deliver = [&](json ids) {
+        json transaction = {{"state", "purchased"}, {"productIdentifier", "br.com.pondvault.coinpack1"}};
+        transaction.update(ids);
+        manual->listener({{"transaction", transaction}});
+    };
+    for (int i = 0; i < 3; ++i) deliver({{"transactionIdentifier", "GPA.3341-1"}});
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack);
+    EXPECT_EQ(manual->finished.size(), 3u) << "a repeated transaction is still finished with the store";
+
+    start();
+    useManualStore();
+    shop();
+    manual->finished.clear();
+    deliver({{"transactionIdentifier", "GPA.3341-1"}});
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack) << "remembered across a start";
+    EXPECT_EQ(manual->finished.size(), 1u);
+    // A receipt's order id is an id too; another transaction is granted.
+    const json receipt = {{"originalJson", R"({"productId": "br.com.pondvault.coinpack1", "orderId": "GPA.7"})"}};
+    deliver(receipt);
+    deliver(receipt);
+    deliver({{"transactionIdentifier", "GPA.3341-2"}});
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + 3 * pack);
+    EXPECT_EQ(manual->finished.size(), 4u);
+}
+
+// The store module starts before the shop listens: a purchase it hands over
+// then is granted by nothing, so it stays unfinished, and is granted and
+// finished once the shop listens.
+TEST_F(VLShop, ACompletedPurchaseThatNothingGrantedStaysUnfinishedUntilTheShopListens) {
+    useManualStore();
+    ASSERT_TRUE(require("vlplinthlibrary.VLShopTransaction"));
+    ASSERT_EQ(context().find<vl::VLShop>(), nullptr);
+    const double before = credits().getCredits("kCreditCoins");
+    manual->deliver("purchased", "br.com.pondvault.coinpack1");
+    manual->deliver("purchased", "br.com.pondvault.coinpack1");  // the same delivery again: kept once
+    EXPECT_TRUE(manual->finished.empty()) << "finished without a grant";
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before);
+    shop();
+    EXPECT_EQ(manual->finished, std::vector<std::string>{"br.com.pondvault.coinpack1"});
+    const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack);
+}
+
 }  // namespace

@@ -2,6 +2,11 @@
 // transaction reaches the shop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Crypto.h"
 #include "platform/native/Store.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLStoreModule.h"
@@ -14,8 +19,12 @@ class VLStoreModule : public economytest::EconomyFixture {};
 
 TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
     vl::StoreReceiptCheck check(context());
-    const std::string key = "pv-desktop-store-receipts-7f3a9c";
+    run->captureErrorReports();
+    // The desktop store's private key, kept with its data: the game never reads it.
+    const std::string key = run->files.read("Store-signing-key.pem").contents;
+    const std::string foreign = platform::makeSigningKeyPair()->privatePem;
     const std::string receipt = R"({"orderId":"google.00000001","productId":"br.com.pondvault.coinpack1"})";
+    const std::string signature = platform::signReceipt(key, receipt);
     auto purchased = [&](std::string id, std::string originalJson, std::string signature) {
         return json{{"state", "purchased"}, {"productIdentifier", id}, {"originalJson", originalJson}, {"signature", signature}};
     };
@@ -25,14 +34,39 @@ TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
         bool accepted;
     };
     const Case cases[] = {
-        {"signed", purchased("br.com.pondvault.coinpack1", receipt, platform::signReceipt(key, receipt)), true},
+        {"signed", purchased("br.com.pondvault.coinpack1", receipt, signature), true},
         {"unsigned", purchased("br.com.pondvault.coinpack1", receipt, ""), false},
-        {"signed with another key", purchased("br.com.pondvault.coinpack1", receipt, platform::signReceipt("guess", receipt)), false},
-        {"a receipt of another product", purchased("br.com.pondvault.coinpack4", receipt, platform::signReceipt(key, receipt)), false},
+        {"signed with another key", purchased("br.com.pondvault.coinpack1", receipt, platform::signReceipt(foreign, receipt)), false},
+        {"a receipt of another product", purchased("br.com.pondvault.coinpack4", receipt, signature), false},
+        {"a forged receipt under a real signature",
+         purchased("br.com.pondvault.coinpack1", R"({"orderId":"google.00000002","productId":"br.com.pondvault.coinpack1"})", signature), false},
+        {"a truncated signature", purchased("br.com.pondvault.coinpack1", receipt, signature.substr(0, signature.size() / 2)), false},
+        {"the old shared-secret signature",
+         purchased("br.com.pondvault.coinpack1", receipt, platform::base64Encode(platform::hmacSha1("pv-desktop-store-receipts-7f3a9c", receipt))), false},
         {"a restore counts too", json{{"state", "restored"}, {"productIdentifier", "x"}}, false},
         {"a cancellation grants nothing", json{{"state", "cancelled"}, {"productIdentifier", "x"}}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(check.accepts(c.transaction), c.accepted) << c.what;
+    EXPECT_TRUE(run->reported("whose receipt does not check out was ignored"));
+}
+
+// The game's installed files hold the public key alone: nothing in them can sign.
+TEST_F(VLStoreModule, TheGamesAssetsHoldNoSigningKey) {
+    for (const char* file : {"VLConfig/VLStoreConfig.json", "Store/catalogue.json"}) {
+        std::ifstream in(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << file;
+        EXPECT_EQ(text.find("receiptKey"), std::string::npos) << file;
+        EXPECT_EQ(text.find("PRIVATE KEY"), std::string::npos) << file;
+    }
+}
+
+TEST_F(VLStoreModule, AConfiguredPublicKeyOfAnotherStoreRefusesTheDesktopStoresReceipts) {
+    writeResource("VLConfig/VLStoreConfig.json", json{{"receiptPublicKey", platform::makeSigningKeyPair()->publicPem}}.dump());
+    start();
+    vl::StoreReceiptCheck check(context());
+    const std::string receipt = R"({"productId":"a"})";
+    EXPECT_FALSE(check.verifies(receipt, platform::signReceipt(run->files.read("Store-signing-key.pem").contents, receipt), "a"));
 }
 
 TEST_F(VLStoreModule, WithoutAReceiptKeyNothingIsGranted) {
@@ -40,7 +74,7 @@ TEST_F(VLStoreModule, WithoutAReceiptKeyNothingIsGranted) {
     start();
     vl::StoreReceiptCheck check(context());
     const std::string receipt = R"({"productId":"a"})";
-    EXPECT_FALSE(check.verifies(receipt, platform::signReceipt("", receipt), "a"));
+    EXPECT_FALSE(check.verifies(receipt, platform::signReceipt(run->files.read("Store-signing-key.pem").contents, receipt), "a"));
 }
 
 }  // namespace

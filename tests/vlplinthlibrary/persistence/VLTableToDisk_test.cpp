@@ -14,6 +14,7 @@
 #include "platform/Device.h"
 #include "platform/Json.h"
 #include "platform/Sql.h"
+#include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLTableToDB.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 #include "vlplinthlibrary/persistence/VLTableToFile.h"
@@ -412,4 +413,55 @@ TEST(VLTableToDisk, KillsDuringSavesLoseNothing) {
         EXPECT_TRUE(after.errors.empty()) << after.errors.front();
         confirmed = std::max({confirmed, inDatabase, inFile});
     }
+}
+
+// A save that fails (a database locked by another process) is said aloud on
+// stderr in every build, answers false, is kept in memory and reaches the
+// disk at the next commit once the lock clears.
+TEST(VLTableToDisk, AFailedSaveIsSaidAloudKeptAndSavedOnceTheLockClears) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        ASSERT_TRUE(tableStore(first, false).write({{"coins", 1}}, "VLCreditsFile.json"));
+    }
+    auto holder = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+    ASSERT_TRUE(holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    ::testing::internal::CaptureStderr();
+    const bool saved = store.write({{"coins", 2}}, "VLCreditsFile.json");
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved) << "never success for a save that failed";
+    EXPECT_NE(stderrText.find("'VLCreditsFile.json' not saved"), std::string::npos) << stderrText;
+    EXPECT_TRUE(run.reported("'VLCreditsFile.json' not saved"));
+    EXPECT_TRUE(store.hasFailedSaves());
+    EXPECT_EQ(store.read("VLCreditsFile.json"), json({{"coins", 2}})) << "the unsaved value is kept";
+
+    holder.reset();
+    run.context.get<vl::VLNotification>().notify("kVLCommitDataToDisk");
+    EXPECT_FALSE(store.hasFailedSaves());
+    PersistenceRun later(dir);
+    EXPECT_EQ(tableStore(later, false).read("VLCreditsFile.json"), json({{"coins", 2}}));
+}
+
+// Tables saved together after a crash that left their journal: the next
+// start writes them all before anything reads them.
+TEST(VLTableToDisk, AJournalLeftByACrashIsWrittenOutBeforeTheFirstRead) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        auto& store = tableStore(first, false);
+        ASSERT_TRUE(store.writeTogether({{"a.json", {{"v", 1}}}, {"b.json", {{"v", 1}}}}));
+        EXPECT_FALSE(first.files.exists(vl::VLTableToDisk::kJournalFile)) << "removed once all are written";
+        // What a kill after the journal and the first table leaves behind.
+        ASSERT_TRUE(first.files.write(vl::VLTableToDisk::kJournalFile,
+                                      R"({"tables": {"a.json": {"v": 2}, "b.json": {"v": 2}}})"));
+        ASSERT_TRUE(store.write({{"v", 2}}, "a.json"));
+    }
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    EXPECT_EQ(store.read("b.json"), json({{"v", 2}}));
+    EXPECT_EQ(store.read("a.json"), json({{"v", 2}}));
+    EXPECT_FALSE(run.files.exists(vl::VLTableToDisk::kJournalFile));
+    EXPECT_TRUE(run.errors.empty());
 }

@@ -1,6 +1,6 @@
 // Tests of the high scores: latest and best lists sorted and cut, kept over a
 // restart, categories met for the first time, and a score stored before it
-// is posted to the leaderboard.
+// is posted to the leaderboard (a post that throws is reported, not passed on).
 #include <gtest/gtest.h>
 
 #include "vlplinthlibrary/core/VLError.h"
@@ -81,7 +81,13 @@ TEST_F(VLHighScoresManager, AScoreIsStoredBeforeAFailingPostAndRecordBoardsPostT
                          {"filename", "scores.json"}};
     const auto byPoints = [](const json& a, const json& b) { return a["points"] > b["points"]; };
     Manager manager(context(), config, {{"records", byPoints}});
-    EXPECT_THROW(manager.addScoreToCategory("broken", 42), vl::Error);
+    // A post that throws (an unknown board) is reported, never passed on: the
+    // end of a run that stores its score must go on.
+    auto unhandled = listen("unhandledError");
+    EXPECT_NO_THROW(manager.addScoreToCategory("broken", 42));
+    ASSERT_EQ(unhandled->size(), 1u);
+    const std::string message = (*unhandled)[0].value("errorMessage", "");
+    EXPECT_NE(message.find("No leaderboard was found with boardID noSuchBoard"), std::string::npos) << message;
     EXPECT_EQ(manager.getScoresForCategory("broken"), (json{42}));  // not lost
 
     manager.addScoreToCategory("records", {{"points", 10}, {"name", "a"}});

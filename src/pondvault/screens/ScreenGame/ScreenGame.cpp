@@ -11,6 +11,7 @@
 #include "platform/display/Group.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/GameConfiguration.h"
+#include "pondvault/run/RunSounds.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
 #include "pondvault/screens/ScreenModules.h"
@@ -23,6 +24,7 @@
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/presentation/VLAudio.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
 namespace pv {
@@ -53,6 +55,9 @@ void ScreenGame::create(const platform::SceneEvent&) {
     auto* settings = context_.find<vl::VLSettingsFile>();
     playCount_ = (settings ? settings->readNumber("playCount", 0) : 0) + 1;
     if (settings) settings->write("playCount", playCount_);
+    if (auto* audio = context_.find<vl::VLAudio>()) {
+        if (auto group = audio->group(kGameSoundGroup)) audio->loadSoundGroup(group);
+    }
     const RunConfiguration configuration = GameConfiguration::create(context_);
     game_ = Game::create(context_, configuration);
     view()->insert(game_->group());
@@ -96,6 +101,8 @@ void ScreenGame::exitRun() {
     hideBanner();
     hud_->removeEventListeners();
     game_->teardown();
+    // A run left by Restart was paused with its sounds: nothing of it may sound on later.
+    RunSounds::stopGroup(context_, kGameSoundGroup);
     game_->removeEventListeners();
     payMissionRewards();
 }
@@ -234,13 +241,24 @@ void ScreenGame::payMissionRewards() {
         const nlohmann::json& id = (*mission)["id"];
         if (std::find(paid.begin(), paid.end(), id) != paid.end()) continue;
         const nlohmann::json reward = mission->value("info", nlohmann::json::object()).value("reward", nlohmann::json());
+        // Saved below with the ids paid: a crash shows the reward wholly or not at all.
         if (reward.is_object() && reward.value("credit", "") != "") {
-            context_.get<vl::VLCredits>().addCredits(reward.value("credit", ""), reward.value("quantity", 0.0));
+            context_.get<vl::VLCredits>().addCredits(reward.value("credit", ""), reward.value("quantity", 0.0),
+                                                     /*notSave=*/settings != nullptr);
         }
         paid.push_back(id);
         changed = true;
     }
-    if (changed && settings) settings->write(kPaidMissionsKey, paid);
+    if (!changed || settings == nullptr) return;
+    settings->write(kPaidMissionsKey, paid, /*dontSave=*/true);
+    auto& credits = context_.get<vl::VLCredits>();
+    if (credits.staged().keepsFileIntact) {
+        // The ledger refuses to save over its unreadable file: settings alone.
+        settings->save();
+        credits.saveCredits();
+        return;
+    }
+    settings->saveWith({{vl::VLCredits::kFileName, credits.ledger()}});
 }
 
 void registerGameScenes(vl::Context& context, platform::SceneManager& scenes) {
