@@ -298,7 +298,7 @@ int runGame(const Options& options) {
     // The library's start-up seeds the run's generator; the option's seed wins.
     context.set(std::make_shared<vl::VLRandomSeed>(vl::VLRandomSeed{options.seed, std::nullopt}));
     startGame(context, start);
-    if (!replay.touches.empty() && false) loadSoundsOfTheSkippedHome(context);
+    if (!replay.touches.empty()) loadSoundsOfTheSkippedHome(context);
     logRandomSeed(context);
     context.get<RunSummaries>().print = options.headless;
     window->setRawEventListener([&](const SDL_Event& event) {

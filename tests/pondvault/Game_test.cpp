@@ -3,6 +3,7 @@
 // the sounds a replay finds loaded.
 #include "pondvault/Game.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,6 +89,7 @@ TEST(Game, AReplayThatPausesTheRunPlaysOnlyLoadedSounds) {
     // The library's warnings go to the console (standard output).
     testing::internal::CaptureStdout();
     EXPECT_EQ(pv::runGame(options), 0);
+    std::fflush(stdout);
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(console.find("was not loaded"), std::string::npos) << console;
 }

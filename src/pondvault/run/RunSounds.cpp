@@ -33,6 +33,26 @@ void stop(vl::Context& context, std::string_view descriptor) {
     if (auto sounds = player(context)) sounds->stopSound(descriptor);
 }
 
+void playThen(vl::Context& context, std::string_view descriptor, double volume, std::function<void()> onEnded) {
+    if (auto sounds = player(context)) sounds->playSoundThen(descriptor, volume, std::move(onEnded));
+}
+
+void fadeOut(vl::Context& context, std::string_view descriptor, double timeMs) {
+    if (auto sounds = player(context)) sounds->stopSoundWithFadeOut(descriptor, timeMs);
+}
+
+void pauseGroup(vl::Context& context, std::string_view group) {
+    if (auto sounds = player(context)) sounds->pauseGroupNamed(group);
+}
+
+void resumeGroup(vl::Context& context, std::string_view group) {
+    if (auto sounds = player(context)) sounds->resumeGroupNamed(group);
+}
+
+void stopGroup(vl::Context& context, std::string_view group) {
+    if (auto sounds = player(context)) sounds->stopGroupNamed(group);
+}
+
 void playOneOf(vl::Context& context, std::initializer_list<std::string_view> descriptors) {
     if (descriptors.size() == 0) return;
     const auto count = static_cast<double>(descriptors.size());

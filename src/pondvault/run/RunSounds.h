@@ -5,6 +5,7 @@
 // is a reported missing module that plays nothing.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -47,10 +48,22 @@ inline constexpr std::string_view kSFXMagnetLoop = "kSFXMagnetLoop";
 inline constexpr std::string_view kSFXPiranhaBite = "kSFXPiranhaBite";
 inline constexpr std::string_view kSFXWaterSplash = "kSFXWaterSplash";
 
+// The run's music, the revive sound and the group that holds every sound of the run.
+inline constexpr std::string_view kBGMGame = "kBGMGame";
+inline constexpr std::string_view kBGMMenu = "kBGMMenu";
+inline constexpr std::string_view kSFXRevive = "kSFXRevive";
+inline constexpr std::string_view kGameSoundGroup = "kGameSoundGroup";
+
 namespace RunSounds {
 void play(vl::Context& context, std::string_view descriptor);
 void stop(vl::Context& context, std::string_view descriptor);
 void playWith(vl::Context& context, std::string_view descriptor, double volume, double pitch);
+// `onEnded` runs when the sound has played to its end by itself.
+void playThen(vl::Context& context, std::string_view descriptor, double volume, std::function<void()> onEnded);
+void fadeOut(vl::Context& context, std::string_view descriptor, double timeMs);
+void pauseGroup(vl::Context& context, std::string_view group);
+void resumeGroup(vl::Context& context, std::string_view group);
+void stopGroup(vl::Context& context, std::string_view group);
 // One of `descriptors`, each as likely, drawn from the run's random generator.
 void playOneOf(vl::Context& context, std::initializer_list<std::string_view> descriptors);
 }  // namespace RunSounds

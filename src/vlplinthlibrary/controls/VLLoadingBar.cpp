@@ -138,8 +138,9 @@ void VLLoadingBar::setValue(double value, bool animated, std::function<void()> o
         return;
     }
     value_ = value;
-    // Signed, so a value past either end shows that end and never its mirror.
-    const double fraction = std::clamp((value - p_.minValue) / (p_.maxValue - p_.minValue), 0.0, 1.0);
+    // The distance from the minimum over the range, unclamped: a value past the
+    // maximum overfills, and one below the minimum shows its mirrored distance.
+    const double fraction = std::abs(value - p_.minValue) / std::abs(p_.maxValue - p_.minValue);
     setPercent(fraction, animated, std::move(onComplete));
 }
 

@@ -2,8 +2,10 @@
 // bar (module "VLLoadingBar"): fill images stacked in a fill group (clipped
 // by a mask when given) between a background and a foreground, each showing
 // the same fraction by moving into place ("move") or growing in scale
-// ("scale"), at its own speed. The fraction is signed and clamped to 0..1, so
-// a value below the minimum shows empty and one above the maximum full.
+// ("scale"), at its own speed. The fraction is the value's distance from the
+// minimum over the range, never clamped: a value above the maximum overfills
+// (the fills travel past their full position) and one below the minimum shows
+// its mirrored distance.
 // Speeds are content units per millisecond; a missing or zero speed makes a
 // 200 ms tween. Images are made by VLStyle's `newImage` through the loader.
 #pragma once

@@ -110,7 +110,8 @@ struct Constructor {
     virtual Module create(const nlohmann::json& params) = 0;
 };
 
-// VLAudio: playing and stopping a sound descriptor by its name (the game's run).
+// VLAudio: playing and stopping a sound descriptor, and its sound groups, by
+// name (the game's run).
 struct SoundPlayer {
     virtual ~SoundPlayer() = default;
     virtual void playSound(std::string_view descriptor) = 0;
@@ -120,6 +121,21 @@ struct SoundPlayer {
         (void)volume, (void)pitch;
         playSound(descriptor);
     }
+    // At a volume; `onEnded` runs once the sound has played to its end by
+    // itself (never when it is stopped, nor when it did not start).
+    virtual void playSoundThen(std::string_view descriptor, double volume, std::function<void()> onEnded) {
+        (void)onEnded;
+        playSoundWith(descriptor, volume, 1);
+    }
+    // Fades the descriptor's channels to silence over `timeMs`, then stops them.
+    virtual void stopSoundWithFadeOut(std::string_view descriptor, double timeMs) {
+        (void)timeMs;
+        stopSound(descriptor);
+    }
+    // A sound group declared by name, paused, resumed or stopped as one.
+    virtual void pauseGroupNamed(std::string_view group) { (void)group; }
+    virtual void resumeGroupNamed(std::string_view group) { (void)group; }
+    virtual void stopGroupNamed(std::string_view group) { (void)group; }
 };
 // VLUpgradableItems: `getItem(item).currentLevel` (the game's run configuration).
 struct UpgradeLevels {

@@ -207,16 +207,53 @@ SoundGroupRef VLAudio::group(std::string_view name) const {
     return found == groups_.end() ? nullptr : found->second;
 }
 
+SoundRef VLAudio::namedSound(std::string_view name) const {
+    SoundRef found = sound(name);
+    if (!found) warn("VLAudio : WARNING : no sound named '" + std::string(name) + "'");
+    return found;
+}
+
+SoundGroupRef VLAudio::namedGroup(std::string_view name) const {
+    SoundGroupRef found = group(name);
+    if (!found) warn("VLAudio : WARNING : no sound group named '" + std::string(name) + "'");
+    return found;
+}
+
 void VLAudio::playSound(std::string_view descriptor) {
-    if (auto found = sound(descriptor)) {
-        playSound(found);
-    } else {
-        warn("VLAudio : WARNING : no sound named '" + std::string(descriptor) + "'");
-    }
+    if (auto found = namedSound(descriptor)) playSound(found);
 }
 
 void VLAudio::stopSound(std::string_view descriptor) {
     if (auto found = sound(descriptor)) stopSound(found);
+}
+
+
+void VLAudio::playSoundWith(std::string_view descriptor, double volume, double pitch) {
+    if (auto found = namedSound(descriptor)) playSound(found, volume, pitch);
+}
+
+void VLAudio::playSoundThen(std::string_view descriptor, double volume, std::function<void()> onEnded) {
+    auto found = namedSound(descriptor);
+    if (!found) return;
+    playSound(found, volume, 1, [onEnded = std::move(onEnded)](const platform::AudioCompletion& completion) {
+        if (completion.completed && onEnded) onEnded();
+    });
+}
+
+void VLAudio::stopSoundWithFadeOut(std::string_view descriptor, double timeMs) {
+    if (auto found = sound(descriptor)) stopWithFadeOut(found, timeMs);
+}
+
+void VLAudio::pauseGroupNamed(std::string_view name) {
+    if (auto found = namedGroup(name)) pauseGroup(found);
+}
+
+void VLAudio::resumeGroupNamed(std::string_view name) {
+    if (auto found = namedGroup(name)) resumeGroup(found);
+}
+
+void VLAudio::stopGroupNamed(std::string_view name) {
+    if (auto found = namedGroup(name)) stopGroup(found);
 }
 
 // --- loading -----------------------------------------------------------------

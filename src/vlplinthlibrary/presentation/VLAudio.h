@@ -128,9 +128,16 @@ public:
     // The descriptor last started on `channel`, if the player still owns it.
     SoundRef channelOwner(int channel) const;
 
-    // contract::SoundPlayer: the descriptors declared by name.
+    // contract::SoundPlayer: the descriptors and groups declared by name; an
+    // unknown name prints a warning and does nothing.
     void playSound(std::string_view descriptor) override;
     void stopSound(std::string_view descriptor) override;
+    void playSoundWith(std::string_view descriptor, double volume, double pitch) override;
+    void playSoundThen(std::string_view descriptor, double volume, std::function<void()> onEnded) override;
+    void stopSoundWithFadeOut(std::string_view descriptor, double timeMs) override;
+    void pauseGroupNamed(std::string_view name) override;
+    void resumeGroupNamed(std::string_view name) override;
+    void stopGroupNamed(std::string_view name) override;
 
     bool isBgmEnabled = true;
     bool isSfxEnabled = true;
@@ -139,6 +146,8 @@ public:
 private:
     platform::Audio* audio() const;
     void warn(const std::string& text) const;
+    SoundRef namedSound(std::string_view name) const;
+    SoundGroupRef namedGroup(std::string_view name) const;
     void sendHit(const std::string& action, bool enabled) const;
     bool readSwitch(const char* key) const;
     bool acceptsByInterval(const SoundInfo& sound);

@@ -22,12 +22,13 @@ struct VLLoadingBar : ::testing::Test {
     }
 };
 
-TEST_F(VLLoadingBar, TheFractionIsSignedAndClampedAtBothEnds) {
+TEST_F(VLLoadingBar, TheFractionIsTheDistanceFromTheMinimumAndOverfillsPastTheMaximum) {
     // Moving fill 100 wide: 0 % at x -100, 100 % at x 0.
     struct Case {
         double min, max, value, percent;
     };
-    for (const Case& c : {Case{0, 100, 50, 0.5}, Case{100, 0, 25, 0.75}, Case{0, 100, -50, 0}, Case{0, 100, 150, 1}}) {
+    for (const Case& c : {Case{0, 100, 50, 0.5}, Case{100, 0, 25, 0.75}, Case{0, 100, -50, 0.5},
+                          Case{0, 100, 150, 1.5}, Case{100, 0, -20, 1.2}}) {
         auto ranged = make([&](vl::VLLoadingBarParams& p) { p.minValue = c.min, p.maxValue = c.max; });
         ranged->setValue(c.value);
         EXPECT_DOUBLE_EQ(ranged->percent(), c.percent) << c.value;
@@ -51,6 +52,10 @@ TEST_F(VLLoadingBar, ScaleFillsRunBetweenTheirScalesByOrientation) {
         bar->setValue(100);
         EXPECT_DOUBLE_EQ(bar->fills()[0].image->xScale(), atFull) << orientation;
     }
+    // Past the maximum a growing fill grows beyond its full scale.
+    auto over = make([](vl::VLLoadingBarParams& p) { p.animation = vl::kLoadingBarAnimationScale; });
+    over->setValue(150);
+    EXPECT_DOUBLE_EQ(over->fills()[0].image->xScale(), 0.001 + 1.5 * (1 - 0.001));
 }
 
 TEST_F(VLLoadingBar, AnimatedFillsReportOnceAfterTheSlowest) {

@@ -46,6 +46,14 @@ protected:
     }
     static vl::SoundRef music() { return effect("bgm_menu.ogg", {{"isBackground", true}, {"loops", -1}}); }
     static int channelOf(const std::optional<vl::PlayResult>& played) { return played ? played->channel : -1; }
+    // The channels the player last started `sound` on.
+    static std::vector<int> ownedBy(const vl::VLAudio& sounds, const vl::SoundRef& sound) {
+        std::vector<int> channels;
+        for (int channel = 1; channel <= platform::Audio::kChannelCount; ++channel) {
+            if (sounds.channelOwner(channel) == sound) channels.push_back(channel);
+        }
+        return channels;
+    }
 
     platform::Audio* audio = nullptr;
 };
@@ -127,6 +135,53 @@ TEST_F(VLAudioPlayer, PitchAndVolumeReachTheChannel) {
     EXPECT_DOUBLE_EQ(audio->volume(channel), 0.4);
     EXPECT_DOUBLE_EQ(audio->maxVolume(channel), 0.4);
     EXPECT_EQ(sounds.channelOwner(channel), coin);
+}
+
+// What the run asks by name: a pitch and a volume, a follow-up once a sound
+// has played out (never after a stop), a fade, and groups paused as one.
+TEST_F(VLAudioPlayer, NamedPlaysKeepTheirPitchFollowUpsAndGroups) {
+    auto& sounds = player();
+    auto coin = effect();
+    auto loop = effect("sfx_bubble_loop.ogg", {{"loops", -1}});
+    sounds.declare("coin", coin);
+    sounds.declare("loop", loop);
+    sounds.declareGroup("run", std::make_shared<vl::SoundGroup>(vl::SoundGroup{coin, loop}));
+    sounds.loadSoundGroup(sounds.group("run"));
+    vl::contract::SoundPlayer& byName = sounds;
+
+    byName.playSoundWith("coin", 0.5, 1.3);
+    const int pitched = ownedBy(sounds, coin).at(0);
+    EXPECT_DOUBLE_EQ(audio->pitch(pitched), 1.3);
+    EXPECT_DOUBLE_EQ(audio->volume(pitched), 0.5);
+    sounds.stopSound(coin);
+
+    int ended = 0;
+    byName.playSoundThen("coin", 1, [&] { ++ended; });
+    runtime.advance(audio->lengthMs(audio->channelSound(ownedBy(sounds, coin).at(0))) + 50);
+    EXPECT_EQ(ended, 1);
+    byName.playSoundThen("coin", 1, [&] { ++ended; });
+    sounds.stopSound(coin);
+    runtime.advance(2000);
+    EXPECT_EQ(ended, 1) << "a stopped sound has no follow-up";
+
+    byName.playSound("loop");
+    const int looping = ownedBy(sounds, loop).at(0);
+    byName.pauseGroupNamed("run");
+    EXPECT_TRUE(audio->isChannelPaused(looping));
+    byName.resumeGroupNamed("run");
+    EXPECT_TRUE(audio->isChannelPlaying(looping));
+    byName.stopSoundWithFadeOut("loop", 500);
+    runtime.advance(250);
+    EXPECT_TRUE(audio->isChannelPlaying(looping));
+    EXPECT_LT(audio->volume(looping), 1.0);
+    runtime.advance(300);
+    EXPECT_FALSE(audio->isChannelActive(looping));
+    byName.playSound("loop");
+    byName.stopGroupNamed("run");
+    EXPECT_TRUE(ownedBy(sounds, loop).empty());
+
+    byName.pauseGroupNamed("nothing");
+    EXPECT_TRUE(consoleHas("no sound group named 'nothing'"));
 }
 
 TEST_F(VLAudioPlayer, MinimumIntervalCountsFromTheLastAcceptedPlay) {

@@ -52,7 +52,9 @@ constexpr const char* kBubbleTimer = "bubbleSpecialTimer";
 constexpr const char* kTurboTimer = "turboSpecialTimer";
 constexpr const char* kMagnetTimer = "magneticSpecialTimer";
 constexpr const char* kGameOverTimer = "dispatchGameOverTimer";
-constexpr std::string_view kSFXRevive = "kSFXRevive";
+// The run's music plays softly while the run goes and at full volume after a revive.
+constexpr double kRunMusicVolume = 0.4;
+constexpr double kMusicFadeMs = 500;
 
 // A detector of density 0 would have no mass: a tiny one keeps it a real dynamic body.
 constexpr double kSensorDensity = 0.001;
@@ -287,6 +289,9 @@ void Game::init() {
     addGameEventListeners();
     loadWave(wavesManager_.currentWave());
     runParticles(context_).WakeUp();
+    RunSounds::fadeOut(context_, kBGMMenu, kMusicFadeMs);
+    RunSounds::resumeGroup(context_, kGameSoundGroup);
+    RunSounds::playWith(context_, kBGMGame, kRunMusicVolume, 1);
 }
 
 void Game::restart() {
@@ -784,6 +789,7 @@ void Game::stopMagnet() {
 void Game::pause() {
     if (paused_) return;
     paused_ = true;
+    RunSounds::pauseGroup(context_, kGameSoundGroup);
     timers_.pauseAllTimers();
     chronometer_->pause();
     world_.pause();
@@ -799,6 +805,7 @@ void Game::pause() {
 void Game::resume() {
     if (!paused_) return;
     paused_ = false;
+    RunSounds::resumeGroup(context_, kGameSoundGroup);
     timers_.resumeAllTimers();
     chronometer_->resume();
     world_.start();
@@ -827,6 +834,7 @@ void Game::killCharacter() {
     timers_.startTimer(kDeathDelay, [this](const vl::TimerFiring&) {
         post({{"phase", "characterDeath"}, {"ressurectCost", ressurectCost_}});
     });
+    RunSounds::fadeOut(context_, kBGMGame, kMusicFadeMs);
 }
 
 void Game::ressurectCharacter() {
@@ -842,7 +850,9 @@ void Game::ressurectCharacter() {
     world_.setLinearVelocity(character_->torso().body, GameConstants::kRessurectXSpeed, GameConstants::kRessurectYSpeed);
     ressurectCost_ *= 2;
     postMissionEvent(kReviveEvent, 1);
-    RunSounds::play(context_, kSFXRevive);
+    // The callback outlives nothing it needs: the music is played by name through the context.
+    vl::Context& context = context_;
+    RunSounds::playThen(context_, kSFXRevive, 1, [&context] { RunSounds::play(context, kBGMGame); });
 }
 
 void Game::finish() {
@@ -861,6 +871,7 @@ void Game::finish() {
     const nlohmann::json info{{"phase", "gameOver"}, {"score", score}, {"highScore", best},
                               {"coins", rewardCurrent_}, {"tokens", tokensCurrent_}};
     timers_.startTimer(kGameOverTimer, kGameOverDelay, [this, info](const vl::TimerFiring&) { post(info); });
+    RunSounds::stop(context_, kBGMGame);
 }
 
 void Game::teardown() {
