@@ -5,7 +5,9 @@
 // scale and turn. No renderer is attached: this is the engine's own work.
 // Side by side: 10,000 particles beside a plain structure-of-arrays loop
 // written here doing the same births, motion and image writes (goal: at most
-// 1.5x), and 100,000 beside 10,000 (goal: at most 11x).
+// 1.5x), and 100,000 beside 10,000 (goal: at most 11x); the same for the
+// game's own particle types (the turbo puff and the collect spark are the
+// headline; goals as above).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -18,6 +20,12 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "platform/display/Display.h"
+#include "pondvault/config/Constants.h"
+#include "pondvault/run/ParticleCollect.h"
+#include "pondvault/run/ParticleHighScore.h"
+#include "pondvault/run/ParticleTurbo.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "PvBuildPaths.h"
 
 namespace {
@@ -141,8 +149,169 @@ void Particles100kBeside10k(benchmark::State& state) {
     bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); });
 }
 
+// The game's own particle types, made by the game's presets and thrown out
+// of one emitter at a rate that keeps `count` alive: the turbo puff (a
+// second of life, growing, fading after 200 ms), a collect spark (400 ms,
+// shrinking, tinted at birth) and the best-distance dot (1.5 s, fading in
+// and out). None of them is killed at the screen's edges.
+struct GameTypeScene {
+    platform::Runtime runtime;
+    platform::Random random{1};
+    vl::Context context{vl::ContextPlatform{&runtime, nullptr, nullptr, &random}};
+    vl::VLParticles* engine = nullptr;
+
+    GameTypeScene(int count, const std::string& typeName) {
+        runtime.virtualClock()->setMs(1000);
+        context.set(std::make_shared<vl::VLConfigRoot>());
+        context.set(std::make_shared<platform::Display>(runtime, PV_GENERATED_ASSETS_DIR));
+        context.get<pv::ParticleTurbo>();
+        context.get<pv::ParticleCollect>();
+        context.get<pv::ParticleHighScore>();
+        engine = &context.get<vl::VLParticles>();
+        const double lifeTime = engine->GetParticleType(typeName)->lifeTime;
+        engine->CreateEmitter("bench", 240, 160);
+        engine->AttachParticleType("bench", typeName, count * 1000.0 / lifeTime, 1e12, 0);
+        engine->Update();
+        engine->StartEmitter("bench");
+        for (int i = 0; i < 120; ++i) frame();  // births and deaths in balance
+    }
+    void frame() {
+        runtime.virtualClock()->setMs(runtime.nowMs() + platform::Runtime::kFrameMs);
+        engine->Update();
+    }
+};
+
+// The same births and steps as plain arrays, from the numbers of the type
+// as the engine holds them (its per-ms rates): a point or line emitter, speed,
+// direction and scale drawn at birth with the tint, motion with weight,
+// growth and fading in then out after their delays (dying under 0.01),
+// within the scale's maximum and the alpha bounds, turning, death at the
+// end of life, and each frame's values written to the particle's image.
+struct PlainTypeParticles {
+    struct Image {
+        double x, y, rotation, xScale, yScale, alpha;
+        float red, green, blue;
+    };
+    static constexpr double kStep = platform::Runtime::kFrameMs;
+    static constexpr double kRadians = 3.14159265358979323846 / 180;
+    const vl::ParticleType& type;
+    platform::Random random{1};
+    std::vector<double> x, y, vx, vy, weight, alpha, scale, rotation, killTime, fadeTime, scaleTime;
+    std::vector<Image> images;
+    std::vector<int> freeSlots;
+    double owed = 0, now = 1000, perMs;
+
+    PlainTypeParticles(const vl::ParticleType& of, int count) : type(of), perMs(count / of.lifeTime) {
+        const size_t slots = static_cast<size_t>(count) * 11 / 10 + 16;  // births come in whole frames
+        for (auto* column : {&x, &y, &vx, &vy, &weight, &alpha, &scale, &rotation, &killTime, &fadeTime, &scaleTime}) {
+            column->assign(slots, 0);
+        }
+        images.assign(slots, Image{});
+        for (size_t slot = slots; slot-- > 0;) freeSlots.push_back(static_cast<int>(slot));
+        for (size_t i = 0; i < slots; ++i) killTime[i] = -1;  // free
+        for (int i = 0; i < 120; ++i) frame();
+    }
+    void spawn(size_t i) {
+        const double across = random.next() * 2 * type.emissionRadius;
+        x[i] = 240 + (type.emissionRadius - across) * std::sin(-90 * kRadians);
+        y[i] = 160 + (type.emissionRadius - across) * -std::cos(-90 * kRadians);
+        const double direction =
+            (type.directionStart - type.directionVariation * 0.5 + random.next() * type.directionVariation) * kRadians;
+        vx[i] = std::sin(direction) * (type.vs + random.next() * type.vv);
+        vy[i] = -std::cos(direction) * (type.vs + random.next() * type.vv);
+        weight[i] = type.we * 0.98;
+        alpha[i] = type.alphaStart;
+        scale[i] = type.scaleStart + random.next() * type.scaleVariation;
+        rotation[i] = 0;
+        killTime[i] = now + type.lifeTime;
+        fadeTime[i] = now + type.fadeOutDelay;
+        scaleTime[i] = now + type.scaleOutDelay;
+        Image& image = images[i];
+        image.red = static_cast<float>(type.colorStart[0] / 255);
+        image.green = static_cast<float>(type.colorStart[1] / 255);
+        image.blue = static_cast<float>(type.colorStart[2] / 255);
+    }
+    // In, then out from its time on; answers whether it died out.
+    static bool ramp(double& value, double outTime, double in, double out, double now) {
+        if (out == 0) {
+            value += kStep * in;
+            return false;
+        }
+        const bool late = now >= outTime;
+        value += kStep * (late ? out : in);
+        return late && value < 0.01;
+    }
+    void frame() {
+        now += kStep;
+        for (owed += kStep * perMs; owed >= 1 && !freeSlots.empty(); owed -= 1) {
+            spawn(static_cast<size_t>(freeSlots.back()));
+            freeSlots.pop_back();
+        }
+        const size_t count = x.size();
+        const double scaleMax = type.scaleMax, turn = type.rc, alphaMin = type.alphaMin, alphaMax = type.alphaMax;
+        for (size_t i = 0; i < count; ++i) {
+            if (killTime[i] < 0) continue;
+            x[i] += kStep * vx[i];
+            y[i] += kStep * vy[i];
+            vy[i] += kStep * weight[i];
+            if (ramp(scale[i], scaleTime[i], type.si, type.so, now)) killTime[i] = now;
+            if (scaleMax > 0 && scale[i] > scaleMax) scale[i] = scaleMax;
+            rotation[i] += kStep * turn;
+            if (ramp(alpha[i], fadeTime[i], type.fi, type.fo, now)) killTime[i] = now;
+            alpha[i] = std::max(std::min(alpha[i], alphaMax), alphaMin);
+            Image& image = images[i];
+            image.x = x[i], image.y = y[i], image.rotation = rotation[i];
+            image.xScale = image.yScale = scale[i];
+            image.alpha = alpha[i] > 0.01 ? alpha[i] : 0;
+            if (killTime[i] <= now) {
+                killTime[i] = -1;
+                freeSlots.push_back(static_cast<int>(i));
+            }
+        }
+        benchmark::DoNotOptimize(images.data());
+    }
+};
+
+void gameTypeBesidePlain(benchmark::State& state, const std::string& typeName) {
+    const int count = static_cast<int>(state.range(0));
+    GameTypeScene ours(count, typeName);
+    PlainTypeParticles plain(*ours.engine->GetParticleType(typeName), count);
+    bench::sideBySide(state, [&] { ours.frame(); }, [&] { plain.frame(); });
+    state.counters["live"] = ours.engine->CountParticles();
+}
+
+// The game's cases (goal for each: at most 1.5x).
+void TurboPuffsBesidePlainArrays(benchmark::State& state) {
+    gameTypeBesidePlain(state, pv::ParticleTurbo::kTurboParticleId);
+}
+void CollectSparksBesidePlainArrays(benchmark::State& state) {
+    gameTypeBesidePlain(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));
+}
+void HighScoreDotsBesidePlainArrays(benchmark::State& state) {
+    gameTypeBesidePlain(state, pv::ParticleHighScore::kHighScoreParticleId);
+}
+
+// "ratio" is the cost of an update of 100,000 particles of a game type over
+// one of 10,000 (goal: at most 11x).
+void gameType100kBeside10k(benchmark::State& state, const std::string& typeName) {
+    GameTypeScene large(100000, typeName);
+    GameTypeScene small(10000, typeName);
+    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); });
+}
+void TurboPuffs100kBeside10k(benchmark::State& state) {
+    gameType100kBeside10k(state, pv::ParticleTurbo::kTurboParticleId);
+}
+void CollectSparks100kBeside10k(benchmark::State& state) {
+    gameType100kBeside10k(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));
+}
+
 }  // namespace
 
+BENCHMARK(TurboPuffsBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollectSparksBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HighScoreDotsBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TurboPuffs100kBeside10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollectSparks100kBeside10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParticlesBesidePlainArrays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Particles100kBeside10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,15 @@
 // tweens of records; 10,000 tweens of display objects side by side with a
 // minimal loop of 10,000 float tweens written here (goal: at most 2x the
 // loop); and 100,000 display tweens side by side with 10,000 (goal: at
-// most 11x). Every tween runs inOutQuad on x for longer than the benchmark.
+// most 11x). Every tween there runs inOutQuad on x for longer than the
+// benchmark. Then tweens as the game mixes them (own durations and delays,
+// six curves, x with alpha, a new tween at each end) beside a plain loop of
+// the same tweens (goal: at most 1.5x), and 100,000 of the game's mix beside
+// 10,000 (goal: at most 11x).
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -139,6 +145,202 @@ void DisplayTweensPausedOneAFrameBesideFloatLoop(benchmark::State& state) {
     state.counters["tweens"] = count;
 }
 BENCHMARK(DisplayTweensPausedOneAFrameBesideFloatLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Tweens as the game mixes them. `Mix` says how each of `count` rectangles
+// is tweened; both sides below follow it alike.
+struct Mix {
+    bool ownDurations = false;  // a duration of its own per tween (else one for all)
+    bool sixCurves = false;     // the curve by the tween's index among six (else inOutQuad)
+    bool alpha = false;         // alpha tweened with x
+    bool restarts = false;      // short passes, each followed by a new tween back
+};
+
+constexpr std::array<const char*, 6> kSixCurves{"linear", "inQuad", "outQuad", "inOutQuad", "inCubic", "outCubic"};
+
+const char* curveOf(const Mix& mix, int i) { return mix.sixCurves ? kSixCurves[static_cast<size_t>(i) % 6] : "inOutQuad"; }
+
+double durationOf(const Mix& mix, int i) {
+    if (mix.restarts) return 200 + (i * 37) % 600;  // an effect's pass: 200 to 800 ms
+    return mix.ownDurations ? kLongMs + i : kLongMs;
+}
+
+double delayOf(const Mix& mix, int i) { return mix.restarts ? (i % 8) * 25 : 0; }
+
+double xStartOf(int i) { return i % 480; }
+double xEndOf(int i) { return 480 - i % 480; }
+constexpr double kAlphaLow = 0.2;
+
+// The engine's side: each rectangle's tween; with restarts its onComplete
+// starts the next pass back, the way the run's effects chain theirs.
+struct MixedTweens {
+    platform::Runtime runtime;
+    vl::VLTransitionImproved engine{runtime};
+    std::shared_ptr<platform::Group> group = platform::Group::create();
+    Mix mix;
+    std::vector<std::shared_ptr<vl::VLDisplayTweenTarget>> targets;
+    std::vector<vl::VLTweenHandle> handles;
+    std::vector<char> outward;  // the pass under way goes from the start to the end
+    long restarts = 0, frames = 0;
+
+    MixedTweens(int count, Mix how) : mix(how), outward(static_cast<size_t>(count), 1) {
+        for (int i = 0; i < count; ++i) {
+            auto rect = platform::Rect::create(4, 4);
+            rect->setPosition(xStartOf(i), i % 320);
+            group->insert(rect);
+            targets.push_back(vl::VLDisplayTweenTarget::of(rect));
+            handles.push_back(start(i, delayOf(mix, i)));
+        }
+        runtime.advanceFrames(2);
+    }
+    vl::VLTweenHandle start(int i, double delay) {
+        const bool out = outward[static_cast<size_t>(i)] != 0;
+        vl::VLTweenParams params;
+        params.x = out ? xEndOf(i) : xStartOf(i);
+        if (mix.alpha) params.alpha = out ? kAlphaLow : 1.0;
+        params.time = durationOf(mix, i);
+        params.delay = delay;
+        params.transition = curveOf(mix, i);
+        if (mix.restarts) params.onComplete = [this, i](vl::VLTweenTarget&) { restart(i); };
+        return engine.to(targets[static_cast<size_t>(i)], params);
+    }
+    void restart(int i) {
+        outward[static_cast<size_t>(i)] ^= 1;
+        handles[static_cast<size_t>(i)] = start(i, 0);
+        ++restarts;
+    }
+    void frame() {
+        runtime.advanceFrames(1);
+        ++frames;
+    }
+};
+
+// The least an engine does for the same tweens: per tween its elapsed time
+// in double precision, its own delay, duration and curve, its values, and a
+// new tween in its place when it completes (counting from the next frame).
+struct PlainTweens {
+    struct Values {
+        double x, alpha;
+    };
+    struct Lane {
+        double* value;
+        double start, change;
+    };
+    struct Tween {
+        double elapsed, delay, duration;
+        std::uint8_t curve;
+        bool paused, done;
+        Lane lanes[2];
+        std::uint8_t laneCount;
+    };
+    Mix mix;
+    std::vector<Values> values;
+    std::vector<Tween> tweens;
+
+    PlainTweens(int count, Mix how) : mix(how), values(static_cast<size_t>(count)) {
+        for (int i = 0; i < count; ++i) {
+            Values& v = values[static_cast<size_t>(i)];
+            v = Values{xStartOf(i), 1.0};
+            Tween tween{0, delayOf(mix, i), durationOf(mix, i), vl::easing::numberOf(curveOf(mix, i)), false, false, {}, 0};
+            tween.lanes[tween.laneCount++] = Lane{&v.x, v.x, xEndOf(i) - v.x};
+            if (mix.alpha) tween.lanes[tween.laneCount++] = Lane{&v.alpha, 1.0, kAlphaLow - 1.0};
+            tweens.push_back(tween);
+        }
+        for (int i = 0; i < 2; ++i) frame();
+    }
+    void frame() {
+        for (Tween& tween : tweens) {
+            if (tween.paused || tween.done) continue;
+            tween.elapsed += platform::Runtime::kFrameMs;
+            const double running = tween.elapsed - tween.delay;
+            if (running <= 0) continue;
+            if (running < tween.duration) {
+                for (std::uint8_t n = 0; n < tween.laneCount; ++n) {
+                    Lane& lane = tween.lanes[n];
+                    *lane.value = vl::easing::ease(tween.curve, running, lane.start, lane.change, tween.duration);
+                }
+                continue;
+            }
+            for (std::uint8_t n = 0; n < tween.laneCount; ++n) {
+                Lane& lane = tween.lanes[n];
+                *lane.value = lane.start + lane.change;
+                if (mix.restarts) lane = Lane{lane.value, *lane.value, -lane.change};
+            }
+            if (mix.restarts) {
+                tween.elapsed = 0, tween.delay = 0;
+            } else {
+                tween.done = true;
+            }
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+};
+
+void mixedBesidePlain(benchmark::State& state, Mix mix, bool pauseOneAFrame = false) {
+    const int count = static_cast<int>(state.range(0));
+    MixedTweens ours(count, mix);
+    PlainTweens baseline(count, mix);
+    size_t next = 0;
+    const auto pauseNext = [&](auto pause, auto resume) {
+        const size_t paused = next;
+        next = (next + 7919) % static_cast<size_t>(count);  // spread over the whole list
+        resume(paused);
+        pause(next);
+    };
+    bench::sideBySide(
+        state,
+        [&] {
+            if (pauseOneAFrame) {
+                pauseNext([&](size_t i) { ours.engine.pause(ours.handles[i]); },
+                          [&](size_t i) { ours.engine.resume(ours.handles[i]); });
+            }
+            ours.frame();
+        },
+        [&] {
+            if (pauseOneAFrame) {
+                pauseNext([&](size_t i) { baseline.tweens[i].paused = true; },
+                          [&](size_t i) { baseline.tweens[i].paused = false; });
+            }
+            baseline.frame();
+        });
+    state.counters["tweens"] = count;
+    if (mix.restarts) state.counters["restartsPerFrame"] = static_cast<double>(ours.restarts) / static_cast<double>(ours.frames);
+}
+
+// The game's case (goal: at most 1.5x): x and alpha with six curves, each
+// tween its own duration and delay, and a new tween back at each end.
+void GameTweensBesidePlainLoop(benchmark::State& state) {
+    mixedBesidePlain(state, Mix{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true});
+}
+BENCHMARK(GameTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Each a part of the game's mix alone (goal for each: at most 1.5x).
+void OwnDurationTweensBesidePlainLoop(benchmark::State& state) {
+    mixedBesidePlain(state, Mix{.ownDurations = true});
+}
+BENCHMARK(OwnDurationTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void PausedOneAFrameTweensBesidePlainLoop(benchmark::State& state) { mixedBesidePlain(state, Mix{}, true); }
+BENCHMARK(PausedOneAFrameTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void SixCurveXAlphaTweensBesidePlainLoop(benchmark::State& state) {
+    mixedBesidePlain(state, Mix{.ownDurations = true, .sixCurves = true, .alpha = true});
+}
+BENCHMARK(SixCurveXAlphaTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void RestartingTweensBesidePlainLoop(benchmark::State& state) {
+    mixedBesidePlain(state, Mix{.ownDurations = true, .restarts = true});
+}
+BENCHMARK(RestartingTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// "ratio" is the cost of a frame of 100,000 of the game's tweens over one of
+// 10,000 (goal: at most 11x).
+void GameTweens100kBeside10k(benchmark::State& state) {
+    const Mix game{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true};
+    MixedTweens large(100000, game);
+    MixedTweens small(10000, game);
+    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); });
+}
+BENCHMARK(GameTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
 
 // "ratio" is the cost of a frame of 100,000 tweens over one of 10,000.
 void DisplayTweens100kBeside10k(benchmark::State& state) {

@@ -56,6 +56,11 @@ double* VLDisplayTweenTarget::valueSlot(TweenProperty property) {
     return object_->valueSlot(displayProperty(property));
 }
 
+double* VLDisplayTweenTarget::unitSlot(TweenProperty property) {
+    if (static_cast<size_t>(property) >= std::size(kDisplayProperty)) return nullptr;
+    return object_->unitValueSlot(displayProperty(property));
+}
+
 void VLDisplayTweenTarget::translate(double dx, double dy) { object_->translate(dx, dy); }
 
 void VLDisplayTweenTarget::rotate(double degrees) { object_->rotate(degrees); }

@@ -31,6 +31,7 @@ public:
     void rotate(double degrees) override;
     const platform::DisplayObject* displayObject() const override { return object_.get(); }
     double* valueSlot(TweenProperty property) override;
+    double* unitSlot(TweenProperty property) override;
 
     const std::shared_ptr<platform::DisplayObject>& object() const { return object_; }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cstdio>
+#include <new>
 
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObject.h"
@@ -24,7 +25,7 @@ bool sharesProgress(std::uint8_t curve) { return curve >= easing::kInQuad && cur
 bool madeAlike(const VLTweenHot& earlier, const VLTweenHot& later) {
     return earlier.laneCount == 1 && later.laneCount == 1 && earlier.easing == later.easing &&
            sharesProgress(later.easing) && earlier.time == later.time && earlier.delay == later.delay &&
-           earlier.relative == later.relative;
+           earlier.write == later.write;
 }
 
 constexpr size_t kCount = kTweenPropertyCount;
@@ -109,15 +110,34 @@ const std::optional<double>& VLTweenParams::value(TweenProperty property) const 
 
 // --- one tween ---
 
-const VLTweenHot& VLTween::hot() const { return slot_ != kNotLive ? engine_->hot_[slot_] : parked_; }
+// Defined here, so that a new handle is not cleared whole before its members
+// are set (its tracks are set as they become active).
+VLTween::VLTween() {}
 
-VLTweenHot& VLTween::hot() {
-    if (slot_ == kNotLive) return parked_;
-    engine_->releaseSteadyRunOf(slot_);
-    return engine_->hot_[slot_];
+const VLTween::Track& VLTween::track(TweenProperty property) const {
+    static constexpr Track kNone{false, 0, 0, 0};
+    const size_t at = static_cast<size_t>(property);
+    return (activeTracks_ >> at & 1U) != 0 ? tracks_[at] : kNone;
 }
 
-double VLTween::timePassed() const { return slot_ != kNotLive ? engine_->timePassedAt(slot_) : parked_.timePassed; }
+size_t VLTween::slot() const { return ticket_ != kNoTicket ? engine_->slotOfTicket_[ticket_] : kNotLive; }
+
+const VLTweenHot& VLTween::hot() const {
+    const size_t at = slot();
+    return at != kNotLive ? engine_->hot_[at] : parked_;
+}
+
+VLTweenHot& VLTween::hot() {
+    const size_t at = slot();
+    if (at == kNotLive) return parked_;
+    engine_->releaseSteadyRunOf(at);
+    return engine_->hot_[at];
+}
+
+double VLTween::timePassed() const {
+    const size_t at = slot();
+    return at != kNotLive ? engine_->timePassedAt(at) : parked_.timePassed;
+}
 
 void VLTween::runStart() {
     hot().set(VLTweenHot::kPendingStart, false);
@@ -136,10 +156,12 @@ void VLTween::fireFractions(double reached) {
 }
 
 void VLTween::complete(VLTransitionImproved& engine) {
-    for (size_t i = 0; i < kCount; ++i) {
-        if (tracks_[i].active) writeValue(propertyAt(i), tracks_[i].end);
+    for (std::uint32_t left = activeTracks_; left != 0; left &= left - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(left));
+        writeValue(propertyAt(i), tracks_[i].end);
     }
-    evaluateCurves(hot().time);
+    const VLTweenHot& entry = hot();
+    if (entry.has(VLTweenHot::kCurves)) evaluateCurves(entry.time);
     firePendingFractions(1.0);
     // Held here so the tween outlives its removal from the live list.
     VLTweenHandle self = shared_from_this();
@@ -156,15 +178,15 @@ void VLTween::loop(VLTransitionImproved& engine) {
 }
 
 void VLTween::revert(VLTransitionImproved& engine) {
-    for (Track& track : tracks_) {
-        if (!track.active) continue;
+    for (std::uint32_t left = activeTracks_; left != 0; left &= left - 1) {
+        Track& track = tracks_[static_cast<size_t>(std::countr_zero(left))];
         std::swap(track.start, track.end);
         track.change = track.end - track.start;
     }
     std::swap(easingName_, bounceName_);
     VLTweenHot& entry = hot();
     entry.easing = easing::numberOf(easingName_);
-    if (slot_ != kNotLive) {
+    if (slot() != kNotLive) {
         for (std::uint8_t n = 0; n < entry.laneCount; ++n) {
             VLTweenLane& lane = engine.lanes_[entry.firstLane + n];
             const Track& track = tracks_[static_cast<size_t>(lane.property)];
@@ -193,13 +215,78 @@ void VLTween::evaluateCurves(double elapsed) {
 
 void VLTween::firePendingFractions(double upTo) { fireFractions(upTo); }
 
+// --- the handles' memory ---
+
+// Handles are large (a track for every property) and the game's effects
+// start and end tweens all the time: the pieces of the handles' one size
+// come back here for the next tweens. Every handle holds the pool (through
+// its allocator), so a handle kept by a caller outlives the engine safely.
+class VLTweenPool {
+public:
+    static constexpr size_t kAlign = 64;  // the handle's parked entry is one cache line
+
+    VLTweenPool() { free_.reserve(256); }
+    ~VLTweenPool() {
+        for (void* piece : free_) ::operator delete(piece, std::align_val_t{kAlign});
+    }
+    VLTweenPool(const VLTweenPool&) = delete;
+    VLTweenPool& operator=(const VLTweenPool&) = delete;
+
+    void* take(size_t bytes) {
+        if (size_ == 0) size_ = bytes;
+        if (bytes != size_ || free_.empty()) return ::operator new(bytes, std::align_val_t{kAlign});
+        void* piece = free_.back();
+        free_.pop_back();
+        return piece;
+    }
+    void give(void* piece, size_t bytes) {
+        if (bytes == size_) {
+            free_.push_back(piece);
+        } else {
+            ::operator delete(piece, std::align_val_t{kAlign});
+        }
+    }
+
+private:
+    std::vector<void*> free_;
+    size_t size_ = 0;  // of the first piece asked for: a handle with its count
+};
+
+namespace {
+
+template <class T>
+struct TweenPoolAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= VLTweenPool::kAlign);
+    std::shared_ptr<VLTweenPool> pool;
+    explicit TweenPoolAllocator(std::shared_ptr<VLTweenPool> from) : pool(std::move(from)) {}
+    template <class U>
+    TweenPoolAllocator(const TweenPoolAllocator<U>& other) : pool(other.pool) {}
+    T* allocate(size_t n) { return static_cast<T*>(pool->take(n * sizeof(T))); }
+    void deallocate(T* piece, size_t n) { pool->give(piece, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TweenPoolAllocator<U>& other) const { return pool == other.pool; }
+};
+
+// Closing holes moves every entry behind the first: done once they are a
+// quarter of the entries, so that each move pays for several holes.
+constexpr size_t kHoleShare = 4;
+
+}  // namespace
+
 // --- the engine ---
 
 VLTransitionImproved::VLTransitionImproved(Context& context) : VLTransitionImproved(context.runtime()) {}
 
-VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime) : runtime_(runtime) {
+VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime)
+    : runtime_(runtime), pool_(std::make_shared<VLTweenPool>()) {
     live_.reserve(256);
     hot_.reserve(256);
+    ticketAt_.reserve(256);
+    slotOfTicket_.reserve(256);
+    freeTickets_.reserve(256);
+    cancelled_.reserve(64);
+    spareDropped_.reserve(64);
     lanes_.reserve(512);
     runs_.reserve(16);
     runsScratch_.reserve(16);
@@ -212,14 +299,20 @@ VLTransitionImproved::~VLTransitionImproved() {
     // Handles that outlive the engine keep their last state.
     releaseSteadyRuns();
     for (size_t i = 0; i < live_.size(); ++i) {
-        live_[i]->parked_ = hot_[i];
-        live_[i]->slot_ = VLTween::kNotLive;
+        if (live_[i]) takeEntry(*live_[i], hot_[i]);
     }
+}
+
+// The handle keeps the entry's last values from here on.
+void VLTransitionImproved::takeEntry(VLTween& tween, VLTweenHot entry) {
+    tween.parked_ = entry;
+    freeTickets_.push_back(tween.ticket_);
+    tween.ticket_ = VLTween::kNoTicket;
 }
 
 VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, const VLTweenParams& params) {
     if (!object) throw Error("VLTransitionImproved to: no object to tween");
-    auto tween = std::make_shared<VLTween>();
+    auto tween = std::allocate_shared<VLTween>(TweenPoolAllocator<VLTween>(pool_));
     VLTweenHot entry;
     entry.firstLane = static_cast<std::uint32_t>(lanes_.size());
     VLTweenTarget& target = *object;
@@ -242,11 +335,14 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         track.start = *current;
         track.end = params.delta ? *current + *given : *given;
         track.change = track.end - track.start;
-        const bool relative =
+        tween->activeTracks_ |= 1U << i;
+        const bool moves =
             property == TweenProperty::X || property == TweenProperty::Y || property == TweenProperty::Rotation;
+        SlotWrite write = moves ? SlotWrite::kMove : SlotWrite::kAssign;
         double* slot = target.valueSlot(property);
+        if (slot == nullptr && (slot = target.unitSlot(property)) != nullptr) write = SlotWrite::kUnit;
         direct = direct && slot != nullptr;
-        lanes_.push_back(VLTweenLane{property, relative, track.start, track.change, slot});
+        lanes_.push_back(VLTweenLane{property, write, track.start, track.change, slot});
         ++entry.laneCount;
     }
     if (entry.laneCount > 0) copyFirstLane(entry);
@@ -277,12 +373,20 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     entry.set(VLTweenHot::kDirect, direct && entry.laneCount > 0 && entry.display != nullptr);
     tween->object_ = std::move(object);
     tween->engine_ = this;
-    tween->slot_ = live_.size();
-    if (!hot_.empty() && live_.back()->startTime_ == tween->startTime_ && madeAlike(hot_.back(), entry)) {
+    if (freeTickets_.empty()) {
+        freeTickets_.push_back(static_cast<std::uint32_t>(slotOfTicket_.size()));
+        slotOfTicket_.push_back(0);
+    }
+    tween->ticket_ = freeTickets_.back();
+    freeTickets_.pop_back();
+    slotOfTicket_[tween->ticket_] = static_cast<std::uint32_t>(live_.size());
+    if (!hot_.empty() && live_.back() != nullptr && live_.back()->startTime_ == tween->startTime_ &&
+        madeAlike(hot_.back(), entry)) {
         hot_.back().set(VLTweenHot::kRunHint, true);
     }
     hot_.push_back(entry);
     live_.push_back(tween);
+    ticketAt_.push_back(tween->ticket_);
     return tween;
 }
 
@@ -321,31 +425,50 @@ void VLTransitionImproved::cancel(const VLTweenHandle& handle, bool completed) {
 // The entry is swept by the engine that runs the tween (a handle may be
 // cancelled through another engine).
 void VLTransitionImproved::markCancelled(VLTween& tween) {
-    if (tween.engine_ == nullptr || tween.slot_ == VLTween::kNotLive) return;
+    if (tween.engine_ == nullptr) return;
+    const size_t at = tween.slot();
+    if (at == VLTween::kNotLive) return;
     VLTransitionImproved& owner = *tween.engine_;
-    owner.firstCancelled_ = std::min(owner.firstCancelled_, tween.slot_);
+    owner.cancelled_.push_back(at);
     if (owner.deferSweep_ == 0) owner.sweep();
 }
 
-// Drops the cancelled entries from firstCancelled_ on, keeping the order of
-// the others and moving their lanes down with them: one linear pass.
+// The marked entries' handles leave; their entries stay as holes (which
+// frames pass over) until closeHoles(). Nothing else moves here, so a sweep
+// costs what was marked, not what is live.
 void VLTransitionImproved::sweep() {
-    if (firstCancelled_ == VLTween::kNotLive) return;
-    // No alive run holds a cancelled entry (cancelling released it): the
-    // runs behind the first one move down whole, their lanes with them.
+    if (cancelled_.empty()) return;
+    std::vector<VLTweenHandle> dropped = std::move(spareDropped_);
+    dropped.clear();
+    for (const size_t at : cancelled_) {
+        if (!live_[at]) continue;  // marked twice
+        takeEntry(*live_[at], hot_[at]);
+        dropped.push_back(std::move(live_[at]));
+        hot_[at].display = nullptr;  // the object may go with the handle
+        hot_[at].slot = nullptr;
+        firstHole_ = std::min(firstHole_, at);
+        ++holes_;
+    }
+    cancelled_.clear();
+    if (holes_ * kHoleShare >= hot_.size()) closeHoles();
+    dropped.clear();  // released last: their destructors may reach back into the engine
+    if (dropped.capacity() > spareDropped_.capacity()) spareDropped_ = std::move(dropped);
+}
+
+// Drops the holes from firstHole_ on, keeping the order of the others and
+// moving their lanes down with them: one linear pass, which touches no
+// handle (each finds its new index by its ticket).
+void VLTransitionImproved::closeHoles() {
+    if (holes_ == 0) return;
+    // No alive run holds a hole (cancelling released its entry): the runs
+    // behind the first hole move down whole, their lanes with them.
     std::erase_if(runs_, [](const SteadyRun& run) { return !run.alive; });
-    auto run = std::lower_bound(runs_.begin(), runs_.end(), firstCancelled_,
+    auto run = std::lower_bound(runs_.begin(), runs_.end(), firstHole_,
                                 [](const SteadyRun& each, size_t index) { return each.begin < index; });
-    size_t kept = firstCancelled_;
-    std::uint32_t laneOut = kept < hot_.size() ? hot_[kept].firstLane : static_cast<std::uint32_t>(lanes_.size());
-    std::vector<VLTweenHandle> dropped;  // released last: their destructors may reach back into the engine
-    for (size_t i = firstCancelled_; i < hot_.size(); ++i) {
-        if (hot_[i].has(VLTweenHot::kCanceled)) {
-            live_[i]->parked_ = hot_[i];
-            live_[i]->slot_ = VLTween::kNotLive;
-            dropped.push_back(std::move(live_[i]));
-            continue;
-        }
+    size_t kept = firstHole_;
+    std::uint32_t laneOut = hot_[kept].firstLane;
+    for (size_t i = firstHole_; i < hot_.size(); ++i) {
+        if (!live_[i]) continue;
         if (run != runs_.end() && run->begin == i) {
             run->end = kept + (run->end - run->begin);
             run->begin = kept;
@@ -358,13 +481,16 @@ void VLTransitionImproved::sweep() {
         laneOut += entry.laneCount;
         hot_[kept] = entry;
         live_[kept] = std::move(live_[i]);
-        live_[kept]->slot_ = kept;
+        ticketAt_[kept] = ticketAt_[i];
+        slotOfTicket_[ticketAt_[kept]] = static_cast<std::uint32_t>(kept);
         ++kept;
     }
     hot_.resize(kept);
     live_.resize(kept);
+    ticketAt_.resize(kept);
     lanes_.resize(laneOut);
-    firstCancelled_ = VLTween::kNotLive;
+    firstHole_ = VLTween::kNotLive;
+    holes_ = 0;
 }
 
 void VLTransitionImproved::pause(const VLTweenHandle& handle) {
@@ -409,9 +535,12 @@ size_t VLTransitionImproved::liveCount() const {
 }
 
 // Position and rotation move by the change, as translate() and rotate()
-// would; the rest is assigned.
+// would; alpha is clamped as its setter does; the rest is assigned.
 namespace {
-inline void writeSlot(double* slot, bool relative, double value) { *slot = relative ? *slot + (value - *slot) : value; }
+[[gnu::always_inline]] inline void writeSlot(double* slot, SlotWrite write, double value) {
+    if (write == SlotWrite::kUnit) value = value < 0 ? 0 : (value > 1 ? 1 : value);
+    *slot = write == SlotWrite::kMove ? *slot + (value - *slot) : value;
+}
 }  // namespace
 
 void VLTransitionImproved::copyFirstLane(VLTweenHot& entry) const {
@@ -419,7 +548,7 @@ void VLTransitionImproved::copyFirstLane(VLTweenHot& entry) const {
     entry.start = lane.start;
     entry.change = lane.change;
     entry.slot = lane.slot;
-    entry.relative = lane.relative;
+    entry.write = lane.write;
 }
 
 void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed) {
@@ -427,7 +556,7 @@ void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& obje
     for (std::uint8_t n = 0; n < hot.laneCount; ++n, ++lane) {
         const double value = easing::ease(hot.easing, elapsed, lane->start, lane->change, hot.time);
         if (lane->slot != nullptr) {
-            writeSlot(lane->slot, lane->relative, value);
+            writeSlot(lane->slot, lane->write, value);
         } else {
             applyValue(object, lane->property, value);
         }
@@ -493,12 +622,12 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
 
 namespace {
 
-// The entry's lane count, curve, flags and first lane's relativeness, read
+// The entry's lane count, curve, flags and first lane's way of writing, read
 // as one number.
 std::uint32_t shapeOf(const VLTweenHot& entry) {
     static_assert(offsetof(VLTweenHot, easing) == offsetof(VLTweenHot, laneCount) + 1 &&
                   offsetof(VLTweenHot, flags) == offsetof(VLTweenHot, laneCount) + 2 &&
-                  offsetof(VLTweenHot, relative) == offsetof(VLTweenHot, laneCount) + 3);
+                  offsetof(VLTweenHot, write) == offsetof(VLTweenHot, laneCount) + 3);
     std::uint8_t bytes[4];
     std::memcpy(bytes, &entry.laneCount, sizeof bytes);
     bytes[2] &= static_cast<std::uint8_t>(~VLTweenHot::kRunHint);  // a run's last entry has none
@@ -551,7 +680,11 @@ enum class PlainStep : std::uint8_t { kStepped, kRunFromHere, kNotPlain };
 // of the same power curve is left for stepRunFrom(), also untouched.
 [[gnu::always_inline]] inline PlainStep stepPlainly(VLTweenHot& entry, const VLTweenHot* next,
                                                     const VLTweenLane* lanes, double sinceLastFrame) {
-    if (!entry.isPlain() || entry.display->parent() == nullptr) return PlainStep::kNotPlain;
+    if (!entry.isPlain()) [[unlikely]] {
+        // A hole left by an ended tween has nothing to step (as stepTween() would find).
+        return entry.has(VLTweenHot::kCanceled) ? PlainStep::kStepped : PlainStep::kNotPlain;
+    }
+    if (entry.display->parent() == nullptr) return PlainStep::kNotPlain;
     const double timePassedBefore = entry.timePassed;
     const double timePassed = timePassedBefore + sinceLastFrame;
     const double elapsed = timePassed - entry.delay;
@@ -565,23 +698,23 @@ enum class PlainStep : std::uint8_t { kStepped, kRunFromHere, kNotPlain };
             return PlainStep::kRunFromHere;
         }
         entry.timePassed = timePassed;
-        writeSlot(entry.slot, entry.relative, easing::ease(curve, elapsed, entry.start, entry.change, time));
+        writeSlot(entry.slot, entry.write, easing::ease(curve, elapsed, entry.start, entry.change, time));
         return PlainStep::kStepped;
     }
     entry.timePassed = timePassed;
     const easing::Progress progress = easing::progressOf(curve, elapsed, time);
-    writeSlot(entry.slot, entry.relative, easeShared(progress, curve, elapsed, entry.start, entry.change, time));
+    writeSlot(entry.slot, entry.write, easeShared(progress, curve, elapsed, entry.start, entry.change, time));
     const VLTweenLane* lane = lanes + entry.firstLane + 1;
     const VLTweenLane* const end = lanes + entry.firstLane + entry.laneCount;
     for (; lane != end; ++lane) {
-        writeSlot(lane->slot, lane->relative, easeShared(progress, curve, elapsed, lane->start, lane->change, time));
+        writeSlot(lane->slot, lane->write, easeShared(progress, curve, elapsed, lane->start, lane->change, time));
     }
     return PlainStep::kStepped;
 }
 
 // Steps the entries from `i` on while they match `run`; answers the first
 // one that does not.
-template <easing::Progress::Form kForm, bool kRelative>
+template <easing::Progress::Form kForm, SlotWrite kWrite>
 size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
     const easing::Progress progress{kForm, run.progress.share};
     for (; i < count; ++i) {
@@ -589,23 +722,27 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
         VLTweenHot& entry = hot[i];
         if (!run.matches(entry) || entry.display->parent() == nullptr) break;
         entry.timePassed = run.timePassedNow;
-        writeSlot(entry.slot, kRelative, easing::applyProgress(progress, entry.start, entry.change));
+        writeSlot(entry.slot, kWrite, easing::applyProgress(progress, entry.start, entry.change));
     }
     return i;
 }
 
-template <bool kRelative>
+template <SlotWrite kWrite>
 size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run) {
     switch (run.progress.form) {
-        case easing::Progress::kWhole: return stepRun<easing::Progress::kWhole, kRelative>(hot, i, count, run);
-        case easing::Progress::kFirstHalf: return stepRun<easing::Progress::kFirstHalf, kRelative>(hot, i, count, run);
-        default: return stepRun<easing::Progress::kSecondHalf, kRelative>(hot, i, count, run);
+        case easing::Progress::kWhole: return stepRun<easing::Progress::kWhole, kWrite>(hot, i, count, run);
+        case easing::Progress::kFirstHalf: return stepRun<easing::Progress::kFirstHalf, kWrite>(hot, i, count, run);
+        default: return stepRun<easing::Progress::kSecondHalf, kWrite>(hot, i, count, run);
     }
 }
 
-// The run's entries write alike (their relativeness is part of the shape).
-size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, bool relative) {
-    return relative ? stepRun<true>(hot, i, count, run) : stepRun<false>(hot, i, count, run);
+// The run's entries write alike (their way of writing is part of the shape).
+size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, SlotWrite write) {
+    switch (write) {
+        case SlotWrite::kMove: return stepRun<SlotWrite::kMove>(hot, i, count, run);
+        case SlotWrite::kUnit: return stepRun<SlotWrite::kUnit>(hot, i, count, run);
+        default: return stepRun<SlotWrite::kAssign>(hot, i, count, run);
+    }
 }
 
 // Steps the run that starts at `i` (found by stepPlainly()), computing its
@@ -616,7 +753,7 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, boo
     PlainRun run = PlainRun::of(first);
     run.timePassedNow = first.timePassed + sinceLastFrame;
     run.progress = easing::progressOf(first.easing, run.timePassedNow - first.delay, first.time);
-    return stepRun(hot, i, count, run, first.relative);
+    return stepRun(hot, i, count, run, first.write);
 }
 
 // A steady run's loop does little per object besides waiting for the
@@ -626,7 +763,7 @@ constexpr size_t kSteadyPrefetchAhead = 32;
 
 // Writes a steady run's values from `i` on, until an object has left its
 // parent; answers where it stopped.
-template <easing::Progress::Form kForm, bool kRelative>
+template <easing::Progress::Form kForm, SlotWrite kWrite>
 size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, double share) {
     const easing::Progress progress{kForm, share};
     for (; i < end; ++i) {
@@ -635,19 +772,19 @@ size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, doubl
         }
         const VLTweenRunLane& lane = lanes[i];
         if (lane.display->parent() == nullptr) break;
-        writeSlot(lane.slot, kRelative, easing::applyProgress(progress, lane.start, lane.change));
+        writeSlot(lane.slot, kWrite, easing::applyProgress(progress, lane.start, lane.change));
     }
     return i;
 }
 
-template <bool kRelative>
+template <SlotWrite kWrite>
 size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, const easing::Progress& progress) {
     switch (progress.form) {
         case easing::Progress::kWhole:
-            return writeSteadyLanes<easing::Progress::kWhole, kRelative>(lanes, i, end, progress.share);
+            return writeSteadyLanes<easing::Progress::kWhole, kWrite>(lanes, i, end, progress.share);
         case easing::Progress::kFirstHalf:
-            return writeSteadyLanes<easing::Progress::kFirstHalf, kRelative>(lanes, i, end, progress.share);
-        default: return writeSteadyLanes<easing::Progress::kSecondHalf, kRelative>(lanes, i, end, progress.share);
+            return writeSteadyLanes<easing::Progress::kFirstHalf, kWrite>(lanes, i, end, progress.share);
+        default: return writeSteadyLanes<easing::Progress::kSecondHalf, kWrite>(lanes, i, end, progress.share);
     }
 }
 
@@ -687,8 +824,12 @@ size_t VLTransitionImproved::stepSteadyRun(SteadyRun& run, double sinceLastFrame
     }
     const easing::Progress progress = easing::progressOf(run.easing, elapsed, run.time);
     const VLTweenRunLane* lanes = steadyLanes_.data();
-    const size_t stopped = run.relative ? writeSteadyLanes<true>(lanes, run.begin, run.end, progress)
-                                        : writeSteadyLanes<false>(lanes, run.begin, run.end, progress);
+    size_t stopped;
+    switch (run.write) {
+        case SlotWrite::kMove: stopped = writeSteadyLanes<SlotWrite::kMove>(lanes, run.begin, run.end, progress); break;
+        case SlotWrite::kUnit: stopped = writeSteadyLanes<SlotWrite::kUnit>(lanes, run.begin, run.end, progress); break;
+        default: stopped = writeSteadyLanes<SlotWrite::kAssign>(lanes, run.begin, run.end, progress); break;
+    }
     if (stopped == run.end) {
         run.timePassed = timePassed;
         return run.end;
@@ -763,7 +904,7 @@ void VLTransitionImproved::adoptSteadyRuns() {
         }
         for (; kept != runs_.end() && kept->begin < begin; ++kept) runsScratch_.push_back(*kept);
         runsScratch_.push_back(
-            SteadyRun{begin, end, first.timePassed, first.delay, first.time, first.easing, first.relative, true});
+            SteadyRun{begin, end, first.timePassed, first.delay, first.time, first.easing, first.write, true});
     }
     runsScratch_.insert(runsScratch_.end(), kept, runs_.end());
     runs_.swap(runsScratch_);

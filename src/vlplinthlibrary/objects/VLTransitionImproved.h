@@ -65,6 +65,12 @@ struct VLTweenParams {
 
 class VLTransitionImproved;
 class VLTween;
+class VLTweenPool;
+
+// How a lane's value reaches its storage: position and rotation move by the
+// change (as translate() and rotate() would), alpha is kept within [0, 1]
+// (as the object's setter keeps it), the rest is assigned.
+enum class SlotWrite : std::uint8_t { kAssign, kMove, kUnit };
 
 // What a frame reads and writes of one running tween, its first lane
 // included, in one cache line. The engine keeps these side by side in one
@@ -99,7 +105,7 @@ struct alignas(64) VLTweenHot {
         kRunHint = 128,
     };
     std::uint8_t flags = kActive;
-    bool relative = false;  // of the first lane
+    SlotWrite write = SlotWrite::kAssign;  // of the first lane
 
     bool has(Flag flag) const { return (flags & flag) != 0; }
     void set(Flag flag, bool on) { flags = static_cast<std::uint8_t>(on ? flags | flag : flags & ~flag); }
@@ -116,7 +122,7 @@ static_assert(sizeof(VLTweenHot) == 64, "a frame streams every entry: one cache 
 // object lets the engine write it directly.
 struct VLTweenLane {
     TweenProperty property;
-    bool relative;  // position and rotation: moved by the change
+    SlotWrite write;
     double start, change;
     double* slot;
 };
@@ -133,13 +139,14 @@ struct VLTweenRunLane {
 class VLTween : public std::enable_shared_from_this<VLTween> {
 public:
     struct Track {
-        bool active = false;  // the property takes part
-        double start = 0, end = 0, change = 0;
+        bool active;  // the property takes part
+        double start, end, change;
     };
 
+    VLTween();
     VLTweenTarget& object() const { return *object_; }
     const std::shared_ptr<VLTweenTarget>& objectPointer() const { return object_; }
-    const Track& track(TweenProperty property) const { return tracks_[static_cast<size_t>(property)]; }
+    const Track& track(TweenProperty property) const;
     bool isActive() const { return hot().has(VLTweenHot::kActive); }
     bool canceled() const { return hot().has(VLTweenHot::kCanceled); }
     double timePassed() const;
@@ -153,6 +160,7 @@ public:
 private:
     friend class VLTransitionImproved;
     static constexpr size_t kNotLive = static_cast<size_t>(-1);
+    static constexpr std::uint32_t kNoTicket = ~std::uint32_t{0};
 
     // The tween's entry in the engine while it is live, its last state after.
     // The entry of a tween in one of the engine's steady runs may hold an
@@ -160,6 +168,8 @@ private:
     // leaves the run, since the caller may change the entry.
     const VLTweenHot& hot() const;
     VLTweenHot& hot();
+    // The index of its entry in the engine's arrays, or kNotLive.
+    size_t slot() const;
     void runStart();
     void fireFractions(double reached);
     void complete(VLTransitionImproved& engine);
@@ -169,18 +179,25 @@ private:
     void evaluateCurves(double elapsed);
     void firePendingFractions(double upTo);
 
+    // What a tween's end and its release touch lies together at the front,
+    // in as few cache lines as may be: the game's effects end and start
+    // tweens all the time, long after their handles were last read.
     std::shared_ptr<VLTweenTarget> object_;
     VLTransitionImproved* engine_ = nullptr;
-    size_t slot_ = kNotLive;  // index of its entry in the engine's arrays
-    VLTweenHot parked_;       // the entry's last values once it left the engine
+    // Leads to its entry's index through the engine, so that entries move
+    // without a visit to each handle; kNoTicket once it left the engine.
+    std::uint32_t ticket_ = kNoTicket;
+    int loopsLeft_ = 0;  // passes still to come after this one
     double startTime_ = 0;    // the runtime's time when it was made, its clock until its first frame
+    std::uint32_t activeTracks_ = 0;  // bit n: property n takes part
+    bool bounce_ = false;
     std::vector<VLTweenFraction> fractions_;
-    TweenCallback onStart_, onComplete_, onStop_, onCancel_, onLoop_;
-    std::array<Track, kTweenPropertyCount> tracks_{};
+    TweenCallback onComplete_, onStop_, onCancel_, onStart_, onLoop_;
     std::optional<VLTweenCurve> curve_, curveTarget_;
     std::string easingName_, bounceName_;
-    int loopsLeft_ = 0;  // passes still to come after this one
-    bool bounce_ = false;
+    VLTweenHot parked_;  // the entry's last values once it left the engine
+    // Only the active ones are set (and read): a new handle writes no more.
+    std::array<Track, kTweenPropertyCount> tracks_;
 };
 
 using VLTweenHandle = std::shared_ptr<VLTween>;
@@ -221,7 +238,7 @@ private:
         size_t begin, end;
         double timePassed, delay, time;
         std::uint8_t easing;
-        bool relative;
+        SlotWrite write;
         bool alive;
     };
     static constexpr size_t kSteadyRunMin = 16;  // shorter runs are not worth keeping
@@ -246,15 +263,25 @@ private:
     void copyFirstLane(VLTweenHot& entry) const;
     void writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed);
     void markCancelled(VLTween& tween);
+    // Lets the handles of marked entries go, leaving holes in their place,
+    // and closes the holes once they are a good share of the entries.
     void sweep();
+    void closeHoles();
+    void takeEntry(VLTween& tween, VLTweenHot entry);
 
     platform::Runtime& runtime_;
     platform::ListenerId frameListener_ = 0;
     // Live tweens in order of creation, newest last, with their entries at
     // the same index in hot_. Cancelled entries are only marked while a frame
-    // or a cancelAll runs, and swept after it.
+    // or a cancelAll runs, and swept after it: their handles go, their
+    // entries stay as holes (null in live_, cancelled in hot_) that frames
+    // pass over, until closing them all at once is worth a pass.
     std::vector<VLTweenHandle> live_;
     std::vector<VLTweenHot> hot_;
+    std::vector<std::uint32_t> ticketAt_;      // the handle's ticket at each index
+    std::vector<std::uint32_t> slotOfTicket_;  // a handle's index by its ticket
+    std::vector<std::uint32_t> freeTickets_;
+    std::shared_ptr<VLTweenPool> pool_;        // the handles' memory, used again
     std::vector<VLTweenLane> lanes_;
     std::vector<SteadyRun> runs_;         // by begin, disjoint; released ones until the next frame's end
     std::vector<SteadyRun> runsScratch_;  // for merging found runs in
@@ -263,7 +290,10 @@ private:
     // Every entry a frame stepped (paused ones too) is at this time; entries
     // made since carry kOwnClock.
     double lastFrameTime_ = 0;
-    size_t firstCancelled_ = VLTween::kNotLive;  // lowest marked index, where a sweep starts
+    std::vector<size_t> cancelled_;               // indexes marked since the last sweep (maybe twice)
+    std::vector<VLTweenHandle> spareDropped_;     // the sweep's list, kept for its capacity
+    size_t firstHole_ = VLTween::kNotLive;        // lowest hole, where closing starts
+    size_t holes_ = 0;
     int deferSweep_ = 0;                           // > 0 while a frame or a cancelAll runs
 };
 

@@ -50,6 +50,10 @@ public:
     // each frame, as long as the object exists (moves of position and
     // rotation stay relative); null: through read, write, translate, rotate.
     virtual double* valueSlot(TweenProperty) { return nullptr; }
+    // The storage of a property kept within [0, 1] (alpha), which the engine
+    // may write directly, clamped as the object's setter clamps it; null:
+    // through valueSlot() or write().
+    virtual double* unitSlot(TweenProperty) { return nullptr; }
 };
 
 // A free-standing record of tweenable values. Properties never set read as

@@ -505,14 +505,16 @@ struct PlainRunStop {
 
 // The common case of a one-pass update without a call: live plain particles
 // with the default looks (`live` is exactly kLivePlain), of the type whose
-// steps are given, moving plainly, untinted, with their own
-// images in the settled group of `run`, which only translates. It stops at
+// steps are given, moving plainly, untinted, with their own images. With
+// `Edges`, the images are in the settled group of `run`, which only
+// translates; without, the type neither kills nor bounces at the edges, and
+// its particles are left unfollowed, as checkEdges() leaves them. It stops at
 // the first particle that needs more (before touching it), that left the
 // draw area (after its move and fade) or that dies (when it is all done).
 // Nothing here calls out, so the steps' numbers and the columns stay in
 // registers: they are copied, as the writes to the records and images might
 // otherwise reach them.
-template <OutRate ScaleOut, OutRate FadeOut>
+template <OutRate ScaleOut, OutRate FadeOut, bool Edges>
 [[gnu::noinline]] PlainRunStop stepPlainRun(const Columns& columns, size_t i, size_t count, const TypeSteps& given,
                                             const EdgeRun& run, double time, double step, size_t hotOffset,
                                             int& rendered) {
@@ -528,7 +530,7 @@ template <OutRate ScaleOut, OutRate FadeOut>
         if (!c.live[i]) continue;
         platform::DisplayObject* image = c.ownImage[i];
         if (c.live[i] != kLivePlain || c.motion[i].type != steps.type || image == nullptr ||
-            reinterpret_cast<std::uintptr_t>(c.motion[i].parent) != settled) [[unlikely]] {
+            (Edges && reinterpret_cast<std::uintptr_t>(c.motion[i].parent) != settled)) [[unlikely]] {
             stop.left = PlainRunStop::Everything;
             break;
         }
@@ -536,10 +538,14 @@ template <OutRate ScaleOut, OutRate FadeOut>
         double lastX, lastY;
         movePlainly<ScaleOut>(c, i, steps, kDefaultLooks, time, step, lastX, lastY);
         fade<FadeOut>(c, i, steps, kDefaultLooks, time, step);
-        const double x = c.motion[i].x + tx, y = c.motion[i].y + ty;
-        if ((x < left) | (x > right) | (y < top) | (y > bottom)) [[unlikely]] {
-            stop = PlainRunStop{PlainRunStop::EdgesOn, i, lastX, lastY};
-            break;
+        if constexpr (Edges) {
+            const double x = c.motion[i].x + tx, y = c.motion[i].y + ty;
+            if ((x < left) | (x > right) | (y < top) | (y > bottom)) [[unlikely]] {
+                stop = PlainRunStop{PlainRunStop::EdgesOn, i, lastX, lastY};
+                break;
+            }
+        } else {
+            c.motion[i].parent = nullptr;
         }
         writeOwnImage(*image, c, i, kDefaultLooks);
         if (c.motion[i].killTime <= time) [[unlikely]] {
@@ -554,14 +560,24 @@ template <OutRate ScaleOut, OutRate FadeOut>
 
 // A plain run made for whether the scale and the alpha have out rates (set
 // for the whole run), so that the loop need not ask for each particle.
+template <bool Edges>
 PlainRunStop stepPlainRun(const Columns& c, size_t i, size_t count, const TypeSteps& steps, const EdgeRun& run,
                           double time, double step, size_t hotOffset, int& rendered) {
     using enum OutRate;
     const bool scaleOut = steps.scaling.out != 0, fadeOut = steps.fading.out != 0;
-    if (scaleOut && fadeOut) return stepPlainRun<Some, Some>(c, i, count, steps, run, time, step, hotOffset, rendered);
-    if (scaleOut) return stepPlainRun<Some, None>(c, i, count, steps, run, time, step, hotOffset, rendered);
-    if (fadeOut) return stepPlainRun<None, Some>(c, i, count, steps, run, time, step, hotOffset, rendered);
-    return stepPlainRun<None, None>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    if (scaleOut && fadeOut) {
+        return stepPlainRun<Some, Some, Edges>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    }
+    if (scaleOut) return stepPlainRun<Some, None, Edges>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    if (fadeOut) return stepPlainRun<None, Some, Edges>(c, i, count, steps, run, time, step, hotOffset, rendered);
+    return stepPlainRun<None, None, Edges>(c, i, count, steps, run, time, step, hotOffset, rendered);
+}
+
+// Types checked at the edges need the group their images are in, settled
+// and only translating; the others need nothing of it.
+bool plainRunFits(const TypeSteps& steps, const EdgeRun& run) {
+    if (!steps.plain || steps.tinted) return false;
+    return !steps.edges || (run.translates && run.known && run.settled != ~std::uintptr_t{0});
 }
 
 }  // namespace
@@ -578,9 +594,10 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
     beginEdgeChecks();
     TypeSteps steps;
     for (size_t i = 0; i < count; ++i) {
-        if (steps.plain && steps.edges && !steps.tinted && run.translates && run.known &&
-            run.settled != ~std::uintptr_t{0}) {
-            const PlainRunStop stop = stepPlainRun(c, i, count, steps, run, time, step, hotOffset, rendered);
+        if (plainRunFits(steps, run)) {
+            const PlainRunStop stop = steps.edges
+                                          ? stepPlainRun<true>(c, i, count, steps, run, time, step, hotOffset, rendered)
+                                          : stepPlainRun<false>(c, i, count, steps, run, time, step, hotOffset, rendered);
             i = stop.at;
             if (stop.left == PlainRunStop::Nothing) break;  // the end
             if (stop.left == PlainRunStop::Dying) {

@@ -724,3 +724,106 @@ TEST_F(VLTransitionImprovedRun, TimeRunsFromWhenTheTweenWasMade) {
     EXPECT_DOUBLE_EQ(paused->timePassed(), 2 * kFrame);
     EXPECT_DOUBLE_EQ(shown->timePassed(), 5 * kFrame - 5);
 }
+
+namespace {
+
+// A display object's target that offers the engine no storage, so that its
+// tweens step on the general path, through the object's setters.
+struct SettersOnly : vl::VLDisplayTweenTarget {
+    using VLDisplayTweenTarget::VLDisplayTweenTarget;
+    double* valueSlot(TweenProperty) override { return nullptr; }
+    double* unitSlot(TweenProperty) override { return nullptr; }
+};
+
+// Twin rectangles tweened alike, one straight through its storage, one
+// through its setters; each tween starts the next one back when it ends,
+// as the game's effects chain theirs. `alike` gives every tween one curve,
+// duration and delay, so that they all end in the same frames.
+struct ChainedTwins {
+    platform::Runtime runtime;
+    VLTransitionImproved engine{runtime};
+    std::shared_ptr<platform::Group> stage = platform::Group::create();
+    struct Side {
+        std::shared_ptr<platform::Rect> rect;
+        std::shared_ptr<VLTweenTarget> target;
+        vl::VLTweenHandle tween;
+        bool outward = true;
+    };
+    // Twin i straight through its storage at i, through its setters at
+    // twins + i: the first ones are made together and may step as runs.
+    std::vector<Side> sides;
+    size_t twins;
+    bool alike;
+
+    ChainedTwins(int count, bool alikeTweens)
+        : sides(2 * static_cast<size_t>(count)), twins(static_cast<size_t>(count)), alike(alikeTweens) {
+        for (size_t n = 0; n < sides.size(); ++n) {
+            Side& side = sides[n];
+            side.rect = platform::Rect::create(2, 2);
+            side.rect->setPosition(static_cast<double>(n % twins % 7) * 11, 5);
+            stage->insert(side.rect);
+            side.target = n < twins ? std::shared_ptr<VLTweenTarget>(vl::VLDisplayTweenTarget::of(side.rect))
+                                    : std::make_shared<SettersOnly>(side.rect);
+        }
+        for (size_t n = 0; n < sides.size(); ++n) start(n);
+    }
+    // Curves that overshoot take alpha out of [0, 1], which the object's setter clamps.
+    void start(size_t n) {
+        static const char* const kCurves[] = {"linear", "inQuad", "outQuad", "inOutQuad", "outCubic",
+                                              "outBack", "inBack", "outElastic"};
+        const size_t twin = n % twins, i = alike ? 0 : twin;
+        Side& side = sides[n];
+        VLTweenParams params;
+        params.x = side.outward ? 300 - static_cast<double>(twin) : static_cast<double>(twin % 7) * 11;
+        params.alpha = side.outward ? 0.1 : 1.0;
+        if (twin < twins / 2) params.x.reset();  // alpha alone
+        params.time = 50 + static_cast<double>(i % 5) * 40;
+        params.delay = i % 4 == 1 ? 30 : 0;
+        params.transition = alike ? "outBack" : kCurves[i % 8];
+        params.onComplete = [this, n](VLTweenTarget&) {
+            sides[n].outward = !sides[n].outward;
+            start(n);
+        };
+        side.tween = engine.to(side.target, params);
+    }
+};
+
+}  // namespace
+
+// The storage path (one tween after another, alpha kept within its bounds)
+// gives the numbers of the setters' path bit for bit, while tweens end,
+// start again and are paused in between.
+TEST(VLTransitionImprovedPaths, ChainedTweensOfXAndAlphaAgreeOnBothPaths) {
+    for (const bool alike : {false, true}) {
+        SCOPED_TRACE(alike);
+        ChainedTwins run(40, alike);
+        const size_t twins = run.twins;
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame % 9 == 0) {  // one twin paused for half of every 18 frames
+                const size_t twin = static_cast<size_t>(frame / 18) * 7 % twins;
+                for (const size_t n : {twin, twins + twin}) {
+                    frame % 18 == 0 ? run.engine.pause(run.sides[n].tween) : run.engine.resume(run.sides[n].tween);
+                }
+            }
+            run.runtime.advanceFrames(1);
+            for (size_t twin = 0; twin < twins; ++twin) {
+                const ChainedTwins::Side& direct = run.sides[twin];
+                const ChainedTwins::Side& setters = run.sides[twins + twin];
+                ASSERT_EQ(direct.rect->x(), setters.rect->x()) << "frame " << frame << ", twin " << twin;
+                ASSERT_EQ(direct.rect->alpha(), setters.rect->alpha()) << "frame " << frame << ", twin " << twin;
+                ASSERT_EQ(direct.tween->timePassed(), setters.tween->timePassed()) << "frame " << frame;
+            }
+        }
+        EXPECT_EQ(run.engine.liveCount(), run.sides.size());
+    }
+}
+
+// Tweens that end and start the next one, frame after frame, take no memory
+// once the first passes are over.
+TEST(VLTransitionImprovedPaths, ChainedTweensAllocateNothingInSteadyFrames) {
+    ChainedTwins run(50, true);
+    run.runtime.advanceFrames(30);
+    const long before = testsupport::allocations();
+    run.runtime.advanceFrames(60);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+}

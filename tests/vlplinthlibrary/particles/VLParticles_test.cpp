@@ -810,8 +810,10 @@ namespace {
 // The numbers and images of every live particle after `frames` updates of a
 // scene with five types (one moving plainly, bouncing and fading, one that
 // speeds up and turns along its path, tinted, a text one, and plain ones
-// whose scale and alpha loop or never go out) thrown in turn by an emitter
-// in a moved group, optionally beside a force field too far away to reach them.
+// whose scale and alpha loop or never go out), and two of the kinds the game
+// throws (never checked at the edges and tinted at birth: one growing to its
+// maximum and fading, one shrinking away), thrown in turn by an emitter in a
+// moved group, optionally beside a force field too far away to reach them.
 std::vector<double> sceneAfter(int frames, bool distantField) {
     platform::Runtime runtime;
     platform::Random random{11};
@@ -840,6 +842,13 @@ std::vector<double> sceneAfter(int frames, bool distantField) {
     looping.alphaMinVariation = 0;
     ParticleProperties steady = plain;
     steady.fadeOutSpeed = 0, steady.bounceX = steady.bounceY = false, steady.alphaMinVariation = 0;
+    ParticleProperties puff = plain;
+    puff.killOutsideScreen = false, puff.bounceX = puff.bounceY = false, puff.alphaMinVariation = 0;
+    puff.scaleStart = 0.3, puff.scaleVariation = 0.3, puff.scaleInSpeed = 1, puff.scaleMax = 2;
+    puff.fadeOutDelay = 200, puff.fadeOutSpeed = -0.8, puff.colorStart = {0, 237, 255};
+    ParticleProperties spark = puff;
+    spark.scaleStart = 1, spark.scaleVariation = -0.2, spark.scaleInSpeed = 0, spark.scaleMax = 0;
+    spark.scaleOutSpeed = -2.2, spark.fadeOutSpeed = 0, spark.lifeTime = 400, spark.colorStart = {255, 240, 0};
     auto moved = platform::Group::create();
     moved->setPosition(30, -20);
     display.defaultLayer()->insert(moved);
@@ -850,11 +859,15 @@ std::vector<double> sceneAfter(int frames, bool distantField) {
     engine.CreateParticleType("text", text);
     engine.CreateParticleType("looping", looping);
     engine.CreateParticleType("steady", steady);
+    engine.CreateParticleType("puff", puff);
+    engine.CreateParticleType("spark", spark);
     engine.AttachParticleType("e", "plain", 120, 1e9, 0);
     engine.AttachParticleType("e", "turning", 60, 1e9, 0);
     engine.AttachParticleType("e", "text", 30, 1e9, 0);
     engine.AttachParticleType("e", "looping", 300, 1e9, 0);  // runs of neighbours of one type
     engine.AttachParticleType("e", "steady", 300, 1e9, 0);
+    engine.AttachParticleType("e", "puff", 300, 1e9, 0);
+    engine.AttachParticleType("e", "spark", 300, 1e9, 0);
     if (distantField) engine.CreateFXField("far", 0, 5000, 5000, 1, 10);
     engine.Update();
     engine.StartEmitter("e");
