@@ -1,5 +1,6 @@
 // Bitmap: decoded pixels, or an image file whose size is read from its
-// header and whose pixels are decoded the first time they are needed.
+// header and whose pixels are decoded the first time they are needed (or
+// ahead of that, on a worker, by the ImagePreparer).
 #include "platform/display/Renderer.h"
 
 #include <algorithm>
@@ -78,20 +79,35 @@ std::shared_ptr<const Bitmap> Bitmap::open(const std::string& file, std::string*
     return std::make_shared<const Bitmap>(pixels, file);
 }
 
-SDL_Surface* Bitmap::surface() const {
-    if (surface_ != nullptr || decodeFailed_ || path.empty()) return surface_;
-    std::string error;
-    surface_ = decodeFile(path, &error);
-    if (surface_ != nullptr && (surface_->w != width || surface_->h != height)) {
-        error = "its pixels do not match the size in its header";
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
+SDL_Surface* Bitmap::decodePixels(const std::string& file, int width, int height, std::string* error) {
+    SDL_Surface* pixels = decodeFile(file, error);
+    if (pixels != nullptr && (pixels->w != width || pixels->h != height)) {
+        if (error != nullptr) *error = "its pixels do not match the size in its header";
+        SDL_FreeSurface(pixels);
+        pixels = nullptr;
     }
+    return pixels;
+}
+
+SDL_Surface* Bitmap::surface() const {
+    if (!needsDecoding()) return surface_;
+    std::string error;
+    surface_ = decodePixels(path, width, height, &error);
     if (surface_ == nullptr) {
         decodeFailed_ = true;
         std::fprintf(stderr, "WARNING : cannot load image \"%s\": %s\n", path.c_str(), error.c_str());
     }
     return surface_;
+}
+
+bool Bitmap::adoptPixels(SDL_Surface* pixels) const {
+    if (pixels == nullptr) return false;
+    if (!needsDecoding() || pixels->w != width || pixels->h != height) {
+        SDL_FreeSurface(pixels);
+        return false;
+    }
+    surface_ = pixels;
+    return true;
 }
 
 }  // namespace platform

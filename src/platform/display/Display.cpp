@@ -20,7 +20,9 @@ Display::Display(Runtime& runtime, std::filesystem::path resourceDir, ContentSet
       sceneLayer_(Group::create()),
       defaultLayer_(Group::create()),
       topLayer_(Group::create()),
-      touch_(runtime, *root_) {
+      touch_(runtime, *root_),
+      // Frames on a virtual clock take no real time: a worker would still be decoding.
+      preparer_(runtime.isVirtual() ? ImagePreparer::Decoding::AtOnce : ImagePreparer::Decoding::OnWorkers) {
     root_->isStageRoot = true;
     root_->name = "stage";
     sceneLayer_->name = "scenes";
@@ -31,6 +33,7 @@ Display::Display(Runtime& runtime, std::filesystem::path resourceDir, ContentSet
     root_->insert(topLayer_);
     fonts_.renderScale = std::max(1.0, std::ceil(scaling_.scale()));
     hooks_.push_back(runtime_.addFrameHook(FramePhase::Input, [this](const FrameInfo&) { touch_.deliverQueued(); }));
+    hooks_.push_back(runtime_.addFrameHook(FramePhase::Input, [this](const FrameInfo&) { preparer_.step(renderer_); }));
     hooks_.push_back(runtime_.addFrameHook(FramePhase::Render, [this](const FrameInfo& frame) {
         animator_.update(frame.timeMs);
         drewLastFrame_ = renderer_ != nullptr && (schedule_ == DrawSchedule::EveryFrame || drawRequested_);
@@ -164,6 +167,15 @@ std::shared_ptr<Text> Display::newText(Group* parent, TextParams params, double 
     text->setPosition(x, y);
     place(parent, text);
     return text;
+}
+
+ImagePreparer::PreparationId Display::prepareImages(std::vector<std::shared_ptr<const Bitmap>> bitmaps,
+                                                    std::function<void()> ready) {
+    if (!preparesImages()) {
+        if (ready) ready();
+        return 0;
+    }
+    return preparer_.prepare(std::move(bitmaps), *renderer_, std::move(ready));
 }
 
 void Display::render(Renderer& renderer) {

@@ -3,6 +3,8 @@
 // made without a parent, and a top layer above everything), the content
 // scaling, touch delivery, the sprite animator, the shared bitmaps and the
 // fonts, and it draws the stage every frame to the renderer it is given.
+// In a window it also gets images ready ahead of the frame that first shows
+// them (prepareImages: scene changes use it).
 //
 // Factories take the parent group first (null: the default layer) and place
 // the object at (x, y) like the rest of the API: centre anchors by default.
@@ -18,6 +20,7 @@
 #include "platform/display/Fonts.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/ImagePreparer.h"
 #include "platform/display/ImageSheet.h"
 #include "platform/display/Resources.h"
 #include "platform/display/Shapes.h"
@@ -98,6 +101,22 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     // Draws the stage once (what the render phase does).
     void render(Renderer& renderer);
+
+    // --- images ahead of their first frame ---
+    // Whether images are got ready before they are shown: only while a
+    // renderer that reads pixels draws every frame (a window). Headless,
+    // where only a captured frame is drawn, nothing is decoded ahead.
+    bool preparesImages() const {
+        return renderer_ != nullptr && schedule_ == DrawSchedule::EveryFrame && renderer_->drawsPixels();
+    }
+    // Decodes `bitmaps` and makes their textures for the renderer over the
+    // next frames (see ImagePreparer), then runs `ready` at the start of a
+    // frame; when nothing is to be prepared, `ready` runs inside this call
+    // and 0 is answered.
+    ImagePreparer::PreparationId prepareImages(std::vector<std::shared_ptr<const Bitmap>> bitmaps,
+                                               std::function<void()> ready);
+    void cancelImagePreparation(ImagePreparer::PreparationId id) { preparer_.cancel(id); }
+    ImagePreparer& imagePreparer() { return preparer_; }
     Color backgroundColor{0, 0, 0, 1};
 
 private:
@@ -111,6 +130,7 @@ private:
     std::shared_ptr<Group> sceneLayer_, defaultLayer_, topLayer_;
     Touch touch_;
     SpriteAnimator animator_;
+    ImagePreparer preparer_;
     Renderer* renderer_ = nullptr;
     DrawSchedule schedule_ = DrawSchedule::EveryFrame;
     bool drawRequested_ = false;

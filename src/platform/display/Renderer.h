@@ -27,8 +27,10 @@ enum class BlendMode { Normal, Add, Multiply, Screen };
 
 // One image, shared by every display object that shows it. An image file is
 // decoded the first time its pixels are asked for (its size comes from the
-// file's header), so images that are never drawn cost no decode. The
-// renderer keeps the texture made from it (once per renderer).
+// file's header), so images that are never drawn cost no decode; a scene
+// about to be shown in a window has its images decoded ahead, on workers
+// (ImagePreparer). The renderer keeps the texture made from it (once per
+// renderer).
 struct Bitmap {
     // Pixels already decoded (ARGB8888); the bitmap owns `surface` from now on.
     Bitmap(SDL_Surface* surface, std::string path);
@@ -46,6 +48,15 @@ struct Bitmap {
     // the file cannot be decoded (reported once on stderr).
     SDL_Surface* surface() const;
     bool decoded() const { return surface_ != nullptr; }
+    // Whether surface() would decode the file now.
+    bool needsDecoding() const { return surface_ == nullptr && !decodeFailed_ && !path.empty(); }
+    // The pixels of the image file `file` of `width` x `height`, decoded now;
+    // null, with the reason in `error`, when they cannot be. Safe on any thread.
+    static SDL_Surface* decodePixels(const std::string& file, int width, int height, std::string* error);
+    // Takes pixels decoded elsewhere (see ImagePreparer): they become the
+    // bitmap's unless it has its own already, in which case they are freed.
+    // Event thread only. Answers whether they were taken.
+    bool adoptPixels(SDL_Surface* pixels) const;
 
     std::string path;
     int width = 0;
@@ -86,6 +97,13 @@ public:
     virtual void endFrame() = 0;
     // Reads the last frame back and writes it as a PNG file.
     virtual bool savePng(const std::filesystem::path& path, std::string* error = nullptr) = 0;
+    // Whether drawing reads the bitmaps' pixels (a renderer that only counts does not).
+    virtual bool drawsPixels() const { return true; }
+    // Gets `bitmap` ready to draw without work in the frame that first shows
+    // it: decodes its file and, for a renderer with textures, makes its texture.
+    virtual void prepare(const Bitmap& bitmap) { bitmap.surface(); }
+    // Whether prepare() has nothing left to do for `bitmap`.
+    virtual bool isPrepared(const Bitmap& bitmap) const { return !bitmap.needsDecoding(); }
 };
 
 // Counts what would be drawn; no pixels.
@@ -105,6 +123,9 @@ public:
         if (error != nullptr) *error = "the null renderer keeps no pixels";
         return false;
     }
+    bool drawsPixels() const override { return false; }
+    void prepare(const Bitmap&) override {}
+    bool isPrepared(const Bitmap&) const override { return true; }
     long trianglesLastFrame() const { return triangles_; }
 
 private:

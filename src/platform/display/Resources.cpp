@@ -1,6 +1,7 @@
 // Resources: the shared bitmap and mask caches, with image variants.
 #include "platform/display/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <SDL.h>
@@ -32,7 +33,10 @@ std::shared_ptr<const Bitmap> Resources::bitmap(const std::string& path, const s
     const std::string key = file.lexically_normal().string();
     auto it = bitmaps_.find(key);
     if (it != bitmaps_.end()) {
-        if (auto shared = it->second.lock()) return shared;
+        if (auto shared = it->second.lock()) {
+            record(shared);
+            return shared;
+        }
     }
     std::string error;
     auto result = Bitmap::open(key, &error);
@@ -41,6 +45,7 @@ std::shared_ptr<const Bitmap> Resources::bitmap(const std::string& path, const s
         return nullptr;
     }
     bitmaps_[key] = result;
+    record(result);
     return result;
 }
 
@@ -48,7 +53,10 @@ std::shared_ptr<const Mask> Resources::mask(const std::string& path) {
     const std::string key = resolve(path).lexically_normal().string();
     auto it = masks_.find(key);
     if (it != masks_.end()) {
-        if (auto shared = it->second.lock()) return shared;
+        if (auto shared = it->second.lock()) {
+            record(shared->bitmap);
+            return shared;
+        }
     }
     auto image = bitmap(path);
     SDL_Surface* surface = image ? image->surface() : nullptr;
@@ -74,6 +82,20 @@ std::shared_ptr<const Mask> Resources::mask(const std::string& path) {
     }
     masks_[key] = mask;
     return mask;
+}
+
+void Resources::record(const std::shared_ptr<const Bitmap>& bitmap) {
+    if (!bitmap) return;
+    for (BitmapList* list : recordings_) list->push_back(bitmap);
+}
+
+Resources::Recording::Recording(Resources& resources, BitmapList& into) : resources_(resources), into_(&into) {
+    resources_.recordings_.push_back(into_);
+}
+
+Resources::Recording::~Recording() {
+    auto& lists = resources_.recordings_;
+    lists.erase(std::find(lists.begin(), lists.end(), into_));
 }
 
 size_t Resources::liveBitmapCount() const {

@@ -2,13 +2,15 @@
 // while in use. Relative paths are taken from the resource directory. When a
 // variant of the file for the current content scale exists ("name-ipad.png",
 // "name-ipadhd.png"), it is loaded instead. A missing or unreadable file
-// answers null and prints a warning.
+// answers null and prints a warning. A recording lists every bitmap handed
+// out while it lives (what a scene being built will draw).
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/Group.h"
 
@@ -27,7 +29,25 @@ public:
     // Bitmaps alive now (tests).
     size_t liveBitmapCount() const;
 
+    using BitmapList = std::vector<std::shared_ptr<const Bitmap>>;
+    // While it lives, every bitmap that bitmap() and mask() hand out, from
+    // the cache or newly opened, is added to `into` (duplicates included).
+    class Recording {
+    public:
+        Recording(Resources& resources, BitmapList& into);
+        ~Recording();
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+    private:
+        Resources& resources_;
+        BitmapList* into_;
+    };
+
 private:
+    void record(const std::shared_ptr<const Bitmap>& bitmap);
+
+    std::vector<BitmapList*> recordings_;
     std::filesystem::path resourceDir_;
     std::map<std::string, std::weak_ptr<const Bitmap>> bitmaps_;
     std::map<std::string, std::weak_ptr<const Mask>> masks_;

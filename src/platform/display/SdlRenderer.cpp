@@ -113,6 +113,10 @@ SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
     return texture;
 }
 
+bool SdlRenderer::isPrepared(const Bitmap& bitmap) const {
+    return (bitmap.textureOwner == serial_ && bitmap.texture != nullptr) || (!bitmap.decoded() && !bitmap.needsDecoding());
+}
+
 void SdlRenderer::drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;

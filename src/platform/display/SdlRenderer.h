@@ -32,6 +32,9 @@ public:
     void popClip() override;
     void endFrame() override;
     bool savePng(const std::filesystem::path& path, std::string* error = nullptr) override;
+    // Decodes the bitmap if needed and makes its texture now.
+    void prepare(const Bitmap& bitmap) override { textureFor(bitmap); }
+    bool isPrepared(const Bitmap& bitmap) const override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Frames are saved opaque; art generators keep the alpha channel.

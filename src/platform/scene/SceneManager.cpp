@@ -32,6 +32,7 @@ SceneManager::~SceneManager() {
     tearingDown_ = true;
     queued_.clear();
     tweens_.cancelTag(tweenTag_);
+    cancelImagePreparation();
     removeAll();
 }
 
@@ -64,7 +65,36 @@ void SceneManager::ensureView(Scene& scene, const nlohmann::json& params) {
     if (scene.view_) return;
     scene.view_ = Group::create();
     scene.view_->name = scene.name_;
+    Resources::Recording recording(display_.resources(), scene.images_);
     scene.create(SceneEvent{scene.name_, params, kNoName});
+}
+
+void SceneManager::willShowRecorded(Scene& scene, const SceneEvent& event) {
+    Resources::Recording recording(display_.resources(), scene.images_);
+    scene.willShow(event);
+}
+
+// Hides the view until its images are ready, then shows it and runs `show`
+// (which starts the effect); at once when the display prepares nothing.
+void SceneManager::showWhenImagesReady(Scene& scene, std::function<void()> show) {
+    auto images = std::move(scene.images_);
+    scene.images_.clear();
+    std::weak_ptr<Group> view = scene.view_;
+    const bool wasVisible = scene.view_->isVisible();
+    scene.view_->setVisible(false);
+    preparation_ = display_.prepareImages(std::move(images), [this, view, wasVisible, show = std::move(show)] {
+        preparation_ = 0;
+        if (auto shown = view.lock()) shown->setVisible(wasVisible);
+        show();
+    });
+}
+
+void SceneManager::cancelImagePreparation() {
+    if (preparation_ == 0) return;
+    display_.cancelImagePreparation(preparation_);
+    preparation_ = 0;
+    transitioning_ = false;
+    display_.touch().setEnabled(true);
 }
 
 bool SceneManager::loadScene(const std::string& name, bool withoutView, const nlohmann::json* params) {
@@ -95,6 +125,7 @@ void SceneManager::removeScene(const std::string& name) {
 }
 
 void SceneManager::removeAll() {
+    cancelImagePreparation();  // the scene waiting for its images goes too
     std::vector<std::string> names;
     for (const auto& [name, scene] : scenes_) names.push_back(name);
     for (const auto& name : names) destroyScene(name);
@@ -178,19 +209,22 @@ void SceneManager::finishTransition() {
     next();
 }
 
-bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options) {
+bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options, std::function<void()> onShowing) {
     if (tearingDown_) return false;
     if (transitioning_) {
         // One change at a time: this one starts when the running one ends.
         auto params = copyParams(options.params);
         SceneOptions later = options;
-        queued_.push_back([this, name, later, params]() mutable {
+        queued_.push_back([this, name, later, params, onShowing = std::move(onShowing)]() mutable {
             later.params = params.get();
-            gotoScene(name, later);
+            gotoScene(name, later, std::move(onShowing));
         });
         return hasScene(name);
     }
-    if (name == current_) return true;
+    if (name == current_) {
+        if (onShowing) onShowing();  // on screen already
+        return true;
+    }
     auto next = instance(name);
     if (!next) return false;
     auto params = copyParams(options.params);
@@ -201,7 +235,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
     display_.sceneLayer()->insert(next->view_);
     resetView(*next->view_);
     if (previous) previous->willHide(SceneEvent{previous->name_, *params, kNoName});
-    next->willShow(SceneEvent{name, *params, kNoName});
+    willShowRecorded(*next, SceneEvent{name, *params, kNoName});
     current_ = name;
     transitioning_ = true;
     display_.touch().setEnabled(false);
@@ -215,8 +249,11 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
         if (previous && purgeOnSceneChange_ && previous->name_ != current_) destroyScene(previous->name_);
         finishTransition();
     };
-    runEffect(options.effect, options.time, next->view_.get(), previous ? previous->view_.get() : nullptr,
-              std::move(complete));
+    showWhenImagesReady(*next, [this, previous, next, effect = options.effect, time = options.time,
+                                onShowing = std::move(onShowing), complete = std::move(complete)]() mutable {
+        if (onShowing) onShowing();
+        runEffect(effect, time, next->view_.get(), previous ? previous->view_.get() : nullptr, std::move(complete));
+    });
     return true;
 }
 
@@ -257,7 +294,7 @@ bool SceneManager::showOverlay(const std::string& name, const OverlayOptions& op
     overlay->view_->setPosition(options.offsetX, options.offsetY);
     display_.sceneLayer()->insert(overlayHolder_);
     overlay_ = name;
-    overlay->willShow(SceneEvent{name, *params, kNoName});
+    willShowRecorded(*overlay, SceneEvent{name, *params, kNoName});
     transitioning_ = true;
     display_.touch().setEnabled(false);
     auto complete = [this, overlay, params]() {
@@ -265,7 +302,10 @@ bool SceneManager::showOverlay(const std::string& name, const OverlayOptions& op
         if (auto beneath = scene(current_)) beneath->overlayBegan(SceneEvent{current_, *params, overlay->name_});
         finishTransition();
     };
-    runEffect(options.effect, options.time, overlay->view_.get(), nullptr, std::move(complete));
+    showWhenImagesReady(*overlay, [this, overlay, effect = options.effect, time = options.time,
+                                   complete = std::move(complete)]() mutable {
+        runEffect(effect, time, overlay->view_.get(), nullptr, std::move(complete));
+    });
     return true;
 }
 

@@ -9,10 +9,19 @@
 // the overlay's didShow and overlayEnded after it is hidden (overlays are
 // destroyed when hidden). Touches are ignored while a transition runs.
 //
+// In a window (Display::preparesImages) the transition begins by getting the
+// incoming scene's images ready: every bitmap the display's resources hand
+// out while the scene is created and while it receives willShow is decoded
+// and given its texture over the next frames, its view hidden meanwhile (the
+// outgoing scene stays on screen), and only then does the effect start; so
+// the frames that show the scene decode nothing. Headless, and where nothing
+// is left to prepare, the effect starts at once as before.
+//
 // Effects: "" or "none", "fade", "crossFade", "slideLeft", "slideRight",
 // "slideUp", "slideDown", "fromLeft", "fromRight", "fromTop", "fromBottom".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +66,7 @@ public:
 private:
     friend class SceneManager;
     std::shared_ptr<Group> view_;
+    std::vector<std::shared_ptr<const Bitmap>> images_;  // handed out while built, until shown
     std::string name_;
     SceneManager* manager_ = nullptr;
 };
@@ -88,7 +98,9 @@ public:
     bool hasScene(const std::string& name) const { return factories_.count(name) != 0; }
 
     // False (with a warning) for a name without a registered class.
-    bool gotoScene(const std::string& name, const SceneOptions& options = {});
+    // `onShowing` runs when the new scene starts to show (its images ready,
+    // its effect beginning): a loading screen stays up until then.
+    bool gotoScene(const std::string& name, const SceneOptions& options = {}, std::function<void()> onShowing = {});
     // Makes the scene (and, unless `withoutView`, its view and create event) without showing it.
     bool loadScene(const std::string& name, bool withoutView = false, const nlohmann::json* params = nullptr);
     bool showOverlay(const std::string& name, const OverlayOptions& options = {});
@@ -105,6 +117,8 @@ public:
     const std::string& overlayName() const;
     std::shared_ptr<Scene> scene(const std::string& name) const;
     bool isTransitioning() const { return transitioning_; }
+    // Whether the incoming scene's images are still being got ready.
+    bool isPreparingImages() const { return preparation_ != 0; }
 
 private:
     std::shared_ptr<Scene> instance(const std::string& name);
@@ -113,6 +127,9 @@ private:
     void runEffect(const std::string& effect, double time, Group* incoming, Group* outgoing, std::function<void()> done);
     void finishTransition();
     void hideOverlayNow(const std::string& effect, double time, std::function<void()> then);
+    void willShowRecorded(Scene& scene, const SceneEvent& event);
+    void showWhenImagesReady(Scene& scene, std::function<void()> show);
+    void cancelImagePreparation();
 
     Display& display_;
     Tweens& tweens_;
@@ -125,6 +142,7 @@ private:
     bool tearingDown_ = false;  // in the destructor: scene changes asked for now are ignored
     std::vector<std::function<void()>> queued_;
     std::string tweenTag_;
+    std::uint64_t preparation_ = 0;  // the display's preparation of the incoming images
 };
 
 }  // namespace platform

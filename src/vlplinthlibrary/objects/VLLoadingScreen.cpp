@@ -72,6 +72,7 @@ VLLoadingScreen::~VLLoadingScreen() {
         for (const auto& tween : {widthTween_, xTween_, fadeTween_}) tweens->cancel(tween);
     }
     if (group_) group_->removeSelf();
+    if (auto group = leaving_.lock()) group->removeSelf();
 }
 
 void VLLoadingScreen::gotoSceneWithLoading(const std::string& sceneName, const VLLoadingScreenParams& params) {
@@ -159,8 +160,12 @@ void VLLoadingScreen::completionStep() {
     pendingParams_ = nullptr;
     platform::SceneOptions options;
     options.params = params.is_null() ? nullptr : &params;
-    scenes.gotoScene(scene, options);
-    if (group_) group_->removeSelf();
+    // The loading screen stays until the scene starts to show: in a window
+    // its images are decoded first, behind the launch image.
+    leaving_ = group_;
+    scenes.gotoScene(scene, options, [leaving = leaving_] {
+        if (auto group = leaving.lock()) group->removeSelf();
+    });
     group_.reset();
     fill_.reset();
     widthTween_.reset(), xTween_.reset(), fadeTween_.reset();

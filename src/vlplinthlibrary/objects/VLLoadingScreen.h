@@ -1,9 +1,10 @@
 // VLLoadingScreen: a scene change behind a loading screen. The launch image
 // stays on screen with a loading bar that fills in a fixed time while the
 // target scene is loaded; when the bar is full the scene manager goes to the
-// target. The loading screen can also be shown on its own (it then stays
-// until hideLoadingScreen). One loading screen at a time: showing another
-// takes the present one down first.
+// target (the launch image stays until the target starts to show, which in
+// a window waits for its images). The loading screen can also be shown on
+// its own (it then stays until hideLoadingScreen). One loading screen at a
+// time: showing another takes the present one down first.
 //
 // A context service; it uses the context's platform display, tweens and
 // scene manager, and the device description for the platform flags (no
@@ -74,6 +75,7 @@ private:
 
     Context& context_;
     std::shared_ptr<platform::Group> group_;
+    std::weak_ptr<platform::Group> leaving_;  // after the completion step, until the scene shows
     std::shared_ptr<platform::RoundedRect> fill_;
     std::optional<std::string> pendingScene_;
     nlohmann::json pendingParams_;

@@ -1,14 +1,20 @@
 // SceneManager: life-cycle events in order across scene changes with an overlay
-// open, parameters, purging, modal overlays, loading without showing.
+// open, parameters, purging, modal overlays, loading without showing; the
+// images of an incoming scene decoded before it shows in a window, and
+// nothing decoded headless.
 #include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -164,6 +170,157 @@ TEST(SceneManager, CanGoWhileScenesStillHoldCallbacks) {
     EXPECT_EQ(kept->manager(), nullptr);
     heldCallback();  // reaches no manager
     runtime.advance(1000);
+}
+
+
+void writeScenePng(const std::filesystem::path& file) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, 0xffc04020u);
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+}
+
+// Draws nothing but reads the pixels of what it draws, as a window does, and
+// counts the bitmaps whose file a draw had to decode.
+class DecodeWatchingRenderer : public NullRenderer {
+public:
+    DecodeWatchingRenderer() : NullRenderer(480, 320) {}
+    bool drawsPixels() const override { return true; }
+    void prepare(const Bitmap& bitmap) override { bitmap.surface(); }
+    bool isPrepared(const Bitmap& bitmap) const override { return !bitmap.needsDecoding(); }
+    void drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override {
+        if (bitmap != nullptr && bitmap->needsDecoding()) ++decodedWhileDrawing;
+        if (bitmap != nullptr) bitmap->surface();
+        NullRenderer::drawTriangles(bitmap, blend, vertices, vertexCount, indices, indexCount);
+    }
+    int decodedWhileDrawing = 0;
+};
+
+// Three images of files of its own: one shown, one hidden until later (made
+// with the scene all the same), one made in willShow.
+class PictureScene : public ::platform::Scene {
+public:
+    PictureScene(::platform::Display& display, std::string prefix) : display_(display), prefix_(std::move(prefix)) {}
+    void create(const SceneEvent&) override {
+        shown = display_.newImageRect(view().get(), prefix_ + "shown.png", 40, 40);
+        later = display_.newImageRect(view().get(), prefix_ + "later.png", 40, 40);
+        later->setVisible(false);
+    }
+    void willShow(const SceneEvent&) override {
+        if (!onShow) onShow = display_.newImageRect(view().get(), prefix_ + "onShow.png", 40, 40);
+    }
+    bool allDecoded() const { return shown->bitmap()->decoded() && later->bitmap()->decoded() && onShow->bitmap()->decoded(); }
+    bool noneDecoded() const {
+        return !shown->bitmap()->decoded() && !later->bitmap()->decoded() && !onShow->bitmap()->decoded();
+    }
+    std::shared_ptr<Image> shown, later, onShow;
+
+private:
+    ::platform::Display& display_;
+    std::string prefix_;
+};
+
+class SceneManagerImages : public ::testing::Test {
+protected:
+    SceneManagerImages() {
+        for (const char* prefix : {"run-", "pause-"}) {
+            for (const char* name : {"shown.png", "later.png", "onShow.png"}) writeScenePng(files / (std::string(prefix) + name));
+        }
+        scenes.registerScene("menu", [] { return std::make_shared<::platform::Scene>(); });
+        scenes.registerScene("run", [this] { return std::make_shared<PictureScene>(display, "run-"); });
+        scenes.registerScene("pause", [this] { return std::make_shared<PictureScene>(display, "pause-"); });
+    }
+    PictureScene& picture(const std::string& name) { return *std::dynamic_pointer_cast<PictureScene>(scenes.scene(name)); }
+    // Frames until the change is over; workers have decoded what was asked before each.
+    void playUntilShown() {
+        for (int frame = 0; frame < 120 && scenes.isTransitioning(); ++frame) {
+            display.imagePreparer().waitForWorkers();
+            runtime.advanceFrames(1);
+        }
+    }
+
+    testsupport::TempDir files;
+    Runtime runtime;
+    ::platform::Display display{runtime, files.path()};
+    Tweens tweens{runtime};
+    SceneManager scenes{display, tweens};
+};
+
+TEST_F(SceneManagerImages, InAWindowNoFrameOfTheIncomingSceneOrOverlayDecodes) {
+    for (auto decoding : {ImagePreparer::Decoding::AtOnce, ImagePreparer::Decoding::OnWorkers}) {
+        SCOPED_TRACE(decoding == ImagePreparer::Decoding::AtOnce ? "decoded at once" : "decoded on workers");
+        DecodeWatchingRenderer renderer;
+        display.setRenderer(&renderer, DrawSchedule::EveryFrame);
+        display.imagePreparer().setDecoding(decoding);
+        scenes.removeAll();
+        scenes.setPurgeOnSceneChange(true);
+        scenes.gotoScene("menu");
+        runtime.advance(100);
+
+        bool showing = false;
+        scenes.gotoScene("run", SceneOptions{"crossFade", 300, nullptr}, [&] { showing = true; });
+        if (decoding == ImagePreparer::Decoding::OnWorkers) {
+            EXPECT_TRUE(scenes.isPreparingImages());
+            EXPECT_FALSE(picture("run").view()->isVisible()) << "hidden while its images are got ready";
+            EXPECT_FALSE(showing);
+        }
+        playUntilShown();
+        EXPECT_TRUE(showing);
+        EXPECT_EQ(scenes.currentSceneName(), "run");
+        EXPECT_TRUE(picture("run").view()->isVisible());
+        EXPECT_TRUE(picture("run").allDecoded());
+
+        OverlayOptions overlay;
+        overlay.effect = "fade";
+        overlay.time = 200;
+        scenes.showOverlay("pause", overlay);
+        playUntilShown();
+        EXPECT_EQ(scenes.overlayName(), "pause");
+        picture("run").later->setVisible(true);
+        picture("pause").later->setVisible(true);
+        runtime.advanceFrames(2);
+        EXPECT_EQ(renderer.decodedWhileDrawing, 0);
+        EXPECT_TRUE(picture("pause").allDecoded());
+        scenes.removeAll();
+        display.setRenderer(nullptr);
+    }
+}
+
+TEST_F(SceneManagerImages, HeadlessNothingIsDecodedUnlessAFrameIsCaptured) {
+    NullRenderer counting(480, 320);
+    DecodeWatchingRenderer capturing;
+    struct Case {
+        const char* what;
+        Renderer* renderer;
+        DrawSchedule schedule;
+    };
+    for (const Case& c : {Case{"frames drawn on request", &capturing, DrawSchedule::OnRequest},
+                          Case{"a renderer that reads no pixels", &counting, DrawSchedule::EveryFrame},
+                          Case{"no renderer", nullptr, DrawSchedule::EveryFrame}}) {
+        SCOPED_TRACE(c.what);
+        display.setRenderer(c.renderer, c.schedule);
+        display.imagePreparer().setDecoding(ImagePreparer::Decoding::OnWorkers);
+        scenes.removeAll();
+        scenes.setPurgeOnSceneChange(true);
+        scenes.gotoScene("menu");
+        runtime.advance(100);
+        scenes.gotoScene("run", SceneOptions{"crossFade", 300, nullptr});
+        EXPECT_FALSE(scenes.isPreparingImages());
+        runtime.advance(250);
+        EXPECT_TRUE(scenes.isTransitioning()) << "the change keeps its time";
+        runtime.advance(100);
+        EXPECT_FALSE(scenes.isTransitioning());
+        EXPECT_TRUE(picture("run").noneDecoded());
+        if (c.renderer == &capturing) {
+            display.drawNextFrame();
+            runtime.advanceFrames(1);
+            EXPECT_TRUE(picture("run").shown->bitmap()->decoded()) << "the captured frame decodes what it shows";
+            EXPECT_FALSE(picture("run").later->bitmap()->decoded());
+        }
+        scenes.removeAll();
+    }
+    display.setRenderer(nullptr);
 }
 
 }  // namespace

@@ -59,6 +59,44 @@ TEST_F(VLLoadingScreen, ThePhoneGoesToTheSceneWhenTheBarIsFull) {
     EXPECT_EQ(world.display.topLayer()->numChildren(), 0);
 }
 
+// A scene with an image of its own, for the window's preparation of images.
+class PicturedScene : public platform::Scene {
+public:
+    explicit PicturedScene(platform::Display& display) : display_(display) {}
+    void create(const platform::SceneEvent&) override {
+        picture = display_.newImageRect(view().get(), "Sprites/demo.png", 32, 32);
+    }
+    std::shared_ptr<platform::Image> picture;
+
+private:
+    platform::Display& display_;
+};
+
+TEST_F(VLLoadingScreen, InAWindowTheLoadingScreenStaysUntilTheScenesImagesAreReady) {
+    auto renderer = platform::SdlRenderer::offscreen(480, 320);
+    ASSERT_TRUE(renderer);
+    world.display.setRenderer(renderer.get(), platform::DrawSchedule::EveryFrame);
+    world.display.imagePreparer().setDecoding(platform::ImagePreparer::Decoding::OnWorkers);
+    scenes.registerScene("pictured", [this] { return std::make_shared<PicturedScene>(world.display); });
+    vl::VLLoadingScreenParams quick;
+    quick.loadTime = 200;
+    loading.gotoSceneWithLoading("pictured", quick);
+    for (int frame = 0; frame < 60 && loading.pendingScene(); ++frame) world.runtime.advanceFrames(1);
+    ASSERT_FALSE(loading.pendingScene()) << "the bar is full";
+    EXPECT_TRUE(scenes.isPreparingImages());
+    EXPECT_FALSE(loading.isUp());
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 1) << "the launch image hides the scene being prepared";
+    world.display.imagePreparer().waitForWorkers();
+    world.runtime.advanceFrames(1);
+    EXPECT_FALSE(scenes.isPreparingImages());
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 0);
+    auto& pictured = dynamic_cast<PicturedScene&>(*scenes.scene("pictured"));
+    EXPECT_TRUE(pictured.picture->bitmap()->decoded());
+    EXPECT_TRUE(renderer->isPrepared(*pictured.picture->bitmap()));
+    scenes.removeAll();
+    world.display.setRenderer(nullptr);
+}
+
 TEST_F(VLLoadingScreen, ADesktopChangesTheSceneAtOnce) {
     world.context.set(std::make_shared<platform::DeviceInfo>());
     loading.gotoSceneWithLoading("home");
