@@ -1,7 +1,8 @@
 // pv_fontgen SOURCE_ASSETS BUILD_ASSETS: installs the game's fonts and
 // renders its bitmap fonts, as SOURCE_ASSETS/Fonts/fonts.json lists them.
 // A font is copied from its system file to BUILD_ASSETS/<name><extension>,
-// so styles name it by its name alone. A bitmap font is rendered white
+// so styles name it by its name alone; a font given a width is drawn that
+// much narrower (BUILD_ASSETS/<name>.metrics.json). A bitmap font is rendered white
 // (texts tint it) into BUILD_ASSETS/<folder>/<name>.fnt, a text descriptor
 // in the usual bitmap-font layout, with its page image <name>.png beside it.
 #include <algorithm>
@@ -189,6 +190,16 @@ bool copyFont(const std::string& name, const std::string& source, const fs::path
                                          &error);
 }
 
+// The width the game draws a font at, beside its copy: <name>.metrics.json.
+bool writeFontWidth(const std::string& name, double width, const fs::path& buildAssets, std::string& error) {
+    if (width < 0.5 || width > 1.5) {
+        error = "the width of " + name + " must lie between 0.5 and 1.5";
+        return false;
+    }
+    return platform::writeFileAtomically(buildAssets / (name + ".metrics.json"), json{{"width", width}}.dump() + "\n",
+                                         &error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +214,15 @@ int main(int argc, char** argv) {
     std::string error;
     for (const auto& [name, source] : fonts.items()) {
         if (!source.is_string() || !copyFont(name, source.get<std::string>(), buildAssets, error)) return fail(error);
+    }
+    const json widths = list.value("widths", json::object());
+    for (const auto& [name, source] : fonts.items()) {
+        std::error_code ignored;  // a width taken out of the list goes from the build too
+        if (!widths.contains(name)) fs::remove(buildAssets / (name + ".metrics.json"), ignored);
+    }
+    for (const auto& [name, width] : widths.items()) {
+        if (!fonts.contains(name) || !width.is_number()) return fail("a width needs a listed font and a number: " + name);
+        if (!writeFontWidth(name, width.get<double>(), buildAssets, error)) return fail(error);
     }
     if (TTF_Init() != 0) return fail(std::string("SDL_ttf: ") + TTF_GetError());
     int status = 0;

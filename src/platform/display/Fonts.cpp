@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include <SDL_ttf.h>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -53,7 +55,26 @@ double Fonts::measureWidth(const std::string& fontName, double size, const std::
     if (font == nullptr || text.empty()) return 0;
     int width = 0, height = 0;
     TTF_SizeUTF8(font, text.c_str(), &width, &height);
-    return width / renderScale;
+    return width * widthScale(fontName) / renderScale;
+}
+
+double Fonts::widthScale(const std::string& name) {
+    auto it = widths_.find(name);
+    if (it != widths_.end()) return it->second;
+    double width = 1;
+    std::filesystem::path metrics = resolve(name);
+    metrics.replace_extension(".metrics.json");
+    std::ifstream in(metrics);
+    if (in) {
+        const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+        // Only a sensible width counts: a broken file leaves the font as it is.
+        if (record.is_object() && record.contains("width") && record["width"].is_number()) {
+            const double value = record["width"].get<double>();
+            if (value >= 0.5 && value <= 1.5) width = value;
+        }
+    }
+    widths_.emplace(name, width);
+    return width;
 }
 
 }  // namespace platform

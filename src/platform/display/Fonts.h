@@ -1,5 +1,8 @@
 // Fonts: opens TrueType fonts once per file and pixel size. A font file that
-// does not exist falls back to DejaVu Sans, with one warning per name.
+// does not exist falls back to DejaVu Sans, with one warning per name. A font
+// may come with a width beside its file (<file stem>.metrics.json, {"width":
+// 0.86}): its texts are drawn that much narrower than the file's glyphs, so a
+// font stands in for a narrower one with the same heights.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +32,8 @@ public:
     _TTF_Font* font(const std::string& name, int pixelSize);
     // Width in content units of `text` in `font` at `size` content units, on one line.
     double measureWidth(const std::string& font, double size, const std::string& text);
+    // How much narrower than its glyphs the font `name` is drawn (1: as they are).
+    double widthScale(const std::string& name);
     // Scale at which texts are rendered (pixels per content unit), for sharpness.
     double renderScale = 1;
 
@@ -36,6 +41,7 @@ private:
     std::filesystem::path resolve(const std::string& name);
     std::filesystem::path resourceDir_;
     std::map<std::pair<std::string, int>, _TTF_Font*> open_;
+    std::map<std::string, double> widths_;
     std::set<std::string> warned_;
 };
 

@@ -49,13 +49,15 @@ void Text::render() const {
                       : params_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_LEFT;
     TTF_SetFontWrappedAlign(font, align);
-    const Uint32 wrap = params_.width > 0 ? static_cast<Uint32>(params_.width * renderScale_) : 0;
+    // A narrower font wraps later on its glyphs: they are drawn squeezed.
+    const double widthScale = fonts_->widthScale(params_.font);
+    const Uint32 wrap = params_.width > 0 ? static_cast<Uint32>(params_.width * renderScale_ / widthScale) : 0;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, params_.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
     if (rendered == nullptr) return;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
     if (converted == nullptr) return;
-    textWidth_ = converted->w / renderScale_;
+    textWidth_ = converted->w * widthScale / renderScale_;
     textHeight_ = converted->h / renderScale_;
     bitmap_ = std::make_shared<Bitmap>(converted, std::string());
 }
@@ -64,6 +66,11 @@ double Text::width() const {
     if (params_.width > 0) return params_.width;
     render();
     return textWidth_;
+}
+
+double Text::linesWidth() const {
+    render();
+    return std::min(textWidth_, width());
 }
 
 double Text::height() const {

@@ -43,6 +43,8 @@ public:
 
     double width() const override;
     double height() const override;
+    // The width the drawn lines take: a wrapping box's lines may end short of it.
+    double linesWidth() const;
     Bounds localBounds() const override { return anchoredBox(width(), height()); }
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
     std::optional<double> readProperty(Property property) const override;

@@ -365,7 +365,6 @@ void WidgetButton::placeLabelHorizontally() {
         recentreView();
         return;
     }
-    const double labelWidth = label_->width() * std::abs(label_->xScale());
     double left, right, centre;
     if (kind_ == Kind::NineSlice) {
         left = pieces_[TL]->x();
@@ -376,11 +375,26 @@ void WidgetButton::placeLabelHorizontally() {
         right = view_->width() - kLabelEdgeInset;
         centre = view_->width() / 2;
     }
+    fitLabel(right - left);
+    const double labelWidth = label_->width() * std::abs(label_->xScale());
     double x = 0;  // another alignment leaves the label's centre on the left edge
     if (labelAlign_ == "center") x = centre;
     if (labelAlign_ == "left") x = left + labelWidth / 2;
     if (labelAlign_ == "right") x = right - labelWidth / 2;
     label_->setX(x + labelXOffset_);
+}
+
+// A one-line label wider than the room between the edges is drawn smaller,
+// so that it stays on the button; a label with a box of its own is left alone.
+void WidgetButton::fitLabel(double room) {
+    const double natural = label_->width();
+    labelFit_ = label_->params().width <= 0 && room > 0 && natural > room ? room / natural : 1;
+    applyLabelScale(pressedState_ == "over");
+}
+
+void WidgetButton::applyLabelScale(bool pressed) {
+    const WidgetScale& scale = labelScale_.forLook(pressed);
+    label_->setScale(scale.xScale * labelFit_, scale.yScale * labelFit_);
 }
 
 void WidgetButton::buildExtraContent(const Resolved& r) {
@@ -454,8 +468,7 @@ void WidgetButton::setLook(std::string_view look) {
     }
     if (label_) {
         label_->setFillColor(labelColor_.forLook(pressed));
-        const WidgetScale& scale = labelScale_.forLook(pressed);
-        label_->setScale(scale.xScale, scale.yScale);
+        applyLabelScale(pressed);
     }
     if (extraOver_) {
         extraOver_->setVisible(pressed);

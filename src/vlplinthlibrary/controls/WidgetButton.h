@@ -190,6 +190,8 @@ private:
     std::shared_ptr<platform::Text> makeLabel(const Resolved& r);
     void buildExtraContent(const Resolved& r);
     void placeLabelHorizontally();
+    void fitLabel(double room);
+    void applyLabelScale(bool pressed);
     void layoutNineSlice();
     void restretchPieces();
     void recentreView();
@@ -218,6 +220,7 @@ private:
     std::shared_ptr<platform::Text> label_;
     WidgetColorRecord labelColor_;
     WidgetScaleRecord labelScale_;
+    double labelFit_ = 1;  // below 1 when the label is drawn smaller to fit the button
     std::string labelAlign_;
     double labelXOffset_ = 0, labelYOffset_ = 0;
     std::optional<WidgetColorRecord> fillColor_, strokeColor_;

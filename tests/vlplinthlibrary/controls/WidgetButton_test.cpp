@@ -275,6 +275,24 @@ TEST_F(WidgetButton, LabelColourAndScaleFollowTheLookWithFallbacks) {
     EXPECT_DOUBLE_EQ(button->label()->xScale(), 1);
 }
 
+// The room is the background's width less 10 units on each side (98 wide: 78).
+TEST_F(WidgetButton, ALabelWiderThanItsButtonIsDrawnSmallerToFitAndAShortOneKeepsItsSize) {
+    auto options = imageFile();
+    options.label = "A label far too long for this button";
+    options.labelScale = vl::WidgetScaleRecord{{1, 1}, vl::WidgetScale{1.2, 1.2}};
+    auto button = make(options);
+    const platform::Text& label = *button->label();
+    const double shown = label.width() * label.xScale();
+    EXPECT_NEAR(shown, 78, 1e-6) << "drawn to the room's width";
+    EXPECT_DOUBLE_EQ(label.yScale(), label.xScale()) << "in proportion";
+    EXPECT_NEAR(label.x(), 49, 1e-9) << "still centred";
+    button->setLook("over");
+    EXPECT_NEAR(label.width() * label.xScale(), 1.2 * 78, 1e-6) << "the pressed look scales the fitted label";
+    button->setLook("default");
+    button->setLabel("OK");
+    EXPECT_DOUBLE_EQ(label.xScale(), 1) << "a label that fits keeps its size";
+}
+
 TEST_F(WidgetButton, ExtraContentSwapsWithTheLookAndCanLieBeneath) {
     auto normal = world.display.newRect(nullptr, 0, 0, 10, 10);
     auto over = world.display.newRect(nullptr, 0, 0, 12, 12);

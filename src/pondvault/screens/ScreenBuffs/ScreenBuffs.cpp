@@ -47,6 +47,7 @@ const std::array<BoostDefinition, 4> kBoosts{{
 }};
 
 // Styles of the overlay's elements.
+constexpr double kBuffsPlayScale = 0.92;
 constexpr int kBuffsBackgroundStyle = 4, kBuffsTitleStyle = 40, kBuffsPlayStyle = 20, kBuffsTakenStyle = 50, kBuffsNotTakenStyle = 51;
 constexpr int kDescriptionStyle = 44, kUsingStyle = 46, kCoinPriceHolder = 5, kTokenPriceHolder = 6;
 constexpr int kTokensCounter = 4, kCoinsCounter = 2;
@@ -83,6 +84,8 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
         context_, view,
         {{"style", kBuffsPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
         [this] { play(); });
+    // Drawn a little smaller: at full size its frame would hang 2 units below the screen.
+    if (play_) play_->setScale(kBuffsPlayScale, kBuffsPlayScale);
 
     // One row of cards, centred on the screen.
     const auto size = screens::style(context_).getButtonParamsForStyle(vl::StyleRef(kBuffsNotTakenStyle)).options;

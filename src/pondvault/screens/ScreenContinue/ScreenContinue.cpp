@@ -52,7 +52,8 @@ void ScreenContinue::create(const platform::SceneEvent& event) {
     content_->setPosition(s.centerX, s.centerY);
     view()->insert(content_);
     rays_ = addImage(gameSheetFrame("revive_bgrays"), 0, 0, content_.get());
-    addText(40, "Revive?", 0, s.screenTop + 26 - s.centerY, content_.get());
+    // Near the top, clear of the price holder's plate below it.
+    addText(40, "Revive?", 0, s.screenTop + 22 - s.centerY, content_.get());
     if (auto priceHolder = addHolder(7, fmt::format("x{}", price_), 0, -68, content_.get())) {
         if (priceHolder->background) priceHolder->background->setScale(0.9, 0.9);
     }

@@ -1,15 +1,12 @@
 // Hud: the heads-up display's texts, pause button and new-best sign.
 #include "pondvault/screens/ScreenGame/Hud.h"
 
-#include <filesystem>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Display.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
-#include "platform/display/Text.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/RunServices.h"
 #include "pondvault/run/RunSheets.h"
@@ -18,6 +15,8 @@
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace pv {
 
@@ -26,28 +25,24 @@ namespace {
 constexpr std::string_view kSFXHighScore = "kSFXHighScore";
 constexpr std::string_view kSFXButton1 = "kSFXButton1";
 
-// The style sheet's one font (the game's font table names it "DimboRegular");
-// the system font where it is not installed.
-std::string hudFont() {
-    static const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
-    return std::filesystem::exists(font) ? font : std::string();
-}
+// The display's looks in the style sheet: the "score:" caption, the score and
+// the coin count; the pause button's style.
+constexpr int kScoreCaptionStyle = 12, kScoreStyle = 13, kCoinCountStyle = 14, kPauseButtonStyle = 30;
 
-// The three text looks of the display: 22-point cyan, 30-point white, 30-point yellow.
-platform::TextParams labelLook(double size, platform::Color color, std::string text) {
-    platform::TextParams params;
-    params.font = hudFont();
-    params.text = std::move(text);
-    params.fontSize = size;
-    params.color = color;
-    return params;
+// A text of the style sheet in `parent`, vertically centred on its origin.
+std::shared_ptr<platform::DisplayObject> hudText(vl::Context& context, platform::Group& parent, int style,
+                                                 const std::string& label, double anchorX) {
+    vl::StyledTextParams params;
+    params.style = vl::StyleRef(style);
+    params.label = label;
+    params.anchorX = anchorX;
+    params.anchorY = 0.5;
+    params.parent = &parent;
+    return context.get<vl::VLStyle>().newText(params);
 }
-
-const platform::Color kLabelCyan{31 / 255.0, 254 / 255.0, 236 / 255.0, 1};
-const platform::Color kCoinYellow{1, 251 / 255.0, 0, 1};
 
 // Keeps a text's left edge at `left`, vertically centred on `y`.
-void placeLeftEdge(platform::Text& text, double left, double y) {
+void placeLeftEdge(platform::DisplayObject& text, double left, double y) {
     text.setAnchorX(0);
     text.setAnchorY(0.5);
     text.setPosition(left, y);
@@ -73,20 +68,20 @@ Hud::~Hud() {
 
 void Hud::build() {
     const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
-    platform::Display& display = runDisplay(context_);
     RunSheets& sheets = context_.get<RunSheets>();
     group_ = platform::Group::create();
 
     rewardFlyGroup_ = platform::Group::create();
     rewardFlyImage_ = sheets.newFrameImage("Collectibles-sheet", "reward_fly");
     rewardFlyGroup_->insert(rewardFlyImage_);
-    rewardFlyValue_ = display.newText(rewardFlyGroup_.get(), labelLook(30, kCoinYellow, "0"));
+    rewardFlyValue_ = hudText(context_, *rewardFlyGroup_, kCoinCountStyle, "0", 0);
     rewardFlyGroup_->setPosition(screen.screenLeft + 25, screen.screenBottom - 35);
     group_->insert(rewardFlyGroup_);
 
     scoreGroup_ = platform::Group::create();
-    scoreText_ = display.newText(scoreGroup_.get(), labelLook(22, kLabelCyan, "score:"), 0, 2);
-    scoreValue_ = display.newText(scoreGroup_.get(), labelLook(30, {1, 1, 1, 1}, "0"));
+    scoreText_ = hudText(context_, *scoreGroup_, kScoreCaptionStyle, "score:", 0.5);
+    scoreText_->setPosition(0, 2);
+    scoreValue_ = hudText(context_, *scoreGroup_, kScoreStyle, "0", 0);
     group_->insert(scoreGroup_);
     updateRewardFlyValue(0);
     updateScoreValue(0);
@@ -101,32 +96,17 @@ void Hud::build() {
 
 void Hud::buildPauseButton() {
     const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
-    RunSheets& sheets = context_.get<RunSheets>();
-    auto button = platform::Group::create();
-    auto released = sheets.newFrameImage("Game-sheet", "bt_pause_notpressed");
-    auto pressed = sheets.newFrameImage("Game-sheet", "bt_pause_pressed");
-    pressed->setVisible(false);
-    button->insert(released);
-    button->insert(pressed);
-    button->setPosition(screen.screenRight - 40, screen.screenTop + 40);
-    button->addTouchListener([this, released, pressed](const platform::TouchEvent& event) {
-        platform::Display& display = runDisplay(context_);
-        if (event.phase == platform::TouchPhase::Began) {
-            display.touch().setFocus(pauseButton_, event.id);
-            pressed->setVisible(true), released->setVisible(false);
-        } else if (event.phase == platform::TouchPhase::Ended || event.phase == platform::TouchPhase::Cancelled) {
-            display.touch().setFocus(nullptr, event.id);
-            pressed->setVisible(false), released->setVisible(true);
-            const bool inside = pauseButton_->contentBounds().contains(event.x, event.y);
-            if (event.phase == platform::TouchPhase::Ended && inside) {
-                RunSounds::play(context_, kSFXButton1);
-                context_.get<vl::VLNotification>().notify(kPauseNotification);
-            }
-        }
-        return true;
-    });
-    pauseButton_ = button;
-    group_->insert(pauseButton_);
+    nlohmann::json params{{"id", "pauseButton"},
+                          {"style", kPauseButtonStyle},
+                          {"x", screen.screenRight - 40},
+                          {"y", screen.screenTop + 40}};
+    vl::ButtonHandlers handlers;
+    handlers.onRelease = [this](const platform::TouchEvent&) {
+        RunSounds::play(context_, kSFXButton1);
+        context_.get<vl::VLNotification>().notify(kPauseNotification);
+    };
+    pauseButton_ = context_.get<vl::VLStyle>().newButton(params, handlers);
+    if (pauseButton_) group_->insert(pauseButton_);
 }
 
 void Hud::addEventListeners() {
@@ -158,12 +138,12 @@ void Hud::gameNotificationListener(const nlohmann::json& info) {
 }
 
 void Hud::updateScoreValue(long score) {
-    scoreValue_->setText(fmt::format("{}", score));
+    vl::setDisplayText(*scoreValue_, fmt::format("{}", score));
     placeLeftEdge(*scoreValue_, scoreText_->width() - 20, 0);
 }
 
 void Hud::updateRewardFlyValue(long value) {
-    rewardFlyValue_->setText(fmt::format("{}", value));
+    vl::setDisplayText(*rewardFlyValue_, fmt::format("{}", value));
     placeLeftEdge(*rewardFlyValue_, rewardFlyImage_->width() - 10, -2);
     updatePosition();
 }

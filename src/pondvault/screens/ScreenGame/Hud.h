@@ -17,7 +17,6 @@ namespace platform {
 class DisplayObject;
 class Group;
 class Image;
-class Text;
 }  // namespace platform
 
 namespace pv {
@@ -37,8 +36,9 @@ public:
     const std::shared_ptr<platform::Group>& group() const { return group_; }
     const std::shared_ptr<platform::Group>& rewardFlyGroup() const { return rewardFlyGroup_; }
     const std::shared_ptr<platform::Group>& scoreGroup() const { return scoreGroup_; }
-    const std::shared_ptr<platform::Text>& rewardFlyValue() const { return rewardFlyValue_; }
-    const std::shared_ptr<platform::Text>& scoreValue() const { return scoreValue_; }
+    const std::shared_ptr<platform::DisplayObject>& rewardFlyValue() const { return rewardFlyValue_; }
+    const std::shared_ptr<platform::DisplayObject>& scoreValue() const { return scoreValue_; }
+    const std::shared_ptr<platform::DisplayObject>& scoreText() const { return scoreText_; }
     const std::shared_ptr<platform::DisplayObject>& pauseButton() const { return pauseButton_; }
     const std::shared_ptr<platform::DisplayObject>& highScoreImage() const { return highScoreImage_; }
 
@@ -63,7 +63,7 @@ private:
     vl::Context& context_;
     std::shared_ptr<platform::Group> group_, rewardFlyGroup_, scoreGroup_;
     std::shared_ptr<platform::DisplayObject> rewardFlyImage_, pauseButton_, highScoreImage_;
-    std::shared_ptr<platform::Text> scoreText_, scoreValue_, rewardFlyValue_;
+    std::shared_ptr<platform::DisplayObject> scoreText_, scoreValue_, rewardFlyValue_;
     std::vector<vl::NotificationToken> tokens_;
     vl::VLTimerControls timers_;
     vl::VLTransitionControls tweens_;

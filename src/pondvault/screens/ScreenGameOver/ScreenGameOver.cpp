@@ -50,7 +50,7 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
     if (auto best = addHolder(1, results_.highScore, s.screenLeft + 48, s.screenTop + 36)) {
         best->setScale(0.8, 0.8);
         // Small, between the badge's cup and the number.
-        if (auto caption = addText(11, "High score:", -50, -3, best.get(), 0, 0.5)) caption->setScale(0.6, 0.6);
+        if (auto caption = addText(11, "High score:", -50, -6, best.get(), 0, 0.5)) caption->setScale(0.6, 0.6);
     }
     if (auto coins = addHolder(2, static_cast<long>(credits.getCredits(std::string(kCreditCoins))), s.screenRight - 54,
                                s.screenTop + 26)) {

@@ -52,6 +52,20 @@ constexpr platform::Point kBuyButtonsCorner{190, 37};  // bottom-right corner of
 constexpr platform::Point kLevelCentre{30, -35};
 constexpr double kTitleY = -26, kDescriptionY = -13, kDescriptionWidth = 210;
 constexpr double kUpgradeLevelGap = 5, kUpgradeLevelY = -24;
+constexpr double kDescriptionButtonGap = 4;
+
+// The description's wrapping width: 210, or less where the buy buttons'
+// column begins sooner, so that no line runs under a price button.
+double shopDescriptionWrap(vl::Context& context, const json& style, double left) {
+    double column = 0;
+    for (const char* field : {"buyIAPButtonStyle", "buyCoinsButtonStyle", "buyFacebookButtonStyle"}) {
+        if (!style.contains(field) || style[field].is_null()) continue;
+        const json size = context.get<vl::VLStyle>().getButtonParamsForStyle(vl::StyleRef(style[field])).options;
+        column = std::max(column, size.value("width", 0.0));
+    }
+    if (column <= 0) return kDescriptionWidth;
+    return std::min(kDescriptionWidth, kBuyButtonsCorner.x - column - kDescriptionButtonGap - left);
+}
 
 bool isOwned(const vl::ProductPtr& product) {
     return product && !product->consumable && product->alreadyBoughtProduct();
@@ -145,7 +159,7 @@ void ShopCell::buildTexts() {
     }
     if (p_.descriptionLabel) {
         description = aligned("descriptionStyle", *p_.descriptionLabel, vl::ReferencePoint::TopLeft, kDescriptionY,
-                              kDescriptionWidth);
+                              shopDescriptionWrap(context_, style_, left));
         insertAt(description, kDescription);
     }
 }

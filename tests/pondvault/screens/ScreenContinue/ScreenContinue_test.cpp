@@ -4,7 +4,10 @@
 #include "pondvault/screens/ScreenContinue/ScreenContinue.h"
 
 #include "../ScreensWorld.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/SoftwareRenderer.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
 
 namespace {
 
@@ -75,4 +78,33 @@ TEST(ScreenContinue, SixQuickTouchesOrSixSecondsFinishTheRunAndTakeNothing) {
         revive.world.touch(40, 300);  // nothing is left to act twice
         EXPECT_EQ(revive.answers.size(), 1u);
     }
+}
+
+// The price is in tokens: its holder shows a token and no coin. Drawn alone
+// over black, the holder has token purple in it and nothing of the coin's gold.
+TEST(ScreenContinue, ThePriceHolderShowsTheTokenItCounts) {
+    screens::World world;
+    world.start();
+    auto& top = *world.display.topLayer();
+    auto black = world.display.newRect(&top, 240, 160, 2000, 2000);
+    black->setFillColor(platform::Color{0, 0, 0, 1});
+    nlohmann::json params{{"style", 7}, {"label", "x1"}};
+    auto holder = world.context.get<vl::VLStyle>().newHolder(params);
+    ASSERT_TRUE(holder);
+    holder->setPosition(240, 160);
+    top.insert(holder);
+    platform::SoftwareRenderer renderer(world.pixelWidth, world.pixelHeight);
+    world.display.render(renderer);
+    const platform::Bounds box = holder->contentBounds();
+    int gold = 0, purple = 0;
+    for (int y = static_cast<int>(box.yMin * 2); y < static_cast<int>(box.yMax * 2); ++y) {
+        for (int x = static_cast<int>(box.xMin * 2); x < static_cast<int>(box.xMax * 2); ++x) {
+            const std::uint32_t argb = renderer.pixelAt(x, y);
+            const int r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+            gold += r > 200 && g > 150 && g < 235 && b < 120;
+            purple += r > 130 && r < 210 && g < 130 && b > 200;
+        }
+    }
+    EXPECT_EQ(gold, 0) << "no coin in a price of tokens";
+    EXPECT_GT(purple, 100) << "the token";
 }

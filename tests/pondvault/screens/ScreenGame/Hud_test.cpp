@@ -2,20 +2,31 @@
 // the score keeps its distance from the coins, and the new-best sign.
 #include "pondvault/screens/ScreenGame/Hud.h"
 
-#include "RunPlay.h"
+#include "../ScreensWorld.h"
 #include "platform/display/Text.h"
+#include "vlplinthlibrary/controls/WidgetButton.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/objects/VLStage.h"
+#include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace {
 
+// A display over the started game, whose style sheet it draws with.
 struct HudWorld {
-    HudWorld() : hud(pv::Hud::create(world.context)) {
-        world.display->defaultLayer()->insert(hud->group());
+    HudWorld() {
+        world.start();
+        hud = pv::Hud::create(world.context);
+        world.display.defaultLayer()->insert(hud->group());
         hud->addEventListeners();
     }
     void post(const nlohmann::json& info) { world.context.get<vl::VLNotification>().notify(pv::kGameNotification, info); }
-    runplay::World world{7};
+    screens::World world;
     std::shared_ptr<pv::Hud> hud;
 };
+
+const platform::Text* plainText(const std::shared_ptr<platform::DisplayObject>& object) {
+    return dynamic_cast<const platform::Text*>(object.get());
+}
 
 }  // namespace
 
@@ -27,8 +38,8 @@ TEST(Hud, TextsFollowTheRunAndALongerCoinCountPushesTheScoreRight) {
     h.post({{"phase", "rewardChanged"}, {"score", 10}});
     h.post({{"phase", "scoreChanged"}, {"score", 1234}});
     h.post({{"phase", "gameOver"}, {"score", 99}});  // not the display's
-    EXPECT_EQ(h.hud->rewardFlyValue()->text(), "10");
-    EXPECT_EQ(h.hud->scoreValue()->text(), "1234");
+    EXPECT_EQ(vl::displayText(*h.hud->rewardFlyValue()), "10");
+    EXPECT_EQ(vl::displayText(*h.hud->scoreValue()), "1234");
     EXPECT_GT(h.hud->scoreGroup()->x(), at9);
     EXPECT_DOUBLE_EQ(h.hud->scoreGroup()->x(), h.hud->rewardFlyGroup()->width() + screenLeft + 35);
 }
@@ -57,7 +68,39 @@ TEST(Hud, ThePauseButtonPostsThePause) {
     auto token = h.world.context.get<vl::VLNotification>().registerListener(
         pv::kPauseNotification, [&](vl::VLNotification&, const nlohmann::json&) { ++pauses; });
     const auto at = h.hud->pauseButton()->localToContent(0, 0);
-    h.world.display->touch().dispatch(1, platform::TouchPhase::Began, at.x, at.y);
-    h.world.display->touch().dispatch(1, platform::TouchPhase::Ended, at.x, at.y);
+    h.world.display.touch().dispatch(1, platform::TouchPhase::Began, at.x, at.y);
+    h.world.display.touch().dispatch(1, platform::TouchPhase::Ended, at.x, at.y);
     EXPECT_EQ(pauses, 1);
+}
+
+// "score:" stands apart from the coin count before it and the score after
+// it, however many digits either has: the display font is narrow enough.
+TEST(Hud, TheScoreCaptionKeepsClearOfTheCoinsAndTheScore) {
+    HudWorld h;
+    for (long value : {0L, 9L, 128L, 12345L}) {
+        h.post({{"phase", "rewardChanged"}, {"score", value}});
+        h.post({{"phase", "scoreChanged"}, {"score", value}});
+        const platform::Bounds coins = h.hud->rewardFlyValue()->contentBounds();
+        const platform::Bounds caption = h.hud->scoreText()->contentBounds();
+        const platform::Bounds score = h.hud->scoreValue()->contentBounds();
+        EXPECT_GE(caption.xMin - coins.xMax, 2) << value;
+        EXPECT_GE(score.xMin - caption.xMax, 2) << value;
+    }
+}
+
+// The display draws with the style sheet: its texts in text styles 13 and 14
+// (the sheet's font, not a font file of the system), its button in style 30.
+TEST(Hud, TextsAndThePauseButtonComeFromTheStyleSheet) {
+    HudWorld h;
+    const platform::Text* score = plainText(h.hud->scoreValue());
+    const platform::Text* coins = plainText(h.hud->rewardFlyValue());
+    ASSERT_TRUE(score && coins);
+    for (const platform::Text* text : {score, coins}) {
+        EXPECT_EQ(text->params().font, "DimboRegular");
+        EXPECT_DOUBLE_EQ(text->fontSize(), 30);
+    }
+    EXPECT_NEAR(coins->color().g, 251 / 255.0, 0.001) << "the coins in yellow";
+    const auto* pause = dynamic_cast<const vl::WidgetButton*>(h.hud->pauseButton().get());
+    ASSERT_NE(pause, nullptr) << "the pause button is a button of the style sheet";
+    EXPECT_EQ(pause->name, "pauseButton");
 }

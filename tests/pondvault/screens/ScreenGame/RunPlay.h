@@ -22,12 +22,16 @@
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/GameConfiguration.h"
 #include "pondvault/config/GameConstants.h"
+#include "pondvault/config/VLStyleConfig.h"
 #include "pondvault/run/Character.h"
 #include "pondvault/run/ObstacleAttach.h"
 #include "pondvault/run/ObstacleStage.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "PvBuildPaths.h"
@@ -50,6 +54,12 @@ struct World {
         auto& screen = context.get<vl::VLScreenDimensions>();
         screen.setWindowPixels(960, 640);
         screen.install();
+        // The game's style sheet, which the run's display draws with.
+        context.get<vl::VLModuleRegistry>().addDefaults([](vl::VLModuleRegistry& registry) {
+            vl::registerLibraryModules(registry);
+            pv::registerStyleConfig(registry);
+        });
+        context.get<vl::VLRequire>().require(std::string(pv::kStyleConfigModule));
     }
 
     // Every kGameNotification post, in order.
@@ -108,14 +118,15 @@ public:
 
     // One frame of play, then the frame itself.
     void step() {
-        const std::string& state = game_.character().state();
+        using enum pv::CharacterState;
+        const pv::CharacterState state = game_.character().state();
         const auto torso = world_.physics->position(game_.character().torso().body);
         const auto torsoOnScreen = game_.cameraGroup()->localToContent(torso.x, torso.y);
-        if (state == pv::kCharacterStateInsideCannon && frame_ >= 60 && frame_ - lastTouch_ > 60) {
+        if (state == kCharacterStateInsideCannon && frame_ >= 60 && frame_ - lastTouch_ > 60) {
             press(240, 160);
-        } else if (state == pv::kCharacterStateActive && frame_ - lastTouch_ > 35) {
+        } else if (state == kCharacterStateActive && frame_ - lastTouch_ > 35) {
             press(240, 160);
-        } else if ((state == pv::kCharacterStateIdle || state == pv::kCharacterStateInvulnerable) &&
+        } else if ((state == kCharacterStateIdle || state == kCharacterStateInvulnerable) &&
                    frame_ - lastTouch_ > 8) {
             if (auto anchor = anchorAhead(torsoOnScreen)) press(anchor->x, anchor->y);
         }

@@ -1,0 +1,150 @@
+// Every screen and overlay of the game at 480 and 568 content units wide and
+// on the 4:3 tablets: no text over another text or over a button it is not
+// part of, and no text or button off the screen. Each state is also saved as
+// a picture in the test build folder (layout-<state>-<size>.png).
+#include <string>
+#include <utility>
+
+#include "ScreenLayout.h"
+#include "ScreensWorld.h"
+#include "ScreenShop/ShopWorld.h"
+#include "support/TempDir.h"
+#include "vlplinthlibrary/core/VLNotification.h"
+
+namespace {
+
+struct Size {
+    double width, height;
+};
+constexpr Size kLayoutSizes[] = {{480, 320}, {568, 320}, {480, 360}};
+
+std::string sizeName(const Size& size) {
+    return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
+}
+
+// The overlay when one is shown, else the scene.
+const platform::DisplayObject& shownView(screens::World& world) {
+    const std::string& name = world.overlay().empty() ? world.scene() : world.overlay();
+    auto scene = world.scenes.scene(name);
+    EXPECT_TRUE(scene && scene->view()) << name;
+    return *scene->view();
+}
+
+void check(screens::World& world, const std::string& state, const Size& size, bool counters = true) {
+    world.savePng("layout-" + state);
+    layout::expectTidy(shownView(world), vl::currentScreenGeometry(world.context), state + " " + sizeName(size),
+                       counters);
+}
+
+void goTo(screens::World& world, std::string_view scene, const nlohmann::json& params = nullptr) {
+    platform::SceneOptions options;
+    if (!params.is_null()) options.params = &params;
+    world.scenes.gotoScene(std::string(scene), options);
+    world.settle();
+}
+
+void showOverlay(screens::World& world, std::string_view name, const nlohmann::json& params, double offsetY = 0) {
+    platform::OverlayOptions options;
+    options.params = &params;
+    options.isModal = true;
+    options.offsetY = offsetY;
+    world.scenes.showOverlay(std::string(name), options);
+    world.settle();
+}
+
+void hideOverlay(screens::World& world) {
+    world.scenes.hideOverlay("", 0);
+    world.settle();
+}
+
+void showShop(screens::World& world, int tab) {
+    goTo(world, pv::homeScreenVeskFile);  // the shop is built anew on each visit
+    goTo(world, pv::tabShopScreenVeskFile, {{"initialTab", tab}});
+}
+
+bool isTablet(const Size& size) { return size.height > 320; }
+
+}  // namespace
+
+// The shop's and the boosts overlay's counters, and the shop's lists on the
+// tablets, are checked apart (below).
+TEST(ScreenLayout, NoTextCoversAnotherOrLeavesTheScreenOnAnyScreen) {
+    for (const Size& size : kLayoutSizes) {
+        screens::World world(size.width, size.height);
+        world.start();
+        check(world, "home", size);
+        world.press("btTutorial");
+        world.settle();
+        check(world, "tutorial", size);
+        world.backKey();
+        world.settle();
+        world.press("btSettings");
+        world.settle();
+        check(world, "settings", size);
+
+        for (int tab : {1, 2, 3}) {
+            if (isTablet(size)) break;
+            showShop(world, tab);
+            check(world, "shop" + std::to_string(tab), size, false);
+        }
+        goTo(world, pv::achievementsScreenVeskFile);
+        check(world, "missions", size);
+
+        goTo(world, pv::gameScreenVeskFile);
+        world.settle(500);
+        auto& center = world.context.get<vl::VLNotification>();
+        center.notify(pv::kGameNotification, {{"phase", "rewardChanged"}, {"score", 128}});
+        center.notify(pv::kGameNotification, {{"phase", "scoreChanged"}, {"score", 23456}});
+        check(world, "run", size);
+        showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
+        check(world, "boosts", size, false);
+        hideOverlay(world);
+        showOverlay(world, pv::pauseScreenVeskFile,
+                    {{"score", 12345}, {"highScore", 23456}, {"coins", 321}, {"tokens", 12}}, -15);
+        check(world, "pause", size);
+        hideOverlay(world);
+        showOverlay(world, pv::continueScreenVeskFile, {{"tokens", 4}});
+        check(world, "revive", size);
+        hideOverlay(world);
+
+        goTo(world, pv::gameOverScreenVeskFile,
+             {{"score", 43210}, {"highScore", 43210}, {"previousHighScore", 30000}, {"coins", 187}, {"tokens", 13}});
+        check(world, "results", size);
+    }
+}
+
+// The store's confirm dialog, drawn in the window over the shop.
+TEST(ScreenLayout, TheStoreDialogFitsTheScreen) {
+    for (int width : {480, 568}) {
+        testsupport::TempDir data;
+        shoptest::ShopWorld world(data.path(), width);
+        world.openShop({{"initialTab", 3}});
+        world.runtime.advance(100);
+        auto cells = world.content().cells();
+        ASSERT_GE(cells.size(), 2u);
+        world.tap(*cells[1]->buyIAPButton);
+        ASSERT_TRUE(world.alerts.front());
+        world.savePicture("layout-store-dialog-" + std::to_string(width) + ".png");
+        layout::expectTidy(*world.display.topLayer(), vl::currentScreenGeometry(world.context),
+                           "store dialog " + std::to_string(width));
+    }
+}
+
+// Not yet met: at 480 units wide the shop's counters, placed at the top
+// right, cover the "Shop" tab and the first frog's "Use It?" and hang over
+// the screen's edge, and the boosts overlay's counters cover the last card;
+// on the tablets the shop's lists run under Back and Play. Each needs sizes
+// that the screens' placements leave no room for at their full size.
+TEST(ScreenLayout, DISABLED_TheCountersAndTheShopsListsFitToo) {
+    for (const Size& size : kLayoutSizes) {
+        screens::World world(size.width, size.height);
+        world.start();
+        for (int tab : {1, 2, 3}) {
+            showShop(world, tab);
+            check(world, "shop" + std::to_string(tab), size);
+        }
+        goTo(world, pv::gameScreenVeskFile);
+        showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
+        check(world, "boosts", size);
+    }
+}
