@@ -2,6 +2,9 @@
 // Its engine is a 64-bit Mersenne Twister whose draws are those of
 // std::mt19937_64 for every seed, with a refill written as straight loops
 // the compiler turns into vector code, and the tempering done there too.
+// It is kept in place of the standard engine only for that speed: bench/random
+// (EngineBesideStandard) measures its time per draw beside std::mt19937_64's;
+// should the ratio reach 1, the standard engine takes its place.
 #pragma once
 
 #include <array>

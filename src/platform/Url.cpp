@@ -1,113 +1,99 @@
-// Url: percent-escaping and a small parser for absolute URLs
-// (scheme://host[:port][/path][?query][#fragment]).
+// Url: percent-escaping and parsing of absolute URLs
+// (scheme://[user@]host[:port][/path][?query][#fragment]) through libcurl's
+// URL API, the parser the HTTP client itself goes by: a check made on a
+// parsed address sees the host a request to it would reach.
 #include "platform/Url.h"
+
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace platform {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~';
-}
+struct CurlUrlFree {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlTextFree {
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlText = std::unique_ptr<char, CurlTextFree>;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string lowerCase(std::string_view text) {
+std::string lowerCaseText(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
-bool isValidScheme(std::string_view scheme) {
+// A letter, then letters, digits, '+', '-' or '.'; libcurl would also take a
+// leading digit.
+bool isValidUrlScheme(std::string_view scheme) {
     if (scheme.empty() || std::isalpha(static_cast<unsigned char>(scheme[0])) == 0) return false;
     return std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
         return std::isalnum(c) != 0 || c == '+' || c == '-' || c == '.';
     });
 }
 
-// Splits off the part of `rest` from the first `separator` on; answers it
-// without the separator and leaves `rest` before it.
-std::string splitTail(std::string_view& rest, char separator) {
-    size_t at = rest.find(separator);
-    if (at == std::string_view::npos) return {};
-    std::string tail(rest.substr(at + 1));
-    rest = rest.substr(0, at);
-    return tail;
+// One part of a parsed URL as libcurl holds it; empty when absent.
+std::string curlUrlPart(CURLU* url, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || value == nullptr) return {};
+    CurlText owned(value);
+    return std::string(value);
 }
 
-// "host", "host:port", "[v6]" or "[v6]:port"; user information is dropped.
-bool parseAuthority(std::string_view authority, Url& url) {
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-    std::string_view portText;
-    if (!authority.empty() && authority.front() == '[') {
-        size_t close = authority.find(']');
-        if (close == std::string_view::npos) return false;
-        url.host = std::string(authority.substr(1, close - 1));
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') return false;
-            portText = after.substr(1);
-        }
-    } else {
-        size_t colon = authority.find(':');
-        url.host = lowerCase(authority.substr(0, colon));
-        if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
-    }
-    if (url.host.empty()) return false;
-    if (!portText.empty()) {
-        int port = 0;
-        auto [end, code] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-        if (code != std::errc{} || end != portText.data() + portText.size() || port < 1 || port > 65535) {
-            return false;
-        }
-        url.port = port;
-    }
-    return true;
+bool fitsCurlLength(std::string_view text) { return text.size() <= static_cast<size_t>(std::numeric_limits<int>::max()); }
+
+// Web views read a backslash as a path separator, so in the user part it
+// would hide the host they go to ("https://evil.test\@good.test/").
+bool holdsBackslash(const std::string& text) { return text.find('\\') != std::string::npos; }
+
+// "[::1]" as libcurl answers an IPv6 literal; "::1" as callers compare it.
+std::string hostWithoutBrackets(std::string host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return lowerCaseText(host);
+}
+
+bool readPort(const std::string& text, int& port) {
+    if (text.empty()) return true;
+    auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return code == std::errc{} && end == text.data() + text.size() && port >= 1 && port <= 65535;
+}
+
+// libcurl answers "/" for a URL without a path; callers tell the two apart.
+bool writesPath(std::string_view text, size_t authorityStart) {
+    const size_t end = text.find_first_of("/?#", authorityStart);
+    return end != std::string_view::npos && text[end] == '/';
 }
 
 }  // namespace
 
 std::string urlEscape(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c)) {
-            escaped.push_back(static_cast<char>(c));
-        } else {
-            escaped.push_back('%');
-            escaped.push_back(kDigits[c >> 4]);
-            escaped.push_back(kDigits[c & 0x0f]);
-        }
-    }
-    return escaped;
+    if (text.empty()) return {};  // a length of 0 would make libcurl measure the text itself
+    if (!fitsCurlLength(text)) throw std::length_error("ERROR : Url : text too long to escape");
+    CurlText escaped(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
+    if (!escaped) throw std::bad_alloc();
+    return std::string(escaped.get());
 }
 
 std::string urlUnescape(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            plain.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            plain.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-            i += 2;
-        } else {
-            plain.push_back(c);
-        }
-    }
-    return plain;
+    if (text.empty()) return {};
+    if (!fitsCurlLength(text)) throw std::length_error("ERROR : Url : text too long to unescape");
+    // '+' is a space in form data; an escaped "%2B" stays a plus.
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    int length = 0;
+    CurlText plain(curl_easy_unescape(nullptr, spaced.data(), static_cast<int>(spaced.size()), &length));
+    if (!plain) throw std::bad_alloc();
+    return std::string(plain.get(), static_cast<size_t>(length));
 }
 
 std::map<std::string, std::string> Url::queryValues() const {
@@ -134,19 +120,33 @@ bool holdsControlBytes(std::string_view text) {
 
 std::optional<Url> parseUrl(std::string_view text) {
     if (holdsControlBytes(text)) return std::nullopt;
-    size_t schemeEnd = text.find("://");
-    if (schemeEnd == std::string_view::npos || !isValidScheme(text.substr(0, schemeEnd))) return std::nullopt;
+    const size_t schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos || !isValidUrlScheme(text.substr(0, schemeEnd))) return std::nullopt;
     Url url;
-    url.scheme = lowerCase(text.substr(0, schemeEnd));
-    std::string_view rest = text.substr(schemeEnd + 3);
-    url.fragment = splitTail(rest, '#');
-    url.query = splitTail(rest, '?');
-    size_t slash = rest.find('/');
-    std::string_view authority = rest.substr(0, slash);
-    if (slash != std::string_view::npos) url.path = std::string(rest.substr(slash));
-    // "file:///path" has no host; every other scheme needs one.
-    if (authority.empty() && url.scheme == "file") return url;
-    if (!parseAuthority(authority, url)) return std::nullopt;
+    url.scheme = lowerCaseText(text.substr(0, schemeEnd));
+    // "file:///path" has no host; every other scheme needs one right after
+    // "://" (libcurl would skip a third slash and take the path for the host).
+    const size_t authorityStart = schemeEnd + 3;
+    if (url.scheme != "file" && text.substr(authorityStart).starts_with('/')) return std::nullopt;
+
+    std::unique_ptr<CURLU, CurlUrlFree> parsed(curl_url());
+    const std::string whole(text);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, whole.c_str(),
+                                CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    if (holdsBackslash(curlUrlPart(parsed.get(), CURLUPART_USER)) ||
+        holdsBackslash(curlUrlPart(parsed.get(), CURLUPART_PASSWORD))) {
+        return std::nullopt;
+    }
+    url.host = hostWithoutBrackets(curlUrlPart(parsed.get(), CURLUPART_HOST));
+    if (url.host.empty() && url.scheme != "file") return std::nullopt;
+    if (holdsControlBytes(url.host)) return std::nullopt;  // libcurl decodes "%7F" in a host name
+    if (!readPort(curlUrlPart(parsed.get(), CURLUPART_PORT), url.port)) return std::nullopt;
+    url.path = curlUrlPart(parsed.get(), CURLUPART_PATH);
+    if (url.path == "/" && !writesPath(text, authorityStart)) url.path.clear();
+    url.query = curlUrlPart(parsed.get(), CURLUPART_QUERY);
+    url.fragment = curlUrlPart(parsed.get(), CURLUPART_FRAGMENT);
     return url;
 }
 

@@ -15,7 +15,7 @@ std::string urlUnescape(std::string_view text);
 
 struct Url {
     std::string scheme;  // lower case, without "://"
-    std::string host;
+    std::string host;    // lower case; an IPv6 literal without its brackets
     int port = 0;        // 0 when absent
     std::string path;    // begins with "/" when present
     std::string query;   // without "?"

@@ -15,7 +15,7 @@ TEST(Url, UnescapeDecodesAndKeepsMalformedEscapes) {
     const std::pair<const char*, const char*> cases[] = {
         {"a%20b", "a b"},   {"a+b", "a b"},     {"%41%62", "Ab"}, {"%e9", "\xe9"},
         {"100%", "100%"},   {"%4", "%4"},       {"%zz1", "%zz1"}, {"%%41", "%A"},
-        {"caf%C3%A9", "caf\xc3\xa9"},
+        {"caf%C3%A9", "caf\xc3\xa9"}, {"%2B+", "+ "},
     };
     for (const auto& [text, plain] : cases) EXPECT_EQ(platform::urlUnescape(text), plain) << text;
     std::string tricky = "x=1&y=2 / ~ é";
@@ -58,6 +58,52 @@ TEST(Url, ParseRefusesMalformedUrls) {
     for (const char* text : {"", "example.com/path", "://host", "1http://host", "http://", "http:///path",
                              "http://host:0", "http://host:70000", "http://host:8x", "http://[::1", "ht tp://host"}) {
         EXPECT_FALSE(parseUrl(text).has_value()) << text;
+    }
+}
+
+// Addresses written to make a host check see one host while the request goes
+// to another: the parsed host must be the one a client connects to, or the
+// address is refused.
+TEST(Url, HostileAddressesNameTheHostAClientWouldReach) {
+    struct Case {
+        const char* text;
+        const char* host;  // nullptr: refused
+        int port;
+    };
+    const Case cases[] = {
+        {"https://good.test@evil.test/", "evil.test", 0},
+        {"https://good.test:443@evil.test:8443/", "evil.test", 8443},
+        {"https://good.test%2f@evil.test/", "evil.test", 0},
+        {"https://evil.test#@good.test/", "evil.test", 0},
+        {"https://evil.test?@good.test/", "evil.test", 0},
+        {"https://a@good.test@evil.test/", nullptr, 0},
+        {"https://evil.test\\@good.test/", nullptr, 0},  // a web view reads the backslash as "/"
+        {"https://good.test\\evil.test/", nullptr, 0},
+        {"https://evil%2etest/", "evil.test", 0},
+        {"https://%65vil.test/", "evil.test", 0},
+        {"https://good.test%40evil.test/", nullptr, 0},
+        {"https://good.test%00.evil.test/", nullptr, 0},
+        {"https://good.test%7f.evil.test/", nullptr, 0},
+        {"https://EVIL.test:0443/", "evil.test", 443},
+        {"https://evil.test:443:80/", nullptr, 0},
+        {"https://evil.test:+443/", nullptr, 0},
+        {"http://127.1/", "127.0.0.1", 0},
+        {"http://2130706433:8080/", "127.0.0.1", 8080},
+        {"https://[::1]@evil.test/", "evil.test", 0},
+        {"http://[::ffff:127.0.0.1]:81/", "::ffff:127.0.0.1", 81},
+        {"http://[::1]x/", nullptr, 0},
+        {"http:///evil.test/", nullptr, 0},
+        {"http:/evil.test/", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        auto url = parseUrl(c.text);
+        if (c.host == nullptr) {
+            EXPECT_FALSE(url.has_value()) << c.text << " parsed to host " << url->host;
+            continue;
+        }
+        ASSERT_TRUE(url.has_value()) << c.text;
+        EXPECT_EQ(url->host, c.host) << c.text;
+        EXPECT_EQ(url->port, c.port) << c.text;
     }
 }
 

@@ -66,7 +66,7 @@ bool isTrustedLocation(const std::string& location) {
     auto url = platform::parseUrl(location);
     if (!url) return false;
     if (url->scheme == "https") return true;
-    return url->scheme == "http" && (url->host == "127.0.0.1" || url->host == "localhost" || url->host == "[::1]");
+    return url->scheme == "http" && (url->host == "127.0.0.1" || url->host == "localhost" || url->host == "::1");
 }
 
 }  // namespace vl::ads

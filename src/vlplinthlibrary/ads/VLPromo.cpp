@@ -4,8 +4,8 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Runtime.h"
-#include "platform/Url.h"
 #include "platform/native/Alerts.h"
+#include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -18,15 +18,6 @@ namespace vl {
 using nlohmann::json;
 
 namespace {
-
-bool loopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
-
-// Promotions reach real players: only a secure address, or a local server.
-bool fetchableAddress(const std::string& url) {
-    const std::optional<platform::Url> parsed = platform::parseUrl(url);
-    if (!parsed || parsed->host.empty()) return false;
-    return parsed->scheme == "https" || (parsed->scheme == "http" && loopbackHost(parsed->host));
-}
 
 std::string textOr(const json& entry, const char* key, const std::string& fallback) {
     return entry.contains(key) && entry[key].is_string() ? entry[key].get<std::string>() : fallback;
@@ -53,7 +44,8 @@ void VLPromo::fetch() {
     const json config = configurationModule(context_, kConfigName);
     if (!config.is_object() || !config.contains("url") || !config["url"].is_string()) return;
     const std::string url = config["url"];
-    if (!fetchableAddress(url)) {
+    // Promotions reach real players: only a secure address, or a local server.
+    if (!ads::isTrustedLocation(url)) {
         warn("the promotion list is only fetched over https, not from " + url);
         return;
     }

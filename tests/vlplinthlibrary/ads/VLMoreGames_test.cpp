@@ -89,6 +89,7 @@ TEST_F(VLMoreGames, StoreLinksOpenTheStoreAppsOnlyForTheStoreHostsAndWellFormedI
         {"https://play.google.com.evil.example/details?id=com.example.game", true, "", false},
         {"https://evil.example/?next=https://apps.apple.com/app/id1", true, "", false},
         {"itms-apps://evil.example/app/id1", false, "", false},
+        {"https://evil.example\\@apps.apple.com/app/id1", true, "", false},  // a browser goes to evil.example
         {"https://apps.apple.com/app/pond-vault", false, "", false},
         {"https://play.google.com/store/apps/details?id=com.x;rm%20-rf", false, "", false},
         {"market://details?id=../../data", false, "", false},
