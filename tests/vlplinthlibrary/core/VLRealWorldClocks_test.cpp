@@ -18,14 +18,14 @@ using Clocks = vl::VLRealWorldClocks;
 
 namespace {
 
-constexpr double kStart = 1'700'000'000;
+constexpr double kClockStart = 1'700'000'000;
 constexpr double kHourMs = 3600 * 1000;
 
 using coretest::AppRun;
 
 struct VLRealWorldClocks : ::testing::Test {
     testsupport::TempDir dir;
-    std::unique_ptr<AppRun> run = std::make_unique<AppRun>(dir.path(), kStart);
+    std::unique_ptr<AppRun> run = std::make_unique<AppRun>(dir.path(), kClockStart);
     std::shared_ptr<Clocks> clocks = Clocks::create(run->context);
 
     void restartAt(double wallSeconds) {
@@ -44,9 +44,9 @@ TEST_F(VLRealWorldClocks, ASpanOfWallClockTimeSurvivesRestarts) {
     clocks->gameObjectStart();
     clocks->setClock("offer", kHourMs);
     EXPECT_NEAR(fraction("offer"), 0, 1e-9);
-    restartAt(kStart + 1800);
+    restartAt(kClockStart + 1800);
     EXPECT_NEAR(fraction("offer"), 0.5, 1e-9);
-    restartAt(kStart + 3600 + 60);
+    restartAt(kClockStart + 3600 + 60);
     EXPECT_GT(fraction("offer"), 1);
     EXPECT_EQ(Clocks::clampElapsedFraction(fraction("offer")), 1);
 }
@@ -54,28 +54,28 @@ TEST_F(VLRealWorldClocks, ASpanOfWallClockTimeSurvivesRestarts) {
 TEST_F(VLRealWorldClocks, ATurnedBackClockGivesAFractionBelowTheSpan) {
     clocks->gameObjectStart();
     clocks->setClock("offer", kHourMs);
-    restartAt(kStart - 600);
+    restartAt(kClockStart - 600);
     EXPECT_LT(fraction("offer"), 0);
     EXPECT_EQ(Clocks::clampElapsedFraction(fraction("offer")), 0);
 }
 
 TEST_F(VLRealWorldClocks, APausedClockKeepsItsFractionAndResumesLater) {
     clocks->setClock("offer", kHourMs);
-    run->runtime.virtualClock()->setWallSeconds(kStart + 900);
+    run->runtime.virtualClock()->setWallSeconds(kClockStart + 900);
     clocks->pauseClock("offer");
-    run->runtime.virtualClock()->setWallSeconds(kStart + 900 + 3600);
+    run->runtime.virtualClock()->setWallSeconds(kClockStart + 900 + 3600);
     const vl::ClockValues values = clocks->getValuesOf(*clocks->getClock("offer"));
     EXPECT_NEAR(values.elapsedFraction, 0.25, 1e-9);
     EXPECT_EQ(values.endTime, std::numeric_limits<double>::infinity());
     clocks->resumeClock("offer");
-    EXPECT_NEAR((*clocks->getClock("offer"))["startTime"].get<double>(), kStart + 3600, 1e-6);
-    EXPECT_NEAR((*clocks->getClock("offer"))["endTime"].get<double>(), kStart + 7200, 1e-6);
+    EXPECT_NEAR((*clocks->getClock("offer"))["startTime"].get<double>(), kClockStart + 3600, 1e-6);
+    EXPECT_NEAR((*clocks->getClock("offer"))["endTime"].get<double>(), kClockStart + 7200, 1e-6);
     EXPECT_FALSE(clocks->getClock("offer")->contains("pauseTime"));
 }
 
 TEST_F(VLRealWorldClocks, ScaleAndTranslate) {
     clocks->setClock("offer", kHourMs);
-    run->runtime.virtualClock()->setWallSeconds(kStart + 1800);
+    run->runtime.virtualClock()->setWallSeconds(kClockStart + 1800);
     clocks->scaleClock("offer", 2);
     vl::ClockValues values = clocks->getValuesOf(*clocks->getClock("offer"));
     EXPECT_NEAR(values.elapsedFraction, 0.5, 1e-9);
