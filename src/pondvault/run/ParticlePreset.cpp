@@ -4,32 +4,56 @@
 #include <algorithm>
 
 #include "platform/Random.h"
+#include "platform/display/Display.h"
 #include "pondvault/run/RunServices.h"
 #include "pondvault/run/RunSheets.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
 
 namespace pv {
 
-ParticlePreset::ParticlePreset(vl::Context& context, std::string baseName)
-    : context_(context), engine_(runParticles(context)), baseName_(std::move(baseName)) {}
-
-void ParticlePreset::defineType(const std::string& typeName, vl::ParticleProperties properties,
-                                const std::string& sheet, const std::string& frame) {
-    properties.ImageSheet = context_.get<RunSheets>().sheet(sheet);
-    properties.frames = std::vector<std::string>{frame};
-    engine_.CreateParticleType(typeName, properties);
+ParticlePreset::ParticlePreset(vl::Context& context, std::string baseName, const std::string& documentName,
+                               const std::vector<std::string>& typeNames)
+    : context_(context), engine_(runParticles(context)), baseName_(std::move(baseName)) {
+    const std::string path = "Particles/" + documentName;
+    try {
+        defineTypes(path, typeNames);
+    } catch (const std::exception& error) {
+        context_.get<vl::VLLogger>().printLine("WARNING : ParticlePreset : " + baseName_ + " has no particles (" +
+                                               path + "): " + error.what());
+    }
 }
 
-std::string ParticlePreset::makeEmitter(const std::string& typeName, const EmitterSettings& settings) {
+// Every type is read and its image found before any is registered, so a
+// fault anywhere leaves the preset without types rather than with some.
+void ParticlePreset::defineTypes(const std::string& path, const std::vector<std::string>& typeNames) {
+    ParticlePresetDocument document = readParticlePresetDocument(
+        runDisplay(context_).resources().resourceDir(), path, typeNames, PresetScreenMeasures{screenHeight()});
+    for (PresetParticleType& type : document.types) {
+        type.properties.ImageSheet = context_.get<RunSheets>().sheet(type.sheet);
+        RunSheets::frameIndexes(*type.properties.ImageSheet, {type.frame});  // throws for a frame it lacks
+        type.properties.frames = std::vector<std::string>{type.frame};
+    }
+    for (const PresetParticleType& type : document.types) engine_.CreateParticleType(type.name, type.properties);
+    settings_ = document.emitter;
+    drawnRate_ = document.drawnRate;
+    hasTypes_ = true;
+}
+
+std::string ParticlePreset::makeEmitter(const std::string& typeName, std::optional<double> emissionRate) {
+    if (!emissionRate && drawnRate_) emissionRate = drawWhole(drawnRate_->low, drawnRate_->high);
     const std::string name = baseName_ + std::to_string(++count_);
     double x = 240, y = 160;
     if (auto* screen = context_.find<vl::VLScreenDimensions>()) {
         x = screen->geometry().centerX, y = screen->geometry().centerY;
     }
-    engine_.CreateEmitter(name, x, y, settings.rotation, false, settings.loop, settings.autoDestroy);
-    engine_.AttachParticleType(name, typeName, settings.emissionRate, settings.duration, settings.startDelay);
+    engine_.CreateEmitter(name, x, y, settings_.rotation, false, settings_.loop, settings_.autoDestroy);
+    if (hasTypes_) {
+        engine_.AttachParticleType(name, typeName, emissionRate.value_or(settings_.emissionRate), settings_.duration,
+                                   settings_.startDelay);
+    }
     names_.push_back(name);
     return name;
 }

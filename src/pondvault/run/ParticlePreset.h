@@ -1,32 +1,28 @@
 // ParticlePreset: what the run's four particle presets share. A preset
 // defines its particle types once, when it is first made (one per library
-// context, so once per program), then makes emitters on request, each under
-// a new name (the preset's base name and a count that never repeats), keeps
-// the names it made and deletes them all at the end of a run.
+// context, so once per program), from its document in the particle assets
+// folder (ParticlePresetDocument), then makes emitters on request with the
+// document's settings, each under a new name (the preset's base name and a
+// count that never repeats), keeps the names it made and deletes them all at
+// the end of a run. A document that cannot be read is reported on the
+// console; the preset then has no types and its emitters emit nothing.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "pondvault/run/ParticlePresetDocument.h"
 
 namespace vl {
 class Context;
 class VLParticles;
 class VLParticleEmitter;
-struct ParticleProperties;
 }  // namespace vl
 
 namespace pv {
-
-struct EmitterSettings {
-    double rotation = 0;
-    bool loop = false;
-    bool autoDestroy = true;
-    double emissionRate = 10;  // particles per second
-    double duration = 1000;    // ms
-    double startDelay = 0;     // ms
-};
 
 class ParticlePreset {
 public:
@@ -41,17 +37,15 @@ public:
     int currentCount() const { return count_; }
 
 protected:
-    ParticlePreset(vl::Context& context, std::string baseName);
+    // Registers the types `typeNames` of the document "Particles/<documentName>".
+    ParticlePreset(vl::Context& context, std::string baseName, const std::string& documentName,
+                   const std::vector<std::string>& typeNames);
 
-    // A new emitter of `typeName` at the screen's centre; answers its name.
-    std::string makeEmitter(const std::string& typeName, const EmitterSettings& settings);
+    // A new emitter of `typeName` at the screen's centre, with the document's
+    // settings and `emissionRate` when given (else the document's, drawn
+    // anew when it is a range); answers its name.
+    std::string makeEmitter(const std::string& typeName, std::optional<double> emissionRate = std::nullopt);
     std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieve(const std::string& name);
-    // Registers a particle type drawn from one frame of a run sheet.
-    void defineType(const std::string& typeName, vl::ParticleProperties properties, const std::string& sheet,
-                    const std::string& frame);
-    // A whole number from `low` to `high`, from the run's random generator.
-    int drawWhole(int low, int high);
-    double screenHeight() const;
     // The steps that end each emitter at the end of a run, in their order.
     enum class Teardown { StopDelete, ClearStopDelete, StopClearDelete };
     // Ends every emitter made, newest first, and empties the list.
@@ -66,7 +60,15 @@ protected:
     void forgetGoneEmitters();
 
 private:
+    void defineTypes(const std::string& path, const std::vector<std::string>& typeNames);
+    // A whole number from `low` to `high`, from the run's random generator.
+    int drawWhole(int low, int high);
+    double screenHeight() const;
+
     std::string baseName_;
+    EmitterSettings settings_;
+    std::optional<DrawnEmissionRate> drawnRate_;
+    bool hasTypes_ = false;
     int count_ = 0;
     std::vector<std::string> names_;
 };

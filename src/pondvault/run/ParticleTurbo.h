@@ -12,8 +12,10 @@ public:
     static constexpr const char* kTurboParticleId = "turboParticleId";
     explicit ParticleTurbo(vl::Context& context);
 
-    std::string newEmitter(double emissionRate = 10);
-    std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieveEmitter(double emissionRate = 10);
+    // At `emissionRate` puffs per second, or the document's rate (10).
+    std::string newEmitter(std::optional<double> emissionRate = std::nullopt);
+    std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieveEmitter(
+        std::optional<double> emissionRate = std::nullopt);
     void deleteEmitters();
 };
 
