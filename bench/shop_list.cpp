@@ -16,7 +16,7 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "pondvault/Entry.h"
@@ -46,7 +46,7 @@ static void ShopFrogsListDragFrame(benchmark::State& state) {
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);
     platform::Alerts alerts(runtime, platform::AlertsParams{platform::NativeMode::Headless});
-    platform::Store store(runtime, files, &alerts);
+    platform::vendors::Store store(runtime, files, &alerts);
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, nullptr});
     display.resize(480, 320);
     lend(context, display);

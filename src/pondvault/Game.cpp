@@ -25,22 +25,22 @@
 #include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 #include "platform/native/ActivityIndicatorView.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/GameNetwork.h"
-#include "platform/native/GameNetworkView.h"
+#include "platform/vendors/GameNetwork.h"
+#include "platform/vendors/GameNetworkView.h"
 #include "platform/native/KeyValuePlugin.h"
 #include "platform/native/LocalNotifications.h"
-#include "platform/native/AdSdkPlugin.h"
-#include "platform/native/MediaBrixPlugin.h"
+#include "platform/vendors/AdSdkPlugin.h"
+#include "platform/vendors/MediaBrixPlugin.h"
 #include "platform/native/NativeServices.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
 #include "platform/native/TextInput.h"
-#include "platform/native/WindowsPhoneServicesSide.h"
+#include "platform/vendors/WindowsPhoneServicesSide.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
@@ -258,13 +258,13 @@ int runGame(const Options& options) {
     if (auto* windowsPhone = native.windowsPhoneServices()) windowsPhone->setAnonymousId(device.deviceId);
     // Made before the library starts, so the back key reaches an open dialog first.
     platform::AlertView alertView(runtime, display, native.alerts());
-    platform::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
+    platform::vendors::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
     platform::ActivityIndicatorView activityIndicatorView(runtime, display, native.ui());
-    platform::AdNetworks adNetworks(runtime, &display);
+    platform::vendors::AdNetworks adNetworks(runtime, &display);
     plugins.registerInstance(platform::KeyValuePlugin::kName, std::make_shared<platform::KeyValuePlugin>(files));
-    plugins.registerInstance(platform::MediaBrixPlugin::kName,
-                             std::make_shared<platform::MediaBrixPlugin>(runtime, adNetworks));
-    platform::registerAdSdkPlugins(plugins, adNetworks);
+    plugins.registerInstance(platform::vendors::MediaBrixPlugin::kName,
+                             std::make_shared<platform::vendors::MediaBrixPlugin>(runtime, adNetworks));
+    platform::vendors::registerAdSdkPlugins(plugins, adNetworks);
 
     vl::Context context(vl::ContextPlatform{&runtime, &files, &plugins, &random, &http});
     platform::DeviceInfo deviceInfo = device;

@@ -3,16 +3,16 @@
 
 #include "platform/Plugins.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/AmazonIapPlugin.h"
-#include "platform/native/GameNetwork.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
-#include "platform/native/SocialNetwork.h"
-#include "platform/native/Store.h"
 #include "platform/native/TextInput.h"
-#include "platform/native/WindowsPhoneServicesSide.h"
-#include "platform/native/WindowsPhoneStoreSide.h"
+#include "platform/vendors/AmazonIapPlugin.h"
+#include "platform/vendors/GameNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
+#include "platform/vendors/Store.h"
+#include "platform/vendors/WindowsPhoneServicesSide.h"
+#include "platform/vendors/WindowsPhoneStoreSide.h"
 
 namespace platform {
 
@@ -76,17 +76,17 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
     ui_ = std::make_unique<NativeUi>(runtime, files, ui);
     textInput_ = std::make_unique<TextInput>();
 
-    StoreParams store;
+    vendors::StoreParams store;
     store.kind = params.store;
     store.mode = params.mode;
     store.locale = params.locale;
-    store_ = std::make_unique<Store>(runtime, files, alerts_.get(), store);
-    if (params.store == TargetStore::Amazon) amazon_ = std::make_shared<AmazonIapPlugin>(*store_);
-    if (params.store == TargetStore::Microsoft) windowsPhoneStore_ = std::make_unique<WindowsPhoneStoreSide>(runtime, *store_);
+    store_ = std::make_unique<vendors::Store>(runtime, files, alerts_.get(), store);
+    if (params.store == TargetStore::Amazon) amazon_ = std::make_shared<vendors::AmazonIapPlugin>(*store_);
+    if (params.store == TargetStore::Microsoft) windowsPhoneStore_ = std::make_unique<vendors::WindowsPhoneStoreSide>(runtime, *store_);
 
-    GameNetworkParams network;
+    vendors::GameNetworkParams network;
     network.mode = params.mode;
-    gameNetwork_ = std::make_unique<GameNetwork>(runtime, files, network);
+    gameNetwork_ = std::make_unique<vendors::GameNetwork>(runtime, files, network);
 
     LocalNotificationsParams notifications;
     notifications.mode = params.mode;
@@ -96,23 +96,23 @@ NativeServices::NativeServices(Runtime& runtime, const Files& files, NativeServi
     push.mode = params.mode;
     push_ = std::make_unique<Push>(runtime, files, push);
 
-    SocialNetworkParams social;
+    vendors::SocialNetworkParams social;
     social.mode = params.mode;
-    social_ = std::make_shared<SocialNetwork>(runtime, files, alerts_.get(), social);
+    social_ = std::make_shared<vendors::SocialNetwork>(runtime, files, alerts_.get(), social);
     ui_->setShareSheetPresenter(shareSheetPresenter(*alerts_));
     ui_->setUnopenedAddressPresenter(unopenedAddressPresenter(*alerts_));
     if (params.store == TargetStore::Microsoft) {
-        WindowsPhoneServicesParams services;
+        vendors::WindowsPhoneServicesParams services;
         services.notifications = localNotifications_.get();
-        windowsPhoneServices_ = std::make_unique<WindowsPhoneServicesSide>(runtime, std::move(services));
+        windowsPhoneServices_ = std::make_unique<vendors::WindowsPhoneServicesSide>(runtime, std::move(services));
     }
 }
 
 NativeServices::~NativeServices() = default;
 
 void NativeServices::registerPlugins(PluginRegistry& registry) const {
-    registry.registerInstance(SocialNetwork::kName, social_);
-    if (amazon_) registry.registerInstance(AmazonIapPlugin::kName, amazon_);
+    registry.registerInstance(vendors::SocialNetwork::kName, social_);
+    if (amazon_) registry.registerInstance(vendors::AmazonIapPlugin::kName, amazon_);
 }
 
 }  // namespace platform

@@ -14,19 +14,22 @@
 namespace platform {
 
 class Alerts;
-class AmazonIapPlugin;
 class Files;
-class GameNetwork;
 class LocalNotifications;
 class NativeUi;
 class PluginRegistry;
 class Push;
 class Runtime;
+class TextInput;
+
+namespace vendors {
+class AmazonIapPlugin;
+class GameNetwork;
 class SocialNetwork;
 class Store;
-class TextInput;
 class WindowsPhoneServicesSide;
 class WindowsPhoneStoreSide;
+}  // namespace vendors
 
 struct NativeServicesParams {
     NativeMode mode = NativeMode::Desktop;
@@ -45,17 +48,17 @@ public:
     Alerts& alerts() { return *alerts_; }
     NativeUi& ui() { return *ui_; }
     TextInput& textInput() { return *textInput_; }
-    Store& store() { return *store_; }
-    GameNetwork& gameNetwork() { return *gameNetwork_; }
+    vendors::Store& store() { return *store_; }
+    vendors::GameNetwork& gameNetwork() { return *gameNetwork_; }
     LocalNotifications& localNotifications() { return *localNotifications_; }
     Push& push() { return *push_; }
     // The second platform's service side on a microsoft build, null otherwise.
-    WindowsPhoneServicesSide* windowsPhoneServices() { return windowsPhoneServices_.get(); }
+    vendors::WindowsPhoneServicesSide* windowsPhoneServices() { return windowsPhoneServices_.get(); }
     // The "VLNAmazonIAP" plug-in for an amazon build (to register with the
     // plug-in registry), null otherwise.
-    std::shared_ptr<AmazonIapPlugin> amazonPlugin() const { return amazon_; }
+    std::shared_ptr<vendors::AmazonIapPlugin> amazonPlugin() const { return amazon_; }
     // The social network's plug-in ("plugin.facebook.v4").
-    SocialNetwork& socialNetwork() { return *social_; }
+    vendors::SocialNetwork& socialNetwork() { return *social_; }
     // Registers the plug-ins this build has (the social network's; the
     // Amazon store's, on amazon).
     void registerPlugins(PluginRegistry& registry) const;
@@ -64,14 +67,14 @@ private:
     std::unique_ptr<Alerts> alerts_;
     std::unique_ptr<NativeUi> ui_;
     std::unique_ptr<TextInput> textInput_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<GameNetwork> gameNetwork_;
+    std::unique_ptr<vendors::Store> store_;
+    std::unique_ptr<vendors::GameNetwork> gameNetwork_;
     std::unique_ptr<LocalNotifications> localNotifications_;
     std::unique_ptr<Push> push_;
-    std::shared_ptr<AmazonIapPlugin> amazon_;
-    std::shared_ptr<SocialNetwork> social_;
-    std::unique_ptr<WindowsPhoneStoreSide> windowsPhoneStore_;
-    std::unique_ptr<WindowsPhoneServicesSide> windowsPhoneServices_;
+    std::shared_ptr<vendors::AmazonIapPlugin> amazon_;
+    std::shared_ptr<vendors::SocialNetwork> social_;
+    std::unique_ptr<vendors::WindowsPhoneStoreSide> windowsPhoneStore_;
+    std::unique_ptr<vendors::WindowsPhoneServicesSide> windowsPhoneServices_;
 };
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // AdNetworks: the ad SDKs' stand-in (see the header).
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +11,7 @@
 #include "platform/display/Text.h"
 #include "platform/native/ModalLayer.h"
 
-namespace platform {
+namespace platform::vendors {
 
 namespace {
 const Color kAdPanelColor{0.55, 0.57, 0.6, 1};
@@ -142,4 +142,4 @@ void AdNetworks::hideBanner() {
     banner_.reset();
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

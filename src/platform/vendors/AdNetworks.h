@@ -16,11 +16,13 @@
 #include "platform/Timers.h"
 
 namespace platform {
-
 class Display;
 class Group;
 class Runtime;
 class Text;
+}  // namespace platform
+
+namespace platform::vendors {
 
 struct AdNetworksParams {
     double fillRate = 1;          // share of loads that get an ad
@@ -86,4 +88,4 @@ private:
     std::uint64_t keyListener_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

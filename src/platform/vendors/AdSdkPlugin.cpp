@@ -1,9 +1,9 @@
 // AdSdkPlugin: the ad plug-ins' stand-in over AdNetworks (see the header).
-#include "platform/native/AdSdkPlugin.h"
+#include "platform/vendors/AdSdkPlugin.h"
 
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 
-namespace platform {
+namespace platform::vendors {
 
 using nlohmann::json;
 
@@ -177,4 +177,4 @@ void registerAdSdkPlugins(PluginRegistry& registry, AdNetworks& ads) {
         registry.registerInstance(name, std::make_shared<AdSdkPlugin>(name, ads, optional));
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

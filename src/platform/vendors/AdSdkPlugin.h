@@ -23,7 +23,7 @@
 
 #include "platform/Plugins.h"
 
-namespace platform {
+namespace platform::vendors {
 
 class AdNetworks;
 
@@ -88,4 +88,4 @@ private:
 // "VLNMoPub", ...) with the optional operations each one offers.
 void registerAdSdkPlugins(PluginRegistry& registry, AdNetworks& ads);
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -1,10 +1,10 @@
 // AmazonIapPlugin: Amazon's purchase answers made from the local store's
 // transactions.
-#include "platform/native/AmazonIapPlugin.h"
+#include "platform/vendors/AmazonIapPlugin.h"
 
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 
-namespace platform {
+namespace platform::vendors {
 
 void AmazonIapPlugin::init(PurchaseAnswerCallback callback) {
     callback_ = std::move(callback);
@@ -41,4 +41,4 @@ void AmazonIapPlugin::answer(const nlohmann::json& transaction) {
                {"signature", transaction.value("signature", "")}});
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

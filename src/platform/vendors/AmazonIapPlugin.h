@@ -16,7 +16,7 @@
 
 #include "platform/Plugins.h"
 
-namespace platform {
+namespace platform::vendors {
 
 class Store;
 
@@ -42,4 +42,4 @@ private:
     PurchaseAnswerCallback callback_;
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -1,13 +1,13 @@
 // GameNetwork: a local game network with one player, kept in the documents
 // directory.
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 
 #include <algorithm>
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 
-namespace platform {
+namespace platform::vendors {
 
 namespace {
 
@@ -287,4 +287,4 @@ bool GameNetwork::open(const std::string& screen, const nlohmann::json& params) 
     return false;
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

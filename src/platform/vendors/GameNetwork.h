@@ -21,9 +21,11 @@
 #include "platform/native/RecordFile.h"
 
 namespace platform {
-
 class Files;
 class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
 
 using GameNetworkListener = std::function<void(const nlohmann::json& event)>;
 
@@ -123,4 +125,4 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

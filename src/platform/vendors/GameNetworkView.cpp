@@ -1,6 +1,6 @@
 // GameNetworkView: the game network's screens drawn in the window (see the header).
 #include "platform/Json.h"
-#include "platform/native/GameNetworkView.h"
+#include "platform/vendors/GameNetworkView.h"
 
 #include <string>
 #include <vector>
@@ -14,9 +14,9 @@
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
 #include "platform/native/ModalLayer.h"
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 
-namespace platform {
+namespace platform::vendors {
 
 namespace {
 
@@ -116,4 +116,4 @@ void GameNetworkView::redraw() {
     });
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -9,11 +9,14 @@
 #include "platform/Events.h"
 
 namespace platform {
-
 class Display;
-class GameNetwork;
 class Group;
 class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
+
+class GameNetwork;
 
 class GameNetworkView {
 public:
@@ -37,4 +40,4 @@ private:
     ScopedListener keyListener_;
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

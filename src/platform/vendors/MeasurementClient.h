@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+namespace platform::vendors {
 
 struct MeasurementSetup {
     bool liveMode = false;
@@ -39,4 +39,4 @@ private:
     std::vector<nlohmann::json> hits_;
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

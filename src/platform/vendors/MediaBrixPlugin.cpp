@@ -1,10 +1,10 @@
 // MediaBrixPlugin: the MediaBrix SDK's stand-in (see the header).
-#include "platform/native/MediaBrixPlugin.h"
+#include "platform/vendors/MediaBrixPlugin.h"
 
 #include "platform/Runtime.h"
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 
-namespace platform {
+namespace platform::vendors {
 
 MediaBrixPlugin::MediaBrixPlugin(Runtime& runtime, AdNetworks& ads) : runtime_(runtime), ads_(ads) {}
 
@@ -44,4 +44,4 @@ void MediaBrixPlugin::emit(const std::string& phase, const std::string& placemen
     });
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

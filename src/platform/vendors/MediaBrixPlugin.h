@@ -16,9 +16,12 @@
 #include "platform/Plugins.h"
 
 namespace platform {
+class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
 
 class AdNetworks;
-class Runtime;
 
 struct MediaBrixEvent {
     std::string phase;        // "init", "loaded", "failed", "displayed", "reward", "closed"
@@ -52,4 +55,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

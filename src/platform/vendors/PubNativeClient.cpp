@@ -1,5 +1,5 @@
 // PubNativeClient: the native-ad API's requests, answers and icons (see the header).
-#include "platform/native/PubNativeClient.h"
+#include "platform/vendors/PubNativeClient.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/Url.h"
 
-namespace platform {
+namespace platform::vendors {
 
 using nlohmann::json;
 
@@ -238,4 +238,4 @@ void PubNativeClient::ping(const std::string& url) {
     sendTracked(std::move(get), [](PubNativeClient&, const HttpResponse&) {});
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -24,9 +24,12 @@
 #include "platform/Http.h"
 
 namespace platform {
-
 class Files;
 class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
+
 class PubNativeClient;
 
 // The query of one ad request, in the order its names were first set.
@@ -116,4 +119,4 @@ private:
     std::set<std::uint64_t> inFlight_;  // HTTP requests not yet answered
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

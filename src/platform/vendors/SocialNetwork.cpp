@@ -1,5 +1,5 @@
 // SocialNetwork: the local social network behind the plug-in surface.
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "platform/Url.h"
 #include "platform/native/Alerts.h"
 
-namespace platform {
+namespace platform::vendors {
 
 using json = nlohmann::json;
 
@@ -421,4 +421,4 @@ void SocialNetwork::showDialog(const std::string& asked, const json& params, std
     });
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

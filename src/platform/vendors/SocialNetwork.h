@@ -28,10 +28,12 @@
 #include "platform/native/RecordFile.h"
 
 namespace platform {
-
 class Alerts;
 class Files;
 class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
 
 using SocialListener = std::function<void(const nlohmann::json& event)>;
 
@@ -142,4 +144,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -1,5 +1,5 @@
 // Store: the local simulation of each store's in-app purchase service.
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "platform/Runtime.h"
 #include "platform/native/Alerts.h"
 
-namespace platform {
+namespace platform::vendors {
 
 namespace {
 
@@ -468,4 +468,4 @@ std::vector<std::string> Store::ownedProducts() const {
     return owned;
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -21,10 +21,12 @@
 #include "platform/native/RecordFile.h"
 
 namespace platform {
-
 class Alerts;
 class Files;
 class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
 
 namespace transaction_state {
 inline constexpr const char* kPurchased = "purchased";
@@ -176,4 +178,4 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

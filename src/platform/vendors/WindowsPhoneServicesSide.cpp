@@ -1,10 +1,10 @@
 // WindowsPhoneServicesSide: the services' native side answering the bridges.
-#include "platform/native/WindowsPhoneServicesSide.h"
+#include "platform/vendors/WindowsPhoneServicesSide.h"
 
 #include "platform/Runtime.h"
 #include "platform/native/LocalNotifications.h"
 
-namespace platform {
+namespace platform::vendors {
 
 using nlohmann::json;
 
@@ -108,4 +108,4 @@ void WindowsPhoneServicesSide::answerLater(json event) {
     }));
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

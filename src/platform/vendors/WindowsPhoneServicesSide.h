@@ -30,9 +30,11 @@
 #include "platform/Timers.h"
 
 namespace platform {
-
 class Runtime;
 class LocalNotifications;
+}  // namespace platform
+
+namespace platform::vendors {
 
 struct WindowsPhoneServicesParams {
     std::string anonymousId;  // empty: the device has none
@@ -75,4 +77,4 @@ private:
     nlohmann::json session_;  // the logged-in player's token record, null when logged out
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -1,11 +1,11 @@
 // WindowsPhoneStoreSide: the store's native side answering the bridge's
 // runtime events.
-#include "platform/native/WindowsPhoneStoreSide.h"
+#include "platform/vendors/WindowsPhoneStoreSide.h"
 
 #include "platform/Runtime.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 
-namespace platform {
+namespace platform::vendors {
 
 WindowsPhoneStoreSide::WindowsPhoneStoreSide(Runtime& runtime, Store& store) : runtime_(runtime), store_(store) {
     listen("WP8IAP-callInitStore", [this](const Event& event) {
@@ -57,4 +57,4 @@ void WindowsPhoneStoreSide::finish(const std::string& productId) {
     store_.finishTransaction(transaction);
 }
 
-}  // namespace platform
+}  // namespace platform::vendors

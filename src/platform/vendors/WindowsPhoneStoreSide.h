@@ -19,8 +19,11 @@
 #include "platform/Events.h"
 
 namespace platform {
-
 class Runtime;
+}  // namespace platform
+
+namespace platform::vendors {
+
 class Store;
 
 class WindowsPhoneStoreSide {
@@ -40,4 +43,4 @@ private:
     std::map<std::string, nlohmann::json> unfinished_;  // store id -> its latest unfinished transaction
 };
 
-}  // namespace platform
+}  // namespace platform::vendors

@@ -1,7 +1,7 @@
 // VLAdX: the AdX adapter and its per-name instances (see the header).
 #include "vlplinthlibrary/ads/VLAdX.h"
 
-#include "platform/native/AdSdkPlugin.h"
+#include "platform/vendors/AdSdkPlugin.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/WPAdBridges.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -57,8 +57,8 @@ void VLAdX::showBanner(double x, double y, std::optional<AnchorPoint> anchor, Ba
 
 VLAdXFactory::VLAdXFactory(Context& context)
     : context_(context),
-      factory_(std::dynamic_pointer_cast<platform::AdXFactoryPlugin>(
-          context.get<VLNativePluginLoader>().findQuietly(platform::AdXFactoryPlugin::kName))) {
+      factory_(std::dynamic_pointer_cast<platform::vendors::AdXFactoryPlugin>(
+          context.get<VLNativePluginLoader>().findQuietly(platform::vendors::AdXFactoryPlugin::kName))) {
     const auto* devices = context.find<VLDevices>();
     if (!factory_ && devices != nullptr && devices->winphone)
         bridgeFactory_ = context.get<VLRequire>().require<AdxFactoryWrapper>(NativePlugin::bridgePath(context, "AdxFactoryWrapper"));

@@ -9,7 +9,7 @@
 
 #include "vlplinthlibrary/ads/VLN.h"
 
-namespace platform {
+namespace platform::vendors {
 class AdXFactoryPlugin;
 }
 
@@ -53,7 +53,7 @@ public:
 
 private:
     Context& context_;
-    std::shared_ptr<platform::AdXFactoryPlugin> factory_;
+    std::shared_ptr<platform::vendors::AdXFactoryPlugin> factory_;
     std::shared_ptr<AdxFactoryWrapper> bridgeFactory_;  // the second platform's, without factory_
     std::map<std::string, NetworkPtr> instances_;
 };

@@ -1,15 +1,15 @@
 // VLDummyBanner: the test banner network (see the header).
 #include "vlplinthlibrary/ads/VLDummyBanner.h"
 
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 #include "vlplinthlibrary/ads/VLDummyNetworks.h"
 
 namespace vl::ads {
 
 void VLDummyBanner::showBanner(double x, double y, std::optional<AnchorPoint> anchor, BannerAnswer answer) {
     if (anchor) {
-        x -= anchor->dx * platform::AdNetworks::kBannerWidth;
-        y -= anchor->dy * platform::AdNetworks::kBannerHeight;
+        x -= anchor->dx * platform::vendors::AdNetworks::kBannerWidth;
+        y -= anchor->dy * platform::vendors::AdNetworks::kBannerHeight;
     }
     corner_ = {x, y};
     adNetworksOf(context_).showBanner(x, y, "Dummy Banner Ad");

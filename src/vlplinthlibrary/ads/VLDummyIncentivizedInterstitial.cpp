@@ -1,7 +1,7 @@
 // VLDummyIncentivizedInterstitial: the test rewarded-video network (see the header).
 #include "vlplinthlibrary/ads/VLDummyIncentivizedInterstitial.h"
 
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
@@ -56,7 +56,7 @@ void VLDummyIncentivizedInterstitial::showIncentivizedInterstitial(const AdObjec
     postNotification(context_, kVLAdsWillStartVideo);
     std::weak_ptr<bool> alive = alive_;
     adNetworksOf(context_).showPanel(
-        platform::AdPanelKind::Video, "Dummy Interstitial Video", "", [this, alive, answer](bool watched) {
+        platform::vendors::AdPanelKind::Video, "Dummy Interstitial Video", "", [this, alive, answer](bool watched) {
             if (alive.expired()) return;
             postNotification(context_, kVLAdsDidStopVideo);
             afterMs(context_, 0, [this, alive, answer, watched] {

@@ -2,7 +2,7 @@
 #include "vlplinthlibrary/ads/VLDummyInterstitial.h"
 
 #include "platform/Random.h"
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/ads/VLDummyNetworks.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -34,7 +34,7 @@ void VLDummyInterstitial::displayInterstitial(const AdObjectPtr& object, const s
     if (!object || !object->screen) return;
     prepared_.erase(*object->screen);
     std::weak_ptr<bool> alive = alive_;
-    adNetworksOf(context_).showPanel(platform::AdPanelKind::Interstitial, "Dummy Interstitial Ad", *object->screen,
+    adNetworksOf(context_).showPanel(platform::vendors::AdPanelKind::Interstitial, "Dummy Interstitial Ad", *object->screen,
                                      [this, alive](bool) {
                                          if (!alive.expired() && close_) close_();
                                      });

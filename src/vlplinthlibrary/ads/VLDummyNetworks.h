@@ -2,7 +2,7 @@
 // stand-in they draw on (made without a display when the game lent none).
 #pragma once
 
-namespace platform {
+namespace platform::vendors {
 class AdNetworks;
 }
 
@@ -12,6 +12,6 @@ class Context;
 
 namespace vl::ads {
 
-platform::AdNetworks& adNetworksOf(Context& context);
+platform::vendors::AdNetworks& adNetworksOf(Context& context);
 
 }  // namespace vl::ads

@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Random.h"
-#include "platform/native/MeasurementClient.h"
+#include "platform/vendors/MeasurementClient.h"
 #include "vlplinthlibrary/ads/SystemInfoWrapper.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
@@ -29,15 +29,15 @@ OptNumber number(const json& args, size_t index) {
 
 }  // namespace
 
-VLGAWrapper::VLGAWrapper(Context& context) : context_(context), client_(context.findShared<platform::MeasurementClient>()) {
-    if (!client_) client_ = std::make_shared<platform::MeasurementClient>();
+VLGAWrapper::VLGAWrapper(Context& context) : context_(context), client_(context.findShared<platform::vendors::MeasurementClient>()) {
+    if (!client_) client_ = std::make_shared<platform::vendors::MeasurementClient>();
 }
 
 void VLGAWrapper::newTracker(const std::string& propertyId) {
     const platform::ReadResult read = context_.files().read("VLBuildSettings.json", platform::Directory::Resource);
     const json build = read.ok() ? platform::decodeJsonOrDiscarded(read.contents) : json();
     const bool usable = build.is_object();
-    platform::MeasurementSetup setup;
+    platform::vendors::MeasurementSetup setup;
     setup.liveMode = true;
     setup.debug = false;
     setup.testTrackingId = propertyId;

@@ -13,7 +13,7 @@
 #include "vlplinthlibrary/analytics/VLHitTracker.h"
 #include "vlplinthlibrary/analytics/VLNativeCalls.h"
 
-namespace platform {
+namespace platform::vendors {
 class MeasurementClient;
 }
 
@@ -47,14 +47,14 @@ public:
     void sendPurchaseHit(const std::string&, OptNumber, const OptText&) override {}
 
     bool collecting() const { return collecting_; }
-    platform::MeasurementClient& client() const { return *client_; }
+    platform::vendors::MeasurementClient& client() const { return *client_; }
 
     nlohmann::json call(std::string_view function, nlohmann::json args) override;
     void setCallback(std::string, Callback) override {}
 
 private:
     Context& context_;
-    std::shared_ptr<platform::MeasurementClient> client_;
+    std::shared_ptr<platform::vendors::MeasurementClient> client_;
     bool collecting_ = true;  // until a sample rate is set in this run
 };
 

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/Device.h"
-#include "platform/native/MediaBrixPlugin.h"
+#include "platform/vendors/MediaBrixPlugin.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -28,8 +28,8 @@ std::string joined(const std::vector<std::string>& parts) {
 
 VLMediaBrix::VLMediaBrix(Context& context)
     : context_(context),
-      plugin_(std::dynamic_pointer_cast<platform::MediaBrixPlugin>(
-          context.get<VLNativePluginLoader>().findQuietly(platform::MediaBrixPlugin::kName))) {}
+      plugin_(std::dynamic_pointer_cast<platform::vendors::MediaBrixPlugin>(
+          context.get<VLNativePluginLoader>().findQuietly(platform::vendors::MediaBrixPlugin::kName))) {}
 
 // --- logging ---
 
@@ -103,7 +103,7 @@ bool VLMediaBrix::init(const json& networkParams, std::string_view kind, const A
     // The plug-in outlives no adapter it cannot reach: it holds this one weakly.
     std::weak_ptr<NetworkModule> self = weak_from_this();
     plugin_->init(
-        [this, self](const platform::MediaBrixEvent& event) {
+        [this, self](const platform::vendors::MediaBrixEvent& event) {
             if (!self.expired()) adListener(event);
         },
         config_["appId"].get<std::string>());
@@ -299,7 +299,7 @@ void VLMediaBrix::showIncentivizedInterstitial(const AdObjectPtr& object, VideoA
 
 // --- MediaBrix's events ---
 
-void VLMediaBrix::adListener(const platform::MediaBrixEvent& event) {
+void VLMediaBrix::adListener(const platform::vendors::MediaBrixEvent& event) {
     log("MediaBrix adListener called");
     dump(json{{"phase", event.phase}, {"placementId", event.placementId}});
     const std::string& placement = event.placementId;

@@ -19,10 +19,10 @@
 
 #include "vlplinthlibrary/ads/NetworkModule.h"
 
-namespace platform {
+namespace platform::vendors {
 class MediaBrixPlugin;
 struct MediaBrixEvent;
-}  // namespace platform
+}  // namespace platform::vendors
 
 namespace vl {
 class Context;
@@ -78,7 +78,7 @@ private:
                                   const std::string& screen);
     std::optional<std::string> moveScreenFromLocalStorage(ScreenSlots& slots, const char* which,
                                                           const std::string& placement);
-    void adListener(const platform::MediaBrixEvent& event);
+    void adListener(const platform::vendors::MediaBrixEvent& event);
     void onLoaded(const std::string& placement);
     void onFailed(const std::string& placement);
     void onReward(const std::string& placement);
@@ -91,7 +91,7 @@ private:
     static std::string placementOf(const AdObjectPtr& object);
 
     Context& context_;
-    std::shared_ptr<platform::MediaBrixPlugin> plugin_;  // null when the build has none
+    std::shared_ptr<platform::vendors::MediaBrixPlugin> plugin_;  // null when the build has none
     bool initialized_ = false;
     nlohmann::json config_ = nlohmann::json::object();
     AdCallbacks::Interstitial interstitialCallbacks_;

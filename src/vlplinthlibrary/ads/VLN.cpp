@@ -2,7 +2,7 @@
 #include "vlplinthlibrary/ads/VLN.h"
 
 #include "platform/Device.h"
-#include "platform/native/AdSdkPlugin.h"
+#include "platform/vendors/AdSdkPlugin.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -21,7 +21,7 @@ VLN::VLN(Context& context, std::string loaderName, std::string pluginName, bool 
     : context_(context), loaderName_(std::move(loaderName)), pluginName_(std::move(pluginName)) {
     name = loaderName_;
     if (!pluginName_.empty())
-        plugin_ = std::dynamic_pointer_cast<platform::AdSdkPlugin>(
+        plugin_ = std::dynamic_pointer_cast<platform::vendors::AdSdkPlugin>(
             context.get<VLNativePluginLoader>().findQuietly(pluginName_));
     const auto* devices = context.find<VLDevices>();
     if (!plugin_ && !bridgeModule.empty() && devices != nullptr && devices->winphone)

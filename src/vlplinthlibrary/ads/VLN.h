@@ -19,7 +19,7 @@
 #include "vlplinthlibrary/ads/NetworkModule.h"
 #include "vlplinthlibrary/analytics/VLNativeCalls.h"
 
-namespace platform {
+namespace platform::vendors {
 class AdSdkPlugin;
 }
 
@@ -120,7 +120,7 @@ protected:
     Context& context_;
     std::string loaderName_;
     std::string pluginName_;
-    std::shared_ptr<platform::AdSdkPlugin> plugin_;  // settled at load; null when missing
+    std::shared_ptr<platform::vendors::AdSdkPlugin> plugin_;  // settled at load; null when missing
     NativePlugin bridge_;                            // only without plugin_, on the second platform
     bool initialized_ = false;
     bool autoCaching_ = false;      // the adapter offers simulateAutoCache

@@ -11,7 +11,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Renderer.h"
 #include "platform/native/NativeUi.h"
-#include "platform/native/PubNativeClient.h"
+#include "platform/vendors/PubNativeClient.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
@@ -68,7 +68,7 @@ std::string configuredEndpoint(Context& context) {
 bool VLPubNativeView::open() const { return ad_ && ad_->open(); }
 
 VLPubNative::VLPubNative(Context& context) : context_(context) {
-    platform::PubNativeClientParams params;
+    platform::vendors::PubNativeClientParams params;
     params.endpoint = configuredEndpoint(context);
     params.http = context.http();
     // The opener looks the native UI up when an ad is opened; none: nothing opens.
@@ -76,7 +76,7 @@ VLPubNative::VLPubNative(Context& context) : context_(context) {
         auto* ui = context.find<platform::NativeUi>();
         return ui != nullptr && ui->openURL(url);
     };
-    client_ = platform::PubNativeClient::create(context.runtime(), context.files(), std::move(params));
+    client_ = platform::vendors::PubNativeClient::create(context.runtime(), context.files(), std::move(params));
 }
 
 VLPubNative::~VLPubNative() = default;
@@ -97,7 +97,7 @@ json VLPubNative::screenConfiguration(const std::string& screen) const {
     return found != screens.end() && found->is_object() ? *found : json::object();
 }
 
-void VLPubNative::addAppParameters(platform::PubNativeRequest& request) {
+void VLPubNative::addAppParameters(platform::vendors::PubNativeRequest& request) {
     request.setParameter("app_token", config_["app_token"].get<std::string>());
     context_.get<VLModuleRegistry>().load(libPathOf(context_) + "VLBuildSettingsInfo");
     const auto* build = context_.find<VLBuildSettingsInfo>();
@@ -113,7 +113,7 @@ void VLPubNative::prepareNative(const std::string& screen, AdAnswer answer) {
         answerLater(std::move(answer));
         return;
     }
-    platform::PubNativeRequest request = client_->newRequest();
+    platform::vendors::PubNativeRequest request = client_->newRequest();
     addAppParameters(request);
     const json screenConfig = screenConfiguration(screen);
     const auto icon = iconSize(screenConfig);
@@ -131,7 +131,7 @@ void VLPubNative::prepareNative(const std::string& screen, AdAnswer answer) {
 
     std::weak_ptr<NetworkModule> self = weak_from_this();
     client_->send(request, [this, self, screen, answer = std::move(answer)](
-                               const std::optional<std::string>& error, const std::vector<platform::PubNativeAdPtr>& ads) {
+                               const std::optional<std::string>& error, const std::vector<platform::vendors::PubNativeAdPtr>& ads) {
         if (self.expired()) return;
         if (error) printLine(context_, kLogPrefix + "request failed: " + *error);
         if (error || ads.empty()) {

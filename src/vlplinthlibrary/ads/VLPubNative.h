@@ -21,10 +21,13 @@
 
 namespace platform {
 class Image;
+}  // namespace platform
+
+namespace platform::vendors {
 class PubNativeAd;
 class PubNativeClient;
 class PubNativeRequest;
-}  // namespace platform
+}  // namespace platform::vendors
 
 namespace vl {
 class Context;
@@ -35,20 +38,20 @@ namespace vl::ads {
 // A prepared native ad: `screen`, `data["image"]` (the icon's file name in
 // the caches directory) and the client's ad.
 struct VLPubNativeObject : AdObject {
-    std::shared_ptr<platform::PubNativeAd> ad;
+    std::shared_ptr<platform::vendors::PubNativeAd> ad;
 };
 
 // What createNative answers: a group holding the ad's icon; open() opens
 // the ad's target outside the app.
 class VLPubNativeView : public platform::Group {
 public:
-    explicit VLPubNativeView(std::shared_ptr<platform::PubNativeAd> ad) : ad_(std::move(ad)) {}
+    explicit VLPubNativeView(std::shared_ptr<platform::vendors::PubNativeAd> ad) : ad_(std::move(ad)) {}
     const std::shared_ptr<platform::Image>& image() const { return image_; }
     void setImage(std::shared_ptr<platform::Image> image) { image_ = std::move(image); }
     bool open() const;
 
 private:
-    std::shared_ptr<platform::PubNativeAd> ad_;
+    std::shared_ptr<platform::vendors::PubNativeAd> ad_;
     std::shared_ptr<platform::Image> image_;
 };
 
@@ -67,18 +70,18 @@ public:
                                                           const nlohmann::json& params) override;
 
     bool isInitialized() const { return initialized_; }
-    const platform::PubNativeClient& client() const { return *client_; }
+    const platform::vendors::PubNativeClient& client() const { return *client_; }
 
 private:
     // The screen's configuration; an empty record when it is not configured.
     nlohmann::json screenConfiguration(const std::string& screen) const;
     // The request's fixed parameters: the app, the bundle, one ad, the device.
-    void addAppParameters(platform::PubNativeRequest& request);
+    void addAppParameters(platform::vendors::PubNativeRequest& request);
     void answerLater(AdAnswer answer);
     void answer(const AdAnswer& answer, bool success, const AdObjectPtr& object);
 
     Context& context_;
-    std::shared_ptr<platform::PubNativeClient> client_;
+    std::shared_ptr<platform::vendors::PubNativeClient> client_;
     nlohmann::json config_ = nlohmann::json::object();
     bool initialized_ = false;
 };

@@ -1,7 +1,7 @@
 // VLAmazonIAP: the Amazon store's module (see the header).
 #include "vlplinthlibrary/economy/VLAmazonIAP.h"
 
-#include "platform/native/AmazonIapPlugin.h"
+#include "platform/vendors/AmazonIapPlugin.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
@@ -11,8 +11,8 @@ namespace vl {
 using nlohmann::json;
 
 VLAmazonIAP::VLAmazonIAP(Context& context)
-    : plugin_(std::dynamic_pointer_cast<platform::AmazonIapPlugin>(
-          context.get<VLNativePluginLoader>().findQuietly(platform::AmazonIapPlugin::kName))),
+    : plugin_(std::dynamic_pointer_cast<platform::vendors::AmazonIapPlugin>(
+          context.get<VLNativePluginLoader>().findQuietly(platform::vendors::AmazonIapPlugin::kName))),
       receipts_(context) {
     if (!plugin_) context.get<VLLogger>().printLine("Plinth Enterprise: VLNAmazonIAP missing.");
 }

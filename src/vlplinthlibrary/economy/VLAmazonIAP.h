@@ -10,7 +10,7 @@
 
 #include "vlplinthlibrary/economy/VLStoreModule.h"
 
-namespace platform {
+namespace platform::vendors {
 class AmazonIapPlugin;
 }
 
@@ -34,7 +34,7 @@ public:
 private:
     void onAnswer(const nlohmann::json& answer);
 
-    std::shared_ptr<platform::AmazonIapPlugin> plugin_;
+    std::shared_ptr<platform::vendors::AmazonIapPlugin> plugin_;
     StoreReceiptCheck receipts_;
     TransactionListener listener_;
     ProductsListener productsListener_;

@@ -1,7 +1,7 @@
 // VLGoogleIAPv3: the Google store's module (see the header).
 #include "vlplinthlibrary/economy/VLGoogleIAPv3.h"
 
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 namespace vl {

@@ -1,7 +1,7 @@
 // VLPlatformStore: the platform's store service behind the store module interface.
 #include "vlplinthlibrary/economy/VLPlatformStore.h"
 
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -9,8 +9,8 @@ namespace vl {
 
 namespace {
 
-platform::Store& lentStore(Context& context) {
-    auto* store = context.find<platform::Store>();
+platform::vendors::Store& lentStore(Context& context) {
+    auto* store = context.find<platform::vendors::Store>();
     if (store == nullptr) throw Error("VLPlatformStore: the platform has no store service");
     return *store;
 }

@@ -5,7 +5,7 @@
 
 #include "vlplinthlibrary/economy/VLStoreModule.h"
 
-namespace platform {
+namespace platform::vendors {
 class Store;
 }
 
@@ -30,11 +30,11 @@ public:
 protected:
     // Every transaction event of the store, before its receipt check.
     virtual void onTransaction(const nlohmann::json& event);
-    platform::Store& store() { return store_; }
+    platform::vendors::Store& store() { return store_; }
     Context& context_;
 
 private:
-    platform::Store& store_;
+    platform::vendors::Store& store_;
     StoreReceiptCheck receipts_;
     TransactionListener listener_;
 };

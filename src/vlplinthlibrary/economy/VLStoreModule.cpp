@@ -3,7 +3,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/Json.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
@@ -17,7 +17,7 @@ StoreReceiptCheck::StoreReceiptCheck(Context& context) : context_(context) {
     const json key = config.is_object() ? config.value("receiptPublicKey", json()) : json();
     if (!key.is_string()) return;
     if (key.get<std::string>() == "desktop-store") {
-        if (const auto* store = context.find<platform::Store>()) publicKey_ = store->publicKey();
+        if (const auto* store = context.find<platform::vendors::Store>()) publicKey_ = store->publicKey();
     } else {
         publicKey_ = key.get<std::string>();
     }
@@ -28,7 +28,10 @@ bool StoreReceiptCheck::verifies(const std::string& originalJson, const std::str
     if (publicKey_.empty() || signature.empty()) return false;
     if (!platform::verifyWithPublicKey(publicKey_, originalJson, signature)) return false;
     platform::JsonDecodeResult decoded = platform::decodeJson(originalJson);
-    return decoded.value && decoded.value->is_object() && decoded.value->value("productId", "") == productId;
+    if (!decoded.value || !decoded.value->is_object()) return false;
+    // A receipt is for the one product it names: one that names none is for none.
+    auto named = decoded.value->find("productId");
+    return named != decoded.value->end() && named->is_string() && !productId.empty() && *named == productId;
 }
 
 bool StoreReceiptCheck::accepts(const json& transaction) const {

@@ -7,7 +7,7 @@
 #include "platform/Json.h"
 #include "platform/Url.h"
 #include "platform/Plugins.h"
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -39,10 +39,10 @@ bool matchesFilters(const json& entry, const json& filters) {
     return true;
 }
 
-std::shared_ptr<platform::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName) {
-    std::shared_ptr<platform::SocialNetworkPlugin> plugin;
+std::shared_ptr<platform::vendors::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName) {
+    std::shared_ptr<platform::vendors::SocialNetworkPlugin> plugin;
     try {
-        plugin = context.plugins().load<platform::SocialNetworkPlugin>(platform::SocialNetwork::kName);
+        plugin = context.plugins().load<platform::vendors::SocialNetworkPlugin>(platform::vendors::SocialNetwork::kName);
     } catch (const Error&) {
         plugin = nullptr;  // a context without plug-ins
     }

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+namespace platform::vendors {
 class SocialNetworkPlugin;
 }
 
@@ -25,7 +25,7 @@ nlohmann::json decodedResponse(const nlohmann::json& event);
 // Whether a list entry has every field of `filters` (an object) at its value.
 bool matchesFilters(const nlohmann::json& entry, const nlohmann::json& filters);
 // The platform's social plug-in, null when the host registered none.
-std::shared_ptr<platform::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName);
+std::shared_ptr<platform::vendors::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName);
 void debugPrint(Context& context, const std::string& line);
 // A downloaded picture's file in the temporary directory: a hash of its
 // address with a picture extension, so nothing remote becomes part of a path.

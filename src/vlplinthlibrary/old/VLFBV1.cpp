@@ -9,7 +9,7 @@
 #include "platform/Plugins.h"
 #include "platform/Url.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"

@@ -22,7 +22,7 @@
 
 #include "vlplinthlibrary/core/VLPageTrail.h"
 
-namespace platform {
+namespace platform::vendors {
 class SocialNetworkPlugin;
 }
 
@@ -120,7 +120,7 @@ private:
     std::string graphURL() const;
 
     Context& context_;
-    std::shared_ptr<platform::SocialNetworkPlugin> plugin_;
+    std::shared_ptr<platform::vendors::SocialNetworkPlugin> plugin_;
     json config_ = json::object();
     bool loggedIn_ = false;
     std::optional<std::string> userId_;

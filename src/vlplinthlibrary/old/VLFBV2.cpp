@@ -17,7 +17,7 @@
 #include "platform/Plugins.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"

@@ -26,7 +26,7 @@
 #include "platform/Timers.h"
 #include "vlplinthlibrary/core/VLPageTrail.h"
 
-namespace platform {
+namespace platform::vendors {
 class SocialNetworkPlugin;
 }
 
@@ -203,7 +203,7 @@ private:
     std::string graphURL() const;
 
     Context& context_;
-    std::shared_ptr<platform::SocialNetworkPlugin> plugin_;
+    std::shared_ptr<platform::vendors::SocialNetworkPlugin> plugin_;
     json config_ = json::object();
     double timeoutMs_ = kDefaultTimeoutMs;
     bool loggedIn_ = false;

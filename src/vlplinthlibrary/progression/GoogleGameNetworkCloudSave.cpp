@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -12,7 +12,7 @@
 namespace vl {
 
 GoogleGameNetworkCloudSave::GoogleGameNetworkCloudSave(Context& context)
-    : context_(context), network_(context.find<platform::GameNetwork>()) {
+    : context_(context), network_(context.find<platform::vendors::GameNetwork>()) {
     if (network_ == nullptr) throw Error("GoogleGameNetworkCloudSave: the game-network service is missing");
 }
 

@@ -8,7 +8,7 @@
 
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 
-namespace platform {
+namespace platform::vendors {
 class GameNetwork;
 }
 
@@ -30,7 +30,7 @@ public:
 
 private:
     Context& context_;
-    platform::GameNetwork* network_;
+    platform::vendors::GameNetwork* network_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

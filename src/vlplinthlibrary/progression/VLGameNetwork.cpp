@@ -4,7 +4,7 @@
 
 #include "platform/Device.h"
 #include "platform/Runtime.h"
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
@@ -42,7 +42,7 @@ bool gameNetworkAnswerFailed(const json& event) {
 VLGameNetwork::VLGameNetwork(Context& context) : context_(context) {
     const auto* device = context.find<platform::DeviceInfo>();
     const bool simulator = device != nullptr && device->isSimulator;
-    if (!simulator) service_ = context.find<platform::GameNetwork>();
+    if (!simulator) service_ = context.find<platform::vendors::GameNetwork>();
 }
 
 VLGameNetwork::~VLGameNetwork() { *alive_ = false; }

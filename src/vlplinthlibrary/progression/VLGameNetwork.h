@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+namespace platform::vendors {
 class GameNetwork;
 }
 
@@ -76,7 +76,7 @@ private:
     bool buildUses(const std::string& feature) const;
 
     Context& context_;
-    platform::GameNetwork* service_ = nullptr;
+    platform::vendors::GameNetwork* service_ = nullptr;
     nlohmann::json achievements_ = nlohmann::json::object();
     nlohmann::json leaderboards_ = nlohmann::json::object();
     std::string network_;

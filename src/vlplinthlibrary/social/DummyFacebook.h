@@ -16,13 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Timers.h"
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 
 namespace vl {
 
 class Context;
 
-class DummyFacebook : public platform::SocialNetworkPlugin {
+class DummyFacebook : public platform::vendors::SocialNetworkPlugin {
 public:
     static constexpr const char* kCurrentUserKey = "kDummyVLFBCurrentUser";
 
@@ -30,7 +30,7 @@ public:
     ~DummyFacebook() override;
 
     std::string name() const override { return "DummyFacebook"; }
-    void setFBConnectListener(platform::SocialListener listener) override { listener_ = std::move(listener); }
+    void setFBConnectListener(platform::vendors::SocialListener listener) override { listener_ = std::move(listener); }
     nlohmann::json getCurrentAccessToken() override;
     void login(const std::vector<std::string>& permissions, std::uint64_t requestId) override;
     void logout(std::uint64_t requestId) override;
@@ -51,7 +51,7 @@ private:
 
     Context& context_;
     std::optional<int> currentUser_;  // 1 to 3 while logged in
-    platform::SocialListener listener_;
+    platform::vendors::SocialListener listener_;
     std::set<platform::TimerId> timers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

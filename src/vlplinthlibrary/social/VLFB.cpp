@@ -7,7 +7,7 @@
 #include "platform/Json.h"
 #include "platform/Plugins.h"
 #include "platform/Runtime.h"
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
@@ -132,14 +132,14 @@ void VLFB::chooseSocialPlugin() {
     const auto* root = context_.find<VLConfigRoot>();
     const std::string libPath = root != nullptr ? root->configVL.libPath : std::string("vlplinthlibrary.");
     if (devices != nullptr && devices->simulator) {
-        plugin_ = context_.get<VLRequire>().require<platform::SocialNetworkPlugin>(
+        plugin_ = context_.get<VLRequire>().require<platform::vendors::SocialNetworkPlugin>(
             libPath + "VLPluginWrappers.DummyFacebook");
     } else if (devices != nullptr && devices->winphone) {
-        plugin_ = context_.get<VLRequire>().require<platform::SocialNetworkPlugin>(
+        plugin_ = context_.get<VLRequire>().require<platform::vendors::SocialNetworkPlugin>(
             libPath + "VLWPWrappers.WPFacebookWrapper");
     } else {
         try {
-            plugin_ = context_.plugins().load<platform::SocialNetworkPlugin>(platform::SocialNetwork::kName);
+            plugin_ = context_.plugins().load<platform::vendors::SocialNetworkPlugin>(platform::vendors::SocialNetwork::kName);
         } catch (const Error&) {
             plugin_ = nullptr;  // a context without plug-ins
         }

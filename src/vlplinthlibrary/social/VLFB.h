@@ -33,7 +33,7 @@
 #include "vlplinthlibrary/core/VLPageTrail.h"
 #include "vlplinthlibrary/progression/VLAchievementsReporter.h"
 
-namespace platform {
+namespace platform::vendors {
 class SocialNetworkPlugin;
 }
 
@@ -238,7 +238,7 @@ private:
     std::string translate(const std::string& key, const json& options = nullptr) const;
 
     Context& context_;
-    std::shared_ptr<platform::SocialNetworkPlugin> plugin_;
+    std::shared_ptr<platform::vendors::SocialNetworkPlugin> plugin_;
     json config_ = json::object();
     double timeoutMs_ = kDefaultTimeoutMs;
     double dialogTimeoutMs_ = kDefaultDialogTimeoutMs;

@@ -81,7 +81,7 @@ void registerSocialModules(VLModuleRegistry& registry, const std::string& libPat
     registry.add(libPath + "VLFB", clientModule);
     registry.add(libPath + "VLPluginWrappers.DummyFacebook", [](ModuleLoad& load) {
         auto dummy = std::make_shared<DummyFacebook>(load.context);
-        return Module::of(dummy).with<platform::SocialNetworkPlugin>(dummy);
+        return Module::of(dummy).with<platform::vendors::SocialNetworkPlugin>(dummy);
     });
     // A class module: services are made with VLFBService::create.
     registry.add(libPath + "VLFBService", [](ModuleLoad&) { return Module::marker("VLFBService"); });

@@ -4,10 +4,10 @@
 
 #include "platform/Plugins.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/AmazonIapPlugin.h"
+#include "platform/vendors/AmazonIapPlugin.h"
 #include "platform/native/NativeTestSupport.h"
 #include "platform/native/NativeUi.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 
 using platform::NativeMode;
 using platform::NativeServices;
@@ -19,7 +19,7 @@ TEST(NativeServices, AHeadlessRunBuysThroughItsOwnAlertsAndHasNoPopups) {
     NativeServices native(runtime, sandbox.files, {NativeMode::Headless, TargetStore::Amazon, "en_US", 1});
     platform::PluginRegistry registry;
     native.registerPlugins(registry);
-    auto amazon = registry.load<platform::AmazonIapPlugin>("VLNAmazonIAP");
+    auto amazon = registry.load<platform::vendors::AmazonIapPlugin>("VLNAmazonIAP");
     ASSERT_TRUE(amazon);
     EXPECT_EQ(amazon, native.amazonPlugin());
     EXPECT_FALSE(native.ui().canShowPopup("rateApp"));

@@ -1,6 +1,6 @@
 // Tests of the ad SDKs' stand-in: fill rate and silent loads, the video
 // countdown, the panel drawn in the window and closing by the back key.
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 
 #include <filesystem>
 
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace platform;
+using namespace platform::vendors;
 
 struct AdNetworks : ::testing::Test {
     Runtime runtime;
@@ -23,7 +24,7 @@ struct AdNetworks : ::testing::Test {
 };
 
 TEST_F(AdNetworks, LoadsAnswerAfterTheirDelayWithTheFillRate) {
-    platform::AdNetworks sdk(runtime, nullptr, AdNetworksParams{0.25, 1000, true, 5, 3});
+    platform::vendors::AdNetworks sdk(runtime, nullptr, AdNetworksParams{0.25, 1000, true, 5, 3});
     int filled = 0, answered = 0;
     for (int i = 0; i < 400; ++i) sdk.load([&](bool ok) {
         ++answered;
@@ -41,7 +42,7 @@ TEST_F(AdNetworks, LoadsAnswerAfterTheirDelayWithTheFillRate) {
 }
 
 TEST_F(AdNetworks, VideoPanelCountsDownAndTheBackKeyClosesIt) {
-    platform::AdNetworks sdk(runtime, &display);
+    platform::vendors::AdNetworks sdk(runtime, &display);
     std::optional<bool> watched;
     sdk.showPanel(AdPanelKind::Video, "Dummy Interstitial Video", "", [&](bool ok) { watched = ok; });
     runtime.advance(2100);

@@ -1,6 +1,6 @@
 // Tests of the game network's screens drawn in the window: the rows of an
 // open leaderboard, and closing by the back key.
-#include "platform/native/GameNetworkView.h"
+#include "platform/vendors/GameNetworkView.h"
 
 #include <filesystem>
 
@@ -13,13 +13,14 @@
 #include "platform/display/Group.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/display/Text.h"
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 #include "support/TempDir.h"
 #include "PvBuildPaths.h"
 
 namespace {
 
 using namespace platform;
+using namespace platform::vendors;
 
 struct GameNetworkView : ::testing::Test {
     testsupport::TempDir temp;
@@ -27,7 +28,7 @@ struct GameNetworkView : ::testing::Test {
     Files files{Files::layoutFor(temp.path() / "data", temp.path() / "resources")};
     Display display{runtime, Files::defaultResourceDir()};
     GameNetwork network{runtime, files, GameNetworkParams{NativeMode::Scripted}};
-    platform::GameNetworkView view{runtime, display, network};
+    platform::vendors::GameNetworkView view{runtime, display, network};
 
     std::vector<std::string> texts() const {
         std::vector<std::string> found;

@@ -1,4 +1,4 @@
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "platform/native/NativeTestSupport.h"
 
-using platform::GameNetwork;
-using platform::GameNetworkParams;
+using platform::vendors::GameNetwork;
+using platform::vendors::GameNetworkParams;
 using platform::NativeMode;
 
 namespace {
@@ -17,7 +17,7 @@ const std::string kDistance1 = "br.com.velmo.pondvault.achievements.distance1";
 
 struct Answers {
     std::vector<nlohmann::json> list;
-    platform::GameNetworkListener listener() {
+    platform::vendors::GameNetworkListener listener() {
         return [this](const nlohmann::json& event) { list.push_back(event); };
     }
     const nlohmann::json& last() const { return list.back(); }

@@ -2,7 +2,7 @@
 // icon names that stay one entry of the caches directory, and the listener
 // that is called once and never after the client is gone. Its answers over
 // HTTP are tested with the PubNative adapter.
-#include "platform/native/PubNativeClient.h"
+#include "platform/vendors/PubNativeClient.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using platform::PubNativeClient;
-using platform::PubNativeRequest;
+using platform::vendors::PubNativeClient;
+using platform::vendors::PubNativeRequest;
 
 TEST(PubNativeClient, ALaterValueReplacesAnEarlierOneAndNoValueIsNotSent) {
     PubNativeRequest request;

@@ -1,7 +1,7 @@
 // Tests of the local social network: the log-in prompt and the dialogs as
 // alerts, answers on a later frame echoing the call's id, the session kept
 // across starts, and the graph API's answer and error shapes.
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@ namespace {
 
 using json = nlohmann::json;
 using platform::NativeMode;
-using platform::SocialNetwork;
+using platform::vendors::SocialNetwork;
 
 struct Listener {
     std::vector<json> events;
-    platform::SocialListener take() {
+    platform::vendors::SocialListener take() {
         return [this](const json& event) { events.push_back(event); };
     }
 };
@@ -118,7 +118,7 @@ TEST(NativeServices, TheDesktopShareSheetIsAPanelNamingWhatWouldBeShared) {
     platform::NativeServices native(runtime, sandbox.files, {NativeMode::Headless, platform::TargetStore::Google, "en_US", 1});
     platform::PluginRegistry registry;
     native.registerPlugins(registry);
-    EXPECT_EQ(registry.load<platform::SocialNetworkPlugin>(SocialNetwork::kName).get(), &native.socialNetwork());
+    EXPECT_EQ(registry.load<platform::vendors::SocialNetworkPlugin>(SocialNetwork::kName).get(), &native.socialNetwork());
     ASSERT_TRUE(native.ui().canShowPopup("social"));
     EXPECT_FALSE(native.ui().canShowPopup("mail"));
     std::vector<json> closed;

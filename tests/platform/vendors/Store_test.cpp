@@ -1,4 +1,4 @@
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "platform/Crypto.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/native/Alerts.h"
-#include "platform/native/AmazonIapPlugin.h"
-#include "platform/native/WindowsPhoneStoreSide.h"
 #include "platform/native/NativeTestSupport.h"
+#include "platform/vendors/AmazonIapPlugin.h"
+#include "platform/vendors/WindowsPhoneStoreSide.h"
 
 using platform::NativeMode;
-using platform::PurchaseOutcome;
-using platform::Store;
-using platform::StoreParams;
+using platform::vendors::PurchaseOutcome;
+using platform::vendors::Store;
+using platform::vendors::StoreParams;
 using platform::TargetStore;
 
 namespace {
@@ -27,7 +27,7 @@ const std::string kCoins1 = "br.com.pondvault.coinpack1";
 // The transactions one store delivered, and a finish for each as a shop would.
 struct Transactions {
     std::vector<nlohmann::json> list;
-    platform::StoreTransactionListener listener(Store* store = nullptr) {
+    platform::vendors::StoreTransactionListener listener(Store* store = nullptr) {
         return [this, store](const nlohmann::json& event) {
             EXPECT_EQ(event["name"], "storeTransaction");
             list.push_back(event["transaction"]);
@@ -53,7 +53,7 @@ StoreParams paramsFor(TargetStore kind, NativeMode mode, std::string locale = "e
 
 TEST(Store, APurchaseConfirmedInAnAlertIsRestoredAfterARestart) {
     for (TargetStore kind : {TargetStore::Apple, TargetStore::Google, TargetStore::Amazon, TargetStore::Microsoft}) {
-        SCOPED_TRACE(platform::storeName(kind));
+        SCOPED_TRACE(platform::vendors::storeName(kind));
         platform::Runtime runtime;
         nativetest::Sandbox sandbox;
         platform::Alerts alerts(runtime, {NativeMode::Scripted});
@@ -103,8 +103,8 @@ TEST(Store, FailedAndCancelledPurchasesAreDeliveredAndNotRecorded) {
     EXPECT_EQ(seen.list[0]["isError"], true);
     EXPECT_EQ(seen.list[0]["errorType"], 6);
     EXPECT_EQ(seen.list[0]["errorString"], "Billing unavailable");
-    EXPECT_EQ(seen.list[1]["errorType"], platform::google_billing::kUserCancelled);
-    EXPECT_EQ(seen.list[2]["errorType"], platform::google_billing::kItemUnavailable);
+    EXPECT_EQ(seen.list[1]["errorType"], platform::vendors::google_billing::kUserCancelled);
+    EXPECT_EQ(seen.list[2]["errorType"], platform::vendors::google_billing::kItemUnavailable);
 
     store.restore();
     runtime.advanceFrames(1);
@@ -183,7 +183,7 @@ TEST(Store, AGoogleConsumableMustBeConsumedBeforeItIsBoughtAgain) {
     runtime.advanceFrames(1);
     ASSERT_EQ(seen.states(), (std::vector<std::string>{"consumed", "purchased", "failed", "consumed", "purchased"}));
     EXPECT_EQ(seen.list[0]["isError"], true) << "consuming what is not owned is an error";
-    EXPECT_EQ(seen.list[2]["errorType"], platform::google_billing::kItemAlreadyOwned);
+    EXPECT_EQ(seen.list[2]["errorType"], platform::vendors::google_billing::kItemAlreadyOwned);
     EXPECT_EQ(seen.list[3]["isError"], false);
     EXPECT_NE(seen.list[1]["transactionIdentifier"], seen.list[4]["transactionIdentifier"]);
 }
@@ -259,7 +259,7 @@ TEST(Store, TheAmazonPluginAnswersWithStatusRecords) {
     platform::Runtime runtime;
     nativetest::Sandbox sandbox;
     Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Amazon, NativeMode::Scripted));
-    platform::AmazonIapPlugin plugin(store);
+    platform::vendors::AmazonIapPlugin plugin(store);
     EXPECT_EQ(plugin.name(), "VLNAmazonIAP");
     std::vector<nlohmann::json> answers;
     nlohmann::json items;
@@ -287,7 +287,7 @@ TEST(Store, TheWindowsPhoneNativeSideAnswersTheBridgesEvents) {
     platform::Runtime runtime;
     nativetest::Sandbox sandbox;
     Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Microsoft, NativeMode::Scripted));
-    platform::WindowsPhoneStoreSide side(runtime, store);
+    platform::vendors::WindowsPhoneStoreSide side(runtime, store);
     nativetest::EventLog transactions(runtime, "WP8IAP-transactionEvent");
     nativetest::EventLog products(runtime, "WP8IAP-loadedProductsEvent");
     auto& events = runtime.events();
@@ -335,7 +335,7 @@ TEST(Store, ReceiptsAreSignedWithAPrivateKeyKeptWithTheStoresData) {
     Store again(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
     EXPECT_EQ(again.publicKey(), publicKey) << "the same key at the next start";
     const std::string receipt = R"({"productId":"a","orderId":"b"})";
-    const std::string signature = platform::signReceipt(stored.contents, receipt);
+    const std::string signature = platform::vendors::signReceipt(stored.contents, receipt);
     EXPECT_TRUE(platform::verifyWithPublicKey(publicKey, receipt, signature));
     EXPECT_FALSE(platform::verifyWithPublicKey(publicKey, R"({"productId":"a","orderId":"c"})", signature));
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "PvBuildPaths.h"
+#include "support/ReferencePictures.h"
 #include "platform/Files.h"
 #include "platform/Plugins.h"
 #include "platform/Random.h"
@@ -22,11 +23,11 @@
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/display/Text.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/NativeServices.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -103,12 +104,14 @@ struct World {
     void setCredits(std::string_view name, double value) {
         context.get<vl::VLCredits>().setCredits(std::string(name), value);
     }
-    // Saves the current frame at the window's size as NAME.png beside the built assets.
+    // Saves the current frame at the window's size as NAME.png beside the
+    // built assets and holds it to its reference picture.
     void png(const std::string& name) {
         platform::SoftwareRenderer renderer(width, height);
         display.render(renderer);
-        const auto path = std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() / (name + ".png");
-        EXPECT_TRUE(renderer.savePng(path)) << path;
+        const auto path = testsupport::picturesOutputFolder() / (name + ".png");
+        ASSERT_TRUE(renderer.savePng(path)) << path;
+        EXPECT_TRUE(testsupport::matchesReferencePicture(path, name));
     }
 
     testsupport::TempDir data;

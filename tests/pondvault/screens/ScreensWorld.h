@@ -21,19 +21,20 @@
 #include "platform/display/Group.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 #include "platform/native/LocalNotifications.h"
 #include "platform/native/NativeUi.h"
 #include "platform/native/Push.h"
 #include "platform/native/TextInput.h"
 #include "platform/native/NativeServices.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "pondvault/Entry.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/GameConstants.h"
+#include "support/ReferencePictures.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLNotification.h"
@@ -124,14 +125,16 @@ public:
     }
 
     // Saves the frame as NAME-<width>.png (NAME-<width>x<height>.png when
-    // not 320 high) in the test build folder.
+    // not 320 high) in the test build folder and holds it to its reference
+    // picture of the same name.
     void savePng(const std::string& name) {
         platform::SoftwareRenderer renderer(display.scaling().pixelWidth(), display.scaling().pixelHeight());
         display.render(renderer);
-        const auto file = std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() /
-                          (name + "-" + std::to_string(pixelWidth / 2) +
-                           (pixelHeight == 640 ? "" : "x" + std::to_string(pixelHeight / 2)) + ".png");
-        EXPECT_TRUE(renderer.savePng(file)) << file;
+        const std::string picture = name + "-" + std::to_string(pixelWidth / 2) +
+                                    (pixelHeight == 640 ? "" : "x" + std::to_string(pixelHeight / 2));
+        const auto file = testsupport::picturesOutputFolder() / (picture + ".png");
+        ASSERT_TRUE(renderer.savePng(file)) << file;
+        EXPECT_TRUE(testsupport::matchesReferencePicture(file, picture));
     }
 
     testsupport::TempDir data;

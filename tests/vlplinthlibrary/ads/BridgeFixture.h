@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/native/LocalNotifications.h"
-#include "platform/native/WindowsPhoneServicesSide.h"
+#include "platform/vendors/WindowsPhoneServicesSide.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
@@ -29,15 +29,15 @@ protected:
     }
 
     // The native side; without it nothing answers the bridges.
-    platform::WindowsPhoneServicesSide& nativeSide(std::string anonymousId = {},
-                                                   decltype(platform::WindowsPhoneServicesParams::capture) capture = {}) {
-        platform::WindowsPhoneServicesParams params;
+    platform::vendors::WindowsPhoneServicesSide& nativeSide(std::string anonymousId = {},
+                                                   decltype(platform::vendors::WindowsPhoneServicesParams::capture) capture = {}) {
+        platform::vendors::WindowsPhoneServicesParams params;
         params.anonymousId = std::move(anonymousId);
         params.capture = std::move(capture);
         notifications = std::make_unique<platform::LocalNotifications>(
             runtime(), run->files, platform::LocalNotificationsParams{platform::NativeMode::Scripted});
         params.notifications = notifications.get();
-        native = std::make_unique<platform::WindowsPhoneServicesSide>(runtime(), std::move(params));
+        native = std::make_unique<platform::vendors::WindowsPhoneServicesSide>(runtime(), std::move(params));
         return *native;
     }
     template <class T>
@@ -46,7 +46,7 @@ protected:
     }
 
     std::unique_ptr<platform::LocalNotifications> notifications;
-    std::unique_ptr<platform::WindowsPhoneServicesSide> native;
+    std::unique_ptr<platform::vendors::WindowsPhoneServicesSide> native;
 };
 
 }  // namespace bridgetest

@@ -4,7 +4,7 @@
 #include "vlplinthlibrary/ads/VLDummyInterstitial.h"
 
 #include "AdsFixture.h"
-#include "platform/native/AdNetworks.h"
+#include "platform/vendors/AdNetworks.h"
 #include "vlplinthlibrary/ads/VLDummyNetworks.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "BridgeFixture.h"
 #include "platform/Json.h"
-#include "platform/native/MeasurementClient.h"
+#include "platform/vendors/MeasurementClient.h"
 #include "vlplinthlibrary/analytics/VLGoogleAnalytics.h"
 
 namespace {

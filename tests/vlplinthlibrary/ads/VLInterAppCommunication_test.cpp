@@ -3,7 +3,7 @@
 
 #include "BridgeFixture.h"
 #include "platform/native/NativeUi.h"
-#include "platform/native/MeasurementClient.h"
+#include "platform/vendors/MeasurementClient.h"
 #include "vlplinthlibrary/ads/VLGAWrapper.h"
 #include "vlplinthlibrary/ads/VLURLSchemeHandler.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"

@@ -5,8 +5,8 @@
 
 #include "AdsFixture.h"
 #include "platform/Device.h"
-#include "platform/native/AdNetworks.h"
-#include "platform/native/MediaBrixPlugin.h"
+#include "platform/vendors/AdNetworks.h"
+#include "platform/vendors/MediaBrixPlugin.h"
 #include "vlplinthlibrary/ads/VLIncentivizedInterstitial.h"
 #include "vlplinthlibrary/ads/VLInterstitial.h"
 
@@ -30,10 +30,10 @@ protected:
         stop();
         sdk.reset();  // it belongs to the runtime that start() replaces
         start();
-        sdk = std::make_unique<platform::AdNetworks>(*runtime, nullptr, platform::AdNetworksParams{1, 500, true, 5, 1});
+        sdk = std::make_unique<platform::vendors::AdNetworks>(*runtime, nullptr, platform::vendors::AdNetworksParams{1, 500, true, 5, 1});
         if (withPlugin)
-            plugins->registerInstance(platform::MediaBrixPlugin::kName,
-                                      std::make_shared<platform::MediaBrixPlugin>(*runtime, *sdk));
+            plugins->registerInstance(platform::vendors::MediaBrixPlugin::kName,
+                                      std::make_shared<platform::vendors::MediaBrixPlugin>(*runtime, *sdk));
         context->set(std::make_shared<platform::DeviceInfo>(device));
     }
     std::shared_ptr<vl::ads::VLMediaBrix> adapter() {
@@ -48,7 +48,7 @@ protected:
     }
     ~VLMediaBrix() override { stop(); }
 
-    std::unique_ptr<platform::AdNetworks> sdk;
+    std::unique_ptr<platform::vendors::AdNetworks> sdk;
     vl::ads::AdCallbacks callbacks;
 };
 
@@ -154,7 +154,7 @@ TEST_F(VLMediaBrix, APlacementMediaBrixNoLongerHoldsIsInvalidated) {
     adapter()->prepareInterstitial("GameOverScreen", [&](bool ok, const vl::ads::AdObjectPtr& o) { if (ok) rally = o; });
     runtime->advance(600);
     ASSERT_TRUE(rally);
-    plugins->load<platform::MediaBrixPlugin>(platform::MediaBrixPlugin::kName)->show("Android_Rally");  // shown elsewhere
+    plugins->load<platform::vendors::MediaBrixPlugin>(platform::vendors::MediaBrixPlugin::kName)->show("Android_Rally");  // shown elsewhere
     adapter()->displayInterstitial(rally, "GameOverScreen");
     EXPECT_TRUE(printed("displayInterstitial : placement Android_Rally has no loaded ads!"));
     EXPECT_EQ(invalidated, std::vector<vl::ads::AdObjectPtr>{rally});

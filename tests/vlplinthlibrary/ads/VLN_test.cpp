@@ -7,8 +7,8 @@
 
 #include "AdsFixture.h"
 #include "platform/Device.h"
-#include "platform/native/AdNetworks.h"
-#include "platform/native/AdSdkPlugin.h"
+#include "platform/vendors/AdNetworks.h"
+#include "platform/vendors/AdSdkPlugin.h"
 #include "vlplinthlibrary/ads/VLAdX.h"
 #include "vlplinthlibrary/ads/VLChartboost.h"
 #include "vlplinthlibrary/ads/VLInMobi.h"
@@ -32,8 +32,8 @@ protected:
         stop();
         sdk.reset();
         start();
-        sdk = std::make_unique<platform::AdNetworks>(*runtime, nullptr, platform::AdNetworksParams{1, 500, true, 5, 1});
-        if (withPlugins) platform::registerAdSdkPlugins(*plugins, *sdk);
+        sdk = std::make_unique<platform::vendors::AdNetworks>(*runtime, nullptr, platform::vendors::AdNetworksParams{1, 500, true, 5, 1});
+        if (withPlugins) platform::vendors::registerAdSdkPlugins(*plugins, *sdk);
         platform::DeviceInfo device;
         device.isAndroid = true;
         device.isTablet = tablet;
@@ -42,8 +42,8 @@ protected:
     std::shared_ptr<vl::ads::VLN> adapter(const std::string& name) {
         return std::dynamic_pointer_cast<vl::ads::VLN>(loader().getInstance(name));
     }
-    std::shared_ptr<platform::AdSdkPlugin> plugin(const std::string& name) {
-        return plugins->load<platform::AdSdkPlugin>(name);
+    std::shared_ptr<platform::vendors::AdSdkPlugin> plugin(const std::string& name) {
+        return plugins->load<platform::vendors::AdSdkPlugin>(name);
     }
     json lastArgs(const std::string& pluginName, const std::string& function) {
         json found;
@@ -56,7 +56,7 @@ protected:
         return screenPresses;
     }
 
-    std::unique_ptr<platform::AdNetworks> sdk;
+    std::unique_ptr<platform::vendors::AdNetworks> sdk;
     vl::ads::AdCallbacks callbacks;
     int screenPresses = 0;
 };
@@ -471,7 +471,7 @@ TEST_F(VLN, AdXRunsOneSdkInstancePerConfiguredName) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_EQ(loader().getInstance("adx"), first);
-    EXPECT_EQ(plugins->load<platform::AdXFactoryPlugin>("VLNAdXFactory")->instancesMade(), 2);
+    EXPECT_EQ(plugins->load<platform::vendors::AdXFactoryPlugin>("VLNAdXFactory")->instancesMade(), 2);
 
     EXPECT_THROW(first->init(json{{"autorefresh", true}}, "banner", callbacks), std::exception);
     ASSERT_TRUE(first->init(json{{"bannerId", "b1"}}, "banner", callbacks));

@@ -15,7 +15,7 @@
 #include "platform/Device.h"
 #include "platform/display/Image.h"
 #include "platform/native/NativeUi.h"
-#include "platform/native/PubNativeClient.h"
+#include "platform/vendors/PubNativeClient.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLNativeInfo.h"
 

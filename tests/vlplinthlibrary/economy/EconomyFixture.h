@@ -19,7 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/economy/VLStoreModule.h"
@@ -102,8 +102,8 @@ inline platform::TargetStore targetOf(const vl::VLStoreFlags& flags) {
     return platform::TargetStore::Google;
 }
 
-inline platform::StoreParams storeParams(const vl::VLStoreFlags& flags) {
-    platform::StoreParams params;
+inline platform::vendors::StoreParams storeParams(const vl::VLStoreFlags& flags) {
+    platform::vendors::StoreParams params;
     params.kind = targetOf(flags);
     params.mode = platform::NativeMode::Scripted;
     return params;
@@ -123,7 +123,7 @@ struct EconomyRun {
         root->store = std::move(store);
         context.set(root);
         context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
-        context.set(std::shared_ptr<platform::Store>(&platformStore, [](platform::Store*) {}));
+        context.set(std::shared_ptr<platform::vendors::Store>(&platformStore, [](platform::vendors::Store*) {}));
         auto& registry = context.get<vl::VLModuleRegistry>();
         registry.add("vlplinthlibrary.VLActivityIndicator", [this](vl::ModuleLoad&) {
             return vl::Module::of(indicator).with<vl::contract::ActivityIndicator>(indicator);
@@ -163,7 +163,7 @@ struct EconomyRun {
     platform::PluginRegistry plugins;
     platform::Random random{11};
     platform::Alerts alerts;
-    platform::Store platformStore;
+    platform::vendors::Store platformStore;
     std::unique_ptr<platform::HttpClient> http;
     std::shared_ptr<RecordingIndicator> indicator = std::make_shared<RecordingIndicator>();
     vl::Context context;

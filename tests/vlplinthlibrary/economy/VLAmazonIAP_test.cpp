@@ -1,7 +1,7 @@
 // Tests of the Amazon store's module over the native plug-in.
 #include <gtest/gtest.h>
 
-#include "platform/native/AmazonIapPlugin.h"
+#include "platform/vendors/AmazonIapPlugin.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLAmazonIAP.h"
 
@@ -26,8 +26,8 @@ TEST_F(VLAmazonIAP, StatusesBecomePurchasedOrCancelled) {
 }
 
 TEST_F(VLAmazonIAP, PurchasesTheLastIdThroughThePlugin) {
-    run->plugins.registerInstance(platform::AmazonIapPlugin::kName,
-                                  std::make_shared<platform::AmazonIapPlugin>(run->platformStore));
+    run->plugins.registerInstance(platform::vendors::AmazonIapPlugin::kName,
+                                  std::make_shared<platform::vendors::AmazonIapPlugin>(run->platformStore));
     vl::VLAmazonIAP amazon(context());
     ASSERT_TRUE(amazon.canMakePurchases());
     std::vector<json> events;

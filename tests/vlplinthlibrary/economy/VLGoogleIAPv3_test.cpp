@@ -4,7 +4,7 @@
 
 #include "platform/Crypto.h"
 
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLGoogleIAPv3.h"
 
@@ -38,10 +38,10 @@ TEST_F(VLGoogleIAPv3, OnePurchaseAtATime) {
 
 TEST_F(VLGoogleIAPv3, APurchaseTheStoreNeverAnswersStopsBlockingAfterTheTimeOut) {
     // On the desktop the store waits for the player, who never answers here.
-    platform::StoreParams params = economytest::storeParams(store);
+    platform::vendors::StoreParams params = economytest::storeParams(store);
     params.mode = platform::NativeMode::Desktop;
-    platform::Store waiting(runtime(), run->files, &run->alerts, params);
-    context().set(std::shared_ptr<platform::Store>(&waiting, [](platform::Store*) {}));
+    platform::vendors::Store waiting(runtime(), run->files, &run->alerts, params);
+    context().set(std::shared_ptr<platform::vendors::Store>(&waiting, [](platform::vendors::Store*) {}));
     vl::VLGoogleIAPv3 google(context());
     google.init("google", [](const json&) {});
     google.purchase({"br.com.pondvault.coinpack1"});
@@ -61,10 +61,10 @@ TEST_F(VLGoogleIAPv3, ATransactionWithAForgedReceiptNeverReachesTheShop) {
     std::vector<json> events;
     google.init("google", [&](const json& event) { events.push_back(event); });
     run->captureErrorReports();
-    platform::StoreParams params = economytest::storeParams(store);
+    platform::vendors::StoreParams params = economytest::storeParams(store);
     params.signingKey = platform::makeSigningKeyPair()->privatePem;
-    platform::Store forger(runtime(), run->files, &run->alerts, params);
-    context().set(std::shared_ptr<platform::Store>(&forger, [](platform::Store*) {}));
+    platform::vendors::Store forger(runtime(), run->files, &run->alerts, params);
+    context().set(std::shared_ptr<platform::vendors::Store>(&forger, [](platform::vendors::Store*) {}));
     vl::VLGoogleIAPv3 forged(context());
     forged.init("google", [&](const json& event) { events.push_back(event); });
     forged.purchase({"br.com.pondvault.coinpack1"});

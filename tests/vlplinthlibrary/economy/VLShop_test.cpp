@@ -3,7 +3,7 @@
 // restores, the online product list, and store answers the shop cannot grant.
 #include <gtest/gtest.h>
 
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
@@ -140,14 +140,14 @@ TEST_F(VLShop, AStorePurchaseCompletesIsGrantedConsumedAndLogged) {
 TEST_F(VLShop, CancelledAndFailedStorePurchases) {
     shop();
     runtime().advanceFrames(1);
-    run->platformStore.scriptPurchase(platform::PurchaseOutcome::cancel());
+    run->platformStore.scriptPurchase(platform::vendors::PurchaseOutcome::cancel());
     shop().buy(product("kProductTokensPack1"));
     runtime().advanceFrames(2);
     ASSERT_EQ(signals().back(), "ShopNotificationDidNotBuy");
     EXPECT_TRUE(heard.back().payload.is_null()) << "a store cancellation names no product";
     EXPECT_FALSE(run->indicator->visible());
 
-    run->platformStore.scriptPurchase(platform::PurchaseOutcome::fail(3, "Billing unavailable"));
+    run->platformStore.scriptPurchase(platform::vendors::PurchaseOutcome::fail(3, "Billing unavailable"));
     shop().buy(product("kProductTokensPack1"));
     runtime().advanceFrames(2);
     EXPECT_EQ(lastAlertTitle(), "VLShopTransaction Failed");
@@ -312,6 +312,87 @@ TEST_F(VLShop, ACompletedPurchaseThatNothingGrantedStaysUnfinishedUntilTheShopLi
     EXPECT_EQ(manual->finished, std::vector<std::string>{"br.com.pondvault.coinpack1"});
     const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
     EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack);
+}
+
+// A refund takes back all a purchase gave: it runs only while the player
+// still holds the bonus (extra) credits as well as the purchased ones.
+TEST_F(VLShop, ARefundRunsOnlyWhileThePurchasedAndTheBonusCreditsAreHeld) {
+    shop();
+    auto bonus = vl::Product::fromJson("kProductBonus", json::parse(R"({
+        "purchaseCredits": [{"name": "kCreditCharacterType2", "quantity": 100}],
+        "extraCredits": [{"name": "kCreditTokens", "quantity": 5}],
+        "chargeCredits": [{"name": "kCreditCoins", "quantity": 50}]})"));
+    get<vl::VLProducts>().addProductFunctions(*bonus);
+    get<vl::VLProducts>().addNewProduct(bonus);
+    struct Case {
+        const char* what;
+        const char* spent;  // the credit spent after the purchase, if any
+        double quantity;
+        bool refunded;
+    };
+    const Case cases[] = {
+        {"nothing spent", nullptr, 0, true},
+        {"one bonus token spent", "kCreditTokens", 1, false},
+        {"the purchased frog given up", "kCreditCharacterType2", 100, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* credit : {"kCreditCharacterType2", "kCreditTokens"}) credits().setCredits(credit, 0);
+        credits().setCredits("kCreditCoins", 50);
+        shop().buy(bonus);
+        ASSERT_EQ(credits().getCredits("kCreditTokens"), 5) << c.what;
+        if (c.spent != nullptr) credits().removeCredits(c.spent, c.quantity);
+        heard.clear();
+        shop().refundWithCredits(bonus);
+        EXPECT_EQ(credits().getCredits("kCreditCoins"), c.refunded ? 50 : 0) << c.what;
+        EXPECT_EQ(signals(), c.refunded ? std::vector<std::string>{"ShopNotificationDidRefund"} : std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+// A store hands an owned product out again at every restore: it is granted
+// again unless it limits its restores or the store is the Windows Phone
+// store; a consumable is granted every time.
+TEST_F(VLShop, ARestoredProductIsGrantedAgainUnlessItsRestoresAreLimited) {
+    struct Case {
+        const char* what;
+        bool consumable;
+        bool limitRestore;
+        bool windowsPhone;
+        bool grantedAgain;
+    };
+    const Case cases[] = {
+        {"an owned product", false, false, false, true},
+        {"an owned product with limited restores", false, true, false, false},
+        {"an owned product on the Windows Phone store", false, false, true, false},
+        {"a consumable with limited restores", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = c.windowsPhone ? vl::VLStoreFlags{{{"microsoft", true}}} : vl::VLStoreFlags{{{"google", true}}};
+        start();
+        useManualStore();
+        context().get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLNatives.VLWindowsPhoneIAP", [this](vl::ModuleLoad&) {
+            return vl::Module::of(manual).with<vl::StoreModule>(manual);
+        });
+        listening_ = false;
+        shop();
+        json entry = json::parse(R"({"purchaseCredits": [{"name": "kCreditRestorable", "quantity": 1}],
+                                     "productId": "br.com.pondvault.restorable"})");
+        entry["consumable"] = c.consumable;
+        entry["limitRestore"] = c.limitRestore;
+        auto item = vl::Product::fromJson("kProductRestorable", entry);
+        get<vl::VLProducts>().addProductFunctions(*item);
+        get<vl::VLProducts>().addNewProduct(item);
+        item->resetPurchaseCount();
+        credits().setCredits("kCreditRestorable", 0);
+        run->console.clear();
+        manual->deliver("restored", "br.com.pondvault.restorable");
+        ASSERT_EQ(credits().getCredits("kCreditRestorable"), 1) << "the first delivery is granted";
+        manual->deliver("restored", "br.com.pondvault.restorable");
+        EXPECT_EQ(credits().getCredits("kCreditRestorable"), c.grantedAgain ? 2 : 1);
+        EXPECT_EQ(item->getPurchaseCount(), c.grantedAgain ? 2 : 1);
+        EXPECT_EQ(run->printed("Purchasing non consumable item more than once"), !c.grantedAgain);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/Crypto.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLStoreModule.h"
 
@@ -24,7 +24,11 @@ TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
     const std::string key = run->files.read("Store-signing-key.pem").contents;
     const std::string foreign = platform::makeSigningKeyPair()->privatePem;
     const std::string receipt = R"({"orderId":"google.00000001","productId":"br.com.pondvault.coinpack1"})";
-    const std::string signature = platform::signReceipt(key, receipt);
+    const std::string signature = platform::vendors::signReceipt(key, receipt);
+    const std::string bare = R"({"orderId":"google.00000003"})";
+    const std::string signedBare = platform::vendors::signReceipt(key, bare);
+    const std::string numbered = R"({"orderId":"google.00000004","productId":7})";
+    const std::string signedNumbered = platform::vendors::signReceipt(key, numbered);
     auto purchased = [&](std::string id, std::string originalJson, std::string signature) {
         return json{{"state", "purchased"}, {"productIdentifier", id}, {"originalJson", originalJson}, {"signature", signature}};
     };
@@ -36,13 +40,17 @@ TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
     const Case cases[] = {
         {"signed", purchased("br.com.pondvault.coinpack1", receipt, signature), true},
         {"unsigned", purchased("br.com.pondvault.coinpack1", receipt, ""), false},
-        {"signed with another key", purchased("br.com.pondvault.coinpack1", receipt, platform::signReceipt(foreign, receipt)), false},
+        {"signed with another key", purchased("br.com.pondvault.coinpack1", receipt, platform::vendors::signReceipt(foreign, receipt)), false},
         {"a receipt of another product", purchased("br.com.pondvault.coinpack4", receipt, signature), false},
         {"a forged receipt under a real signature",
          purchased("br.com.pondvault.coinpack1", R"({"orderId":"google.00000002","productId":"br.com.pondvault.coinpack1"})", signature), false},
         {"a truncated signature", purchased("br.com.pondvault.coinpack1", receipt, signature.substr(0, signature.size() / 2)), false},
         {"the old shared-secret signature",
          purchased("br.com.pondvault.coinpack1", receipt, platform::base64Encode(platform::hmacSha1("pv-desktop-store-receipts-7f3a9c", receipt))), false},
+        {"a signed receipt that names no product", purchased("br.com.pondvault.coinpack1", bare, signedBare), false},
+        {"a signed receipt that names no product, for a transaction naming none",
+         json{{"state", "purchased"}, {"originalJson", bare}, {"signature", signedBare}}, false},
+        {"a signed receipt whose product is no text", purchased("br.com.pondvault.coinpack1", numbered, signedNumbered), false},
         {"a restore counts too", json{{"state", "restored"}, {"productIdentifier", "x"}}, false},
         {"a cancellation grants nothing", json{{"state", "cancelled"}, {"productIdentifier", "x"}}, true},
     };
@@ -66,7 +74,7 @@ TEST_F(VLStoreModule, AConfiguredPublicKeyOfAnotherStoreRefusesTheDesktopStoresR
     start();
     vl::StoreReceiptCheck check(context());
     const std::string receipt = R"({"productId":"a"})";
-    EXPECT_FALSE(check.verifies(receipt, platform::signReceipt(run->files.read("Store-signing-key.pem").contents, receipt), "a"));
+    EXPECT_FALSE(check.verifies(receipt, platform::vendors::signReceipt(run->files.read("Store-signing-key.pem").contents, receipt), "a"));
 }
 
 TEST_F(VLStoreModule, WithoutAReceiptKeyNothingIsGranted) {
@@ -74,7 +82,7 @@ TEST_F(VLStoreModule, WithoutAReceiptKeyNothingIsGranted) {
     start();
     vl::StoreReceiptCheck check(context());
     const std::string receipt = R"({"productId":"a"})";
-    EXPECT_FALSE(check.verifies(receipt, platform::signReceipt(run->files.read("Store-signing-key.pem").contents, receipt), "a"));
+    EXPECT_FALSE(check.verifies(receipt, platform::vendors::signReceipt(run->files.read("Store-signing-key.pem").contents, receipt), "a"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
-#include "platform/native/WindowsPhoneStoreSide.h"
+#include "platform/vendors/WindowsPhoneStoreSide.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLWindowsPhoneIAP.h"
 
@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(VLWindowsPhoneIAP, PurchasesGoOutOnTimersAndSignedAnswersComeBack) {
-    platform::WindowsPhoneStoreSide side(runtime(), run->platformStore);
+    platform::vendors::WindowsPhoneStoreSide side(runtime(), run->platformStore);
     vl::VLWindowsPhoneIAP bridge(context());
     std::vector<json> events;
     EXPECT_EQ(bridge.init("microsoft", [&](const json& event) { events.push_back(event); }), true);

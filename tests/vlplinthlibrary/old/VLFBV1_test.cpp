@@ -17,7 +17,7 @@ namespace {
 
 using socialtest::SocialRun;
 using json = nlohmann::json;
-using LoginAnswer = platform::SocialNetwork::LoginAnswer;
+using LoginAnswer = platform::vendors::SocialNetwork::LoginAnswer;
 
 using socialtest::kAnswerMs;
 

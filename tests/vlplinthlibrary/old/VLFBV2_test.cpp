@@ -14,7 +14,7 @@ namespace {
 
 using socialtest::SocialRun;
 using json = nlohmann::json;
-using LoginAnswer = platform::SocialNetwork::LoginAnswer;
+using LoginAnswer = platform::vendors::SocialNetwork::LoginAnswer;
 
 using socialtest::kAnswerMs;
 
@@ -185,12 +185,12 @@ TEST(VLFBV2, DialogAnswersAndAppRequests) {
     json confirmed, cancelled, invited;
     fb->showDialog({.callback = [&confirmed](const json& event) { confirmed = event; }});
     run.runtime.advance(kAnswerMs);
-    run.network->scriptDialog(platform::SocialNetwork::DialogAnswer::Cancel);
+    run.network->scriptDialog(platform::vendors::SocialNetwork::DialogAnswer::Cancel);
     fb->showMessageDialog({.callback = [&cancelled](const json& event) { cancelled = event; }});
     run.runtime.advance(kAnswerMs);
     EXPECT_FALSE(confirmed.value("isError", false)) << confirmed.dump();
     EXPECT_EQ(cancelled, json({{"type", "dialog"}, {"isError", true}, {"response", "User cancelled"}, {"requestId", cancelled["requestId"]}}));
-    run.network->scriptDialog(platform::SocialNetwork::DialogAnswer::Confirm);
+    run.network->scriptDialog(platform::vendors::SocialNetwork::DialogAnswer::Confirm);
     fb->showRequestDialog({.callback = [&invited](const json& answer) { invited = answer; }});
     run.runtime.advance(kAnswerMs);
     EXPECT_EQ(run.network->calls().back().args["params"]["app_id"], "42");

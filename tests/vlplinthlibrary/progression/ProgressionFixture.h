@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Device.h"
-#include "platform/native/GameNetwork.h"
+#include "platform/vendors/GameNetwork.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 
@@ -44,10 +44,10 @@ protected:
         wall = wallSeconds.value_or(wall);
         device.isSimulator = simulator;
         run->context.set(std::shared_ptr<platform::DeviceInfo>(&device, [](platform::DeviceInfo*) {}));
-        platform::GameNetworkParams params;
+        platform::vendors::GameNetworkParams params;
         params.mode = platform::NativeMode::Scripted;
-        network = std::make_unique<platform::GameNetwork>(run->runtime, run->files, params);
-        run->context.set(std::shared_ptr<platform::GameNetwork>(network.get(), [](platform::GameNetwork*) {}));
+        network = std::make_unique<platform::vendors::GameNetwork>(run->runtime, run->files, params);
+        run->context.set(std::shared_ptr<platform::vendors::GameNetwork>(network.get(), [](platform::vendors::GameNetwork*) {}));
     }
     // The store the next restart() builds for.
     void buildFor(const std::string& storeName) { store = vl::VLStoreFlags{{{storeName, true}}}; }
@@ -76,7 +76,7 @@ protected:
     platform::DeviceInfo device;
     bool simulator = false;
     double wall = 1'800'000'000;
-    std::unique_ptr<platform::GameNetwork> network;
+    std::unique_ptr<platform::vendors::GameNetwork> network;
     std::vector<platform::ScopedListener> listeners;
 };
 

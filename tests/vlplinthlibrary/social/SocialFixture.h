@@ -21,7 +21,7 @@
 #include "platform/Runtime.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/NativeUi.h"
-#include "platform/native/SocialNetwork.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/analytics/AnalyticsBackend.h"
@@ -76,9 +76,9 @@ struct SocialRun : analyticstest::AnalyticsRun {
         context.set(std::shared_ptr<platform::NativeUi>(&ui, [](platform::NativeUi*) {}));
         context.get<vl::VLModuleRegistry>().addDefaults(
             [](vl::VLModuleRegistry& registry) { vl::registerLibraryModules(registry); });
-        network = std::make_shared<platform::SocialNetwork>(
-            runtime, files, nullptr, platform::SocialNetworkParams{platform::NativeMode::Scripted});
-        plugins.registerInstance(platform::SocialNetwork::kName, network);
+        network = std::make_shared<platform::vendors::SocialNetwork>(
+            runtime, files, nullptr, platform::vendors::SocialNetworkParams{platform::NativeMode::Scripted});
+        plugins.registerInstance(platform::vendors::SocialNetwork::kName, network);
         tracker = fake("VLNGoogleAnalytics");
         auto& analytics = context.get<vl::VLAnalytics>();
         analytics.load();
@@ -130,7 +130,7 @@ struct SocialRun : analyticstest::AnalyticsRun {
     platform::DeviceInfo device;
     platform::Alerts alerts;
     platform::NativeUi ui;
-    std::shared_ptr<platform::SocialNetwork> network;
+    std::shared_ptr<platform::vendors::SocialNetwork> network;
     std::shared_ptr<analyticstest::FakePlugin> tracker;
     std::shared_ptr<RecordingBackend> backend;
     std::shared_ptr<vl::VLFB> kept;

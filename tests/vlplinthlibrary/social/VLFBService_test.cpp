@@ -71,7 +71,7 @@ TEST(VLFBService, ACancelledLoginLogsOutAndEmptiesTheStore) {
     SocialRun run(dir);
     Announcements heard(run);
     auto service = startedService(run);
-    run.network->scriptLogin(platform::SocialNetwork::LoginAnswer::Cancel);
+    run.network->scriptLogin(platform::vendors::SocialNetwork::LoginAnswer::Cancel);
     service->connect();
     run.runtime.advance(kSettleMs);
     EXPECT_EQ(heard.of("loggedIn"), (std::vector<std::string>{"loggedIn=false", "loggedIn=false"}));

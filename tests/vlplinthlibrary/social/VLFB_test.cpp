@@ -12,7 +12,7 @@ namespace {
 using socialtest::Answers;
 using socialtest::SocialRun;
 using json = nlohmann::json;
-using LoginAnswer = platform::SocialNetwork::LoginAnswer;
+using LoginAnswer = platform::vendors::SocialNetwork::LoginAnswer;
 
 using socialtest::kAnswerMs;
 
@@ -267,7 +267,7 @@ TEST(VLFB, ResponseProcessorsTurnAnswersIntoEvents) {
 }
 
 TEST(VLFB, SharingAScoreFillsThePostAndReportsOnlySuccess) {
-    for (auto answer : {platform::SocialNetwork::DialogAnswer::Confirm, platform::SocialNetwork::DialogAnswer::Cancel}) {
+    for (auto answer : {platform::vendors::SocialNetwork::DialogAnswer::Confirm, platform::vendors::SocialNetwork::DialogAnswer::Cancel}) {
         testsupport::TempDir dir;
         SocialRun run(dir);
         logIn(run);
@@ -289,7 +289,7 @@ TEST(VLFB, SharingAScoreFillsThePostAndReportsOnlySuccess) {
         EXPECT_EQ(dialog["params"]["caption"], "Free Game for VLFB Device Default");
         EXPECT_FALSE(dialog["params"].contains("descriptionOptions"));
         ASSERT_EQ(answers.received.size(), 1u);
-        const bool confirmed = answer == platform::SocialNetwork::DialogAnswer::Confirm;
+        const bool confirmed = answer == platform::vendors::SocialNetwork::DialogAnswer::Confirm;
         EXPECT_EQ(answers.failed(0), !confirmed);
         EXPECT_EQ(run.socialHits("VL-Post to Wall"), confirmed ? 1u : 0u);
         EXPECT_EQ(run.eventCount("vl_fb_post_to_wall"), confirmed ? 1u : 0u);

@@ -51,7 +51,7 @@ TEST(VLShare, ElsewhereItPostsOnTheSocialNetwork) {
         testsupport::TempDir dir;
         SocialRun run(dir, {.simulator = false});
         run.context.find<vl::VLDevices>()->android = false;  // a desktop describing itself as no phone
-        run.network->scriptLogin(platform::SocialNetwork::LoginAnswer::Grant);
+        run.network->scriptLogin(platform::vendors::SocialNetwork::LoginAnswer::Grant);
         run.context.get<vl::VLShare>().share({{"requestParams", c.request}});
         run.runtime.advance(1000);
         std::string last;

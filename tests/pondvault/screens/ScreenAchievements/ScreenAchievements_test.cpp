@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "pondvault/screens/PreRunScreensWorld.h"
 #include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
@@ -74,7 +74,7 @@ TEST(ScreenAchievements, WithoutACreditTheUnlockPackIsBoughtFirst) {
     ASSERT_EQ(screen->cells().size(), 3u);
 
     json* refused = &screen->cells()[0]->achievement();
-    world.native.store().scriptPurchase(platform::PurchaseOutcome::cancel());
+    world.native.store().scriptPurchase(platform::vendors::PurchaseOutcome::cancel());
     world.tap(*screen->cells()[0]->unlockButton);
     EXPECT_EQ(screen->unlockAchievement().size(), 1u);
     world.runtime.advance(5000);
@@ -82,7 +82,7 @@ TEST(ScreenAchievements, WithoutACreditTheUnlockPackIsBoughtFirst) {
     EXPECT_FALSE(refused->value("completed", false));
 
     json* paid = &screen->cells()[2]->achievement();
-    world.native.store().scriptPurchase(platform::PurchaseOutcome::buy());
+    world.native.store().scriptPurchase(platform::vendors::PurchaseOutcome::buy());
     world.tap(*screen->cells()[2]->unlockButton);
     world.runtime.advance(5000);
     EXPECT_TRUE(paid->value("completed", false));
@@ -103,7 +103,7 @@ TEST(ScreenAchievements, APendingSkipOfAMissionCompletedMeanwhileCostsNothing) {
     auto& manager = *world.context.find<vl::VLAchievementsManager>();
 
     json* mission = &screen->cells()[0]->achievement();
-    world.native.store().scriptPurchase(platform::PurchaseOutcome::buy());
+    world.native.store().scriptPurchase(platform::vendors::PurchaseOutcome::buy());
     world.tap(*screen->cells()[0]->unlockButton);
     ASSERT_EQ(screen->unlockAchievement().size(), 1u);
     manager.forceCompleteAchievement(*mission);

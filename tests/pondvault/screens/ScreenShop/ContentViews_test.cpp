@@ -227,7 +227,7 @@ TEST_F(ContentViews, AFailedStorePurchaseChangesNothingAndARestoreRefreshesTheSh
     credits().setCredits("kCreditCoins", 0);
     auto& shop = world->openShop({{"initialTab", 3}});
     world->runtime.advance(100);
-    world->store.scriptPurchase(platform::PurchaseOutcome::fail(6, "Billing error"));
+    world->store.scriptPurchase(platform::vendors::PurchaseOutcome::fail(6, "Billing error"));
     world->tap(*world->cell(2)->buyIAPButton);
     world->runtime.advance(200);
     ASSERT_TRUE(world->alerts.front()) << "the shop tells the player";

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PvBuildPaths.h"
+#include "support/ReferencePictures.h"
 #include "platform/Files.h"
 #include "platform/Plugins.h"
 #include "platform/Random.h"
@@ -23,7 +24,7 @@
 #include "platform/display/Text.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
-#include "platform/native/Store.h"
+#include "platform/vendors/Store.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "pondvault/Entry.h"
@@ -42,8 +43,8 @@ void lend(vl::Context& context, T& facility) {
     context.set(std::shared_ptr<T>(&facility, [](T*) {}));
 }
 
-inline platform::StoreParams storeParams(platform::NativeMode mode) {
-    platform::StoreParams params;
+inline platform::vendors::StoreParams storeParams(platform::NativeMode mode) {
+    platform::vendors::StoreParams params;
     params.mode = mode;
     return params;
 }
@@ -177,10 +178,15 @@ struct ShopWorld {
         display.touch().dispatch(1, platform::TouchPhase::Ended, x, toY);
         runtime.advanceFrames(1);
     }
+    // Saves the frame as NAME (a file name) in the test build folder and
+    // holds it to its reference picture.
     bool savePicture(const std::string& name) {
         platform::SoftwareRenderer renderer(width_, 320);
         display.render(renderer);
-        return renderer.savePng(std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() / name);
+        const auto path = testsupport::picturesOutputFolder() / name;
+        if (!renderer.savePng(path)) return false;
+        EXPECT_TRUE(testsupport::matchesReferencePicture(path, std::filesystem::path(name).stem().string()));
+        return true;
     }
 
     platform::Runtime runtime{platform::ClockMode::Virtual};
@@ -192,7 +198,7 @@ struct ShopWorld {
     platform::SceneManager scenes;
     platform::Alerts alerts;
     platform::AlertView alertView;
-    platform::Store store;
+    platform::vendors::Store store;
     vl::Context context;
     int width_;
 };
