@@ -29,7 +29,7 @@ struct PlayedRun : bench::RunContext {
     }
 
     void frame() {
-        if (game->character().state() == pv::kCharacterStateDead) game->ressurectCharacter();
+        if (game->character().state() == pv::CharacterState::kCharacterStateDead) game->ressurectCharacter();
         runtime.advanceFrames(1);
     }
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +90,23 @@ vl::VLColorTransitionParams colorStep(const vl::VLColor& from, const vl::VLColor
 }
 
 }  // namespace
+
+const std::string& name(CharacterState state) {
+    static const std::array<std::string, 6> kNames{"kCharacterStateIdle",         "kCharacterStateActive",
+                                                   "kCharacterStateInsideCannon", "kCharacterStateInsideBubble",
+                                                   "kCharacterStateDead",         "kCharacterStateInvulnerable"};
+    return kNames.at(static_cast<std::size_t>(state));
+}
+
+const std::string& name(CharacterInput input) {
+    static const std::array<std::string, 8> kNames{
+        "kCharacterInputThrow", "kCharacterInputWithdraw", "kCharacterInputEnterCannon", "kCharacterInputEnterBubble",
+        "kCharacterInputExit",  "kCharacterInputDie",      "kCharacterInputRessurect",   "kCharacterInputIdle"};
+    return kNames.at(static_cast<std::size_t>(input));
+}
+
+std::ostream& operator<<(std::ostream& out, CharacterState state) { return out << name(state); }
+std::ostream& operator<<(std::ostream& out, CharacterInput input) { return out << name(input); }
 
 const CharacterLayout& characterLayout(int number) {
     static const CharacterLayout kLayout1{
@@ -177,7 +195,7 @@ void Character::build() {
 
     context_.get<ChainLinkPool>().initCache(configuration_.ropeType);
     machine_ = std::make_unique<vl::VLStateMachine>(
-        vl::VLStateMachine::Description{std::string(kCharacterStateIdle), nullptr, stateTable()});
+        vl::VLStateMachine::Description{name(CharacterState::kCharacterStateIdle), nullptr, stateTable()});
 }
 
 void Character::buildEmitters() {
@@ -263,83 +281,102 @@ void Character::setBodiesHidden(bool hidden, double gravityScale, double damping
     }
 }
 
+vl::VLStateMachine::Hook Character::entering(CharacterState state, std::function<void()> action) {
+    return [this, state, action = std::move(action)](const nlohmann::json&) {
+        state_ = state;
+        if (action) action();
+    };
+}
+
 std::shared_ptr<const vl::VLStateMachine::States> Character::stateTable() {
     using State = vl::VLStateMachine::State;
     using Table = vl::VLStateMachine::TransitionTable;
     using Transition = vl::VLStateMachine::Transition;
-    const std::string idle(kCharacterStateIdle), active(kCharacterStateActive), cannon(kCharacterStateInsideCannon),
-        bubble(kCharacterStateInsideBubble), dead(kCharacterStateDead), invulnerable(kCharacterStateInvulnerable);
+    using enum CharacterState;
+    using enum CharacterInput;
     auto throwBoost = [this](const nlohmann::json&, const std::string&, const std::string&) {
         applyTangentialForce(params_.throwForce);
     };
     auto withdrawBoost = [this](const nlohmann::json&, const std::string&, const std::string&) {
         applyTangentialForce(params_.withdrawForce);
     };
-    auto in = [](std::string_view input) { return std::string(input); };
     auto states = std::make_shared<vl::VLStateMachine::States>();
-    (*states)[idle] = State{[this](const nlohmann::json&) { showTorso(kCharacterSequenceIdle); }, nullptr,
-                            Table{{in(kCharacterInputThrow), Transition(active, throwBoost)},
-                                  {in(kCharacterInputEnterCannon), Transition(cannon)},
-                                  {in(kCharacterInputEnterBubble), Transition(bubble)},
-                                  {in(kCharacterInputDie), Transition(dead)}}};
-    (*states)[active] = State{[this](const nlohmann::json&) {
-                                  showTorso(kCharacterSequenceOpen);
-                                  if (turboMode_) activateTurbo(), deactivateIdleTurbo();
-                              },
-                              [this](const nlohmann::json&) {
-                                  if (turboMode_) deactivateTurbo(), activateIdleTurbo();
-                              },
-                              Table{{in(kCharacterInputWithdraw), Transition(idle, withdrawBoost)},
-                                    {in(kCharacterInputEnterCannon), Transition(cannon)},
-                                    {in(kCharacterInputEnterBubble), Transition(bubble)},
-                                    {in(kCharacterInputDie), Transition(dead)}}};
-    (*states)[cannon] = State{[this](const nlohmann::json&) {
-                                  inCannon_ = std::move(pendingCannon_);
-                                  showTorso(kCharacterSequenceIdle);
-                                  setBodiesHidden(true, 0, kHiddenDamping);
-                              },
-                              [this](const nlohmann::json&) {
-                                  inCannon_.reset();
-                                  setBodiesHidden(false, 1, 0);
-                              },
-                              Table{{in(kCharacterInputExit), Transition(idle)}, {in(kCharacterInputDie), Transition(dead)}}};
-    (*states)[bubble] = State{[this](const nlohmann::json&) {
-                                  showTorso(kCharacterSequenceIdle);
-                                  for (const auto& [id, bodyPart] : bodyParts_) {
-                                      world_.setLinearVelocity(bodyPart.body, GameConstants::kCharacterBubbleXSpeed,
-                                                               GameConstants::kCharacterBubbleYSpeed);
-                                  }
-                                  setGravityScale(0);
-                              },
-                              [this](const nlohmann::json&) { setGravityScale(1); },
-                              Table{{in(kCharacterInputExit), Transition(idle)}, {in(kCharacterInputDie), Transition(dead)}}};
-    (*states)[dead] = State{[this](const nlohmann::json&) {
-                                showTorso(kCharacterSequenceIdle);
-                                setBodiesHidden(true, 0, kHiddenDamping);
-                            },
-                            [this](const nlohmann::json&) { setBodiesHidden(false, 1, 0); },
-                            Table{{in(kCharacterInputRessurect), Transition(invulnerable)}}};
-    (*states)[invulnerable] = State{[this](const nlohmann::json&) {
-                                        timers_.startTimer(kInvulnerableTimerId, kInvulnerableTime, [this](const vl::TimerFiring&) {
-                                            transitionWithInput(kCharacterInputIdle);
-                                        });
-                                    },
-                                    [this](const nlohmann::json&) { timers_.stopTimer(kInvulnerableTimerId); },
-                                    Table{{in(kCharacterInputIdle), Transition(idle)},
-                                          {in(kCharacterInputThrow), Transition(active, throwBoost)}}};
+    (*states)[name(kCharacterStateIdle)] =
+        State{entering(kCharacterStateIdle, [this] { showTorso(kCharacterSequenceIdle); }), nullptr,
+              Table{{name(kCharacterInputThrow), Transition(name(kCharacterStateActive), throwBoost)},
+                    {name(kCharacterInputEnterCannon), Transition(name(kCharacterStateInsideCannon))},
+                    {name(kCharacterInputEnterBubble), Transition(name(kCharacterStateInsideBubble))},
+                    {name(kCharacterInputDie), Transition(name(kCharacterStateDead))}}};
+    (*states)[name(kCharacterStateActive)] =
+        State{entering(kCharacterStateActive,
+                       [this] {
+                           showTorso(kCharacterSequenceOpen);
+                           if (turboMode_) activateTurbo(), deactivateIdleTurbo();
+                       }),
+              [this](const nlohmann::json&) {
+                  if (turboMode_) deactivateTurbo(), activateIdleTurbo();
+              },
+              Table{{name(kCharacterInputWithdraw), Transition(name(kCharacterStateIdle), withdrawBoost)},
+                    {name(kCharacterInputEnterCannon), Transition(name(kCharacterStateInsideCannon))},
+                    {name(kCharacterInputEnterBubble), Transition(name(kCharacterStateInsideBubble))},
+                    {name(kCharacterInputDie), Transition(name(kCharacterStateDead))}}};
+    (*states)[name(kCharacterStateInsideCannon)] =
+        State{entering(kCharacterStateInsideCannon,
+                       [this] {
+                           inCannon_ = std::move(pendingCannon_);
+                           showTorso(kCharacterSequenceIdle);
+                           setBodiesHidden(true, 0, kHiddenDamping);
+                       }),
+              [this](const nlohmann::json&) {
+                  inCannon_.reset();
+                  setBodiesHidden(false, 1, 0);
+              },
+              Table{{name(kCharacterInputExit), Transition(name(kCharacterStateIdle))},
+                    {name(kCharacterInputDie), Transition(name(kCharacterStateDead))}}};
+    (*states)[name(kCharacterStateInsideBubble)] =
+        State{entering(kCharacterStateInsideBubble,
+                       [this] {
+                           showTorso(kCharacterSequenceIdle);
+                           for (const auto& [id, bodyPart] : bodyParts_) {
+                               world_.setLinearVelocity(bodyPart.body, GameConstants::kCharacterBubbleXSpeed,
+                                                        GameConstants::kCharacterBubbleYSpeed);
+                           }
+                           setGravityScale(0);
+                       }),
+              [this](const nlohmann::json&) { setGravityScale(1); },
+              Table{{name(kCharacterInputExit), Transition(name(kCharacterStateIdle))},
+                    {name(kCharacterInputDie), Transition(name(kCharacterStateDead))}}};
+    (*states)[name(kCharacterStateDead)] =
+        State{entering(kCharacterStateDead,
+                       [this] {
+                           showTorso(kCharacterSequenceIdle);
+                           setBodiesHidden(true, 0, kHiddenDamping);
+                       }),
+              [this](const nlohmann::json&) { setBodiesHidden(false, 1, 0); },
+              Table{{name(kCharacterInputRessurect), Transition(name(kCharacterStateInvulnerable))}}};
+    (*states)[name(kCharacterStateInvulnerable)] =
+        State{entering(kCharacterStateInvulnerable,
+                       [this] {
+                           timers_.startTimer(kInvulnerableTimerId, kInvulnerableTime, [this](const vl::TimerFiring&) {
+                               transitionWithInput(CharacterInput::kCharacterInputIdle);
+                           });
+                       }),
+              [this](const nlohmann::json&) { timers_.stopTimer(kInvulnerableTimerId); },
+              Table{{name(kCharacterInputIdle), Transition(name(kCharacterStateIdle))},
+                    {name(kCharacterInputThrow), Transition(name(kCharacterStateActive), throwBoost)}}};
     return states;
 }
 
-void Character::transitionWithInput(std::string_view input) { machine_->transitionWithInput(std::string(input)); }
+void Character::transitionWithInput(CharacterInput input) { machine_->transitionWithInput(name(input)); }
 
 void Character::kill() {
     exitCannon();
     exitBubble();
     withdrawRope();
-    transitionWithInput(kCharacterInputDie);
+    transitionWithInput(CharacterInput::kCharacterInputDie);
 }
 
-void Character::ressurect() { transitionWithInput(kCharacterInputRessurect); }
+void Character::ressurect() { transitionWithInput(CharacterInput::kCharacterInputRessurect); }
 
 // --- colour cycle ---
 
@@ -391,6 +428,7 @@ platform::PhysicsPoint Character::mouthPoint() const {
 }
 
 void Character::throwRope(double x, double y, platform::BodyHandle target) {
+    using enum CharacterState;
     if (state() != kCharacterStateIdle && state() != kCharacterStateInvulnerable) return;
     world_.setRotation(torso().body, aimRotation(x, y));
     const platform::PhysicsPoint mouth = mouthPoint();
@@ -412,7 +450,7 @@ void Character::throwRope(double x, double y, platform::BodyHandle target) {
     pole_->attachInitialAnchorToObject(torso().body);
     pole_->attachFinalAnchorToObject(target);
 
-    transitionWithInput(kCharacterInputThrow);
+    transitionWithInput(CharacterInput::kCharacterInputThrow);
     RunSounds::playOneOf(context_, {kSFXRopeThrow1, kSFXRopeThrow2});
 }
 
@@ -435,28 +473,30 @@ bool Character::removeSwingRig() {
 
 void Character::withdrawRope() {
     if (removeSwingRig()) RunSounds::playOneOf(context_, {kSFXWithdraw1, kSFXWithdraw2, kSFXWithdraw3, kSFXWithdraw4});
-    transitionWithInput(kCharacterInputWithdraw);
+    transitionWithInput(CharacterInput::kCharacterInputWithdraw);
 }
 
 void Character::enterCannon(std::shared_ptr<void> cannon) {
     withdrawRope();
     pendingCannon_ = std::move(cannon);
-    transitionWithInput(kCharacterInputEnterCannon);
+    transitionWithInput(CharacterInput::kCharacterInputEnterCannon);
     pendingCannon_.reset();
 }
 
-void Character::exitCannon() { transitionWithInput(kCharacterInputExit); }
-void Character::enterBubble() { transitionWithInput(kCharacterInputEnterBubble); }
+void Character::exitCannon() { transitionWithInput(CharacterInput::kCharacterInputExit); }
+void Character::enterBubble() { transitionWithInput(CharacterInput::kCharacterInputEnterBubble); }
 // Only a frog in a bubble leaves it: the exit input would also take a frog
 // waiting in a plant out of it (a bubble bug pulled onto it by the magnet).
 void Character::exitBubble() {
-    if (state() == kCharacterStateInsideBubble) transitionWithInput(kCharacterInputExit);
+    if (state() == CharacterState::kCharacterStateInsideBubble) {
+        transitionWithInput(CharacterInput::kCharacterInputExit);
+    }
 }
 
 void Character::startTurbo() {
     if (turboMode_) return;
     turboMode_ = true;
-    if (state() == kCharacterStateActive) activateTurbo();
+    if (state() == CharacterState::kCharacterStateActive) activateTurbo();
     else activateIdleTurbo();
 }
 

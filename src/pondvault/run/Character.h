@@ -15,6 +15,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,21 +42,32 @@ namespace pv {
 class Chain;
 class Pole;
 
-inline constexpr std::string_view kCharacterStateIdle = "kCharacterStateIdle";
-inline constexpr std::string_view kCharacterStateActive = "kCharacterStateActive";
-inline constexpr std::string_view kCharacterStateInsideCannon = "kCharacterStateInsideCannon";
-inline constexpr std::string_view kCharacterStateInsideBubble = "kCharacterStateInsideBubble";
-inline constexpr std::string_view kCharacterStateDead = "kCharacterStateDead";
-inline constexpr std::string_view kCharacterStateInvulnerable = "kCharacterStateInvulnerable";
+// The frog's states and the inputs that move it between them. The library's
+// state machine keys its table by text: name() answers each one's text.
+enum class CharacterState {
+    kCharacterStateIdle,
+    kCharacterStateActive,
+    kCharacterStateInsideCannon,
+    kCharacterStateInsideBubble,
+    kCharacterStateDead,
+    kCharacterStateInvulnerable,
+};
 
-inline constexpr std::string_view kCharacterInputThrow = "kCharacterInputThrow";
-inline constexpr std::string_view kCharacterInputWithdraw = "kCharacterInputWithdraw";
-inline constexpr std::string_view kCharacterInputEnterCannon = "kCharacterInputEnterCannon";
-inline constexpr std::string_view kCharacterInputEnterBubble = "kCharacterInputEnterBubble";
-inline constexpr std::string_view kCharacterInputExit = "kCharacterInputExit";
-inline constexpr std::string_view kCharacterInputDie = "kCharacterInputDie";
-inline constexpr std::string_view kCharacterInputRessurect = "kCharacterInputRessurect";
-inline constexpr std::string_view kCharacterInputIdle = "kCharacterInputIdle";
+enum class CharacterInput {
+    kCharacterInputThrow,
+    kCharacterInputWithdraw,
+    kCharacterInputEnterCannon,
+    kCharacterInputEnterBubble,
+    kCharacterInputExit,
+    kCharacterInputDie,
+    kCharacterInputRessurect,
+    kCharacterInputIdle,
+};
+
+const std::string& name(CharacterState state);
+const std::string& name(CharacterInput input);
+std::ostream& operator<<(std::ostream& out, CharacterState state);
+std::ostream& operator<<(std::ostream& out, CharacterInput input);
 
 // Where a body part sits relative to the torso's centre when the frog is built.
 struct BodyRecord {
@@ -144,8 +157,8 @@ public:
     const std::shared_ptr<platform::Group>& emitterGroup() const { return emitterGroup_; }
     vl::VLTimerControls& timers() { return timers_; }
 
-    const std::string& state() const { return machine_->state(); }
-    void transitionWithInput(std::string_view input);
+    CharacterState state() const { return state_; }
+    void transitionWithInput(CharacterInput input);
 
     // --- body ---
     void join();
@@ -195,6 +208,8 @@ private:
     void build();
     void buildEmitters();
     std::shared_ptr<const vl::VLStateMachine::States> stateTable();
+    // An on-enter hook that first records `state` as the frog's state.
+    vl::VLStateMachine::Hook entering(CharacterState state, std::function<void()> action = nullptr);
     void showTorso(std::string_view sequence);
     void setBodiesHidden(bool hidden, double gravityScale, double damping);
     void setGravityScale(double scale);
@@ -224,6 +239,7 @@ private:
     std::string emitterTurboId_, emitterTurboIdleId_;
     vl::VLTimerControls timers_;
     std::unique_ptr<vl::VLStateMachine> machine_;
+    CharacterState state_ = CharacterState::kCharacterStateIdle;
 };
 
 }  // namespace pv

@@ -1,6 +1,8 @@
 // Collectible: collectibles, their states, sounds and pools.
 #include "pondvault/run/Collectible.h"
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Random.h"
@@ -43,6 +45,20 @@ const CollectibleKind* collectibleKind(std::string_view collectibleType) {
     return nullptr;
 }
 
+const std::string& name(CollectibleState state) {
+    static const std::array<std::string, 3> kNames{"kCollectibleStateIdle", "kCollectibleStateStuck",
+                                                   "kCollectibleStateCollected"};
+    return kNames.at(static_cast<std::size_t>(state));
+}
+
+const std::string& name(CollectibleInput input) {
+    static const std::array<std::string, 2> kNames{"kCollectibleInputStick", "kCollectibleInputCollected"};
+    return kNames.at(static_cast<std::size_t>(input));
+}
+
+std::ostream& operator<<(std::ostream& out, CollectibleState state) { return out << name(state); }
+std::ostream& operator<<(std::ostream& out, CollectibleInput input) { return out << name(input); }
+
 const SoundSet& Collectible::stickSounds() {
     static const SoundSet kStick{{kSFXRopeAttach1, kSFXRopeAttach2}, 0.9, 0.2};
     return kStick;
@@ -65,54 +81,65 @@ std::shared_ptr<Collectible> Collectible::create(vl::Context& context, std::stri
     def.userData = tagValue(made->tag_);
     made->body_ = runPhysics(context).createBodyOn(made->group_, def);
     made->machine_ = std::make_unique<vl::VLStateMachine>(
-        vl::VLStateMachine::Description{std::string(kCollectibleStateIdle), nullptr, made->stateTable()});
+        vl::VLStateMachine::Description{name(CollectibleState::kCollectibleStateIdle), nullptr, made->stateTable()});
     made->resetState();
     return made;
 }
 
 Collectible::~Collectible() { destroy(); }
 
+vl::VLStateMachine::Hook Collectible::entering(CollectibleState state,
+                                                std::function<void(const nlohmann::json&)> action) {
+    return [this, state, action = std::move(action)](const nlohmann::json& params) {
+        state_ = state;
+        action(params);
+    };
+}
+
 std::shared_ptr<const vl::VLStateMachine::States> Collectible::stateTable() {
+    using enum CollectibleState;
+    using enum CollectibleInput;
+    using Table = vl::VLStateMachine::TransitionTable;
     // The hooks capture `this`: the machine lives and dies with the collectible.
     auto states = std::make_shared<vl::VLStateMachine::States>();
-    (*states)[std::string(kCollectibleStateIdle)] = {
-        [this](const nlohmann::json&) {
-            sprite_->setSequence(kCollectibleSequenceLoop);
-            sprite_->play();
-            sprite_->setPosition(0, 0);
-            sprite_->setAlpha(1);
-            runPhysics(context_).setLinearDamping(body_, kIdleDamping);
-        },
+    (*states)[name(kCollectibleStateIdle)] = {
+        entering(kCollectibleStateIdle,
+                 [this](const nlohmann::json&) {
+                     sprite_->setSequence(kCollectibleSequenceLoop);
+                     sprite_->play();
+                     sprite_->setPosition(0, 0);
+                     sprite_->setAlpha(1);
+                     runPhysics(context_).setLinearDamping(body_, kIdleDamping);
+                 }),
         nullptr,
-        vl::VLStateMachine::TransitionTable{{std::string(kCollectibleInputStick), std::string(kCollectibleStateStuck)},
-                                            {std::string(kCollectibleInputCollected),
-                                             std::string(kCollectibleStateCollected)}}};
-    (*states)[std::string(kCollectibleStateStuck)] = {
-        [this](const nlohmann::json&) {
-            sprite_->setPosition(0, 0);
-            runPhysics(context_).setLinearDamping(body_, 0);
-            playStickSound();
-        },
-        nullptr,
-        vl::VLStateMachine::TransitionTable{
-            {std::string(kCollectibleInputCollected), std::string(kCollectibleStateCollected)}}};
-    (*states)[std::string(kCollectibleStateCollected)] = {
-        [this](const nlohmann::json& params) {
-            const bool silent = params.is_object() && params.value("doNotPlaySound", false);
-            const double delay = params.is_object() ? params.value("soundDelay", 0.0) : 0.0;
-            sprite_->setPosition(0, 0);
-            sprite_->setAlpha(0);
-            deactivate();
-            if (!silent) timers_.startTimer(delay, [this](const vl::TimerFiring&) { playCollectedSound(); });
-        },
+        Table{{name(kCollectibleInputStick), name(kCollectibleStateStuck)},
+              {name(kCollectibleInputCollected), name(kCollectibleStateCollected)}}};
+    (*states)[name(kCollectibleStateStuck)] = {
+        entering(kCollectibleStateStuck,
+                 [this](const nlohmann::json&) {
+                     sprite_->setPosition(0, 0);
+                     runPhysics(context_).setLinearDamping(body_, 0);
+                     playStickSound();
+                 }),
+        nullptr, Table{{name(kCollectibleInputCollected), name(kCollectibleStateCollected)}}};
+    (*states)[name(kCollectibleStateCollected)] = {
+        entering(kCollectibleStateCollected,
+                 [this](const nlohmann::json& params) {
+                     const bool silent = params.is_object() && params.value("doNotPlaySound", false);
+                     const double delay = params.is_object() ? params.value("soundDelay", 0.0) : 0.0;
+                     sprite_->setPosition(0, 0);
+                     sprite_->setAlpha(0);
+                     deactivate();
+                     if (!silent) timers_.startTimer(delay, [this](const vl::TimerFiring&) { playCollectedSound(); });
+                 }),
         nullptr, std::nullopt};
     return states;
 }
 
-void Collectible::transitionWithInput(std::string_view input) { machine_->transitionWithInput(std::string(input)); }
+void Collectible::transitionWithInput(CollectibleInput input) { machine_->transitionWithInput(name(input)); }
 
 void Collectible::collect(bool doNotPlaySound, double soundDelay) {
-    machine_->transitionWithInput(std::string(kCollectibleInputCollected),
+    machine_->transitionWithInput(name(CollectibleInput::kCollectibleInputCollected),
                                   nlohmann::json{{"doNotPlaySound", doNotPlaySound}, {"soundDelay", soundDelay}});
 }
 

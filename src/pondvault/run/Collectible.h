@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,11 +29,15 @@ class Context;
 
 namespace pv {
 
-inline constexpr std::string_view kCollectibleStateIdle = "kCollectibleStateIdle";
-inline constexpr std::string_view kCollectibleStateStuck = "kCollectibleStateStuck";
-inline constexpr std::string_view kCollectibleStateCollected = "kCollectibleStateCollected";
-inline constexpr std::string_view kCollectibleInputStick = "kCollectibleInputStick";
-inline constexpr std::string_view kCollectibleInputCollected = "kCollectibleInputCollected";
+// A collectible's states and inputs. The library's state machine keys its
+// table by text: name() answers each one's text.
+enum class CollectibleState { kCollectibleStateIdle, kCollectibleStateStuck, kCollectibleStateCollected };
+enum class CollectibleInput { kCollectibleInputStick, kCollectibleInputCollected };
+
+const std::string& name(CollectibleState state);
+const std::string& name(CollectibleInput input);
+std::ostream& operator<<(std::ostream& out, CollectibleState state);
+std::ostream& operator<<(std::ostream& out, CollectibleInput input);
 
 // A set of sounds of which one plays, at pitchStart plus a random share of pitchVar.
 struct SoundSet {
@@ -75,8 +81,8 @@ public:
     // Set by the run on body contact, so a second contact of the same step does nothing.
     bool collected = false;
 
-    const std::string& state() const { return machine_->state(); }
-    void transitionWithInput(std::string_view input);
+    CollectibleState state() const { return state_; }
+    void transitionWithInput(CollectibleInput input);
     // Collected with its sound delayed by `soundDelay` ms, or silent.
     void collect(bool doNotPlaySound = false, double soundDelay = 0);
     // The collected-input settings of the n-th collectible (from 0) carried in on one withdraw.
@@ -100,6 +106,8 @@ public:
 private:
     Collectible(vl::Context& context, const CollectibleKind& kind);
     std::shared_ptr<const vl::VLStateMachine::States> stateTable();
+    // An on-enter hook that first records `state` as the collectible's state.
+    vl::VLStateMachine::Hook entering(CollectibleState state, std::function<void(const nlohmann::json&)> action);
 
     vl::Context& context_;
     const CollectibleKind* kind_;
@@ -109,6 +117,7 @@ private:
     RunBodyTag tag_;
     vl::VLTimerControls timers_;
     std::unique_ptr<vl::VLStateMachine> machine_;
+    CollectibleState state_ = CollectibleState::kCollectibleStateIdle;
 };
 
 // The per-type collectible pools of a library context (context.get<CollectiblePools>()).

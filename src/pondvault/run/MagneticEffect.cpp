@@ -131,7 +131,7 @@ void MagneticEffect::stopAttractingItem(const Collectible& item) {
 // Collected, pooled (hidden) or without a body: nothing left to pull.
 bool MagneticEffect::isGone(const Collectible& item) const {
     const platform::PhysicsWorld& world = runPhysics(context_);
-    return !world.isValid(item.body()) || item.state() == kCollectibleStateCollected ||
+    return !world.isValid(item.body()) || item.state() == CollectibleState::kCollectibleStateCollected ||
            !item.group()->isVisible() || item.group()->parent() == nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -102,53 +103,74 @@ void ObstacleCannon::build() {
     def.userData = tagValue(tag_);
     body_ = runPhysics(context_).createBodyOn(sensor, def);
     machine_ = std::make_unique<vl::VLStateMachine>(
-        vl::VLStateMachine::Description{std::string(kCannonStateIdle), nullptr, stateTable()});
+        vl::VLStateMachine::Description{name(CannonState::kCannonStateIdle), nullptr, stateTable()});
     machine_->resetState();
 }
 
+const std::string& name(CannonState state) {
+    static const std::array<std::string, 3> kNames{"kCannonStateIdle", "kCannonStateLoaded", "kCannonStateShooting"};
+    return kNames.at(static_cast<std::size_t>(state));
+}
+
+const std::string& name(CannonInput input) {
+    static const std::array<std::string, 3> kNames{"kCannonInputLoad", "kCannonInputShoot", "kCannonInputIdle"};
+    return kNames.at(static_cast<std::size_t>(input));
+}
+
+std::ostream& operator<<(std::ostream& out, CannonState state) { return out << name(state); }
+
 std::shared_ptr<const vl::VLStateMachine::States> ObstacleCannon::stateTable() {
+    using enum CannonState;
+    using enum CannonInput;
+    using Table = vl::VLStateMachine::TransitionTable;
     // The hooks capture `this`: the machine lives and dies with the plant.
     auto states = std::make_shared<vl::VLStateMachine::States>();
-    (*states)[std::string(kCannonStateIdle)] = {
+    (*states)[name(kCannonStateIdle)] = {
         [this](const nlohmann::json&) {
+            state_ = kCannonStateIdle;
             sprite_->setSequence(kCannonIdleSequence);
             sprite_->play();
             runPhysics(context_).setActive(body_, true);
         },
-        nullptr,
-        vl::VLStateMachine::TransitionTable{{std::string(kCannonInputLoad), std::string(kCannonStateLoaded)}}};
-    (*states)[std::string(kCannonStateLoaded)] = {
-        [this](const nlohmann::json& params) { enterLoaded(params); }, [this](const nlohmann::json&) { exitLoaded(); },
-        vl::VLStateMachine::TransitionTable{{std::string(kCannonInputShoot), std::string(kCannonStateShooting)}}};
-    (*states)[std::string(kCannonStateShooting)] = {
-        [this](const nlohmann::json&) { enterShooting(); },
+        nullptr, Table{{name(kCannonInputLoad), name(kCannonStateLoaded)}}};
+    (*states)[name(kCannonStateLoaded)] = {
+        [this](const nlohmann::json& params) {
+            state_ = kCannonStateLoaded;
+            enterLoaded(params);
+        },
+        [this](const nlohmann::json&) { exitLoaded(); }, Table{{name(kCannonInputShoot), name(kCannonStateShooting)}}};
+    (*states)[name(kCannonStateShooting)] = {
+        [this](const nlohmann::json&) {
+            state_ = kCannonStateShooting;
+            enterShooting();
+        },
         [this](const nlohmann::json&) {
             loadedObject_.reset();
             loadedBody_ = {};
             if (shotListener_ != 0) sprite_->removeSpriteListener(shotListener_);
             shotListener_ = 0;
         },
-        vl::VLStateMachine::TransitionTable{{std::string(kCannonInputIdle), std::string(kCannonStateIdle)}}};
+        Table{{name(kCannonInputIdle), name(kCannonStateIdle)}}};
     return states;
 }
 
 // The object and the callbacks travel beside the input: json cannot carry them.
 void ObstacleCannon::loadObject(std::shared_ptr<platform::DisplayObject> object, platform::BodyHandle body,
                                 std::function<void()> onComplete) {
-    if (state() != kCannonStateIdle) return;
+    if (state() != CannonState::kCannonStateIdle) return;
     loadedObject_ = std::move(object);
     loadedBody_ = body;
     onComplete_ = std::move(onComplete);
-    machine_->transitionWithInput(std::string(kCannonInputLoad));
+    transitionWithInput(CannonInput::kCannonInputLoad);
 }
 
 void ObstacleCannon::shootObject(std::function<void()> onStart) {
-    if (state() != kCannonStateLoaded) return;
+    if (state() != CannonState::kCannonStateLoaded) return;
     onStart_ = std::move(onStart);
-    machine_->transitionWithInput(std::string(kCannonInputShoot));
+    transitionWithInput(CannonInput::kCannonInputShoot);
 }
 
-void ObstacleCannon::transitionWithInput(std::string_view input) { machine_->transitionWithInput(std::string(input)); }
+void ObstacleCannon::transitionWithInput(CannonInput input) { machine_->transitionWithInput(name(input)); }
 
 void ObstacleCannon::enterLoaded(const nlohmann::json&) {
     sprite_->setSequence(kCannonLoadSequence);
@@ -242,7 +264,7 @@ void ObstacleCannon::shot() {
     runPhysics(context_).setLinearVelocity(loadedBody_, params_.force * std::cos(angle),
                                            params_.force * std::sin(angle));
     timers_.startTimer(kIdleTimer, kIdleDelay,
-                       [this](const vl::TimerFiring&) { machine_->transitionWithInput(std::string(kCannonInputIdle)); });
+                       [this](const vl::TimerFiring&) { transitionWithInput(CannonInput::kCannonInputIdle); });
 }
 
 void ObstacleCannon::pause() {

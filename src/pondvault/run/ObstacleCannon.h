@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,12 +26,14 @@ class Context;
 
 namespace pv {
 
-inline constexpr std::string_view kCannonStateIdle = "kCannonStateIdle";
-inline constexpr std::string_view kCannonStateLoaded = "kCannonStateLoaded";
-inline constexpr std::string_view kCannonStateShooting = "kCannonStateShooting";
-inline constexpr std::string_view kCannonInputLoad = "kCannonInputLoad";
-inline constexpr std::string_view kCannonInputShoot = "kCannonInputShoot";
-inline constexpr std::string_view kCannonInputIdle = "kCannonInputIdle";
+// A launch plant's states and inputs. The library's state machine keys its
+// table by text: name() answers each one's text.
+enum class CannonState { kCannonStateIdle, kCannonStateLoaded, kCannonStateShooting };
+enum class CannonInput { kCannonInputLoad, kCannonInputShoot, kCannonInputIdle };
+
+const std::string& name(CannonState state);
+const std::string& name(CannonInput input);
+std::ostream& operator<<(std::ostream& out, CannonState state);
 
 struct CannonParams {
     std::string obstacleType = "kObstacleTypeCannon1";
@@ -58,13 +61,13 @@ public:
     const RunBodyTag& tag() const { return tag_; }
     double force() const { return params_.force; }
     bool usedCannon() const { return usedCannon_; }
-    const std::string& state() const { return machine_->state(); }
+    CannonState state() const { return state_; }
 
     // `object` is moved to the pivot as a whole; `body` gets the launch velocity.
     void loadObject(std::shared_ptr<platform::DisplayObject> object, platform::BodyHandle body,
                     std::function<void()> onComplete = nullptr);
     void shootObject(std::function<void()> onStart = nullptr);
-    void transitionWithInput(std::string_view input);
+    void transitionWithInput(CannonInput input);
     bool hasTimers() const override { return true; }
     void pause() override;
     void resume() override;
@@ -100,6 +103,7 @@ private:
     vl::VLTimerControls timers_;
     vl::VLTransitionControls tweens_;
     std::unique_ptr<vl::VLStateMachine> machine_;
+    CannonState state_ = CannonState::kCannonStateIdle;
 };
 
 }  // namespace pv

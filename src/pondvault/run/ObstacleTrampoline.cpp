@@ -1,6 +1,9 @@
 // ObstacleTrampoline: the lily pad's bounce, lockout and petals.
 #include "pondvault/run/ObstacleTrampoline.h"
 
+#include <array>
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -35,7 +38,7 @@ std::shared_ptr<ObstacleTrampoline> ObstacleTrampoline::create(vl::Context& cont
     def.userData = tagValue(pad->tag_);
     pad->body_ = runPhysics(context).createBodyOn(pad->group_, def);
     pad->machine_ = std::make_unique<vl::VLStateMachine>(
-        vl::VLStateMachine::Description{std::string(kTrampolineStateIdle), nullptr, pad->stateTable()});
+        vl::VLStateMachine::Description{name(TrampolineState::kTrampolineStateIdle), nullptr, pad->stateTable()});
     pad->machine_->resetState();
     return pad;
 }
@@ -44,32 +47,46 @@ ObstacleTrampoline::~ObstacleTrampoline() { destroy(); }
 
 std::string_view ObstacleTrampoline::obstacleType() const { return kObstacleTypeTrampoline1; }
 
+const std::string& name(TrampolineState state) {
+    static const std::array<std::string, 2> kNames{"kTrampolineStateIdle", "kTrampolineStateBounce"};
+    return kNames.at(static_cast<std::size_t>(state));
+}
+
+const std::string& name(TrampolineInput input) {
+    static const std::array<std::string, 2> kNames{"kTrampolineInputBounce", "kTrampolineStateRelax"};
+    return kNames.at(static_cast<std::size_t>(input));
+}
+
+std::ostream& operator<<(std::ostream& out, TrampolineState state) { return out << name(state); }
+
 std::shared_ptr<const vl::VLStateMachine::States> ObstacleTrampoline::stateTable() {
+    using enum TrampolineState;
+    using enum TrampolineInput;
     // The hooks capture `this`: the machine lives and dies with the pad.
     auto states = std::make_shared<vl::VLStateMachine::States>();
-    (*states)[std::string(kTrampolineStateIdle)] = {
+    (*states)[name(kTrampolineStateIdle)] = {
         [this](const nlohmann::json&) {
+            state_ = kTrampolineStateIdle;
             sprite_->setSequence(kTrampolineIdleSequence);
             sprite_->play();
         },
-        nullptr,
-        vl::VLStateMachine::TransitionTable{
-            {std::string(kTrampolineInputBounce), std::string(kTrampolineStateBounce)}}};
-    (*states)[std::string(kTrampolineStateBounce)] = {
-        [this](const nlohmann::json&) { bounce(); }, nullptr,
-        vl::VLStateMachine::TransitionTable{{std::string(kTrampolineStateRelax), std::string(kTrampolineStateIdle)}}};
+        nullptr, vl::VLStateMachine::TransitionTable{{name(kTrampolineInputBounce), name(kTrampolineStateBounce)}}};
+    (*states)[name(kTrampolineStateBounce)] = {
+        [this](const nlohmann::json&) {
+            state_ = kTrampolineStateBounce;
+            bounce();
+        },
+        nullptr, vl::VLStateMachine::TransitionTable{{name(kTrampolineStateRelax), name(kTrampolineStateIdle)}}};
     return states;
 }
 
 void ObstacleTrampoline::bounceObject(platform::BodyHandle body) {
-    if (state() != kTrampolineStateIdle) return;
+    if (state() != TrampolineState::kTrampolineStateIdle) return;
     bounceBody_ = body;
-    machine_->transitionWithInput(std::string(kTrampolineInputBounce));
+    transitionWithInput(TrampolineInput::kTrampolineInputBounce);
 }
 
-void ObstacleTrampoline::transitionWithInput(std::string_view input) {
-    machine_->transitionWithInput(std::string(input));
-}
+void ObstacleTrampoline::transitionWithInput(TrampolineInput input) { machine_->transitionWithInput(name(input)); }
 
 void ObstacleTrampoline::bounce() {
     sprite_->setSequence(kTrampolineBounceSequence);
@@ -78,7 +95,7 @@ void ObstacleTrampoline::bounce() {
     if (world.isValid(bounceBody_)) world.setLinearVelocity(bounceBody_, world.linearVelocity(bounceBody_).x, -force_);
     throwPetals();
     timers_.startTimer(kRelaxTimer, kLockout, [this](const vl::TimerFiring&) {
-        machine_->transitionWithInput(std::string(kTrampolineStateRelax));
+        transitionWithInput(TrampolineInput::kTrampolineStateRelax);
     });
     RunSounds::play(context_, kSFXTrampoline);
 }

@@ -4,6 +4,7 @@
 // bounces for 500 ms. A group with the pad's sprite and a static body.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,11 +21,15 @@ class Context;
 
 namespace pv {
 
-inline constexpr std::string_view kTrampolineStateIdle = "kTrampolineStateIdle";
-inline constexpr std::string_view kTrampolineStateBounce = "kTrampolineStateBounce";
-inline constexpr std::string_view kTrampolineInputBounce = "kTrampolineInputBounce";
-// The input that ends a bounce carries this name.
-inline constexpr std::string_view kTrampolineStateRelax = "kTrampolineStateRelax";
+// A lily pad's states and inputs. The library's state machine keys its table
+// by text: name() answers each one's text.
+enum class TrampolineState { kTrampolineStateIdle, kTrampolineStateBounce };
+// The input that ends a bounce carries a state's kind of name.
+enum class TrampolineInput { kTrampolineInputBounce, kTrampolineStateRelax };
+
+const std::string& name(TrampolineState state);
+const std::string& name(TrampolineInput input);
+std::ostream& operator<<(std::ostream& out, TrampolineState state);
 
 class ObstacleTrampoline : public PatternPiece {
 public:
@@ -41,12 +46,12 @@ public:
     platform::BodyHandle body() const { return body_; }
     const RunBodyTag& tag() const { return tag_; }
     double force() const { return force_; }
-    const std::string& state() const { return machine_->state(); }
+    TrampolineState state() const { return state_; }
     std::size_t petalEmitters() const { return petalEmitters_; }
 
     // Bounces `body` (the frog's torso) unless a bounce is under way.
     void bounceObject(platform::BodyHandle body);
-    void transitionWithInput(std::string_view input);
+    void transitionWithInput(TrampolineInput input);
     bool hasTimers() const override { return true; }
     void pause() override;
     void resume() override;
@@ -68,6 +73,7 @@ private:
     std::size_t petalEmitters_ = 0;
     vl::VLTimerControls timers_;
     std::unique_ptr<vl::VLStateMachine> machine_;
+    TrampolineState state_ = TrampolineState::kTrampolineStateIdle;
 };
 
 }  // namespace pv

@@ -3,6 +3,7 @@
 #include "pondvault/run/Character.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,20 +20,8 @@
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 
-using pv::kCharacterInputDie;
-using pv::kCharacterInputEnterBubble;
-using pv::kCharacterInputEnterCannon;
-using pv::kCharacterInputExit;
-using pv::kCharacterInputIdle;
-using pv::kCharacterInputRessurect;
-using pv::kCharacterInputThrow;
-using pv::kCharacterInputWithdraw;
-using pv::kCharacterStateActive;
-using pv::kCharacterStateDead;
-using pv::kCharacterStateIdle;
-using pv::kCharacterStateInsideBubble;
-using pv::kCharacterStateInsideCannon;
-using pv::kCharacterStateInvulnerable;
+using enum pv::CharacterInput;
+using enum pv::CharacterState;
 
 namespace {
 
@@ -76,7 +65,7 @@ protected:
         character.throwRope(t.x - 2, t.y - reach, anchor);
     }
     // Drives a new frog into `state`.
-    std::shared_ptr<pv::Character> frogIn(std::string_view state) {
+    std::shared_ptr<pv::Character> frogIn(pv::CharacterState state) {
         auto made = frog();
         if (state == kCharacterStateActive) throwUp(*made);
         if (state == kCharacterStateInsideCannon) made->enterCannon(std::make_shared<int>(1));
@@ -152,30 +141,52 @@ TEST_F(Character, BothLayoutsBuildElevenBodiesAndTenFreeJoints) {
 }
 
 TEST_F(Character, StateTable) {
-    const std::string_view states[] = {kCharacterStateIdle, kCharacterStateActive, kCharacterStateInsideCannon,
-                                       kCharacterStateInsideBubble, kCharacterStateDead, kCharacterStateInvulnerable};
-    const std::string_view inputs[] = {kCharacterInputThrow, kCharacterInputWithdraw, kCharacterInputEnterCannon,
-                                       kCharacterInputEnterBubble, kCharacterInputExit, kCharacterInputDie,
-                                       kCharacterInputRessurect, kCharacterInputIdle};
-    // Rows: states as above; columns: inputs as above; "" keeps the state.
-    const std::string_view I = kCharacterStateIdle, A = kCharacterStateActive, C = kCharacterStateInsideCannon,
-                           B = kCharacterStateInsideBubble, D = kCharacterStateDead, V = kCharacterStateInvulnerable;
-    const std::string_view table[6][8] = {
-        {A, "", C, B, "", D, "", ""},  // Idle
-        {"", I, C, B, "", D, "", ""},  // Active
-        {"", "", "", "", I, D, "", ""},  // InsideCannon
-        {"", "", "", "", I, D, "", ""},  // InsideBubble
-        {"", "", "", "", "", "", V, ""},  // Dead
-        {A, "", "", "", "", "", "", I},  // Invulnerable
+    const pv::CharacterState states[] = {kCharacterStateIdle,         kCharacterStateActive, kCharacterStateInsideCannon,
+                                         kCharacterStateInsideBubble, kCharacterStateDead,   kCharacterStateInvulnerable};
+    const pv::CharacterInput inputs[] = {kCharacterInputThrow, kCharacterInputWithdraw, kCharacterInputEnterCannon,
+                                         kCharacterInputEnterBubble, kCharacterInputExit, kCharacterInputDie,
+                                         kCharacterInputRessurect, kCharacterInputIdle};
+    // Rows: states as above; columns: inputs as above; K keeps the state.
+    using Next = std::optional<pv::CharacterState>;
+    const Next K, I = kCharacterStateIdle, A = kCharacterStateActive, C = kCharacterStateInsideCannon,
+                  B = kCharacterStateInsideBubble, D = kCharacterStateDead, V = kCharacterStateInvulnerable;
+    const Next table[6][8] = {
+        {A, K, C, B, K, D, K, K},  // Idle
+        {K, I, C, B, K, D, K, K},  // Active
+        {K, K, K, K, I, D, K, K},  // InsideCannon
+        {K, K, K, K, I, D, K, K},  // InsideBubble
+        {K, K, K, K, K, K, V, K},  // Dead
+        {A, K, K, K, K, K, K, I},  // Invulnerable
     };
     for (int s = 0; s < 6; ++s) {
         for (int i = 0; i < 8; ++i) {
             auto made = frogIn(states[s]);
             made->transitionWithInput(inputs[i]);
-            const std::string_view expected = table[s][i].empty() ? states[s] : table[s][i];
-            EXPECT_EQ(made->state(), expected) << states[s] << " + " << inputs[i];
+            EXPECT_EQ(made->state(), table[s][i].value_or(states[s])) << states[s] << " + " << inputs[i];
         }
     }
+}
+
+// The texts are the ones the library's state machine and logs see.
+TEST_F(Character, StatesAndInputsAnswerTheirNames) {
+    const std::pair<pv::CharacterState, std::string_view> stateNames[] = {
+        {kCharacterStateIdle, "kCharacterStateIdle"},
+        {kCharacterStateActive, "kCharacterStateActive"},
+        {kCharacterStateInsideCannon, "kCharacterStateInsideCannon"},
+        {kCharacterStateInsideBubble, "kCharacterStateInsideBubble"},
+        {kCharacterStateDead, "kCharacterStateDead"},
+        {kCharacterStateInvulnerable, "kCharacterStateInvulnerable"}};
+    for (const auto& [state, text] : stateNames) EXPECT_EQ(pv::name(state), text);
+    const std::pair<pv::CharacterInput, std::string_view> inputNames[] = {
+        {kCharacterInputThrow, "kCharacterInputThrow"},
+        {kCharacterInputWithdraw, "kCharacterInputWithdraw"},
+        {kCharacterInputEnterCannon, "kCharacterInputEnterCannon"},
+        {kCharacterInputEnterBubble, "kCharacterInputEnterBubble"},
+        {kCharacterInputExit, "kCharacterInputExit"},
+        {kCharacterInputDie, "kCharacterInputDie"},
+        {kCharacterInputRessurect, "kCharacterInputRessurect"},
+        {kCharacterInputIdle, "kCharacterInputIdle"}};
+    for (const auto& [input, text] : inputNames) EXPECT_EQ(pv::name(input), text);
 }
 
 TEST_F(Character, HiddenStatesHoldTheBodyAndARevivedFrogIsInvulnerableForTwoSeconds) {

@@ -4,6 +4,9 @@
 #include "RunFixture.h"
 #include "platform/physics/PhysicsWorld.h"
 
+using enum pv::CollectibleInput;
+using enum pv::CollectibleState;
+
 class Collectible : public runtest::RunFixture {
 protected:
     pv::CollectiblePools& pools() { return context.get<pv::CollectiblePools>(); }
@@ -12,11 +15,11 @@ protected:
 TEST_F(Collectible, StickThenCollectPlaysEachSoundOnceAtItsPitch) {
     auto sounds = listenToSounds();
     auto fly = pv::Collectible::create(context, "kCollectibleType3");
-    EXPECT_EQ(fly->state(), "kCollectibleStateIdle");
+    EXPECT_EQ(fly->state(), kCollectibleStateIdle);
     EXPECT_DOUBLE_EQ(physics->linearDamping(fly->body()), 100);
-    fly->transitionWithInput("kCollectibleInputStick");
-    fly->transitionWithInput("kCollectibleInputStick");  // a second link: not stuck again
-    EXPECT_EQ(fly->state(), "kCollectibleStateStuck");
+    fly->transitionWithInput(kCollectibleInputStick);
+    fly->transitionWithInput(kCollectibleInputStick);  // a second link: not stuck again
+    EXPECT_EQ(fly->state(), kCollectibleStateStuck);
     EXPECT_DOUBLE_EQ(physics->linearDamping(fly->body()), 0);
     ASSERT_EQ(sounds->played.size(), 1u);
     EXPECT_TRUE(sounds->played[0].name == "kSFXRopeAttach1" || sounds->played[0].name == "kSFXRopeAttach2");
@@ -24,7 +27,7 @@ TEST_F(Collectible, StickThenCollectPlaysEachSoundOnceAtItsPitch) {
     EXPECT_LT(sounds->played[0].pitch, 1.1);
 
     fly->collect();
-    EXPECT_EQ(fly->state(), "kCollectibleStateCollected");
+    EXPECT_EQ(fly->state(), kCollectibleStateCollected);
     EXPECT_DOUBLE_EQ(fly->sprite()->alpha(), 0);
     EXPECT_FALSE(physics->isActive(fly->body()));
     EXPECT_EQ(sounds->count("kSFXCoin1"), 0);  // on the next timer tick
@@ -37,13 +40,22 @@ TEST_F(Collectible, StickThenCollectPlaysEachSoundOnceAtItsPitch) {
     EXPECT_EQ(sounds->played.size(), 2u);  // the magnet bug has no collected sound
 }
 
+// The texts are the ones the library's state machine sees.
+TEST_F(Collectible, StatesAndInputsAnswerTheirNames) {
+    EXPECT_EQ(pv::name(kCollectibleStateIdle), "kCollectibleStateIdle");
+    EXPECT_EQ(pv::name(kCollectibleStateStuck), "kCollectibleStateStuck");
+    EXPECT_EQ(pv::name(kCollectibleStateCollected), "kCollectibleStateCollected");
+    EXPECT_EQ(pv::name(kCollectibleInputStick), "kCollectibleInputStick");
+    EXPECT_EQ(pv::name(kCollectibleInputCollected), "kCollectibleInputCollected");
+}
+
 TEST_F(Collectible, AWithdrawOfEightPlaysSixSoundsFiftyMillisecondsApart) {
     auto sounds = listenToSounds();
     std::vector<std::shared_ptr<pv::Collectible>> carried;
     const double start = runtime.nowMs();
     for (int n = 0; n < 8; ++n) {
         carried.push_back(pv::Collectible::create(context, "kCollectibleType4"));
-        carried.back()->transitionWithInput("kCollectibleInputStick");
+        carried.back()->transitionWithInput(kCollectibleInputStick);
     }
     sounds->played.clear();
     for (int n = 0; n < 8; ++n) {
@@ -94,7 +106,7 @@ TEST_F(Collectible, PoolsOfThirtyEightHandBackFreshCollectibles) {
     auto other = pools().retrieve("kCollectibleType1");
     auto again = pools().retrieve("kCollectibleType1");
     ASSERT_EQ(again, bubble);
-    EXPECT_EQ(bubble->state(), "kCollectibleStateIdle");
+    EXPECT_EQ(bubble->state(), kCollectibleStateIdle);
     EXPECT_TRUE(bubble->group()->isVisible());
     EXPECT_DOUBLE_EQ(bubble->sprite()->alpha(), 1);
     EXPECT_DOUBLE_EQ(bubble->group()->rotation(), 0);

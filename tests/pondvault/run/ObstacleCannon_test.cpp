@@ -61,9 +61,9 @@ TEST_F(ObstacleCannon, TheShotLeavesAlongTheAimAndThePlantRestsFor700Millisecond
     EXPECT_NEAR(frog->y(), 180, 1e-6);
     EXPECT_FALSE(physics->isActive(carny->body()));
     carny->loadObject(frog, torso);  // within 700 ms: ignored
-    EXPECT_EQ(carny->state(), "kCannonStateShooting");
+    EXPECT_EQ(carny->state(), pv::CannonState::kCannonStateShooting);
     runtime.advance(700);
-    EXPECT_EQ(carny->state(), "kCannonStateIdle");
+    EXPECT_EQ(carny->state(), pv::CannonState::kCannonStateIdle);
     EXPECT_TRUE(physics->isActive(carny->body()));
 }
 

@@ -42,7 +42,7 @@ TEST_F(ObstacleTrampoline, APauseHoldsTheLockout) {
     runtime.advance(1000);
     pad->resume();
     runtime.advance(290);
-    EXPECT_EQ(pad->state(), "kTrampolineStateBounce");
+    EXPECT_EQ(pad->state(), pv::TrampolineState::kTrampolineStateBounce);
     runtime.advance(20);
-    EXPECT_EQ(pad->state(), "kTrampolineStateIdle");
+    EXPECT_EQ(pad->state(), pv::TrampolineState::kTrampolineStateIdle);
 }

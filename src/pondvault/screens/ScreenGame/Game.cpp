@@ -251,7 +251,7 @@ void Game::buildHighScoreMarker() {
 
 // --- posting ---
 
-void Game::post(const nlohmann::json& info) { notifications_.notify(kGameNotification, info); }
+void Game::post(const RunEvent& event) { notifications_.notify(kGameNotification, event.toJson()); }
 
 void Game::postMissionEvent(std::string_view eventName, const nlohmann::json& value) {
     if (auto* missions = context_.find<vl::VLAchievementsManager>()) missions->postEvent(eventName, value);
@@ -304,7 +304,7 @@ void Game::restart() {
 void Game::setScore(long value) {
     scoreCurrent_ = value;
     highScore_ = std::max(highScore_, static_cast<double>(value));
-    post({{"phase", "scoreChanged"}, {"score", value}});
+    post(RunEvent::scoreChanged(value));
 }
 
 void Game::setDistance(double value) {
@@ -324,12 +324,12 @@ void Game::increaseReward(long value) {
     rewardCurrent_ += value;
     context_.get<vl::VLCredits>().addCredits(std::string(kCreditCoins), static_cast<double>(value));
     postMissionEvent(kCollectCoinsEvent, value);
-    post({{"phase", "rewardChanged"}, {"score", rewardCurrent_}});
+    post(RunEvent::rewardChanged(rewardCurrent_));
 }
 
 void Game::resetReward() {
     rewardCurrent_ = 0;
-    post({{"phase", "rewardChanged"}, {"score", 0}});
+    post(RunEvent::rewardChanged(0));
 }
 
 void Game::loadWave(const Wave* wave) {
@@ -489,7 +489,8 @@ void Game::removeEventListeners() {
 bool Game::touch(const platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
         runDisplay(context_).touch().setFocus(group_, event.id);
-        const std::string& state = character_->state();
+        using enum CharacterState;
+        const CharacterState state = character_->state();
         if (state == kCharacterStateIdle || state == kCharacterStateInvulnerable) {
             const platform::Point point = cameraGroup_->contentToLocal(event.x, event.y);
             activateDetector();
@@ -523,7 +524,7 @@ void Game::deactivateDetector() {
 
 void Game::onDetectorContact(const platform::CollisionEvent& event) {
     if (bodyIdOf(world_, event.other) == kObstaclesAttachBodyId && -torsoPosition().y < kMaxHeight) {
-        if (character_->state() == kCharacterStateActive) return;
+        if (character_->state() == CharacterState::kCharacterStateActive) return;
         const platform::PhysicsPoint point = world_.position(detectorBody_);
         const platform::BodyHandle anchor = event.other;
         defer([this, point, anchor] { throwAt(point, anchor); });
@@ -554,7 +555,7 @@ void Game::withdrawCharacterRope(bool ignorePowerUps) {
             for (const auto& object : carried) {
                 auto collectible = std::dynamic_pointer_cast<Collectible>(object);
                 // Only what is still stuck counts: an item the body took meanwhile is already paid.
-                if (!collectible || collectible->state() != kCollectibleStateStuck) continue;
+                if (!collectible || collectible->state() != CollectibleState::kCollectibleStateStuck) continue;
                 collectible->collected = true;
                 const auto [silent, delay] = Collectible::withdrawSoundFor(n++);
                 collectible->collect(silent, delay);
@@ -580,7 +581,8 @@ void Game::burstAt(std::string_view emitterType, double x, double y) {
 // --- contacts of the frog ---
 
 void Game::onBodyPartPreCollision(const platform::PreCollisionEvent& event) {
-    const std::string& state = character_->state();
+    using enum CharacterState;
+    const CharacterState state = character_->state();
     const std::string_view other = bodyIdOf(world_, event.other);
     bool enabled = state != kCharacterStateInvulnerable;
     if (other != kBubbleBodyId) enabled = enabled && state != kCharacterStateInsideBubble;
@@ -591,7 +593,8 @@ void Game::onBodyPartPreCollision(const platform::PreCollisionEvent& event) {
 }
 
 void Game::onBodyPartCollision(const platform::CollisionEvent& event) {
-    const std::string& state = character_->state();
+    using enum CharacterState;
+    const CharacterState state = character_->state();
     if (event.phase != platform::ContactPhase::Began || state == kCharacterStateInvulnerable) return;
     const bool insideCannon = state == kCharacterStateInsideCannon;
     const bool insideBubble = state == kCharacterStateInsideBubble;
@@ -604,7 +607,10 @@ void Game::onBodyPartCollision(const platform::CollisionEvent& event) {
         if (fromAbove && !insideBubble) defer([this, body] { bounceOn(body); });
     } else if (other == kCollectibleBodyId) {
         auto* collectible = ownerOf<Collectible>(world_, body);
-        if (collectible == nullptr || collectible->collected || collectible->state() != kCollectibleStateIdle) return;
+        if (collectible == nullptr || collectible->collected ||
+            collectible->state() != CollectibleState::kCollectibleStateIdle) {
+            return;
+        }
         collectible->collected = true;
         defer([this, body] { collectByBody(body); });
     } else if (other == kWaterBodyId) {
@@ -641,7 +647,7 @@ void Game::collectByBody(platform::BodyHandle body) {
     if (!collectible) return;
     if (collectible->collectibleType() == kCollectibleType1) withdrawCharacterRope();
     if (auto link = collectible->attachedLink.lock()) link->unattachObject(collectible);
-    collectible->transitionWithInput(kCollectibleInputCollected);
+    collectible->transitionWithInput(CollectibleInput::kCollectibleInputCollected);
     const platform::PhysicsPoint at = world_.position(collectible->body());
     burstAt(collectible->emitterType(), at.x, at.y);
     removeRadarFromObject(*collectible);
@@ -671,17 +677,18 @@ std::shared_ptr<ObstacleCannon> Game::findCannon(const PatternPiece* piece) cons
 void Game::onRopeLinkContact(const platform::CollisionEvent& event) {
     if (event.phase != platform::ContactPhase::Began) return;
     auto* collectible = ownerOf<Collectible>(world_, event.other);
-    if (collectible == nullptr || collectible->state() != kCollectibleStateIdle) return;
+    if (collectible == nullptr || collectible->state() != CollectibleState::kCollectibleStateIdle) return;
     const platform::BodyHandle linkBody = event.self, body = event.other;
     defer([this, linkBody, body] {
         auto item = findCollectible(body);
         // The body may have taken it in the same step: only a still idle, unpaid item sticks.
-        if (!item || item->collected || item->state() != kCollectibleStateIdle || !character_->rope()) return;
+        const bool idle = item && item->state() == CollectibleState::kCollectibleStateIdle;
+        if (!idle || item->collected || !character_->rope()) return;
         for (const auto& link : character_->rope()->links()) {
             if (link->body != linkBody) continue;
             const platform::PhysicsPoint at = world_.position(item->body());
             link->attachObject(item, at.x, at.y);
-            item->transitionWithInput(kCollectibleInputStick);
+            item->transitionWithInput(CollectibleInput::kCollectibleInputStick);
             return;
         }
     });
@@ -690,7 +697,7 @@ void Game::onRopeLinkContact(const platform::CollisionEvent& event) {
 void Game::onMagnetContact(const platform::CollisionEvent& event) {
     if (event.phase != platform::ContactPhase::Began) return;
     auto* collectible = ownerOf<Collectible>(world_, event.other);
-    if (collectible == nullptr || collectible->state() != kCollectibleStateIdle) return;
+    if (collectible == nullptr || collectible->state() != CollectibleState::kCollectibleStateIdle) return;
     const platform::BodyHandle body = event.other;
     defer([this, body] {
         if (auto item = findCollectible(body)) magneticEffect_->startAttractingItem(item);
@@ -706,7 +713,7 @@ void Game::onHighScoreSensor(const platform::CollisionEvent& event) {
         if (highScoreDeactivationUsed_) return;
         highScoreDeactivationUsed_ = true;
         if (!highScoreEmitterId_.empty()) context_.get<ParticleHighScore>().stopEmitter(highScoreEmitterId_);
-        post({{"phase", "reachedHighScore"}});
+        post(RunEvent::reachedHighScore());
     }
 }
 
@@ -832,13 +839,13 @@ void Game::killCharacter() {
     lake_->makePiranhaAnimation({cx, screen.screenBottom - 70}, {cx + 200, screen.screenBottom - 70});
     ressurectPosition_ = platform::PhysicsPoint{torso.x + 200, torso.y};
     timers_.startTimer(kDeathDelay, [this](const vl::TimerFiring&) {
-        post({{"phase", "characterDeath"}, {"ressurectCost", ressurectCost_}});
+        post(RunEvent::characterDeath(ressurectCost_));
     });
     RunSounds::fadeOut(context_, kBGMGame, kMusicFadeMs);
 }
 
 void Game::ressurectCharacter() {
-    if (!ressurectPosition_ || character_->state() != kCharacterStateDead) return;
+    if (!ressurectPosition_ || character_->state() != CharacterState::kCharacterStateDead) return;
     character_->resetBodyPartsPosition();
     const platform::PhysicsPoint torso = torsoPosition();
     character_->setPosition(character_->x() + ressurectPosition_->x - torso.x,
@@ -868,9 +875,8 @@ void Game::finish() {
         const nlohmann::json high = scores.getHighScoresForCategory(category);
         if (!high.empty() && high[0].is_number()) best = high[0].get<double>();
     }
-    const nlohmann::json info{{"phase", "gameOver"}, {"score", score}, {"highScore", best},
-                              {"coins", rewardCurrent_}, {"tokens", tokensCurrent_}};
-    timers_.startTimer(kGameOverTimer, kGameOverDelay, [this, info](const vl::TimerFiring&) { post(info); });
+    const RunEvent over = RunEvent::gameOver(score, best, rewardCurrent_, tokensCurrent_);
+    timers_.startTimer(kGameOverTimer, kGameOverDelay, [this, over](const vl::TimerFiring&) { post(over); });
     RunSounds::stop(context_, kBGMGame);
 }
 

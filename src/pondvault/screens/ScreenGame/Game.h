@@ -9,9 +9,9 @@
 // power-ups and kill the frog. Work caused by a contact is deferred by 0 ms
 // timers, since bodies must not change inside a contact callback.
 //
-// The run reports through the notification kGameNotification ({phase, ...}:
-// "scoreChanged", "rewardChanged", "reachedHighScore", "characterDeath",
-// "gameOver"), mission events and credits paid at once into the ledger.
+// The run reports through the notification kGameNotification (a RunEvent:
+// score changed, reward changed, reached high score, frog's death, game
+// over), mission events and credits paid at once into the ledger.
 // World units: content units of the camera group, x to the right, y down.
 #pragma once
 
@@ -27,6 +27,7 @@
 #include "pondvault/config/GameConfiguration.h"
 #include "pondvault/run/GameWaves.h"
 #include "pondvault/run/PatternPiece.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
 #include "vlplinthlibrary/objects/VLStage.h"
@@ -163,7 +164,7 @@ private:
     void buildHighScoreMarker();
     platform::BodyHandle addStaticSensor(const std::shared_ptr<platform::DisplayObject>& shape,
                                          const platform::CollisionFilter& filter, const RunBodyTag& tag);
-    void post(const nlohmann::json& info);
+    void post(const RunEvent& event);
     void postMissionEvent(std::string_view eventName, const nlohmann::json& value);
     void defer(std::function<void()> work);
     platform::PhysicsPoint torsoPosition() const;

@@ -3,6 +3,7 @@
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
 
 #include <cstdio>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "pondvault/run/RunSounds.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "pondvault/screens/ScreenModules.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
@@ -39,10 +41,6 @@ std::shared_ptr<vl::contract::AdBanner> banner(vl::Context& context) {
 
 bool hasBuff(const std::vector<std::string>& used, std::string_view credit) {
     return std::find(used.begin(), used.end(), credit) != used.end();
-}
-
-long wholeField(const nlohmann::json& info, const char* name) {
-    return info.is_object() && info.contains(name) && info[name].is_number() ? info[name].get<long>() : 0;
 }
 
 }  // namespace
@@ -80,7 +78,9 @@ void ScreenGame::didShow(const platform::SceneEvent&) {
         tokens_.push_back(center.registerListener(
             name, [handler = std::move(handler)](vl::VLNotification&, const nlohmann::json& info) { handler(info); }));
     };
-    on(kGameNotification, [this](const nlohmann::json& info) { onGameNotification(info); });
+    on(kGameNotification, [this](const nlohmann::json& info) {
+        if (const std::optional<RunEvent> event = RunEvent::fromJson(info)) onRunEvent(*event);
+    });
     on(kExitGameNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, "crossFade", 250); });
     on(kPauseNotification, [this](const nlohmann::json&) { pauseEventListener(); });
     on(kResumeNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
@@ -130,21 +130,20 @@ void ScreenGame::removePauseBeforeExitListener() {
     pauseBeforeExit_ = 0;
 }
 
-void ScreenGame::onGameNotification(const nlohmann::json& info) {
-    const std::string phase = info.is_object() ? info.value("phase", "") : "";
-    if (phase == "characterDeath") {
+void ScreenGame::onRunEvent(const RunEvent& event) {
+    if (event.phase == RunPhase::characterDeath) {
         hideBanner();
         removePauseBeforeExitListener();
-        showOverlay(continueScreenVeskFile, "fade", 200, true, {{"tokens", info.value("ressurectCost", 1.0)}});
-    } else if (phase == "gameOver") {
+        showOverlay(continueScreenVeskFile, "fade", 200, true, {{"tokens", event.ressurectCost}});
+    } else if (event.phase == RunPhase::gameOver) {
         logAnalyticsEvents();
-        recordSummary(info);
+        recordSummary(event);
         // The best before this run too: the category's best already holds it.
-        const nlohmann::json results{{"score", wholeField(info, "score")},
-                                     {"highScore", wholeField(info, "highScore")},
+        const nlohmann::json results{{"score", event.score},
+                                     {"highScore", static_cast<long>(event.highScore)},
                                      {"previousHighScore", static_cast<long>(game_->previousHighScore())},
-                                     {"coins", wholeField(info, "coins")},
-                                     {"tokens", wholeField(info, "tokens")}};
+                                     {"coins", event.coins},
+                                     {"tokens", event.tokens}};
         goTo(gameOverScreenVeskFile, "crossFade", 500, &results);
     }
 }
@@ -216,11 +215,11 @@ void ScreenGame::logAnalyticsEvents() {
     analytics->logEvent("PlayCount", {{"Total", playCount_}});
 }
 
-void ScreenGame::recordSummary(const nlohmann::json& info) {
+void ScreenGame::recordSummary(const RunEvent& over) {
     auto& summaries = context_.get<RunSummaries>();
     const std::string line =
         fmt::format("run {}: score {}, coins {}, tokens {}, distance {}", summaries.lines.size() + 1,
-                    wholeField(info, "score"), wholeField(info, "coins"), wholeField(info, "tokens"),
+                    over.score, over.coins, over.tokens,
                     static_cast<long>(game_->distanceCurrent()));
     summaries.lines.push_back(line);
     if (summaries.print) std::printf("%s\n", line.c_str()), std::fflush(stdout);

@@ -25,6 +25,7 @@ namespace pv {
 
 class Game;
 class Hud;
+struct RunEvent;
 
 // The outcome of every finished run of this program, one line each
 // ("run 1: score 1234, coins 56, tokens 2, distance 789"); printed as it
@@ -57,13 +58,13 @@ public:
 private:
     void addPauseBeforeExitListener();
     void removePauseBeforeExitListener();
-    void onGameNotification(const nlohmann::json& info);
+    void onRunEvent(const RunEvent& event);
     void pauseEventListener();
     void goTo(std::string_view scene, const std::string& effect, double time, const nlohmann::json* params = nullptr);
     void showOverlay(std::string_view overlay, const std::string& effect, double time, bool modal,
                      const nlohmann::json& params);
     nlohmann::json runResults() const;
-    void recordSummary(const nlohmann::json& info);
+    void recordSummary(const RunEvent& over);
     void payMissionRewards();
     void hideBanner();
     void showBanner();

@@ -83,7 +83,7 @@ TEST(GameRun, RevivesCostOneTwoThenFourTokensAndARefusalEndsTheRun) {
         world.posts.clear();
         for (int frame = 0; frame < 60 * 30 && !world.posted("characterDeath"); ++frame) {
             // Out of any plant it lands in, so that it falls.
-            if (frame % 30 == 0 && game->character().state() == pv::kCharacterStateInsideCannon) {
+            if (frame % 30 == 0 && game->character().state() == pv::CharacterState::kCharacterStateInsideCannon) {
                 world.display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);
             }
             world.runtime.advanceFrames(1);
@@ -92,7 +92,7 @@ TEST(GameRun, RevivesCostOneTwoThenFourTokensAndARefusalEndsTheRun) {
         prices.push_back((*world.last("characterDeath"))["ressurectCost"].get<double>());
         if (death < 2) {
             continueRun(world, true);
-            EXPECT_EQ(game->character().state(), pv::kCharacterStateInvulnerable);
+            EXPECT_EQ(game->character().state(), pv::CharacterState::kCharacterStateInvulnerable);
             const auto v = world.physics->linearVelocity(game->character().torso().body);
             EXPECT_NEAR(v.x, 1040, 1);
             EXPECT_NEAR(v.y, -1200, 1);
@@ -152,10 +152,10 @@ TEST(GameRun, AWithdrawPaysOnlyForWhatStillSticksToTheTongue) {
         auto firefly = pv::Collectible::create(world.context, pv::kCollectibleType3);
         const auto at = world.physics->position(firefly->body());
         game->character().rope()->links().front()->attachObject(firefly, at.x, at.y);
-        firefly->transitionWithInput(pv::kCollectibleInputStick);
+        firefly->transitionWithInput(pv::CollectibleInput::kCollectibleInputStick);
         const long start = game->rewardCurrent();
         if (test.paidBefore) {
-            firefly->transitionWithInput(pv::kCollectibleInputCollected);
+            firefly->transitionWithInput(pv::CollectibleInput::kCollectibleInputCollected);
             game->resolveCollectible(*firefly);
         }
         const long before = game->rewardCurrent();
@@ -199,7 +199,7 @@ TEST(GameRun, ADeathInTheFirstHalfSecondOfABubblePopsIt) {
     ASSERT_TRUE(game->bubbleEffect().isActive());
     game->killCharacter();
     EXPECT_FALSE(game->bubbleEffect().isActive());
-    EXPECT_EQ(game->character().state(), pv::kCharacterStateDead);
+    EXPECT_EQ(game->character().state(), pv::CharacterState::kCharacterStateDead);
 }
 
 TEST(GameRun, TeardownLeavesNoLiveTimerBodyOrEmitter) {

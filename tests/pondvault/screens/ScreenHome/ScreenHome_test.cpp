@@ -30,7 +30,7 @@ bool playUntil(screens::World& world, std::string_view name, double seconds) {
         if (world.scene() == name || world.overlay() == name) return true;
         auto* scene = world.screen<pv::ScreenGame>(pv::gameScreenVeskFile);
         const bool caught = scene && scene->game() && world.overlay().empty() &&
-                            scene->game()->character().state() == pv::kCharacterStateInsideCannon;
+                            scene->game()->character().state() == pv::CharacterState::kCharacterStateInsideCannon;
         if (caught && frame % 60 == 59) world.touch(240, 160);
         world.runtime.advanceFrames(1);
     }

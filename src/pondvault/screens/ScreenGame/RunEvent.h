@@ -1,0 +1,48 @@
+// RunEvent: what the run controller reports to the scene and the heads-up
+// display. Inside the game it is a plain record; it crosses the notification
+// center (kGameNotification) as the info record {"phase": ..., fields}, whose
+// texts the center's other listeners read, so toJson() and fromJson() are the
+// only places that know them.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace pv {
+
+enum class RunPhase {
+    scoreChanged,      // score: whole metres
+    rewardChanged,     // score: the coins of the run so far
+    reachedHighScore,  // no field
+    characterDeath,    // ressurectCost: tokens asked for a revive
+    gameOver,          // score, highScore, coins, tokens
+};
+
+std::string_view name(RunPhase phase);
+
+struct RunEvent {
+    RunPhase phase = RunPhase::scoreChanged;
+    long score = 0;
+    double highScore = 0;
+    long coins = 0;
+    long tokens = 0;
+    double ressurectCost = 1;
+
+    static RunEvent scoreChanged(long score) { return {.phase = RunPhase::scoreChanged, .score = score}; }
+    static RunEvent rewardChanged(long coins) { return {.phase = RunPhase::rewardChanged, .score = coins}; }
+    static RunEvent reachedHighScore() { return {.phase = RunPhase::reachedHighScore}; }
+    static RunEvent characterDeath(double cost) { return {.phase = RunPhase::characterDeath, .ressurectCost = cost}; }
+    static RunEvent gameOver(long score, double highScore, long coins, long tokens) {
+        return {.phase = RunPhase::gameOver, .score = score, .highScore = highScore, .coins = coins, .tokens = tokens};
+    }
+
+    // The info record of the notification: the phase's text and its own fields only.
+    nlohmann::json toJson() const;
+    // Reads an info record back; nothing for one without a known phase. A
+    // missing or non-number field keeps its default.
+    static std::optional<RunEvent> fromJson(const nlohmann::json& info);
+};
+
+}  // namespace pv

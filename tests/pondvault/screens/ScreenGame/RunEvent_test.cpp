@@ -1,0 +1,57 @@
+// Tests of the run's reports: the notification records the scene, the
+// display and other listeners read, and reading them back.
+#include "pondvault/screens/ScreenGame/RunEvent.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using pv::RunEvent;
+using pv::RunPhase;
+
+TEST(RunEvent, EachPhaseTravelsAsItsRecordAndReadsBackTheSame) {
+    const std::pair<RunEvent, json> cases[] = {
+        {RunEvent::scoreChanged(42), {{"phase", "scoreChanged"}, {"score", 42}}},
+        {RunEvent::rewardChanged(10), {{"phase", "rewardChanged"}, {"score", 10}}},
+        {RunEvent::reachedHighScore(), {{"phase", "reachedHighScore"}}},
+        {RunEvent::characterDeath(4), {{"phase", "characterDeath"}, {"ressurectCost", 4.0}}},
+        {RunEvent::gameOver(1234, 1500.5, 12, 3),
+         {{"phase", "gameOver"}, {"score", 1234}, {"highScore", 1500.5}, {"coins", 12}, {"tokens", 3}}},
+    };
+    for (const auto& [event, record] : cases) {
+        const json info = event.toJson();
+        EXPECT_EQ(info, record);
+        EXPECT_EQ(info["phase"].get<std::string>(), pv::name(event.phase));
+        const std::optional<RunEvent> back = RunEvent::fromJson(info);
+        ASSERT_TRUE(back) << info;
+        EXPECT_EQ(back->phase, event.phase) << info;
+        EXPECT_EQ(back->score, event.score) << info;
+        EXPECT_EQ(back->highScore, event.highScore) << info;
+        EXPECT_EQ(back->coins, event.coins) << info;
+        EXPECT_EQ(back->tokens, event.tokens) << info;
+        EXPECT_EQ(back->ressurectCost, event.ressurectCost) << info;
+    }
+    // Whole numbers stay whole on the way out: the display prints them as they come.
+    EXPECT_TRUE(RunEvent::scoreChanged(7).toJson()["score"].is_number_integer());
+}
+
+TEST(RunEvent, RecordsWithoutAKnownPhaseAreNoRunEventsAndOddFieldsKeepTheirDefaults) {
+    for (const json& stranger : {json(), json(3), json::array({"gameOver"}), json{{"score", 5}},
+                                 json{{"phase", 2}}, json{{"phase", "paused"}}}) {
+        EXPECT_FALSE(RunEvent::fromJson(stranger)) << stranger;
+    }
+    const std::optional<RunEvent> death = RunEvent::fromJson({{"phase", "characterDeath"}});
+    ASSERT_TRUE(death);
+    EXPECT_EQ(death->ressurectCost, 1) << "a revive costs one token when the record names no price";
+    const std::optional<RunEvent> over =
+        RunEvent::fromJson({{"phase", "gameOver"}, {"score", "many"}, {"highScore", 99.9}, {"coins", nullptr}});
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->score, 0);
+    EXPECT_EQ(over->highScore, 99.9);
+    EXPECT_EQ(over->coins, 0);
+    EXPECT_EQ(over->tokens, 0);
+}
