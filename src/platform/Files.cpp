@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<bool> gWritesWaitForDisk{true};
+thread_local FileCallRecorder* gFileCallRecorder = nullptr;
+
+void noteFileCall(const char* name, const fs::path& path, const fs::path& target = {}) {
+    if (gFileCallRecorder != nullptr) gFileCallRecorder->record(FileCall{name, path, target});
+}
 
 void setError(std::string* error, const std::string& text) {
     if (error != nullptr) {
@@ -50,6 +55,7 @@ bool syncDirectory(const fs::path& directory) {
     if (!writesWaitForDisk()) return true;
     int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
+    noteFileCall("fsync directory", directory);
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -173,8 +179,15 @@ std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view co
         setError(error, describeErrno("cannot create", temporary));
         return std::nullopt;
     }
-    bool ok = writeAll(fd, contents) && (!writesWaitForDisk() || ::fsync(fd) == 0);
+    noteFileCall("create", temporary);
+    noteFileCall("write", temporary);
+    bool ok = writeAll(fd, contents);
+    if (ok && writesWaitForDisk()) {
+        noteFileCall("fsync", temporary);
+        ok = ::fsync(fd) == 0;
+    }
     std::string failure = ok ? "" : describeErrno("cannot write", temporary);
+    noteFileCall("close", temporary);
     if (::close(fd) != 0 && ok) {
         ok = false;
         failure = describeErrno("cannot close", temporary);
@@ -189,10 +202,14 @@ std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view co
 
 bool writesWaitForDisk() { return gWritesWaitForDisk; }
 
+FileCallRecorder::FileCallRecorder() : previous_(gFileCallRecorder) { gFileCallRecorder = this; }
+FileCallRecorder::~FileCallRecorder() { gFileCallRecorder = previous_; }
+
 WritesWithoutDiskWaits::WritesWithoutDiskWaits() : before_(gWritesWaitForDisk.exchange(false)) {}
 WritesWithoutDiskWaits::~WritesWithoutDiskWaits() { gWritesWaitForDisk = before_; }
 
 bool commitTemporary(const fs::path& temporary, const fs::path& path, std::string* error) {
+    noteFileCall("rename", temporary, path);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         setError(error, describeErrno("cannot rename onto", path));
         ::unlink(temporary.c_str());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -67,6 +68,30 @@ bool commitTemporary(const std::filesystem::path& temporary, const std::filesyst
                      std::string* error = nullptr);
 // Answers only; never creates or deletes anything.
 bool fileExists(const std::filesystem::path& path);
+
+// One file system call of an atomic write: "create", "write", "fsync",
+// "close" (on the temporary file), "rename" (the temporary onto `target`)
+// or "fsync directory".
+struct FileCall {
+    std::string name;
+    std::filesystem::path path;
+    std::filesystem::path target;  // a rename's new name only
+};
+// For tests: while one lives, the atomic writes of this thread record their
+// file system calls in order (the normal path pays one pointer test).
+class FileCallRecorder {
+public:
+    FileCallRecorder();
+    ~FileCallRecorder();
+    FileCallRecorder(const FileCallRecorder&) = delete;
+    FileCallRecorder& operator=(const FileCallRecorder&) = delete;
+    const std::vector<FileCall>& calls() const { return calls_; }
+    void record(FileCall call) { calls_.push_back(std::move(call)); }
+
+private:
+    std::vector<FileCall> calls_;
+    FileCallRecorder* previous_;
+};
 
 struct DirectoryLayout {
     std::filesystem::path documents;

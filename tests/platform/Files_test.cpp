@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,45 @@ TEST(Files, WritesWithoutDiskWaitsStayAtomicAndEndWithTheirScope) {
     EXPECT_TRUE(platform::writesWaitForDisk());
     EXPECT_EQ(platform::readWholeFile(dir / "save.json").contents, "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// What lets a save survive a power cut: the new contents reach the disk
+// before the rename puts them in the old file's place, and the directory's
+// new entry reaches it after the rename.
+TEST(Files, AnAtomicWriteSyncsTheNewContentsBeforeTheRenameAndTheDirectoryAfter) {
+    testsupport::TempDir dir;
+    const platform::Files files(platform::Files::layoutFor(dir / "data", dir / "resources"));
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        std::filesystem::path target;
+    };
+    const Case cases[] = {
+        {"writeFileAtomically", [&] { return platform::writeFileAtomically(dir / "save.json", "new"); }, dir / "save.json"},
+        {"a documents file", [&] { return files.write("save.json", "new"); }, files.pathFor("save.json")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::writeFileAtomically(c.target, "old"));
+        const platform::FileCallRecorder recorder;
+        ASSERT_TRUE(c.write());
+        const auto& calls = recorder.calls();
+        auto indexOf = [&](const std::string& name) {
+            auto found = std::find_if(calls.begin(), calls.end(), [&](const platform::FileCall& call) { return call.name == name; });
+            return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
+        };
+        const int written = indexOf("write"), synced = indexOf("fsync"), renamed = indexOf("rename"),
+                  directorySynced = indexOf("fsync directory");
+        ASSERT_GE(renamed, 0);
+        EXPECT_EQ(calls[renamed].target, c.target);
+        ASSERT_GE(synced, 0) << "the new contents are never synced";
+        EXPECT_LT(written, synced);
+        EXPECT_LT(synced, renamed) << "synced only after the rename";
+        EXPECT_EQ(calls[synced].path, calls[renamed].path) << "the file synced is the one renamed";
+        EXPECT_GT(directorySynced, renamed);
+        EXPECT_EQ(calls[directorySynced].path, c.target.parent_path());
+        EXPECT_EQ(platform::readWholeFile(c.target).contents, "new");
+    }
 }
 
 TEST(Files, CrashBetweenWriteAndRenameLeavesTheOldFile) {

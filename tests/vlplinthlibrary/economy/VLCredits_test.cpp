@@ -2,6 +2,7 @@
 // notifications and analytics, saving and reading back, deferred saves and
 // an unreadable ledger.
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/economy/VLProducts.h"
+#include "vlplinthlibrary/persistence/StoreWithoutKeepAside.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 
 namespace {
@@ -130,6 +133,35 @@ TEST_F(VLCredits, AnUnreadableLedgerIsKeptAsideAndTheGameGoesOn) {
     EXPECT_EQ(credits().getCredits("kCreditCoins"), 0);
     EXPECT_EQ(credits().addCredits("kCreditCoins", 2), 2);  // the game goes on
     EXPECT_EQ(run->files.read("VLCreditsFile.json.unreadable").contents, damaged);
+}
+
+// A ledger that could not be read nor kept aside is the player's only copy:
+// the game runs on in memory and no kind of save writes over it.
+TEST_F(VLCredits, AnUnreadableLedgerThatCouldNotBeKeptAsideIsNeverWrittenOver) {
+    fileStorage = true;
+    const std::string damaged = R"({"kCreditCoins": 250, "kCredi)";
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"an addition", [this] { credits().addCredits("kCreditCoins", 2); }},
+        {"the commit signal", [this] { get<vl::VLNotification>().notify("kVLCommitDataToDisk"); }},
+        {"a suspend", [this] { runtime().dispatchSystemEvent(platform::system_event::kSuspend); }},
+        {"a purchase", [this] {
+             auto& products = *require("vlplinthlibrary.VLProducts").as<vl::VLProducts>();
+             products.buyProduct(*products.getProduct("kProductCoinsPack1"), true);
+         }},
+    };
+    for (const Case& c : cases) {
+        start();
+        testsupport::keepNothingAside(get<vl::VLTableToDisk>());
+        ASSERT_TRUE(run->files.write(vl::VLCredits::kFileName, damaged));
+        EXPECT_TRUE(credits().startedFromUnreadableFile()) << c.what;
+        c.save();
+        EXPECT_EQ(run->files.read(vl::VLCredits::kFileName).contents, damaged) << c.what;
+        EXPECT_TRUE(run->reported("could not be kept aside")) << c.what;
+    }
 }
 
 // Valid JSON that is no record (a list, a number) blocked every later save:

@@ -125,4 +125,25 @@ TEST_F(VLOffersManager, ARunningShowingResumesAfterARestartAndOneThatEndedMeanwh
     EXPECT_EQ(stops, 1);
 }
 
+// With an unchanged version an ended showing comes back only once its
+// delay, counted in hours, has passed since its end.
+TEST_F(VLOffersManager, AnEndedShowingWaitsItsDelayInHoursBeforeComingBack) {
+    vl::OfferConfig offer = dayOffer();
+    offer.delay = 2;
+    offer.duration = 1;
+    auto offers = manager(offer);
+    auto& day = *offers->offers().at("day");
+    ASSERT_EQ(offers->checkForActiveOffers().size(), 1u);
+    laterBy(1.01);
+    ASSERT_FALSE(day.active());
+    struct Step {
+        double hours;  // waited since the previous step
+        bool back;
+    };
+    for (const Step& step : {Step{0.5, false}, Step{1.4, false}, Step{0.15, true}}) {
+        laterBy(step.hours);
+        EXPECT_EQ(offers->checkForActiveOffers().size(), step.back ? 1u : 0u) << step.hours << " hours later";
+    }
+}
+
 }  // namespace

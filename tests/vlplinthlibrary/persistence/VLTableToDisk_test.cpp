@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 #include "vlplinthlibrary/persistence/VLTableToFile.h"
 #include "PersistenceFixture.h"
+#include "StoreWithoutKeepAside.h"
 
 using nlohmann::json;
 using platform::Directory;
@@ -464,4 +466,81 @@ TEST(VLTableToDisk, AJournalLeftByACrashIsWrittenOutBeforeTheFirstRead) {
     EXPECT_EQ(store.read("a.json"), json({{"v", 2}}));
     EXPECT_FALSE(run.files.exists(vl::VLTableToDisk::kJournalFile));
     EXPECT_TRUE(run.errors.empty());
+}
+
+// Defaults read for a name whose stored copy is unreadable and could not be
+// kept aside answer the read, but never take that copy's place on disk.
+TEST(VLTableToDisk, DefaultsNeverReplaceUnreadableDataThatCouldNotBeKeptAside) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, true);
+    ASSERT_TRUE(store.write({{"level", 1}}, "defaults.json"));
+    testsupport::keepNothingAside(store);
+    const std::string damaged = R"({"level": 9, "coi)";
+    ASSERT_TRUE(run.files.write("progress.json", damaged));
+    EXPECT_EQ(store.read("progress.json", {}, vl::TableDefault{"defaults.json", {}}), json({{"level", 1}}));
+    EXPECT_TRUE(run.reported("unreadable data of 'progress.json' could not be kept aside"));
+    EXPECT_EQ(run.files.read("progress.json").contents, damaged);
+}
+
+// Every damaged copy met on a start is kept under a name of its own: a
+// later one never replaces one kept before.
+TEST_P(VLTableToDiskStrategies, EachDamagedCopyIsKeptAsideUnderANameOfItsOwn) {
+    TempDir dir;
+    auto damagedCopy = [](int copy) { return "{\"copy\": " + std::to_string(copy) + ", \"coi"; };
+    for (int copy = 1; copy <= 3; ++copy) {
+        {
+            PersistenceRun run(dir);
+            ASSERT_TRUE(tableStore(run, GetParam()).write({{"copy", copy}}, "VLCreditsFile.json"));
+        }
+        if (GetParam()) {
+            ASSERT_TRUE(platform::writeFileAtomically(dir / "documents" / "VLCreditsFile.json", damagedCopy(copy)));
+        } else {
+            auto db = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+            db->query("UPDATE tabletodb SET content = ?1", {damagedCopy(copy)});
+        }
+        PersistenceRun run(dir);
+        EXPECT_EQ(tableStore(run, GetParam()).readTable("VLCreditsFile.json").status, vl::TableReadStatus::Unreadable);
+    }
+    PersistenceRun run(dir);
+    EXPECT_EQ(run.files.read("VLCreditsFile.json.unreadable").contents, damagedCopy(1));
+    EXPECT_EQ(run.files.read("VLCreditsFile.json.unreadable-2").contents, damagedCopy(2));
+    EXPECT_EQ(run.files.read("VLCreditsFile.json.unreadable-3").contents, damagedCopy(3));
+}
+
+// The logs of a damaged database belong to it: they go aside with it, and
+// the fresh database that starts in its place never sees them. (SQLite
+// removes the logs itself when it closes the last connection, so they stay
+// only while another process still holds the database open.)
+TEST(VLTableToDisk, ADamagedDatabaseGoesAsideWithItsLogs) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        ASSERT_TRUE(tableStore(first, false).write({{"v", 0}}, "x.json"));
+    }
+    const auto documents = dir / "documents";
+    const std::string log = "the damaged database's log";
+    ASSERT_TRUE(platform::writeFileAtomically(documents / "tables.db", std::string(4096, 'J')));
+    ASSERT_TRUE(platform::writeFileAtomically(documents / "tables.db-wal", log));
+    ASSERT_TRUE(platform::writeFileAtomically(documents / "tables.db-shm", "its log index"));
+    // Another reader: a read lock on SQLite's shared-lock bytes of the file.
+    const int reader = ::open((documents / "tables.db").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    struct flock shared = {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    shared.l_start = 0x40000002;
+    shared.l_len = 510;
+    ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &shared), 0);
+    {
+        PersistenceRun run(dir);
+        auto& store = tableStore(run, false);
+        EXPECT_TRUE(store.write({{"v", 1}}, "x.json"));
+        EXPECT_EQ(run.files.read("tables.db.unreadable").contents, std::string(4096, 'J'));
+        EXPECT_EQ(run.files.read("tables.db.unreadable-wal").contents, log);
+        EXPECT_TRUE(run.files.exists("tables.db.unreadable-shm"));
+        EXPECT_NE(run.files.read("tables.db-wal").contents, log) << "left beside the fresh database";
+        EXPECT_EQ(store.read("x.json"), json({{"v", 1}}));
+    }
+    ::close(reader);
 }
