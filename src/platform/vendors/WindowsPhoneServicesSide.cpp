@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr double kTokenLifetimeSeconds = 60.0 * 60 * 24 * 60;
+constexpr double kPhoneTokenLifetimeSeconds = 60.0 * 60 * 24 * 60;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void WindowsPhoneServicesSide::listen(const char* name, std::function<json(const
 void WindowsPhoneServicesSide::listenSocial() {
     listen("WP8-WPFacebookWrapper.login", [this](const json& data) {
         session_ = {{"token", "desktop-token"},
-                    {"expirationDate", runtime_.wallSeconds() + kTokenLifetimeSeconds},
+                    {"expirationDate", runtime_.wallSeconds() + kPhoneTokenLifetimeSeconds},
                     {"grantedPermissions", data.value("permissions", json::array())}};
         answerLater({{"type", "session"}, {"phase", "login"}, {"isError", false}, {"token", session_["token"]}});
         return json(true);
