@@ -2,6 +2,8 @@
 // on the 4:3 tablets: no text over another text or over a button it is not
 // part of, and no text or button off the screen. Each state is also saved as
 // a picture in the test build folder (layout-<state>-<size>.png).
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,6 +11,10 @@
 #include "ScreensWorld.h"
 #include "ScreenShop/ShopWorld.h"
 #include "support/TempDir.h"
+#include "pondvault/screens/ScreenShop/ContentViews.h"
+#include "pondvault/screens/ScreenShop/ScreenTabShop.h"
+#include "vlplinthlibrary/controls/VLScrollList.h"
+#include "vlplinthlibrary/controls/VLTabView.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace {
@@ -130,12 +136,11 @@ TEST(ScreenLayout, TheStoreDialogFitsTheScreen) {
     }
 }
 
-// Not yet met: at 480 units wide the shop's counters, placed at the top
-// right, cover the "Shop" tab and the first frog's "Use It?" and hang over
-// the screen's edge, and the boosts overlay's counters cover the last card;
-// on the tablets the shop's lists run under Back and Play. Each needs sizes
-// that the screens' placements leave no room for at their full size.
-TEST(ScreenLayout, DISABLED_TheCountersAndTheShopsListsFitToo) {
+// At full size the shop's counters would cover the "Shop" tab and the first
+// frog's "Use It?" and hang over the screen's edge, and the boosts overlay's
+// counters would cover the last card; on the tablets the shop's lists would
+// run under Back and Play.
+TEST(ScreenLayout, TheCountersAndTheShopsListsFitToo) {
     for (const Size& size : kLayoutSizes) {
         screens::World world(size.width, size.height);
         world.start();
@@ -145,6 +150,26 @@ TEST(ScreenLayout, DISABLED_TheCountersAndTheShopsListsFitToo) {
         }
         goTo(world, pv::gameScreenVeskFile);
         showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
-        check(world, "boosts", size);
+        check(world, "boosts-over-a-new-run", size);  // another picture than "boosts" above
+    }
+}
+
+// On a tablet a shop list scrolled to its end stops above Back and Play
+// rather than under them; each tab's list does.
+TEST(ScreenLayout, TheShopsListsEndAboveBackAndPlayOnTheTablets) {
+    screens::World world(480, 360);
+    world.start();
+    for (int tab : {1, 2, 3}) {
+        showShop(world, tab);
+        auto shop = std::dynamic_pointer_cast<pv::ScreenTabShop>(world.scenes.scene(std::string(pv::tabShopScreenVeskFile)));
+        ASSERT_TRUE(shop && shop->backButton() && shop->playButton());
+        auto content = std::dynamic_pointer_cast<pv::ShopContentView>(shop->tabView()->getContent());
+        ASSERT_TRUE(content && content->tableView()) << tab;
+        content->tableView()->alignWithMaxBorder();
+        const auto cells = content->cells();
+        ASSERT_FALSE(cells.empty()) << tab;
+        const double buttonsTop =
+            std::min(shop->backButton()->contentBounds().yMin, shop->playButton()->contentBounds().yMin);
+        EXPECT_LE(cells.back()->contentBounds().yMax, buttonsTop) << "tab " << tab;
     }
 }

@@ -1,6 +1,7 @@
 // ScreenBuffs: the boosts overlay's cards, purchases and refresh.
 #include "pondvault/screens/ScreenBuffs/ScreenBuffs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -52,6 +53,7 @@ constexpr int kBuffsBackgroundStyle = 4, kBuffsTitleStyle = 40, kBuffsPlayStyle 
 constexpr int kDescriptionStyle = 44, kUsingStyle = 46, kCoinPriceHolder = 5, kTokenPriceHolder = 6;
 constexpr int kTokensCounter = 4, kCoinsCounter = 2;
 constexpr double kDescriptionWidth = 90;
+constexpr double kBuffsCornerMargin = 2;  // between the corner counters and the screen's edges, the title and the cards
 
 std::string offerText(const char* format, const vl::ProductPtr& pack, std::string_view credit) {
     const double quantity = pack ? pack->purchasedCreditsOfType(std::string(credit)) : 0;
@@ -79,7 +81,7 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
     platform::Group& view = *this->view();
     const vl::ScreenGeometry screen = screens::geometry(context_);
     swallower_ = screens::addBackground(context_, view, kBuffsBackgroundStyle);
-    screens::addText(context_, view, kBuffsTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25);
+    auto title = screens::addText(context_, view, kBuffsTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25);
     play_ = screens::addButton(
         context_, view,
         {{"style", kBuffsPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
@@ -94,15 +96,27 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
     const double top = screen.centerY - height / 2 - 2;
     for (size_t i = 0; i < kBoosts.size(); ++i) buildCard(i, rowLeft + kCardSpacing * i, top);
 
-    // The coins counter in the top right corner, the tokens counter under it.
+    // The coins counter in the top right corner, the tokens counter under it,
+    // both drawn as large as the corner beside the title and above the cards
+    // allows, up to the price badges' size.
     holder_ = screens::addHolder(context_, view, kCoinsCounter, shown(credits(kCreditCoins)), 0, 0);
     tokensHolder_ = screens::addHolder(context_, view, kTokensCounter, shown(credits(kCreditTokens)), 0, 0);
-    double below = screen.screenTop + 2;
+    const double left = title ? title->contentBounds().xMax + kBuffsCornerMargin : screen.centerX;
+    const double room = top - kBuffsCornerMargin - (screen.screenTop + kBuffsCornerMargin);
+    double stackWidth = 0, stackHeight = 0;
     for (const auto& counter : {holder_, tokensHolder_}) {
         if (!counter) continue;
-        counter->setScale(kPriceScale, kPriceScale);
+        stackWidth = std::max(stackWidth, counter->contentWidth());
+        stackHeight += counter->contentHeight();
+    }
+    const double right = screen.screenRight - kBuffsCornerMargin;
+    const double scale = stackHeight > 0 ? std::min({kPriceScale, room / stackHeight, (right - left) / stackWidth}) : 1;
+    double below = screen.screenTop + kBuffsCornerMargin;
+    for (const auto& counter : {holder_, tokensHolder_}) {
+        if (!counter) continue;
+        counter->setScale(scale, scale);
         const platform::Bounds box = counter->contentBounds();
-        counter->setPosition(screen.screenRight - 4 - box.xMax, below - box.yMin);
+        counter->setPosition(right - box.xMax, below - box.yMin);
         below += box.height();
     }
 }

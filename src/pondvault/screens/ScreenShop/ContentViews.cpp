@@ -198,22 +198,23 @@ std::string libraryPath(vl::Context& context) {
 
 // --- building ----------------------------------------------------------------
 
-std::shared_ptr<ShopContentView> ShopContentView::create(vl::Context& context, ShopContentKind kind) {
-    auto content = std::make_shared<ShopContentView>(Private{}, context, kind);
+std::shared_ptr<ShopContentView> ShopContentView::create(vl::Context& context, ShopContentKind kind,
+                                                         std::optional<double> listBottom) {
+    auto content = std::make_shared<ShopContentView>(Private{}, context, kind, listBottom);
     content->build();
     return content;
 }
 
-std::shared_ptr<ShopContentView> listContentView(vl::Context& context) {
-    return ShopContentView::create(context, ShopContentKind::Frogs);
+std::shared_ptr<ShopContentView> listContentView(vl::Context& context, std::optional<double> listBottom) {
+    return ShopContentView::create(context, ShopContentKind::Frogs, listBottom);
 }
 
-std::shared_ptr<ShopContentView> upgradeContentView(vl::Context& context) {
-    return ShopContentView::create(context, ShopContentKind::Upgrades);
+std::shared_ptr<ShopContentView> upgradeContentView(vl::Context& context, std::optional<double> listBottom) {
+    return ShopContentView::create(context, ShopContentKind::Upgrades, listBottom);
 }
 
-std::shared_ptr<ShopContentView> cellsContentView(vl::Context& context) {
-    return ShopContentView::create(context, ShopContentKind::Packs);
+std::shared_ptr<ShopContentView> cellsContentView(vl::Context& context, std::optional<double> listBottom) {
+    return ShopContentView::create(context, ShopContentKind::Packs, listBottom);
 }
 
 const std::vector<std::string>& ShopContentView::characterOrder() const { return characterNames(); }
@@ -224,6 +225,7 @@ void ShopContentView::build() {
     list.style = ShopContentLayout::kListStyle;
     list.x = ShopContentLayout::kListX, list.y = ShopContentLayout::kListY;
     list.disableFocus = true;
+    list.bottomBorder = listBottom_;
     switch (kind_) {
         case ShopContentKind::Frogs: {
             list.itemsParams = frogsEntries();

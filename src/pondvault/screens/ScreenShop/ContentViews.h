@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ struct ShopContentLayout {
 
 class ShopContentView : public platform::Group {
 public:
-    static std::shared_ptr<ShopContentView> create(vl::Context& context, ShopContentKind kind);
+    static std::shared_ptr<ShopContentView> create(vl::Context& context, ShopContentKind kind,
+                                                   std::optional<double> listBottom = std::nullopt);
 
     // Refresh after a completed purchase of `product` (the social share passes its product too).
     void didBuyProduct(const vl::ProductPtr& product);
@@ -59,7 +61,8 @@ public:
     const std::vector<std::string>& upgradeItems() const;
 
     struct Private {};
-    ShopContentView(Private, vl::Context& context, ShopContentKind kind) : context_(context), kind_(kind) {}
+    ShopContentView(Private, vl::Context& context, ShopContentKind kind, std::optional<double> listBottom)
+        : context_(context), kind_(kind), listBottom_(listBottom) {}
 
 private:
     void build();
@@ -76,13 +79,18 @@ private:
 
     vl::Context& context_;
     ShopContentKind kind_;
+    std::optional<double> listBottom_;  // where scrolling stops the list's end; absent: the style's border
     std::shared_ptr<vl::VLScrollList> tableView_;
     std::string currentCharacter_;  // the frog in use, as this content last knew it
 };
 
-// The three contents, each built anew.
-std::shared_ptr<ShopContentView> listContentView(vl::Context& context);
-std::shared_ptr<ShopContentView> upgradeContentView(vl::Context& context);
-std::shared_ptr<ShopContentView> cellsContentView(vl::Context& context);
+// The three contents, each built anew. `listBottom` (screen coordinates),
+// when given, is the line that the end of the list scrolls up to, in place of
+// the list style's bottom border: the shop gives it where its buttons would
+// cover the list's end.
+std::shared_ptr<ShopContentView> listContentView(vl::Context& context, std::optional<double> listBottom = std::nullopt);
+std::shared_ptr<ShopContentView> upgradeContentView(vl::Context& context,
+                                                    std::optional<double> listBottom = std::nullopt);
+std::shared_ptr<ShopContentView> cellsContentView(vl::Context& context, std::optional<double> listBottom = std::nullopt);
 
 }  // namespace pv

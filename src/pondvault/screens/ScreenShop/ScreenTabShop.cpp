@@ -1,6 +1,9 @@
 // ScreenTabShop: the tabbed shop scene.
 #include "pondvault/screens/ScreenShop/ScreenTabShop.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +34,7 @@ struct ShopLayout {
     static constexpr double kCountersRight = 40, kCountersTop = 77;
     static constexpr double kCoinsX = -12, kCoinsY = -55;
     static constexpr double kButtonInset = 50, kButtonsBottom = 35;
+    static constexpr double kMargin = 2;  // kept free along the screen's edges and between neighbours
 };
 
 std::string creditText(vl::Context& context, std::string_view credit) {
@@ -55,9 +59,25 @@ void ScreenTabShop::create(const platform::SceneEvent& event) {
         image->setPosition(screen.centerX, screen.centerY);
         view()->insert(image);
     }
+    buildButtons();  // measured by the tab contents, shown above everything else
     buildTabView(initialTabOf(event.params));
     buildCounters();
-    buildButtons();
+    for (const auto& button : {backButton_, playButton_}) {
+        if (button) view()->insert(button);
+    }
+}
+
+// On a screen taller than the content area the list's end stops above Back
+// and Play, and the list is cut there, so that neither covers a cell; on the
+// phones' height the list keeps the whole screen and passes under them.
+static std::optional<double> shopListBottom(const vl::ScreenGeometry& screen, const std::shared_ptr<platform::Group>& back,
+                                            const std::shared_ptr<platform::Group>& play) {
+    if (screen.screenTop >= 0) return std::nullopt;
+    double top = screen.screenBottom;
+    for (const auto& button : {back, play}) {
+        if (button) top = std::min(top, button->contentBounds().yMin);
+    }
+    return top - ShopLayout::kMargin;
 }
 
 void ScreenTabShop::buildTabView(int initialTab) {
@@ -73,30 +93,60 @@ void ScreenTabShop::buildTabView(int initialTab) {
     params.contentViewParams = {0, ShopLayout::kContentY, 1, nullptr};
     params.initialContentIndex = initialTab;
     vl::Context& context = context_;
-    params.contentCallback = [&context](int index) -> std::shared_ptr<platform::DisplayObject> {
+    const vl::ScreenGeometry screen = context_.get<vl::VLScreenDimensions>().geometry();
+    const std::optional<double> bottom = shopListBottom(screen, backButton_, playButton_);
+    const double contentTop = screen.screenTop + ShopLayout::kContentY;
+    params.contentCallback = [&context, bottom, contentTop](int index) -> std::shared_ptr<platform::DisplayObject> {
+        std::shared_ptr<ShopContentView> content;
         switch (index) {
-            case 1: return listContentView(context);
-            case 2: return upgradeContentView(context);
-            case 3: return cellsContentView(context);
+            case 1: content = listContentView(context, bottom); break;
+            case 2: content = upgradeContentView(context, bottom); break;
+            case 3: content = cellsContentView(context, bottom); break;
             default: return nullptr;
         }
+        if (content && bottom) {
+            auto clip = std::make_shared<platform::Mask>();
+            const double far = 1e6;
+            clip->shownArea = platform::Bounds::of(-far, -far, far, *bottom - contentTop);
+            content->setMask(std::move(clip));
+        }
+        return content;
     };
     tabView_ = vl::VLTabView::create(context_, std::move(params));
     tabView_->setPosition(0, context_.get<vl::VLScreenDimensions>().geometry().screenTop);
     view()->insert(tabView_);
 }
 
+// The two counters keep their places in their group; the group stands at its
+// point near the top right corner and is drawn smaller where the corner
+// beside the tabs and above the content area leaves less room than it needs,
+// moved only as far as it must to stay in that room.
 void ScreenTabShop::buildCounters() {
     const vl::ScreenGeometry screen = context_.get<vl::VLScreenDimensions>().geometry();
     auto& style = context_.get<vl::VLStyle>();
     auto counters = platform::Group::create();
-    counters->setPosition(screen.screenRight - ShopLayout::kCountersRight, screen.screenTop + ShopLayout::kCountersTop);
     json tokens{{"style", 4}, {"label", creditText(context_, kCreditTokens)}, {"x", 0}, {"y", 0}};
     tokenHolder_ = style.newHolder(tokens);
     json coins{{"style", 2}, {"label", creditText(context_, kCreditCoins)}, {"x", ShopLayout::kCoinsX}, {"y", ShopLayout::kCoinsY}};
     coinsHolder_ = style.newHolder(coins);
     counters->insert(tokenHolder_);
     counters->insert(coinsHolder_);
+    const platform::Bounds block = counters->contentBounds();  // around the group's origin, at full size
+
+    double tabsRight = screen.screenLeft;
+    for (const auto& tab : tabView_->buttons()) {
+        if (tab) tabsRight = std::max(tabsRight, tab->contentBounds().xMax);
+    }
+    const double m = ShopLayout::kMargin;
+    const platform::Bounds room = platform::Bounds::of(tabsRight + ShopLayout::kTabGap, screen.screenTop + m,
+                                                       screen.screenRight - m, screen.screenTop + ShopLayout::kContentY - m);
+    const double scale = std::min({1.0, room.width() / block.width(), room.height() / block.height()});
+    auto keepInRoom = [scale](double at, double low, double high, double blockLow, double blockHigh) {
+        return std::clamp(at, low - scale * blockLow, std::max(low - scale * blockLow, high - scale * blockHigh));
+    };
+    counters->setScale(scale, scale);
+    counters->setPosition(keepInRoom(screen.screenRight - ShopLayout::kCountersRight, room.xMin, room.xMax, block.xMin, block.xMax),
+                          keepInRoom(screen.screenTop + ShopLayout::kCountersTop, room.yMin, room.yMax, block.yMin, block.yMax));
     view()->insert(counters);
 }
 
@@ -107,9 +157,7 @@ void ScreenTabShop::buildButtons() {
         json params{{"id", id}, {"label", label}, {"style", styleId}, {"x", x}, {"y", screen.screenBottom - ShopLayout::kButtonsBottom}};
         vl::ButtonHandlers handlers;
         handlers.onRelease = [this, action](const platform::TouchEvent&) { (this->*action)(); };
-        auto made = style.newButton(params, handlers);
-        if (made) view()->insert(made);
-        return made;
+        return style.newButton(params, handlers);
     };
     backButton_ = button("btBack", "Back", 34, screen.screenLeft + ShopLayout::kButtonInset, &ScreenTabShop::backButtonEvent);
     playButton_ = button("btPlay", "Play", 1, screen.screenRight - ShopLayout::kButtonInset, &ScreenTabShop::playButtonEvent);

@@ -485,7 +485,8 @@ std::shared_ptr<vl::VLScrollList> newTableView(vl::Context& context, StyledTable
         return std::nullopt;
     };
     list.leftBorder = border("leftBorder"), list.rightBorder = border("rightBorder");
-    list.topBorder = border("topBorder"), list.bottomBorder = border("bottomBorder");
+    list.topBorder = border("topBorder");
+    list.bottomBorder = params.bottomBorder ? params.bottomBorder : border("bottomBorder");
     if (record.value("orientation", "horizontal") == "vertical") {
         return vl::VLScrollList::newVerticalScrollList(context, std::move(list));
     }
@@ -509,6 +510,7 @@ std::shared_ptr<vl::VLScrollList> shopList(vl::Context& context, ShopCellKind ki
     };
     list.x = params.x, list.y = params.y;
     list.disableFocus = params.disableFocus;
+    list.bottomBorder = params.bottomBorder;
     return newTableView(context, std::move(list));
 }
 

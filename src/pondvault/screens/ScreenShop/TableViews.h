@@ -167,6 +167,7 @@ struct ShopTableViewParams {
     std::vector<ShopCellParams> itemsParams;
     double x = 0, y = 0;  // the list's centre
     bool disableFocus = false;
+    std::optional<double> bottomBorder;  // given: replaces the style's
     // Told of each cell as the list builds it (index from 1), so that a cell
     // built late can take up what changed since the parameters were made.
     std::function<void(ShopCell& cell, int index)> onCellBuilt;
@@ -185,6 +186,7 @@ struct StyledTableViewParams {
     std::function<std::shared_ptr<platform::DisplayObject>(int index)> itemCallback;
     double x = 0, y = 0;
     bool disableFocus = false;
+    std::optional<double> bottomBorder;  // given: replaces the style's
 };
 std::shared_ptr<vl::VLScrollList> newTableView(vl::Context& context, StyledTableViewParams params);
 
