@@ -1,15 +1,19 @@
-// A headless run of the current game, 36,000 frames (ten minutes of play at
-// 60 fps) from start-up to exit in one data folder, measured as a multiple of
-// real time: the "timesRealTime" counter is the ten minutes divided by the
-// wall time the run took (goal: at least 500). Headless frames are not drawn
-// unless captured, so this is the frame's own work plus the start.
+// The game headless as a multiple of real time (the "timesRealTime"
+// counter: game time played divided by the wall time it took). The headline
+// and goal, HeadlessPlayedRunTenMinutes, plays ten minutes of a run (the frog
+// shot out and revived whenever it falls, the world streaming) and must
+// reach at least 500. HeadlessRun36000Frames runs the whole game for the same
+// 36,000 frames from start-up to exit in one data folder (the idle home
+// screen), for the record. Headless frames are not drawn unless captured.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "PlayedRun.h"
 #include "platform/Runtime.h"
 #include "pondvault/CommandLine.h"
 #include "pondvault/Game.h"
@@ -23,6 +27,29 @@ std::filesystem::path makeDataDir() {
     return std::filesystem::path(::mkdtemp(pattern.data()));
 }
 
+// Seconds of play per second of wall time.
+double timesRealTime(long frames, double wallSeconds) {
+    return static_cast<double>(frames) * platform::Runtime::kFrameMs / 1000.0 / wallSeconds;
+}
+
+void HeadlessPlayedRunTenMinutes(benchmark::State& state) {
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<bench::PlayedRun>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (long frame = 0; frame < kFrames; ++frame) run->frame();
+        spent += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["timesRealTime"] =
+        timesRealTime(kFrames, std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations()));
+}
+BENCHMARK(HeadlessPlayedRunTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void HeadlessRun36000Frames(benchmark::State& state) {
     const std::filesystem::path dataDir = makeDataDir();
     pv::Options options;
@@ -35,10 +62,8 @@ void HeadlessRun36000Frames(benchmark::State& state) {
         benchmark::DoNotOptimize(pv::runGame(options));
         spent += std::chrono::steady_clock::now() - start;
     }
-    // Seconds of play per second of wall time.
-    const double playedSeconds = static_cast<double>(kFrames) * platform::Runtime::kFrameMs / 1000.0;
-    const double wallSeconds = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
-    state.counters["timesRealTime"] = playedSeconds / wallSeconds;
+    state.counters["timesRealTime"] =
+        timesRealTime(kFrames, std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations()));
     std::error_code code;
     std::filesystem::remove_all(dataDir, code);
 }

@@ -58,7 +58,11 @@ DisplayObject::~DisplayObject() = default;
 Matrix DisplayObject::contentTransform() const {
     Matrix result = localTransform();
     for (const Group* group = parent_; group != nullptr; group = group->parent_) {
-        result = group->localTransform() * (group->childOffset() * result);
+        // Most groups do not offset their children: skip multiplying by one.
+        const Matrix offset = group->childOffset();
+        const bool plain = offset.a == 1 && offset.b == 0 && offset.c == 0 && offset.d == 1 && offset.tx == 0 &&
+                           offset.ty == 0;
+        result = group->localTransform() * (plain ? result : offset * result);
     }
     return result;
 }

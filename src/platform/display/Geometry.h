@@ -109,10 +109,13 @@ struct Matrix {
     Bounds applyToBounds(const Bounds& box) const {
         Bounds out;
         if (box.empty()) return out;
-        for (const Point& p : {apply(box.xMin, box.yMin), apply(box.xMax, box.yMin), apply(box.xMin, box.yMax),
-                               apply(box.xMax, box.yMax)}) {
-            out.add(p.x, p.y);
-        }
+        // The corners' products are shared: a x and b x for both x, c y and d y for both y.
+        const double axMin = a * box.xMin, axMax = a * box.xMax, bxMin = b * box.xMin, bxMax = b * box.xMax;
+        const double cyMin = c * box.yMin, cyMax = c * box.yMax, dyMin = d * box.yMin, dyMax = d * box.yMax;
+        out.add(axMin + cyMin + tx, bxMin + dyMin + ty);
+        out.add(axMax + cyMin + tx, bxMax + dyMin + ty);
+        out.add(axMin + cyMax + tx, bxMin + dyMax + ty);
+        out.add(axMax + cyMax + tx, bxMax + dyMax + ty);
         return out;
     }
 };

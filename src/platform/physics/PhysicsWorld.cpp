@@ -1,6 +1,7 @@
 // PhysicsWorld: Box2D behind content units, handles and queued contact events.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -29,6 +30,15 @@ constexpr double kTargetTolerance = 1e-4;  // content units or degrees
 constexpr int kMaxDeliveryRounds = 8;
 
 float toRadians(double degrees) { return static_cast<float>(degrees / kDegreesPerRadian); }
+
+PhysicsWorld::StepObserver physicsStepObserver = nullptr;
+
+// FNV-1a over the float's bits.
+std::uint64_t hashPhysicsFloat(std::uint64_t hash, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((bits >> shift) & 0xffu)) * 0x100000001b3ull;
+    return hash;
+}
 
 template <typename... Args>
 void warn(fmt::format_string<Args...> format, Args&&... args) {
@@ -210,7 +220,21 @@ void PhysicsWorld::step(double seconds) {
         debugDrawing_.clear();
     }
     deliverContacts();
+    if (physicsStepObserver != nullptr) physicsStepObserver(*this);
 }
+
+std::uint64_t PhysicsWorld::stateHash() const {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        const b2Vec2 position = body->GetPosition(), velocity = body->GetLinearVelocity();
+        for (float value : {position.x, position.y, body->GetAngle(), velocity.x, velocity.y, body->GetAngularVelocity()}) {
+            hash = hashPhysicsFloat(hash, value);
+        }
+    }
+    return hash;
+}
+
+void PhysicsWorld::setStepObserver(StepObserver observer) { physicsStepObserver = observer; }
 
 const PhysicsDebugDrawing& PhysicsWorld::refreshDebugDrawing() {
     debugDrawing_.clear();
@@ -241,8 +265,10 @@ bool PhysicsWorld::refusedWhenLocked(const char* operation) const {
 // A target moved by the game moves its body; a target that no longer exists
 // takes its body with it.
 void PhysicsWorld::pullTargets() {
-    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
-        BodySlot& slot = bodies_[i];
+    // Walked by iterator: indexing the deque of slots costs a division a body.
+    std::uint32_t i = 0;
+    for (auto it = bodies_.begin(); it != bodies_.end(); ++it, ++i) {
+        BodySlot& slot = *it;
         if (slot.body == nullptr || !slot.hasTarget) {
             continue;
         }

@@ -68,6 +68,13 @@ public:
     // One step of `seconds`, whether running or not (the frame hook calls it).
     void step(double seconds);
     bool isLocked() const;
+    // A hash of every body's position, angle and velocities, bit for bit: two
+    // worlds that stepped alike hash alike. Walks every body.
+    std::uint64_t stateHash() const;
+    // While set, called after every step of every world (for tests that
+    // follow a whole game's physics); null clears it.
+    using StepObserver = void (*)(const PhysicsWorld&);
+    static void setStepObserver(StepObserver observer);
 
     // --- debug drawing ---
     void setDrawMode(PhysicsDrawMode mode) { drawMode_ = mode; }

@@ -171,6 +171,45 @@ TEST_F(PhysicsWorldRun, StaticAndSleepingBodiesLeaveTheirTargetsAlone) {
     EXPECT_EQ(target->writes, 0);
 }
 
+// Targets of sleeping bodies are left alone; each way a sleeping body or
+// its target can still move must reach the other side.
+TEST_F(PhysicsWorldRun, SleepingBodiesAndTheirTargetsStayTogether) {
+    enum class Move { None, BodyByHand, TargetByHand };
+    const struct Case {
+        const char* name;
+        Move move;
+    } cases[] = {{"a body coming to rest", Move::None},
+                 {"a sleeping body moved by hand", Move::BodyByHand},
+                 {"the target of a sleeping body moved by hand", Move::TargetByHand}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime caseRuntime;
+        PhysicsWorld caseWorld{caseRuntime, PhysicsWorldParams{.gravityY = 14}};
+        auto target = std::make_shared<TestTarget>(100, 50);
+        BodyDef def = bodyAt(BodyType::Dynamic, 0, 0, box(5, 5));
+        def.target = target;
+        def.gravityScale = 0;
+        def.linearDamping = 4;
+        const BodyHandle body = caseWorld.createBody(def);
+        caseWorld.setLinearVelocity(body, 30, 0);
+        caseWorld.start();
+        caseRuntime.advance(5000);
+        ASSERT_FALSE(caseWorld.isAwake(body));
+        EXPECT_GT(target->x, 100 + 1);
+        EXPECT_DOUBLE_EQ(target->x, caseWorld.position(body).x);
+        const int writesAsleep = target->writes;
+        caseRuntime.advanceFrames(10);
+        EXPECT_EQ(target->writes, writesAsleep);
+
+        if (c.move == Move::BodyByHand) caseWorld.setPosition(body, 300, 80);
+        if (c.move == Move::TargetByHand) target->x = 300, target->y = 80;
+        caseRuntime.advanceFrames(2);
+        const double expectedX = c.move == Move::None ? target->x : 300;
+        EXPECT_NEAR(caseWorld.position(body).x, expectedX, 1e-3);
+        EXPECT_NEAR(target->x, expectedX, 1e-3);
+    }
+}
+
 TEST_F(PhysicsWorldRun, FiltersDecideWhichPairsCollide) {
     struct Case {
         CollisionFilter a, b;
