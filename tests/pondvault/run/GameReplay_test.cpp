@@ -1,5 +1,6 @@
 // Tests of the headless replay of the checked-in touch script: the run plays
-// from its seed to the results, prints its summary and writes its picture.
+// from its seed to the results, prints its summary and writes its picture,
+// and steps the same physics every time.
 #include "pondvault/Game.h"
 
 #include <filesystem>
@@ -7,10 +8,12 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/physics/PhysicsWorld.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "PvBuildPaths.h"
@@ -47,6 +50,25 @@ std::string fileBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::uint64_t>* replayStepHashes = nullptr;
+
+void recordReplayStep(const platform::PhysicsWorld& world) { replayStepHashes->push_back(world.stateHash()); }
+
+// The hash of every body after each physics step of the replay, played in a
+// fresh data folder.
+std::vector<std::uint64_t> replayPhysics(std::uint64_t seed) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "home");
+    std::vector<std::uint64_t> hashes;
+    replayStepHashes = &hashes;
+    platform::PhysicsWorld::setStepObserver(recordReplayStep);
+    const Played played = playHeadless(dir, seed, dir / "run.png");
+    platform::PhysicsWorld::setStepObserver(nullptr);
+    replayStepHashes = nullptr;
+    EXPECT_EQ(played.exitCode, 0) << played.output << played.errors;
+    return hashes;
+}
+
 }  // namespace
 
 TEST(Game, TheCheckedInReplayPlaysItsSeedToTheResultsTheSameEveryTime) {
@@ -70,6 +92,19 @@ TEST(Game, TheCheckedInReplayPlaysItsSeedToTheResultsTheSameEveryTime) {
     std::smatch againLine;
     ASSERT_TRUE(std::regex_search(again.output, againLine, summary)) << again.output;
     EXPECT_EQ(againLine[0], line[0]);
+}
+
+// Every body's position, angle and velocity after every step, not only the
+// summary: a change that plays differently is not hidden by an equal score.
+TEST(Game, TheReplayStepsTheSamePhysicsFromOneSeedAndOtherPhysicsFromAnother) {
+    const std::vector<std::uint64_t> first = replayPhysics(7);
+    ASSERT_GT(first.size(), 100u);
+    const std::vector<std::uint64_t> again = replayPhysics(7);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t step = 0; step < first.size(); ++step) {
+        ASSERT_EQ(again[step], first[step]) << "step " << step << " of " << first.size();
+    }
+    EXPECT_NE(replayPhysics(8), first);
 }
 
 // The library's start-up seeds the generator too; the option's seed must be
