@@ -2,6 +2,7 @@
 // and listeners.
 #include "pondvault/screens/GameScreen.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/audio/Audio.h"
@@ -22,14 +23,8 @@ GameScreen::~GameScreen() {
     }
 }
 
-template <class Make>
-auto ScreenElements::built(const char* what, Make make) -> decltype(make()) {
-    try {
-        return make();
-    } catch (const std::exception& error) {
-        context_.get<vl::VLLogger>().printLine(std::string("WARNING : ") + owner_ + " : " + what + " - " + error.what());
-        return nullptr;
-    }
+void ScreenElements::reportUnbuilt(const char* what, const std::exception& error) const {
+    context_.get<vl::VLLogger>().printLine(std::string("WARNING : ") + owner_ + " : " + what + " - " + error.what());
 }
 
 namespace {
@@ -40,35 +35,48 @@ std::shared_ptr<Object> placed(std::shared_ptr<Object> object, platform::Group& 
     return object;
 }
 
-// Image paths of data records may name the resource folder itself.
-nlohmann::json insideResources(nlohmann::json params) {
-    for (const char* field : {"imageSheet", "sheetInfo", "name"}) {
-        if (!params.is_object() || !params.contains(field) || !params[field].is_string()) continue;
-        const std::string value = params[field];
-        if (value.rfind("assets/", 0) == 0 || value.rfind("assets.", 0) == 0) params[field] = value.substr(7);
+}  // namespace
+
+std::string inResources(std::string_view assetPath) {
+    for (std::string_view prefix : {std::string_view("assets/"), std::string_view("assets.")}) {
+        if (assetPath.substr(0, prefix.size()) == prefix) return std::string(assetPath.substr(prefix.size()));
     }
-    return params;
+    return std::string(assetPath);
 }
 
-}  // namespace
+nlohmann::json imageInResources(nlohmann::json image) {
+    if (!image.is_object()) return image;
+    for (const char* field : {"imageSheet", "sheetInfo", "name"}) {
+        if (image.contains(field) && image[field].is_string()) image[field] = inResources(image[field].get<std::string>());
+    }
+    return image;
+}
 
 // --- elements ---
 
-std::shared_ptr<platform::DisplayObject> ScreenElements::background(int styleId, platform::Group& parent) {
+std::shared_ptr<platform::DisplayObject> ScreenElements::background(int styleId, platform::Group& parent, Fit fit) {
     const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
-    auto made = built("background", [&] {
+    auto made = contained("background", [&] {
+        nlohmann::json params{{"style", styleId}};
         // A coloured background covers the whole visible area, wide screens included.
-        nlohmann::json params{{"style", styleId}, {"width", screen.screenWidth}, {"height", screen.screenHeight}};
+        if (fit == Fit::fullScreen) params.update({{"width", screen.screenWidth}, {"height", screen.screenHeight}});
         return style().newBackground(params);
     });
     if (made) made->setPosition(screen.centerX, screen.centerY);
-    return placed(made, parent);
+    placed(made, parent);
+    // Styles are drawn for the 480 by 320 screen: wider screens stretch them to cover.
+    if (made && fit == Fit::cover && made->contentWidth() > 0 && made->contentHeight() > 0) {
+        const double cover = std::max(screen.screenWidth / made->contentWidth(),
+                                      screen.screenHeight / made->contentHeight());
+        if (cover > 1) made->setScale(cover, cover);
+    }
+    return made;
 }
 
 std::shared_ptr<platform::DisplayObject> ScreenElements::text(int styleId, const nlohmann::json& label, double x,
                                                               double y, platform::Group& parent, double anchorX,
                                                               double anchorY, std::optional<double> width) {
-    auto made = built("text", [&] {
+    auto made = contained("text", [&] {
         vl::StyledTextParams params;
         params.style = styleId;
         params.label = label;
@@ -82,7 +90,7 @@ std::shared_ptr<platform::DisplayObject> ScreenElements::text(int styleId, const
 
 std::shared_ptr<platform::Group> ScreenElements::button(nlohmann::json params, std::function<void()> onRelease,
                                                         platform::Group& parent) {
-    auto made = built("button", [&] {
+    auto made = contained("button", [&] {
         vl::ButtonHandlers handlers;
         handlers.onRelease = [onRelease = std::move(onRelease)](const platform::TouchEvent&) {
             if (onRelease) onRelease();
@@ -94,14 +102,14 @@ std::shared_ptr<platform::Group> ScreenElements::button(nlohmann::json params, s
 
 std::shared_ptr<platform::DisplayObject> ScreenElements::image(const nlohmann::json& imageParams, double x, double y,
                                                                platform::Group& parent) {
-    auto made = built("image", [&] { return style().newImage(vl::ImageParams::fromJson(insideResources(imageParams))); });
+    auto made = contained("image", [&] { return style().newImage(vl::ImageParams::fromJson(imageInResources(imageParams))); });
     if (made) made->setPosition(x, y);
     return placed(made, parent);
 }
 
 std::shared_ptr<vl::VLLabelled> ScreenElements::holder(int styleId, const nlohmann::json& label, double x, double y,
                                                        platform::Group& parent) {
-    auto made = built("holder", [&] {
+    auto made = contained("holder", [&] {
         nlohmann::json params{{"style", styleId}, {"label", label}};
         return style().newHolder(params);
     });
@@ -111,7 +119,7 @@ std::shared_ptr<vl::VLLabelled> ScreenElements::holder(int styleId, const nlohma
 
 std::shared_ptr<vl::VLBox> ScreenElements::box(int styleId, double width, double height, double x, double y,
                                                platform::Group& parent) {
-    auto made = built("box", [&] {
+    auto made = contained("box", [&] {
         nlohmann::json params{{"style", styleId}, {"width", width}, {"height", height}};
         return style().newBox(params);
     });
@@ -122,7 +130,7 @@ std::shared_ptr<vl::VLBox> ScreenElements::box(int styleId, double width, double
 std::shared_ptr<platform::Group> ScreenElements::stateButton(nlohmann::json params,
                                                              const std::vector<vl::ButtonHandlers>& handlers,
                                                              platform::Group& parent) {
-    auto made = built("state button", [&] { return style().newStateButton(params, handlers); });
+    auto made = contained("state button", [&] { return style().newStateButton(params, handlers); });
     return placed(made, parent);
 }
 

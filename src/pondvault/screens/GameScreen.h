@@ -9,6 +9,7 @@
 // alert instead of acting.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -31,6 +32,12 @@
 
 namespace pv {
 
+// A path of the game's asset globals ("assets/ScreenBuffs/", "assets.ScreenBuffs.")
+// relative to the resource folder, which is the assets folder itself.
+std::string inResources(std::string_view assetPath);
+// An image record with its sheet, sheet description or file named that way.
+nlohmann::json imageInResources(nlohmann::json image);
+
 // Builds the screens' elements from the game's style sheet into a parent
 // group. An element that cannot be built (a missing style or frame) is
 // reported as a warning and left out, so bad art never stops a screen.
@@ -38,7 +45,10 @@ class ScreenElements {
 public:
     ScreenElements(vl::Context& context, std::string owner) : context_(context), owner_(std::move(owner)) {}
 
-    std::shared_ptr<platform::DisplayObject> background(int styleId, platform::Group& parent);
+    // How a background meets the visible screen: built to its size, or built
+    // at the style's own size and scaled up to cover it.
+    enum class Fit { fullScreen, cover };
+    std::shared_ptr<platform::DisplayObject> background(int styleId, platform::Group& parent, Fit fit = Fit::fullScreen);
     std::shared_ptr<platform::DisplayObject> text(int styleId, const nlohmann::json& label, double x, double y,
                                                   platform::Group& parent, double anchorX = 0.5, double anchorY = 0.5,
                                                   std::optional<double> width = std::nullopt);
@@ -60,9 +70,19 @@ public:
     nlohmann::json styleSection(const std::string& section) const;
     vl::VLStyle& style() const { return context_.get<vl::VLStyle>(); }
 
-private:
+    // Runs a style factory; what it cannot build is reported and answers null.
     template <class Make>
-    auto built(const char* what, Make make) -> decltype(make());
+    auto contained(const char* what, Make make) -> decltype(make()) {
+        try {
+            return make();
+        } catch (const std::exception& error) {
+            reportUnbuilt(what, error);
+            return nullptr;
+        }
+    }
+
+private:
+    void reportUnbuilt(const char* what, const std::exception& error) const;
 
     vl::Context& context_;
     std::string owner_;
@@ -104,8 +124,9 @@ protected:
 
     // --- elements (each inserted into `parent`, the view when null) ---
     ScreenElements& elements() { return elements_; }
-    std::shared_ptr<platform::DisplayObject> addBackground(int styleId, platform::Group* parent = nullptr) {
-        return elements_.background(styleId, parentOr(parent));
+    std::shared_ptr<platform::DisplayObject> addBackground(int styleId, platform::Group* parent = nullptr,
+                                                           ScreenElements::Fit fit = ScreenElements::Fit::fullScreen) {
+        return elements_.background(styleId, parentOr(parent), fit);
     }
     std::shared_ptr<platform::DisplayObject> addText(int styleId, const nlohmann::json& label, double x, double y,
                                                      platform::Group* parent = nullptr, double anchorX = 0.5,

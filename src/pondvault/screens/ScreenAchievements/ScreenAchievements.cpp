@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <fmt/format.h>
 
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/GameScreen.h"
 #include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -40,14 +40,10 @@ const json& fieldOf(const json& record, const char* name) {
 
 // A picture the mission data names but the assets lack shows as nothing,
 // like a mission without that picture.
-std::shared_ptr<platform::DisplayObject> imageOf(vl::Context& context, const json& record) {
+std::shared_ptr<platform::DisplayObject> imageOf(ScreenElements& elements, const json& record) {
     if (!record.is_object() || !record.contains("name")) return nullptr;
-    try {
-        return screens::style(context).newImage(vl::ImageParams::fromJson(screens::imageInResources(record)));
-    } catch (const vl::Error& error) {
-        std::fprintf(stderr, "WARNING : ScreenAchievements : %s\n", error.what());
-        return nullptr;
-    }
+    return elements.contained(
+        "image", [&] { return elements.style().newImage(vl::ImageParams::fromJson(imageInResources(record))); });
 }
 
 std::shared_ptr<vl::VLTweenTarget> target(const std::shared_ptr<platform::DisplayObject>& object) {
@@ -62,15 +58,15 @@ std::optional<int> slotOf(const json& mission) {
 void setSlot(json& mission, int slot) { mission["info"]["index"] = slot; }
 
 // A text box anchored at its top left corner.
-std::shared_ptr<platform::DisplayObject> boxedText(vl::Context& context, const json& style, const std::string& label,
-                                                   double width) {
+std::shared_ptr<platform::DisplayObject> boxedText(ScreenElements& elements, const json& style,
+                                                   const std::string& label, double width) {
     vl::StyledTextParams params;
     params.style = vl::StyleRef(style);
     params.label = label;
     params.width = width;
     params.anchorX = 0;
     params.anchorY = 0;
-    return screens::style(context).newText(params);
+    return elements.contained("text", [&] { return elements.style().newText(params); });
 }
 
 }  // namespace
@@ -156,16 +152,16 @@ void ScreenAchievements::create(const platform::SceneEvent&) {
     screens::loadMenuSounds(context_);
     platform::Group& view = *this->view();
     const vl::ScreenGeometry screen = screens::geometry(context_);
-    screens::addBackground(context_, view, kBackgroundStyle);
-    screens::addText(context_, view, kTitleStyle, "Missions", screen.centerX, screen.screenTop + 30);
-    back_ = screens::addButton(context_, view, {{"style", kBackStyle}, {"label", "Back"}}, [this] {
+    addBackground(kBackgroundStyle, &view, ScreenElements::Fit::cover);
+    addText(kTitleStyle, "Missions", screen.centerX, screen.screenTop + 30, &view);
+    back_ = addButton({{"style", kBackStyle}, {"label", "Back"}}, [this] {
         screens::playSound(context_, "kSFXButtonOut");
         screens::goTo(*this, tabShopScreenVeskFile, "crossFade", 400);
-    });
-    play_ = screens::addButton(context_, view, {{"style", kPlayStyle}, {"label", "Play"}}, [this] {
+    }, &view);
+    play_ = addButton({{"style", kPlayStyle}, {"label", "Play"}}, [this] {
         screens::playSound(context_, "kSFXButtonPlay", 1.3);
         screens::goTo(*this, gameScreenVeskFile, "crossFade", 500);
-    });
+    }, &view);
     placeButtons();
 
     vl::VLAchievementsManager* missions = manager();
@@ -207,7 +203,7 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     const json style = screens::style(context_).getCellStyle(vl::StyleRef(section.value("cellStyle", json(10))));
     const json& info = fieldOf(achievement, "info");
 
-    cell->background = imageOf(context_, fieldOf(style, "backgroundImages"));
+    cell->background = imageOf(elements(), fieldOf(style, "backgroundImages"));
     const double width = cell->background ? cell->background->contentWidth() : 324;
     const double height = cell->background ? cell->background->contentHeight() : 58;
     cell->cellWidth = width;
@@ -222,25 +218,25 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
         const double percent = manager() ? manager()->getPersistAchievementCompletePercent(achievement) : 0;
         if (percent > 0) label += fmt::format(" ({}%)", static_cast<long long>(std::floor(percent)));
         const double inset = style.value("titleInsetLeft", 0.0);
-        if (auto text = boxedText(context_, fieldOf(style, "titleStyle"), label, textRight - left - inset)) {
+        if (auto text = boxedText(elements(), fieldOf(style, "titleStyle"), label, textRight - left - inset)) {
             text->setPosition(left + inset, top + style.value("titleInsetTop", 0.0));
             cell->insert(text);
         }
     }
     if (const json& description = fieldOf(info, "descriptionLabel"); description.is_string()) {
         const double inset = style.value("descriptionInsetLeft", 0.0);
-        if (auto text = boxedText(context_, fieldOf(style, "descriptionStyle"), description.get<std::string>(),
+        if (auto text = boxedText(elements(), fieldOf(style, "descriptionStyle"), description.get<std::string>(),
                                   textRight - left - inset)) {
             text->setPosition(left + inset, top + style.value("descriptionInsetTop", 0.0));
             cell->insert(text);
         }
     }
-    if (auto image = imageOf(context_, fieldOf(info, "image"))) {
+    if (auto image = imageOf(elements(), fieldOf(info, "image"))) {
         image->setPosition(left + image->contentWidth() / 2 + 6, 0);
         cell->insert(image);
     }
     const json& reward = fieldOf(info, "reward");
-    if (auto image = imageOf(context_, fieldOf(reward, "image"))) {
+    if (auto image = imageOf(elements(), fieldOf(reward, "image"))) {
         const double x = rewardX;
         const bool coins = fieldOf(reward, "credit") == std::string(kCreditCoins);
         image->setPosition(x, coins ? -kRewardRise : 0);
@@ -250,13 +246,13 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
             vl::StyledTextParams params;
             params.style = vl::StyleRef(kQuantityStyle);
             params.label = quantity;
-            if (auto text = screens::style(context_).newText(params)) {
+            if (auto text = elements().contained("text", [&] { return elements().style().newText(params); })) {
                 text->setPosition(x, height / 2 - 11);
                 cell->insert(text);
             }
         }
     }
-    cell->completedImage = imageOf(context_, fieldOf(style, "completedImage"));
+    cell->completedImage = imageOf(elements(), fieldOf(style, "completedImage"));
     if (cell->completedImage) {
         cell->completedImage->setVisible(cell->completed());
         cell->insert(cell->completedImage);
@@ -264,12 +260,12 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     nlohmann::json button{{"style", style.value("unlockButton", json(65))}, {"label", ""}};
     json* mission = &achievement;
     std::weak_ptr<MissionCell> weak = cell;
-    auto unlock = screens::addButton(context_, *cell, button, [this, mission, weak] {
+    auto unlock = addButton(button, [this, mission, weak] {
         auto owner = weak.lock();
         if (!owner || owner->completed()) return;
         screens::playSound(context_, "kSFXButtonIn");
         forceUnlockAchievement(*mission);
-    });
+    }, cell.get());
     cell->unlockButton = std::dynamic_pointer_cast<vl::WidgetButton>(unlock);
     if (unlock) unlock->setPosition(width / 2 + unlock->contentWidth() / 2 - 4, 0);
     built_.push_back(cell);
@@ -328,7 +324,7 @@ void ScreenAchievements::updateAchievements() {
 void ScreenAchievements::displayObjectivesCompleteImage(bool animated) {
     if (completedImage_) return;
     const json section = screens::style(context_).getStyleSheet({}, "achievements").value_or(json::object());
-    completedImage_ = imageOf(context_, fieldOf(section, "completedImage"));
+    completedImage_ = imageOf(elements(), fieldOf(section, "completedImage"));
     if (!completedImage_) return;
     const vl::ScreenGeometry screen = screens::geometry(context_);
     completedImage_->setPosition(screen.centerX, screen.centerY);

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/SceneManager.h"
+#include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/objects/VLTransitionImproved.h"
 
@@ -56,9 +57,9 @@ private:
     vl::VLTransitionControls tweens_;
 };
 
-class ScreenAchievements : public platform::Scene {
+class ScreenAchievements : public GameScreen {
 public:
-    explicit ScreenAchievements(vl::Context& context) : context_(context) {}
+    explicit ScreenAchievements(vl::Context& context) : GameScreen(context, "ScreenAchievements"), context_(context) {}
     ~ScreenAchievements() override;
 
     void create(const platform::SceneEvent& event) override;

@@ -10,13 +10,13 @@
 
 #include "platform/display/Shapes.h"
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/GameScreen.h"
 #include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
-#include "vlplinthlibrary/objects/VLTouchLocker.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 
 namespace pv {
@@ -62,8 +62,8 @@ std::string offerText(const char* format, const vl::ProductPtr& pack, std::strin
     return text;
 }
 
-std::string imageSheetPath() { return screens::inResources(buffsScreenResourcesFolder) + "Buffs-sheet.png"; }
-std::string sheetInfoPath() { return screens::inResources(buffsScreenResourcesPath) + "Buffs-sheet"; }
+std::string imageSheetPath() { return inResources(buffsScreenResourcesFolder) + "Buffs-sheet.png"; }
+std::string sheetInfoPath() { return inResources(buffsScreenResourcesPath) + "Buffs-sheet"; }
 
 }  // namespace
 
@@ -80,12 +80,10 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
     screens::loadMenuSounds(context_);
     platform::Group& view = *this->view();
     const vl::ScreenGeometry screen = screens::geometry(context_);
-    swallower_ = screens::addBackground(context_, view, kBuffsBackgroundStyle);
-    auto title = screens::addText(context_, view, kBuffsTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25);
-    play_ = screens::addButton(
-        context_, view,
-        {{"style", kBuffsPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
-        [this] { play(); });
+    swallower_ = addBackground(kBuffsBackgroundStyle, &view, ScreenElements::Fit::cover);
+    auto title = addText(kBuffsTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25, &view);
+    play_ = addButton({{"style", kBuffsPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
+                      [this] { play(); }, &view);
     // Drawn a little smaller: at full size its frame would hang 2 units below the screen.
     if (play_) play_->setScale(kBuffsPlayScale, kBuffsPlayScale);
 
@@ -99,8 +97,8 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
     // The coins counter in the top right corner, the tokens counter under it,
     // both drawn as large as the corner beside the title and above the cards
     // allows, up to the price badges' size.
-    holder_ = screens::addHolder(context_, view, kCoinsCounter, shown(credits(kCreditCoins)), 0, 0);
-    tokensHolder_ = screens::addHolder(context_, view, kTokensCounter, shown(credits(kCreditTokens)), 0, 0);
+    holder_ = addHolder(kCoinsCounter, shown(credits(kCreditCoins)), 0, 0, &view);
+    tokensHolder_ = addHolder(kTokensCounter, shown(credits(kCreditTokens)), 0, 0, &view);
     const double left = title ? title->contentBounds().xMax + kBuffsCornerMargin : screen.centerX;
     const double room = top - kBuffsCornerMargin - (screen.screenTop + kBuffsCornerMargin);
     double stackWidth = 0, stackHeight = 0;
@@ -140,7 +138,8 @@ void ScreenBuffs::buildCard(size_t index, double left, double top) {
                 {"initialState", taken}};
     vl::ButtonHandlers tap;
     tap.onRelease = [this, index](const platform::TouchEvent&) { tapCard(index); };
-    card.button = std::dynamic_pointer_cast<vl::VLStateButton>(screens::style(context_).newStateButton(states, {tap, tap}));
+    card.button = std::dynamic_pointer_cast<vl::VLStateButton>(
+        elements().contained("state button", [&] { return style().newStateButton(states, {tap, tap}); }));
     const double width = card.button ? card.button->contentWidth() : 114;
     const double height = card.button ? card.button->contentHeight() : 210;
     if (card.button) {
@@ -152,7 +151,7 @@ void ScreenBuffs::buildCard(size_t index, double left, double top) {
     image.name = boost.image;
     image.imageSheet = imageSheetPath();
     image.sheetInfo = sheetInfoPath();
-    if (auto picture = screens::style(context_).newImage(image)) {
+    if (auto picture = elements().contained("image", [&] { return style().newImage(image); })) {
         picture->setPosition(width / 2, height * 0.26);
         card.group->insert(picture);
     }
@@ -162,16 +161,16 @@ void ScreenBuffs::buildCard(size_t index, double left, double top) {
     description.width = kDescriptionWidth;
     description.align = "center";
     description.anchorY = 0;
-    if (auto text = screens::style(context_).newText(description)) {
+    if (auto text = elements().contained("text", [&] { return style().newText(description); })) {
         text->setPosition(width / 2, height * 0.47);
         card.group->insert(text);
     }
     const double bottom = height - 28;
-    card.equipedString = screens::addText(context_, *card.group, kUsingStyle, "Using", width / 2, bottom);
+    card.equipedString = addText(kUsingStyle, "Using", width / 2, bottom, card.group.get());
     auto price = [&](int holderStyle, std::string_view credit) -> std::shared_ptr<vl::VLLabelled> {
         const double amount = card.product ? card.product->chargedCreditsOfType(std::string(credit)) : 0;
         if (amount <= 0) return nullptr;
-        auto holder = screens::addHolder(context_, *card.group, holderStyle, shown(amount), width / 2, bottom);
+        auto holder = addHolder(holderStyle, shown(amount), width / 2, bottom, card.group.get());
         if (holder) holder->setScale(kPriceScale, kPriceScale);
         return holder;
     };
@@ -233,8 +232,7 @@ void ScreenBuffs::refresh() {
 
 void ScreenBuffs::play() {
     screens::playSound(context_, "kSFXButton1");
-    context_.get<vl::VLTouchLocker>().lockLocalTouch(*view(), 4);
-    if (manager() != nullptr) manager()->hideOverlay("crossFade", 500);
+    closeOverlay();
 }
 
 }  // namespace pv

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/SceneManager.h"
+#include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/economy/VLProductRecord.h"
 
@@ -29,7 +30,7 @@ class VLStateButton;
 
 namespace pv {
 
-class ScreenBuffs : public platform::Scene {
+class ScreenBuffs : public GameScreen {
 public:
     static constexpr double kCardSpacing = 120;  // from card to card
     static constexpr double kPriceScale = 0.6;   // price badges inside the card
@@ -45,7 +46,7 @@ public:
         std::shared_ptr<vl::VLLabelled> coinsHolder, tokenHolder;
     };
 
-    explicit ScreenBuffs(vl::Context& context) : context_(context) {}
+    explicit ScreenBuffs(vl::Context& context) : GameScreen(context, "ScreenBuffs"), context_(context) {}
     ~ScreenBuffs() override;
 
     void create(const platform::SceneEvent& event) override;

@@ -6,6 +6,7 @@
 #include "platform/Json.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/RunSounds.h"
+#include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
@@ -98,23 +99,8 @@ const std::vector<std::string>& upgradableItemNames() {
     return names;
 }
 
-// Image paths of the game's constants and configuration begin with the
-// assets folder ("assets/...", "assets...."), which is itself the resource
-// directory the display and the sheet loader read from: that root goes.
-json inResources(json image) {
-    if (!image.is_object()) return image;
-    auto strip = [&image](const char* field, std::string_view root) {
-        if (!image.contains(field) || !image[field].is_string()) return;
-        const std::string path = image[field].get<std::string>();
-        if (path.rfind(root, 0) == 0) image[field] = path.substr(root.size());
-    };
-    strip("imageSheet", resourcesFolder);
-    strip("sheetInfo", resourcesPath);
-    return image;
-}
-
 json shopIcon(const std::string& frame) {
-    return inResources({{"name", frame},
+    return imageInResources({{"name", frame},
                         {"imageSheet", std::string(shopResourcesFolder) + "Shop-sheet.png"},
                         {"sheetInfo", std::string(shopResourcesPath) + "Shop-sheet"}});
 }
@@ -318,7 +304,7 @@ std::vector<ShopCellParams> ShopContentView::upgradesEntries() {
         const json& level = item->entry;
         params.titleLabel = level.value("title", "");
         params.descriptionLabel = level.value("description", "");
-        params.image = inResources(level.value("image", json()));
+        params.image = imageInResources(level.value("image", json()));
         if (level.contains("amountCredit") && level["amountCredit"].is_string()) params.amountCredit = level["amountCredit"].get<std::string>();
         bool owned = true;
         if (item->currentLevel < item->maxLevel) {
@@ -466,7 +452,7 @@ void ShopContentView::refreshUpgrades(const vl::ProductPtr& product) {
         if (!item) continue;
         cell->setTitle(item->entry.value("title", ""));
         cell->setDescription(item->entry.value("description", ""));
-        if (item->entry.contains("image")) cell->setImage(inResources(item->entry["image"]));
+        if (item->entry.contains("image")) cell->setImage(imageInResources(item->entry["image"]));
         cell->setLevel(item->currentLevel - 1);
         const auto next = item->currentLevel < item->maxLevel
                               ? upgradables.getItemLevel(item->item, item->currentLevel + 1)

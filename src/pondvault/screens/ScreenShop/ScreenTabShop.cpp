@@ -188,12 +188,12 @@ void ScreenTabShop::stopListening() {
 
 void ScreenTabShop::backButtonEvent() {
     RunSounds::play(context_, kSFXButtonOut);
-    if (manager() != nullptr) manager()->gotoScene(std::string(homeScreenVeskFile), {"crossFade", -1, nullptr});
+    goTo(homeScreenVeskFile, -1);
 }
 
 void ScreenTabShop::playButtonEvent() {
     RunSounds::playWith(context_, kSFXButtonPlay, 1, kPlayPitch);
-    if (manager() != nullptr) manager()->gotoScene(std::string(achievementsScreenVeskFile), {"crossFade", -1, nullptr});
+    goTo(achievementsScreenVeskFile, -1);
 }
 
 void ScreenTabShop::purchaseRefresh() {

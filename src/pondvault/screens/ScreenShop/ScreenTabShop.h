@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/scene/SceneManager.h"
+#include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 
@@ -23,9 +24,9 @@ class VLTabView;
 
 namespace pv {
 
-class ScreenTabShop : public platform::Scene {
+class ScreenTabShop : public GameScreen {
 public:
-    explicit ScreenTabShop(vl::Context& context) : context_(context) {}
+    explicit ScreenTabShop(vl::Context& context) : GameScreen(context, "ScreenTabShop"), context_(context) {}
     ~ScreenTabShop() override;
 
     void create(const platform::SceneEvent& event) override;

@@ -112,4 +112,17 @@ TEST(ScreenBuffs, TheOverlayFitsNarrowWideAndTabletScreens) {
     }
 }
 
+// A card text whose style the sheet lacks is left out; the cards still come up.
+TEST(ScreenBuffs, AMissingStyleLeavesOnlyItsElementOut) {
+    prerun::World world;
+    vl::VLStyle& style = world.context.get<vl::VLStyle>();
+    nlohmann::json sheet = style.defaultStyleSheet().value();
+    sheet["text"].erase("44");
+    style.configureDefaultStyleSheet(sheet);
+    pv::ScreenBuffs* boosts = thirdPlay(world);
+    ASSERT_NE(boosts, nullptr);
+    EXPECT_EQ(boosts->buffs().size(), 4u);
+    EXPECT_NE(boosts->playButton(), nullptr);
+}
+
 }  // namespace
