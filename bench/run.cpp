@@ -9,30 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "RunContext.h"
-#include "pondvault/config/GameConfiguration.h"
-#include "pondvault/run/Character.h"
-#include "pondvault/screens/ScreenGame/Game.h"
+#include "PlayedRun.h"
 
 namespace {
 
-struct PlayedRun : bench::RunContext {
-    std::shared_ptr<pv::Game> game;
-
-    PlayedRun() : RunContext("/tmp/pondvault-bench-run", 7) {
-        game = pv::Game::create(context, pv::GameConfiguration::create([](std::string_view) { return 1; }));
-        display->defaultLayer()->insert(game->group());
-        game->addEventListeners();
-        game->init();
-        runtime.advance(500);
-        display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);
-    }
-
-    void frame() {
-        if (game->character().state() == pv::CharacterState::kCharacterStateDead) game->ressurectCharacter();
-        runtime.advanceFrames(1);
-    }
-};
+using bench::PlayedRun;
 
 double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());

@@ -111,6 +111,8 @@ struct ModuleLoadResult {
 class VLModuleRegistry {
 public:
     explicit VLModuleRegistry(Context& context);
+    // The context the modules are made in (registrars install services there).
+    Context& context() const { return context_; }
 
     // Makes `path` loadable; a second registration replaces the first.
     void add(std::string path, ModuleFactory factory);

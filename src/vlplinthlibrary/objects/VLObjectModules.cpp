@@ -6,6 +6,7 @@
 #include "platform/scene/SceneManager.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
+#include "vlplinthlibrary/objects/GameObjectLives.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/objects/VLLoadingScreen.h"
 #include "vlplinthlibrary/objects/VLTouchLocker.h"
@@ -32,6 +33,8 @@ struct LoadingSceneChange : contract::SceneChange {
 }  // namespace
 
 void registerObjectModules(VLModuleRegistry& registry, const std::string& libPath) {
+    // The core's clocks, alarms, time manager and latchables run on game objects.
+    installGameObjectLives(registry.context());
     registry.add(libPath + "VLTransitionImproved",
                  [](ModuleLoad& load) { return serviceModule<VLTransitionImproved>(load.context); });
     registry.add(libPath + "VLTransition", [](ModuleLoad& load) { return serviceModule<VLTransition>(load.context); });

@@ -19,6 +19,7 @@
 #include "vlplinthlibrary/core/VLInternet.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/objects/GameObjectLives.h"
 
 namespace coretest {
 
@@ -110,6 +111,7 @@ struct AppRun {
     AppRun(const std::filesystem::path& dir, double wallSeconds)
         : files(platform::Files::layoutFor(dir, dir / "resource")), context(vl::ContextPlatform{&runtime, &files}) {
         runtime.virtualClock()->setWallSeconds(wallSeconds);
+        vl::installGameObjectLives(context);
     }
 };
 

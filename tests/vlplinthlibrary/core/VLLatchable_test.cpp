@@ -6,6 +6,7 @@
 
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/objects/GameObjectLives.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/objects/VLGameObject.h"
@@ -58,6 +59,7 @@ LatchPointPtr latchAt(double x, double y, std::string kind = "slot") {
 
 struct Fixture {
     explicit Fixture(VLLatchableParams params = {}) {
+        vl::installGameObjectLives(context);
         if (params.latchesTo.empty()) params.latchesTo = {"slot"};
         params.onDidLatch = [this](VLLatchable&, const LatchPointPtr& latch) { didLatch.push_back(latch); };
         params.onLatch = [this](VLLatchable&, const LatchPointPtr&) { ++latchCalls; };

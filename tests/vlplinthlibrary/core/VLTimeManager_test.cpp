@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/objects/GameObjectLives.h"
 
 using nlohmann::json;
 using Manager = vl::VLTimeManager;
@@ -22,6 +23,8 @@ struct VLTimeManager : ::testing::Test {
     vl::Context context{vl::ContextPlatform{&runtime, &files}};
     std::vector<double> passed;
     int travels = 0;
+
+    VLTimeManager() { vl::installGameObjectLives(context); }
 
     std::shared_ptr<Manager> make(bool repairToFuture = false) {
         vl::VLTimeManagerParams params;
