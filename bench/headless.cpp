@@ -16,7 +16,7 @@
 #include "PlayedRun.h"
 #include "platform/Runtime.h"
 #include "pondvault/CommandLine.h"
-#include "pondvault/Game.h"
+#include "pondvault/Application.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void HeadlessRun36000Frames(benchmark::State& state) {
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(pv::runGame(options));
+        benchmark::DoNotOptimize(pv::runApplication(options));
         spent += std::chrono::steady_clock::now() - start;
     }
     state.counters["timesRealTime"] =

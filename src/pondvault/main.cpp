@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pondvault/CommandLine.h"
-#include "pondvault/Game.h"
+#include "pondvault/Application.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
         std::printf("pondvault %s\n", PV_VERSION);
         return 0;
     }
-    return pv::runGame(options);
+    return pv::runApplication(options);
 }

@@ -1,7 +1,7 @@
 // Tests of the headless replay of the checked-in touch script: the run plays
 // from its seed to the results, prints its summary and writes its picture,
 // and steps the same physics every time.
-#include "pondvault/Game.h"
+#include "pondvault/Application.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +40,7 @@ Played playHeadless(const testsupport::TempDir& dir, std::uint64_t seed, const f
     options.screenshot = screenshot.string();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int code = pv::runGame(options);
+    const int code = pv::runApplication(options);
     const std::string errors = testing::internal::GetCapturedStderr();
     return {code, testing::internal::GetCapturedStdout(), errors};
 }

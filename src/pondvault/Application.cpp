@@ -1,10 +1,10 @@
-// Game: opens the window (or the headless surface), builds the platform
+// Application: opens the window (or the headless surface), builds the platform
 // (display, touch, scenes, tweens, physics, audio, native services), starts
 // the game through the library's start-up, which shows the home screen
 // behind the loading screen, and runs the frames (a mouse click is a
 // touch). Headless, a touch script plays a run from the game scene straight
 // away and each finished run prints its summary line.
-#include "pondvault/Game.h"
+#include "pondvault/Application.h"
 
 #include <chrono>
 #include <climits>
@@ -194,7 +194,7 @@ void loadSoundsOfTheSkippedHome(vl::Context& context) {
 
 }  // namespace
 
-int runGame(const Options& options) {
+int runApplication(const Options& options) {
     TouchReplay replay;
     if (!options.replay.empty()) {
         replay = TouchReplay::load(options.replay);

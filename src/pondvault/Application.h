@@ -1,4 +1,4 @@
-// Game: builds the platform for the chosen mode, starts the game and runs
+// Application: builds the platform for the chosen mode, starts the game and runs
 // the frame loop until the player quits (or the headless frame count ends).
 #pragma once
 
@@ -7,6 +7,6 @@
 namespace pv {
 
 // Answers the process exit status.
-int runGame(const Options& options);
+int runApplication(const Options& options);
 
 }  // namespace pv

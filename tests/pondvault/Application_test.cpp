@@ -1,7 +1,7 @@
 // Tests of the game's outer run: the refusal without a display, where a
 // headless run keeps its data, the report of an unusable data folder, and
 // the sounds a replay finds loaded.
-#include "pondvault/Game.h"
+#include "pondvault/Application.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,17 +22,17 @@ bool isEmptyFolder(const fs::path& path) { return fs::is_directory(path) && fs::
 
 }  // namespace
 
-TEST(Game, AWindowOnADriverWithoutADisplayIsRefused) {
+TEST(Application, AWindowOnADriverWithoutADisplayIsRefused) {
     for (const char* driver : {"dummy", "offscreen"}) EXPECT_TRUE(platform::isDisplaylessVideoDriver(driver));
     for (const char* driver : {"x11", "wayland", "kmsdrm"}) EXPECT_FALSE(platform::isDisplaylessVideoDriver(driver));
     // The test executables run on SDL's dummy driver.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(pv::runGame(pv::Options{}), 1);
+    EXPECT_EQ(pv::runApplication(pv::Options{}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("without a display, run with --headless"),
               std::string::npos);
 }
 
-TEST(Game, AHeadlessRunKeepsItsDataInATemporaryFolderAndRemovesIt) {
+TEST(Application, AHeadlessRunKeepsItsDataInATemporaryFolderAndRemovesIt) {
     testsupport::TempDir dir;
     fs::create_directories(dir / "home");
     fs::create_directories(dir / "tmp");
@@ -41,12 +41,12 @@ TEST(Game, AHeadlessRunKeepsItsDataInATemporaryFolderAndRemovesIt) {
     pv::Options options;
     options.headless = true;
     options.frames = 3;
-    EXPECT_EQ(pv::runGame(options), 0);
+    EXPECT_EQ(pv::runApplication(options), 0);
     EXPECT_TRUE(isEmptyFolder(dir / "home"));
     EXPECT_TRUE(isEmptyFolder(dir / "tmp"));
 }
 
-TEST(Game, AnUnusableDataFolderIsReportedAndTheRunFails) {
+TEST(Application, AnUnusableDataFolderIsReportedAndTheRunFails) {
     testsupport::TempDir dir;
     const fs::path plainFile = dir / "not-a-folder";
     { std::ofstream(plainFile) << "x"; }
@@ -54,12 +54,12 @@ TEST(Game, AnUnusableDataFolderIsReportedAndTheRunFails) {
     options.headless = true;
     options.dataDir = plainFile.string();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(pv::runGame(options), 1);
+    EXPECT_EQ(pv::runApplication(options), 1);
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("cannot keep the player's data in " + plainFile.string()), std::string::npos) << report;
 }
 
-TEST(Game, AReplayThatCannotPlayIsRefusedWithAStatus) {
+TEST(Application, AReplayThatCannotPlayIsRefusedWithAStatus) {
     testsupport::TempDir dir;
     const fs::path empty = dir / "empty.replay";
     { std::ofstream(empty) << "# a comment, no touch\n"; }
@@ -68,7 +68,7 @@ TEST(Game, AReplayThatCannotPlayIsRefusedWithAStatus) {
         options.headless = true;
         options.replay = script.string();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(pv::runGame(options), 2) << script;
+        EXPECT_EQ(pv::runApplication(options), 2) << script;
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_NE(report.find("pondvault: "), std::string::npos) << report;
         EXPECT_TRUE(report.find("holds no touch") != std::string::npos || report.find("is a folder") != std::string::npos)
@@ -78,7 +78,7 @@ TEST(Game, AReplayThatCannotPlayIsRefusedWithAStatus) {
 
 // A replay starts in the run, past the home screen that loads the menus'
 // sounds: the run's pause button still finds its sound loaded.
-TEST(Game, AReplayThatPausesTheRunPlaysOnlyLoadedSounds) {
+TEST(Application, AReplayThatPausesTheRunPlaysOnlyLoadedSounds) {
     testsupport::TempDir dir;
     const fs::path script = dir / "pause.replay";
     { std::ofstream(script) << "30 began 240 160\n31 ended 240 160\n120 began 455 22\n121 ended 455 22\n"; }
@@ -88,7 +88,7 @@ TEST(Game, AReplayThatPausesTheRunPlaysOnlyLoadedSounds) {
     options.frames = 240;
     // The library's warnings go to the console (standard output).
     testing::internal::CaptureStdout();
-    EXPECT_EQ(pv::runGame(options), 0);
+    EXPECT_EQ(pv::runApplication(options), 0);
     std::fflush(stdout);
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(console.find("was not loaded"), std::string::npos) << console;
