@@ -30,15 +30,6 @@ json decodedResponse(const json& event) {
     return decoded.value ? *decoded.value : json();
 }
 
-bool matchesFilters(const json& entry, const json& filters) {
-    if (!filters.is_object()) return true;
-    if (!entry.is_object()) return filters.empty();
-    for (const auto& [field, value] : filters.items()) {
-        if (!entry.contains(field) || entry[field] != value) return false;
-    }
-    return true;
-}
-
 std::shared_ptr<platform::vendors::SocialNetworkPlugin> socialPlugin(Context& context, const std::string& clientName) {
     std::shared_ptr<platform::vendors::SocialNetworkPlugin> plugin;
     try {
@@ -53,16 +44,6 @@ std::shared_ptr<platform::vendors::SocialNetworkPlugin> socialPlugin(Context& co
 void debugPrint(Context& context, const std::string& line) {
     const auto* root = context.find<VLConfigRoot>();
     if (root != nullptr && root->configVL.debug) context.get<VLLogger>().printLine(line);
-}
-
-std::string pictureFileName(const std::string& url) {
-    auto parsed = platform::parseUrl(url);
-    const std::string path = parsed ? parsed->path : std::string();
-    const size_t dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg" && extension != ".gif") extension = ".jpg";
-    return "VLFBOldPictures/" + platform::sha1Hex(url) + extension;
 }
 
 }  // namespace vl::fbold

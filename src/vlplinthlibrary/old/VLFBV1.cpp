@@ -15,13 +15,14 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/social/VLFBCommon.h"
 
 namespace vl {
 
 using json = nlohmann::json;
 using fbold::decodedResponse;
 using fbold::isError;
-using fbold::matchesFilters;
+using fbcommon::matchesFilters;
 
 const VLFBV1::Permissions VLFBV1::defaultPermissions = {"basic_info", "publish_stream", "user_likes", "friends_likes",
                                                         "publish_actions"};

@@ -24,13 +24,14 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/social/VLFBCommon.h"
 
 namespace vl {
 
 using json = nlohmann::json;
 using fbold::decodedResponse;
 using fbold::isError;
-using fbold::matchesFilters;
+using fbcommon::matchesFilters;
 using fbold::responseText;
 
 const VLFBV2::Permissions VLFBV2::defaultPermissions = {"basic_info", "user_likes", "friends_likes", "publish_stream",
@@ -275,17 +276,11 @@ void VLFBV2::handOver(const RequestPtr& request) {
 
 void VLFBV2::startTimeout(const RequestPtr& request) {
     cancelTimeout(*request);
-    std::weak_ptr<bool> alive = alive_;
     const std::uint64_t id = request->callId;
-    request->timeoutTimer = context_.runtime().performWithDelay(timeoutMs_, [this, alive, id](const platform::TimerEvent&) {
-        if (auto living = alive.lock(); living && *living) onTimeout(id);
-    });
+    request->timeoutTimer = fbcommon::startRequestTimer(context_, timeoutMs_, alive_, [this, id] { onTimeout(id); });
 }
 
-void VLFBV2::cancelTimeout(Request& request) {
-    if (request.timeoutTimer != 0) context_.runtime().cancelTimer(request.timeoutTimer);
-    request.timeoutTimer = 0;
-}
+void VLFBV2::cancelTimeout(Request& request) { fbcommon::cancelRequestTimer(context_, request.timeoutTimer); }
 
 void VLFBV2::onTimeout(std::uint64_t callId) {
     if (!current_ || current_->callId != callId) return;
@@ -641,40 +636,18 @@ std::string valueText(const json& value) {
     return platform::encodeJson(value);
 }
 
-// "pictureURL", then "_" and the type, or "_", the width, "x" and the height.
-std::string pictureCacheId(const json& params) {
-    if (params.contains("type")) return "pictureURL_" + valueText(params["type"]);
-    if (params.contains("width") && params.contains("height")) {
-        return "pictureURL_" + valueText(params["width"]) + "x" + valueText(params["height"]);
-    }
-    return "pictureURL";
-}
-
 }  // namespace
 
 void VLFBV2::getPicture(PictureParams params) {
     if (!params.requestParams.is_object()) params.requestParams = json::object();
-    const std::string cacheId = pictureCacheId(params.requestParams);
+    const std::string cacheId = fbcommon::pictureCacheId(params.requestParams);
     auto& records = pictureRecords_[params.userId];
     if (params.invalidateCache) records.erase(cacheId);
     if (auto cached = records.find(cacheId); cached != records.end()) {
         downloadPicture(params, cached->second);
         return;
     }
-    // Content units to pixels, in a copy: the caller's values stay.
-    json query = params.requestParams;
-    const auto* device = context_.find<platform::DeviceInfo>();
-    const double scale = device != nullptr && device->contentScale > 0 ? device->contentScale : 1.0;
-    for (const char* size : {"width", "height"}) {
-        if (query.contains(size) && query[size].is_number()) {
-            query[size] = static_cast<long long>(std::llround(query[size].get<double>() / scale));
-        }
-    }
-    std::string path = platform::urlEscape(params.userId) + "/picture?redirect=false";
-    for (const auto& [name, value] : query.items()) {
-        path += "&" + platform::urlEscape(name) + "=" + platform::urlEscape(valueText(value));
-    }
-    path += "&";
+    const std::string path = fbcommon::picturePath(context_, params.userId, params.requestParams);
     std::weak_ptr<bool> alive = alive_;
     auto request = newRequest(FB_REQUEST, path, "getPicture", [this, alive, params, cacheId](const json& event) {
         if (auto living = alive.lock(); !living || !*living) return;
@@ -696,49 +669,13 @@ void VLFBV2::getPicture(PictureParams params) {
 }
 
 void VLFBV2::downloadPicture(const PictureParams& params, const json& record) {
-    auto deliver = [this, callback = params.callback](const json& picture) {
-        if (!callback) return;
-        try {
-            callback(picture);
-        } catch (const std::exception& error) {
-            context_.get<VLLogger>().printLine(std::string("Failed in downloadPictureCallback callback: ") + error.what());
-        }
-    };
-    if (!record.is_object() || !record.contains("url") || !record["url"].is_string()) {
-        deliver(nullptr);
-        return;
-    }
-    const std::string url = record["url"].get<std::string>();
-    if (params.invalidateCache) pictureFiles_.erase(url);
-    const platform::Files& files = context_.files();
-    if (auto cached = pictureFiles_.find(url); cached != pictureFiles_.end() &&
-        files.exists(cached->second.value("filename", std::string()), platform::Directory::Temporary)) {
-        deliver(cached->second);
-        return;
-    }
-    platform::HttpClient* http = context_.http();
-    if (http == nullptr) {
-        deliver(nullptr);
-        return;
-    }
-    const std::string filename = fbold::pictureFileName(url);
-    const auto target = files.pathFor(filename, platform::Directory::Temporary);
-    std::error_code ignored;
-    std::filesystem::create_directories(target.parent_path(), ignored);
-    platform::HttpRequest request;
-    request.url = url;
-    request.downloadTo = target;
-    std::weak_ptr<bool> alive = alive_;
-    http->request(std::move(request), [this, alive, url, filename, deliver](const platform::HttpResponse& response) {
-        if (auto living = alive.lock(); !living || !*living) return;
-        if (response.isError || !response.file) {
-            deliver(nullptr);
-            return;
-        }
-        json picture = {{"filename", filename}, {"baseDirectory", "TemporaryDirectory"}};
-        pictureFiles_[url] = picture;
-        deliver(picture);
-    });
+    fbcommon::PictureDownload download;
+    download.folder = "VLFBOldPictures";
+    download.files = &pictureFiles_;
+    download.clientAlive = alive_;
+    download.invalidateCache = params.invalidateCache;
+    download.callback = params.callback;
+    fbcommon::downloadPicture(context_, std::move(download), record);
 }
 
 struct VLFBV2::PictureList {

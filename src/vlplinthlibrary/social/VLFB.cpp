@@ -18,6 +18,7 @@
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/social/VLFBCommon.h"
 
 namespace vl {
 
@@ -353,17 +354,11 @@ void VLFB::handOver(const RequestPtr& request) {
 
 void VLFB::startTimeout(const RequestPtr& request, double ms) {
     cancelTimeout(*request);
-    std::weak_ptr<bool> alive = alive_;
     const std::uint64_t id = request->pluginCallId;
-    request->timeoutTimer = context_.runtime().performWithDelay(ms, [this, alive, id](const platform::TimerEvent&) {
-        if (auto living = alive.lock(); living && *living) onTimeout(id);
-    });
+    request->timeoutTimer = fbcommon::startRequestTimer(context_, ms, alive_, [this, id] { onTimeout(id); });
 }
 
-void VLFB::cancelTimeout(Request& request) {
-    if (request.timeoutTimer != 0) context_.runtime().cancelTimer(request.timeoutTimer);
-    request.timeoutTimer = 0;
-}
+void VLFB::cancelTimeout(Request& request) { fbcommon::cancelRequestTimer(context_, request.timeoutTimer); }
 
 void VLFB::onTimeout(std::uint64_t callId) {
     if (!current_ || current_->pluginCallId != callId) return;
@@ -517,19 +512,6 @@ bool VLFB::processResponseData(VLFB& client, json& event, const json&) {
     return processResponseDataWithFilters(client, event, nullptr);
 }
 
-namespace {
-
-bool matchesFilters(const json& entry, const json& filters) {
-    if (!filters.is_object()) return true;
-    if (!entry.is_object()) return filters.empty();
-    for (const auto& [field, value] : filters.items()) {
-        if (!entry.contains(field) || entry[field] != value) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool VLFB::processResponseDataWithFilters(VLFB& client, json& event, const json& filters) {
     if (isError(event)) return true;
     json answer = decodedResponse(event);
@@ -537,7 +519,7 @@ bool VLFB::processResponseDataWithFilters(VLFB& client, json& event, const json&
     const bool hasData = answer.contains("data") && answer["data"].is_array();
     if (hasData) {
         for (const auto& entry : answer["data"]) {
-            if (matchesFilters(entry, filters)) client.buffer_.push_back(entry);
+            if (fbcommon::matchesFilters(entry, filters)) client.buffer_.push_back(entry);
         }
     }
     if (hasData && answer.contains("paging") && answer["paging"].is_object() && answer["paging"].contains("next") &&

@@ -20,6 +20,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
+#include "vlplinthlibrary/social/VLFBCommon.h"
 
 namespace vl {
 
@@ -28,7 +29,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kPicturesFolder = "VLFBPictures";
-constexpr const char* kTemporaryDirectoryName = "TemporaryDirectory";
 
 bool failed(const json& event) { return !event.is_object() || event.value("isError", false); }
 
@@ -47,19 +47,6 @@ json dataList(const json& event) {
 
 std::string parameterText(const json& value) {
     return value.is_string() ? value.get<std::string>() : platform::encodeJson(value);
-}
-
-// The picture file's extension, kept only when it names a picture format.
-std::string pictureExtension(const std::string& url) {
-    auto parsed = platform::parseUrl(url);
-    const std::string path = parsed ? parsed->path : std::string();
-    const size_t dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* known : {".png", ".jpg", ".jpeg", ".gif"}) {
-        if (extension == known) return extension;
-    }
-    return ".jpg";
 }
 
 }  // namespace
@@ -242,15 +229,7 @@ void VLFB::deleteRequest(const json& appRequest, Callback callback) {
 
 // --- pictures ---
 
-std::string VLFB::pictureCacheId(const json& requestParams) {
-    std::string id = "pictureURL";
-    if (!requestParams.is_object()) return id;
-    if (requestParams.contains("type")) return id + "_" + parameterText(requestParams["type"]);
-    if (requestParams.contains("width") && requestParams.contains("height")) {
-        id += "_" + parameterText(requestParams["width"]) + "x" + parameterText(requestParams["height"]);
-    }
-    return id;
-}
+std::string VLFB::pictureCacheId(const json& requestParams) { return fbcommon::pictureCacheId(requestParams); }
 
 void VLFB::getPicture(PictureParams params) {
     std::weak_ptr<bool> alive = alive_;
@@ -272,22 +251,8 @@ void VLFB::lookUpPicture(const PictureParams& params, std::function<void(const j
         next(nullptr);
         return;
     }
-    // Content units to device pixels.
-    const auto* device = context_.find<platform::DeviceInfo>();
-    const double scale = device != nullptr && device->contentScale > 0 ? device->contentScale : 1.0;
-    json query = params.requestParams.is_object() ? params.requestParams : json::object();
-    for (const char* size : {"width", "height"}) {
-        if (query.contains(size) && query[size].is_number()) {
-            query[size] = static_cast<long long>(std::llround(query[size].get<double>() / scale));
-        }
-    }
-    std::string path = platform::urlEscape(params.userId) + "/picture?redirect=false";
-    for (const auto& [name, value] : query.items()) {
-        path += "&" + platform::urlEscape(name) + "=" + platform::urlEscape(parameterText(value));
-    }
-    path += "&";
     platform::HttpRequest request;
-    request.url = graphURL() + "v2.5/" + path;
+    request.url = graphURL() + "v2.5/" + fbcommon::picturePath(context_, params.userId, params.requestParams);
     request.maxBodyBytes = platform::kMaxSmallAnswerBytes;
     std::weak_ptr<bool> alive = alive_;
     const std::string userId = params.userId;
@@ -307,51 +272,13 @@ void VLFB::lookUpPicture(const PictureParams& params, std::function<void(const j
 }
 
 void VLFB::downloadPicture(const PictureParams& params, const json& address) {
-    auto deliver = [this, callback = params.callback](const json& picture) {
-        if (!callback) return;
-        try {
-            callback(picture);
-        } catch (const std::exception& error) {
-            context_.get<VLLogger>().printLine(std::string("Failed in downloadPictureCallback callback: ") + error.what());
-        }
-    };
-    if (!address.is_object() || !address.contains("url") || !address["url"].is_string()) {
-        deliver(nullptr);
-        return;
-    }
-    const std::string url = address["url"].get<std::string>();
-    auto& pictures = caches_["picturesCacheId"];
-    if (params.invalidateCache) pictures.erase(url);
-    const platform::Files& files = context_.files();
-    if (auto cached = pictures.find(url); cached != pictures.end()) {
-        if (files.exists(cached->second.value("filename", std::string()), platform::Directory::Temporary)) {
-            deliver(cached->second);
-            return;
-        }
-    }
-    platform::HttpClient* http = context_.http();
-    if (http == nullptr) {
-        deliver(nullptr);
-        return;
-    }
-    const std::string filename = std::string(kPicturesFolder) + "/" + platform::sha1Hex(url) + pictureExtension(url);
-    const auto target = files.pathFor(filename, platform::Directory::Temporary);
-    std::error_code ignored;
-    std::filesystem::create_directories(target.parent_path(), ignored);
-    platform::HttpRequest request;
-    request.url = url;
-    request.downloadTo = target;
-    std::weak_ptr<bool> alive = alive_;
-    http->request(std::move(request), [this, alive, url, filename, deliver](const platform::HttpResponse& response) {
-        if (auto living = alive.lock(); !living || !*living) return;
-        if (response.isError || !response.file) {
-            deliver(nullptr);
-            return;
-        }
-        json picture = {{"filename", filename}, {"baseDirectory", kTemporaryDirectoryName}};
-        caches_["picturesCacheId"][url] = picture;
-        deliver(picture);
-    });
+    fbcommon::PictureDownload download;
+    download.folder = kPicturesFolder;
+    download.files = &caches_["picturesCacheId"];
+    download.clientAlive = alive_;
+    download.invalidateCache = params.invalidateCache;
+    download.callback = params.callback;
+    fbcommon::downloadPicture(context_, std::move(download), address);
 }
 
 struct VLFB::PictureListRun {

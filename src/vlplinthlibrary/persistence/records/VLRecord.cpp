@@ -39,15 +39,6 @@ bool valueFitsType(const json& value, AttributeType type) {
     return true;
 }
 
-SqlValue toSqlValue(const json& value) {
-    if (value.is_null()) return platform::SqlNull{};
-    if (value.is_boolean()) return std::string(value.get<bool>() ? "true" : "false");
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer() || value.is_number_unsigned()) return value.get<std::int64_t>();
-    if (value.is_number_float()) return value.get<double>();
-    return platform::encodeJson(value);
-}
-
 json rawJson(const SqlValue& value) {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
     if (const auto* real = std::get_if<double>(&value)) return *real;
@@ -94,15 +85,6 @@ json fromSqlValue(const SqlValue& value, const AttributeOptions& options, const 
     }
     return raw;
 }
-
-std::vector<SqlValue> toSqlValues(const std::vector<json>& values) {
-    std::vector<SqlValue> out;
-    out.reserve(values.size());
-    for (const auto& value : values) out.push_back(toSqlValue(value));
-    return out;
-}
-
-sql::SqlExpression parameter(size_t index) { return sql::SqlExpression{"?" + std::to_string(index)}; }
 
 }  // namespace
 
@@ -193,6 +175,7 @@ VLRecordClass::VLRecordClass(VLRecords& registry, std::string name, RecordClassO
     std::string table = options_.tableName.value_or(name_);
     std::replace(table.begin(), table.end(), '.', '_');
     tableName_ = lowerCase(table);
+    sql::requirePlainName(tableName_, "table");
     declare(options_.primaryKey, AttributeOptions{options_.primaryKeyType, true});
 }
 
@@ -202,6 +185,7 @@ const AttributeOptions* VLRecordClass::attribute(const std::string& name) const 
 }
 
 void VLRecordClass::declare(const std::string& name, AttributeOptions options) {
+    sql::requirePlainName(name, "column");
     if (attributes_.count(name) == 0) stored_.push_back(name);
     attributes_[name] = options;
 }
@@ -300,7 +284,11 @@ VLRecordList VLRecordClass::findBySql(const std::string& sql, const std::vector<
     return records;
 }
 
-VLRecordList VLRecordClass::find() { return findBySql(sql::select("*", tableName_)); }
+VLRecordList VLRecordClass::findBound(const sql::bound::Statement& statement) {
+    return findBySql(statement.text, statement.params);
+}
+
+VLRecordList VLRecordClass::find() { return findBound(sql::bound::select("*", tableName_)); }
 
 VLRecordList VLRecordClass::find(const json& key) {
     if (key.is_null()) return find();
@@ -313,20 +301,20 @@ VLRecordList VLRecordClass::find(const json& key) {
 }
 
 VLRecordList VLRecordClass::findWhere(const std::string& condition, const std::vector<json>& params) {
-    return findBySql(sql::select("*", tableName_, condition), toSqlValues(params));
+    return findBound(sql::bound::selectWhere("*", tableName_, condition, params));
 }
 
 VLRecordList VLRecordClass::findBy(const std::string& attribute, const json& value) {
     if (value.is_null()) throw RecordError("Cannot find without a value");
-    sql::SqlAssignments condition{{attribute, parameter(1)}};
-    return findBySql(sql::select("*", tableName_, sql::AND(condition)), {toSqlValue(value)});
+    return findBound(sql::bound::select("*", tableName_, {{attribute, value}}));
 }
 
 std::int64_t VLRecordClass::getNumberOfRow(const std::optional<std::string>& condition,
                                            const std::vector<json>& params) {
     std::optional<std::string_view> where;
     if (condition) where = *condition;
-    platform::SqlRows rows = runPrepared(sql::select("COUNT(*) AS count", tableName_, where), toSqlValues(params));
+    auto statement = sql::bound::selectWhere("COUNT(*) AS count", tableName_, where, params);
+    platform::SqlRows rows = runPrepared(statement.text, statement.params);
     if (rows.rows.empty()) return 0;
     const SqlValue* count = rows.rows.front().get("count");
     if (count == nullptr) return 0;
@@ -345,24 +333,18 @@ VLRecordPtr VLRecordClass::make(const json& fields) {
 }
 
 json VLRecordClass::save(VLRecord& record) {
-    // Collect the stored attributes that have a value, each bound as ?N.
-    sql::SqlAssignments assignments;
-    std::vector<SqlValue> params;
+    // The stored attributes that have a value.
+    sql::bound::Values values;
     for (const auto& name : stored_) {
         auto it = record.fields.find(name);
-        if (it == record.fields.end()) continue;
-        params.push_back(toSqlValue(*it));
-        assignments.emplace(name, parameter(params.size()));
+        if (it != record.fields.end()) values.emplace(name, *it);
     }
     if (record.stored_) {
-        params.push_back(toSqlValue(record.get(primaryKey())));
-        sql::SqlAssignments key{{primaryKey(), parameter(params.size())}};
-        std::string condition = sql::AND(key);
-        runPrepared(sql::update(tableName_, assignments.empty() ? nullptr : &assignments, condition), params);
+        auto statement = sql::bound::update(tableName_, values, {{primaryKey(), record.get(primaryKey())}});
+        runPrepared(statement.text, statement.params);
     } else {
-        std::string statement = assignments.empty() ? "insert into " + tableName_ + " default values"
-                                                    : sql::insert(tableName_, assignments);
-        runPrepared(statement, params);
+        auto statement = sql::bound::insert(tableName_, values);
+        runPrepared(statement.text, statement.params);
         if (primaryKeyType() == AttributeType::Number) {
             record.fields[primaryKey()] = requireConnection().lastInsertRowId();
         }
@@ -382,8 +364,8 @@ json VLRecordClass::save(VLRecord& record) {
 }
 
 int VLRecordClass::remove(VLRecord& record) {
-    sql::SqlAssignments key{{primaryKey(), parameter(1)}};
-    runPrepared(sql::deleteFrom(tableName_, sql::AND(key)), {toSqlValue(record.get(primaryKey()))});
+    auto statement = sql::bound::deleteFrom(tableName_, {{primaryKey(), record.get(primaryKey())}});
+    runPrepared(statement.text, statement.params);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // to one table of an SQLite file; its records are json field sets with a
 // "stored" mark. Classes are declared once through VLRecords::persistent and
 // share one connection per database path. Every value from data is bound as a
-// statement parameter; statements are prepared once per connection.
+// statement parameter; statements are prepared once per connection. Table and
+// attribute names must be plain names (sql::NameError otherwise).
 // Failures raise RecordError with the layer's messages.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Sql.h"
+#include "vlplinthlibrary/persistence/records/VLSqlBuilder.h"
 
 namespace vl {
 
@@ -157,6 +159,7 @@ private:
     platform::SqlStatement& prepared(const std::string& sql);
     platform::SqlRows runPrepared(const std::string& sql, const std::vector<platform::SqlValue>& params);
     VLRecordPtr recordFromRow(const platform::SqlRow& row);
+    VLRecordList findBound(const sql::bound::Statement& statement);
     std::shared_ptr<VLRecordClass> ownedClass(const std::string& name, std::optional<std::string> className,
                                               const char* operation) const;
     void declare(const std::string& name, AttributeOptions options);

@@ -122,4 +122,114 @@ std::string deleteFrom(std::string_view table, std::optional<std::string_view> c
     return out;
 }
 
+bool isPlainName(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name.front())) return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
+}
+
+void requirePlainName(std::string_view name, std::string_view what) {
+    if (!isPlainName(name)) {
+        throw NameError(fmt::format("Not a plain SQL {} name (letters, digits and '_', not starting with a digit): '{}'",
+                                    what, name));
+    }
+}
+
+namespace bound {
+
+platform::SqlValue value(const nlohmann::json& value) {
+    if (value.is_null()) return platform::SqlNull{};
+    if (value.is_boolean()) return std::string(value.get<bool>() ? "true" : "false");
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer() || value.is_number_unsigned()) return value.get<std::int64_t>();
+    if (value.is_number_float()) return value.get<double>();
+    return platform::encodeJson(value);
+}
+
+namespace {
+
+// `"column"=?N` for every entry (in column order), each value added to `out`.
+std::vector<std::string> boundAssignments(const Values& record, Statement& out) {
+    std::vector<std::string> parts;
+    parts.reserve(record.size());
+    for (const auto& [column, data] : record) {
+        requirePlainName(column, "column");
+        out.params.push_back(value(data));
+        parts.push_back(quoteIdentifier(column) + "=?" + std::to_string(out.params.size()));
+    }
+    return parts;
+}
+
+std::string joinBoundParts(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+void appendBoundWhere(const Values& equal, Statement& out) {
+    if (!equal.empty()) out.text += " where " + joinBoundParts(boundAssignments(equal, out), " AND ");
+}
+
+std::string boundTable(std::string_view table) {
+    requirePlainName(table, "table");
+    return quoteIdentifier(table);
+}
+
+}  // namespace
+
+Statement select(std::string_view columns, std::string_view table, const Values& equal) {
+    Statement out{fmt::format("select {} from {}", columns, boundTable(table)), {}};
+    appendBoundWhere(equal, out);
+    return out;
+}
+
+Statement selectWhere(std::string_view columns, std::string_view table, std::optional<std::string_view> condition,
+                      const std::vector<nlohmann::json>& params) {
+    Statement out{fmt::format("select {} from {}", columns, boundTable(table)), {}};
+    if (condition) out.text += fmt::format(" where {}", *condition);
+    for (const auto& data : params) out.params.push_back(value(data));
+    return out;
+}
+
+Statement insert(std::string_view table, const Values& record) {
+    Statement out{"insert into " + boundTable(table), {}};
+    if (record.empty()) {
+        out.text += " default values";
+        return out;
+    }
+    std::string columns;
+    std::string markers;
+    for (const auto& [column, data] : record) {
+        requirePlainName(column, "column");
+        out.params.push_back(value(data));
+        if (!columns.empty()) {
+            columns += ",";
+            markers += ",";
+        }
+        columns += quoteIdentifier(column);
+        markers += "?" + std::to_string(out.params.size());
+    }
+    out.text += fmt::format(" ({}) values ({})", columns, markers);
+    return out;
+}
+
+Statement update(std::string_view table, const Values& record, const Values& equal) {
+    Statement out{"update " + boundTable(table), {}};
+    if (!record.empty()) out.text += " set " + joinBoundParts(boundAssignments(record, out), ",");
+    appendBoundWhere(equal, out);
+    return out;
+}
+
+Statement deleteFrom(std::string_view table, const Values& equal) {
+    Statement out{"delete from " + boundTable(table), {}};
+    appendBoundWhere(equal, out);
+    return out;
+}
+
+}  // namespace bound
+
 }  // namespace vl::sql

@@ -131,3 +131,30 @@ TEST(VLRecord, TraceSeesEveryStatementWithValuesBoundNotInlined) {
     EXPECT_EQ(f.items->getNumberOfRow(), 1);
     EXPECT_EQ(f.items->find().front()->get("name"), "x'); DROP TABLE shop_item; --");
 }
+
+TEST(VLRecord, ARecordWithoutValuesSavesIntoATableNamedLikeAKeyword) {
+    Fixture f;
+    auto orders = f.records.persistent("Order");
+    orders->establishConnection(f.dir / "data.db");
+    orders->execute("CREATE TABLE \"order\" (id INTEGER PRIMARY KEY)");
+    auto order = orders->make();
+    EXPECT_EQ(orders->save(*order), 1);
+    EXPECT_EQ(orders->getNumberOfRow(), 1);
+}
+
+TEST(VLRecord, NamesThatAreNotPlainAreRefusedWhenDeclared) {
+    Fixture f;
+    EXPECT_THROW(f.records.persistent("My Items"), vl::sql::NameError);
+    vl::RecordClassOptions keyed;
+    keyed.primaryKey = "id; --";
+    EXPECT_THROW(f.records.persistent("Keyed", keyed), vl::sql::NameError);
+    try {
+        f.items->hasP("price\" REAL", {AttributeType::Number});
+        FAIL();
+    } catch (const vl::sql::NameError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Not a plain SQL column name (letters, digits and '_', not starting with a digit): 'price\" REAL'");
+    }
+    EXPECT_THROW(f.items->findBy("name\" OR 1=1 --", "x"), vl::sql::NameError);
+    EXPECT_EQ(f.items->storedAttributes().size(), 4u);  // id, name, info, owned: nothing half-declared
+}

@@ -48,3 +48,42 @@ TEST(VLSqlBuilder, NamesAreQuotedAsSqliteIdentifiers) {
     EXPECT_EQ(rows.rows.size(), 1u);
     EXPECT_TRUE(db->query("SELECT * FROM keep").status);
 }
+
+TEST(VLSqlBuilder, BoundValuesStayOutOfTheTextAndReadBackExactly) {
+    auto db = platform::SqlDatabase::open(":memory:");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE keep (v TEXT); CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+    const std::vector<std::string> values = {"O'Neil", "It's \"both\"", "x'); DROP TABLE keep; --", "?1", "", "NULL"};
+    for (const auto& value : values) {
+        SCOPED_TRACE(value);
+        auto insert = sql::bound::insert("t", {{"v", value}});
+        EXPECT_EQ(insert.text, "insert into \"t\" (\"v\") values (?1)");
+        ASSERT_TRUE(db->query(insert.text, insert.params).status);
+        auto select = sql::bound::select("v", "t", {{"v", value}});
+        auto rows = db->query(select.text, select.params);
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(rows.rows[0].values[0]), value);
+    }
+    EXPECT_TRUE(db->query("SELECT * FROM keep").status);
+    auto update = sql::bound::update("t", {{"v", "b"}, {"id", 9}}, {{"id", 1}});
+    EXPECT_EQ(update.text, "update \"t\" set \"id\"=?1,\"v\"=?2 where \"id\"=?3");
+    EXPECT_EQ(update.params, (std::vector<platform::SqlValue>{std::int64_t{9}, std::string("b"), std::int64_t{1}}));
+    EXPECT_EQ(sql::bound::deleteFrom("t", {{"id", nullptr}}).params, std::vector<platform::SqlValue>{platform::SqlNull{}});
+    EXPECT_EQ(sql::bound::insert("t", {}).text, "insert into \"t\" default values");
+}
+
+TEST(VLSqlBuilder, BoundStatementsRefuseNamesThatAreNotPlain) {
+    for (const std::string name : {"", "1st", "two words", "x\"; DROP TABLE keep; --", "a-b", "caf\xc3\xa9"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(sql::isPlainName(name));
+        try {
+            sql::bound::insert("t", {{name, 1}});
+            FAIL();
+        } catch (const sql::NameError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Not a plain SQL column name (letters, digits and '_', not starting with a digit): '" + name + "'");
+        }
+        EXPECT_THROW(sql::bound::select("*", name), sql::NameError);
+    }
+    EXPECT_TRUE(sql::isPlainName("_shop_item2"));
+}
