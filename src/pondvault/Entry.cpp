@@ -2,8 +2,11 @@
 #include "pondvault/Entry.h"
 
 #include "platform/Runtime.h"
+#include "platform/Url.h"
 #include "platform/display/Display.h"
+#include "platform/native/NativeUi.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vendors/GamesSite.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/ContentSettings.h"
 #include "pondvault/config/VL.h"
@@ -12,7 +15,9 @@
 #include "pondvault/run/RunModules.h"
 #include "pondvault/screens/CratesManager.h"
 #include "pondvault/screens/ScreenModules.h"
+#include "vlplinthlibrary/ads/VLMoreGames.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDebug.h"
 #include "vlplinthlibrary/core/VLGlobals.h"
@@ -204,6 +209,20 @@ private:
     friend struct EntryHolder;
 };
 
+// The maker's site cannot be reached from here: the desktop's stand-in
+// answers at the host of the games page the build configures.
+void serveMakersSiteLocally(vl::Context& context) {
+    auto* ui = context.find<platform::NativeUi>();
+    if (ui == nullptr) return;
+    const nlohmann::json config = vl::configurationModule(context, vl::ads::VLMoreGames::kConfigName);
+    const auto url = config.is_object() ? config.find("url") : config.end();
+    if (url == config.end() || !url->is_string()) return;
+    const std::optional<platform::Url> page = platform::parseUrl(url->get<std::string>());
+    if (!page || page->host.empty()) return;
+    ui->serveLocally(page->host,
+                     [site = platform::vendors::GamesSite()](const std::string& asked) { return site.page(asked); });
+}
+
 // Keeps the entry (and its system-event listener) alive with the context.
 struct EntryHolder {
     explicit EntryHolder(vl::Context&) {}
@@ -271,6 +290,7 @@ EntryState& startGame(vl::Context& context, const StartOptions& options) {
     holder.context = &context;
     holder.entry = std::make_unique<Entry>(context, options);
     holder.entry->run();
+    serveMakersSiteLocally(context);
     return *context.find<EntryState>();
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/Runtime.h"
+#include "platform/Url.h"
 
 extern char** environ;
 
@@ -96,6 +97,8 @@ void WebView::reportLoadError(int errorCode, const std::string& message) {
                {"errorMessage", message}});
 }
 
+std::optional<std::string> WebView::localPage(const std::string& url) const { return owner_->localPage(url); }
+
 // --- NativeUi ---
 
 NativeUi::NativeUi(Runtime& runtime, const Files& files, NativeUiParams params)
@@ -158,6 +161,20 @@ std::shared_ptr<WebView> NativeUi::newWebView(ViewBounds bounds) {
 }
 
 std::vector<std::shared_ptr<WebView>> NativeUi::webViews() const { return webViews_; }
+
+void NativeUi::serveLocally(const std::string& host, LocalSite site) {
+    std::string key = host;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    localSites_[key] = std::move(site);
+}
+
+std::optional<std::string> NativeUi::localPage(const std::string& url) const {
+    const std::optional<Url> address = parseUrl(url);
+    if (!address || (address->scheme != "http" && address->scheme != "https")) return std::nullopt;
+    const auto site = localSites_.find(address->host);
+    if (site == localSites_.end() || !site->second) return std::nullopt;
+    return site->second(url);
+}
 
 void NativeUi::webViewRequested(WebView& view, const std::string& url) {
     record("webViewRequest", {{"id", view.id()}, {"url", url}});

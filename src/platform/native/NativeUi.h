@@ -42,6 +42,10 @@ using UnopenedAddressPresenter = std::function<void(const std::string& url)>;
 // "url", "type", and "errorCode"/"errorMessage" on a failed load}.
 using UrlRequestListener = std::function<bool(const nlohmann::json& event)>;
 using PopupListener = std::function<void(const nlohmann::json& event)>;
+// A site the desktop answers itself because this machine cannot reach it (a
+// stand-in for an outside service): the HTML of the page at `url`, or nothing
+// when the site has no such page.
+using LocalSite = std::function<std::optional<std::string>(const std::string& url)>;
 using ActivityIndicatorFunction = std::function<void(bool visible)>;
 // Shows what a share pop-up ("social", "activity") would share, on a desktop
 // without a share sheet; `done` (may be empty) hears the pop-up's event
@@ -73,6 +77,8 @@ public:
     // What the page did (the desktop panel, or a test): a load failed with a
     // code (-999: cancelled by the view itself). The listener hears it now.
     void reportLoadError(int errorCode, const std::string& message);
+    // The page a local site serves for `url` (see NativeUi::serveLocally).
+    std::optional<std::string> localPage(const std::string& url) const;
 
 private:
     friend class NativeUi;
@@ -140,6 +146,9 @@ public:
     bool hasAppInstalled(const std::string& scheme) const { return installedSchemes_.count(scheme) > 0; }
 
     // --- web views and the web popup ---
+    // Web views load addresses on `host` (any case) from `site` instead of the network.
+    void serveLocally(const std::string& host, LocalSite site);
+    std::optional<std::string> localPage(const std::string& url) const;
     std::shared_ptr<WebView> newWebView(ViewBounds bounds);
     // Open web views, for the window's drawer.
     std::vector<std::shared_ptr<WebView>> webViews() const;
@@ -203,6 +212,7 @@ private:
     std::map<std::string, nlohmann::json, std::less<>> popupResults_;
     ShareSheetPresenter shareSheet_;
     UnopenedAddressPresenter unopenedAddress_;
+    std::map<std::string, LocalSite, std::less<>> localSites_;
     std::string statusBar_ = "default";
     bool idleTimer_ = true;
     int vibrations_ = 0;

@@ -141,6 +141,10 @@ void WebViewPanel::load(const std::string& url) {
     view_->request(url);
     address_->setText(url);
     show({});
+    if (std::optional<std::string> local = view_->localPage(url)) {
+        show(summarizePage(*local));
+        return;
+    }
     if (http_ == nullptr || !isWebAddress(url)) return;
     if (pending_ != 0) http_->cancel(pending_);
     HttpRequest request;

@@ -1,7 +1,8 @@
 // WebViewPanel: what a native web view looks like on the desktop. There is
 // no browser engine here: the panel covers the view's bounds on the
 // display's top layer and shows the address, then the page's title and its
-// text (tags, scripts and styles left out), fetched over HTTP. A failed
+// text (tags, scripts and styles left out), fetched over HTTP, or from the
+// stand-in of a site this machine cannot reach (NativeUi::serveLocally). A failed
 // fetch is reported to the view's listener as a load error, as a phone's
 // web view would. The panel goes when it is destroyed.
 #pragma once

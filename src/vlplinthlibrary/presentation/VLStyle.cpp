@@ -19,6 +19,14 @@ using nlohmann::json;
 
 namespace {
 
+std::shared_ptr<SheetInfo> cachedSheetInfo(VLStyleSheetInfos& known, const platform::Files& files,
+                                           std::string_view modulePath) {
+    if (auto found = known.find(modulePath); found != known.end()) return found->second;
+    auto loaded = loadSheetInfo(files, modulePath);
+    if (loaded) known.emplace(std::string(modulePath), loaded);
+    return loaded;
+}
+
 // Values in messages: a text in double quotes, nothing as nil, records as "table".
 std::string messageValue(const json& value) {
     if (value.is_null()) return "nil";
@@ -138,15 +146,27 @@ void VLStyle::configureDefaultStyleSheet(const json& pathOrTable) {
 }
 
 std::optional<json> VLStyle::defaultStyleSheet() {
+    const json* sheet = defaultSheetRecord();
+    return sheet ? std::optional<json>(*sheet) : std::nullopt;
+}
+
+const json* VLStyle::defaultSheetRecord() {
     if (!defaultSheet_) {
         // The game's sheet, once it is defined.
         Module global = context_.get<VLGlobals>().get("configVLStyle");
         if (const json* sheet = global.json(); sheet != nullptr && sheet->is_object()) defaultSheet_ = *sheet;
     }
-    return defaultSheet_;
+    return defaultSheet_ ? &*defaultSheet_ : nullptr;
 }
 
 std::optional<json> VLStyle::getStyleSheet(const SheetRef& sheet, const std::string& section) {
+    const BorrowedSection found = borrowStyleSheet(sheet, section);
+    return found.section ? std::optional<json>(*found.section) : std::nullopt;
+}
+
+// Styles are looked up many times while a screen is built: the section is
+// read where it lives instead of being copied.
+VLStyle::BorrowedSection VLStyle::borrowStyleSheet(const SheetRef& sheet, const std::string& section) {
     if (const auto* path = std::get_if<std::string>(&sheet.value)) {
         Module module = context_.get<VLRequire>().require(*path);
         const json* loaded = module.json();
@@ -159,24 +179,29 @@ std::optional<json> VLStyle::getStyleSheet(const SheetRef& sheet, const std::str
             throw Error("VLStyle : getStyleSheet - style sheet loaded from module " + injectiveToString(*path) +
                         " has no field " + injectiveToString(section));
         }
-        return *found;
+        return {&*found, std::move(module)};
     }
     if (const auto* table = std::get_if<json>(&sheet.value); table != nullptr && table->is_object()) {
         auto found = table->find(section);
         if (found == table->end() || !found->is_object()) {
             throw Error("VLStyle : getStyleSheet - style sheet table has no field " + injectiveToString(section));
         }
-        return *found;
+        return {&*found, {}};
     }
-    auto defaults = defaultStyleSheet();
-    if (!defaults) return std::nullopt;
+    const json* defaults = defaultSheetRecord();
+    if (defaults == nullptr) return {};
     auto found = defaults->find(section);
-    if (found == defaults->end() || !found->is_object()) return std::nullopt;
-    return *found;
+    if (found == defaults->end() || !found->is_object()) return {};
+    return {&*found, {}};
 }
 
 std::optional<json> VLStyle::getStyle(const StyleRef& style, const std::optional<json>& section,
                                       const std::string& functionName, bool allowNilStyle) {
+    return findStyle(style, section ? &*section : nullptr, functionName, allowNilStyle);
+}
+
+std::optional<json> VLStyle::findStyle(const StyleRef& style, const json* section, const std::string& functionName,
+                                       bool allowNilStyle) {
     const std::string where = "VLStyle : " + functionName + " - ";
     const bool nothing = style.empty() || (std::holds_alternative<json>(style.value) && std::get<json>(style.value).is_null());
     if (nothing) {
@@ -193,7 +218,7 @@ std::optional<json> VLStyle::getStyle(const StyleRef& style, const std::optional
     const json& value = std::get<json>(style.value);
     if (value.is_object()) return value;
     json found;
-    if (section && section->is_object()) {
+    if (section != nullptr && section->is_object()) {
         auto it = section->find(sectionKey(value));
         if (it != section->end()) found = *it;
     }
@@ -218,14 +243,14 @@ std::shared_ptr<platform::DisplayObject> VLStyle::makeStyledText(StyledTextParam
         if (params.labelOptions.is_object()) record["labelOptions"] = params.labelOptions;
         label = loadedI18n(context_).lt(VLI18n::format("Text"), record)["label"].get<std::string>();
     }
-    const auto section = getStyleSheet(params.styleSheet, "text");
-    const json style = *getStyle(params.style, section, name);
+    const BorrowedSection section = borrowStyleSheet(params.styleSheet, "text");
+    const json style = *findStyle(params.style, section.section, name);
     std::optional<json> shadowStyle;
     if (kind != TextKind::Aligned) {
         StyleRef shadowRef = params.shadowStyle.empty() && style.contains("shadowStyle")
                                  ? styleRefFromJson(style["shadowStyle"])
                                  : params.shadowStyle;
-        shadowStyle = getStyle(shadowRef, section, name + " (shadow)", true);
+        shadowStyle = findStyle(shadowRef, section.section, name + " (shadow)", true);
     }
     json offsetValue = params.shadowOffset ? *params.shadowOffset : style.value("shadowOffset", json());
     const Anchor anchor = anchorOf(params.referencePoint, params.anchorX, params.anchorY);
@@ -288,12 +313,12 @@ std::shared_ptr<platform::DisplayObject> VLStyle::newAlignedText(StyledTextParam
 
 std::shared_ptr<VLCountingText> VLStyle::newUpdatableText(StyledCountingTextParams params) {
     const std::string name = "newUpdatableText";
-    const auto section = getStyleSheet(params.styleSheet, "text");
-    const json style = *getStyle(params.style, section, name);
+    const BorrowedSection section = borrowStyleSheet(params.styleSheet, "text");
+    const json style = *findStyle(params.style, section.section, name);
     StyleRef shadowRef = params.shadowStyle.empty() && style.contains("shadowStyle")
                              ? styleRefFromJson(style["shadowStyle"])
                              : params.shadowStyle;
-    const auto shadowStyle = getStyle(shadowRef, section, name + " (shadow)", true);
+    const auto shadowStyle = findStyle(shadowRef, section.section, name + " (shadow)", true);
     json offsetValue = params.shadowOffset ? *params.shadowOffset : style.value("shadowOffset", json());
 
     VLCountingTextParams counting;
@@ -401,9 +426,14 @@ VLImageSheets& VLStyle::imageSheets() {
         if (display == nullptr) throw Error("VLStyle : newImage - a display is required");
         platform::Files* files = &context_.files();
         imageSheets_ = std::make_shared<VLImageSheets>(
-            *display, [files](std::string_view path) { return loadSheetInfo(*files, path); }, printer);
+            *display, [files, known = sheetInfos_](std::string_view path) { return cachedSheetInfo(*known, *files, path); },
+            printer);
     }
     return *imageSheets_;
+}
+
+std::shared_ptr<SheetInfo> VLStyle::sheetInfoAt(std::string_view modulePath) {
+    return cachedSheetInfo(*sheetInfos_, context_.files(), modulePath);
 }
 
 std::shared_ptr<platform::ImageSheet> VLStyle::openImageSheet(const std::string& imagePath,
@@ -432,7 +462,7 @@ std::pair<std::shared_ptr<platform::ImageSheet>, std::shared_ptr<SheetInfo>> VLS
     const std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>>& info) {
     std::shared_ptr<SheetInfo> description;
     if (const auto* path = std::get_if<std::string>(&info)) {
-        description = loadSheetInfo(context_.files(), *path);
+        description = sheetInfoAt(*path);
     } else if (const auto* given = std::get_if<std::shared_ptr<SheetInfo>>(&info)) {
         description = *given;
     }

@@ -24,6 +24,7 @@
 #include "platform/display/Sprite.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLImageSheet.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/presentation/VLText.h"
 
 namespace vl {
@@ -211,6 +212,9 @@ struct WidgetButtonParams {
     std::shared_ptr<platform::ImageSheet> sheet;
 };
 
+// Sheet descriptions by module path, read once (they are resource files).
+using VLStyleSheetInfos = std::map<std::string, std::shared_ptr<SheetInfo>, std::less<>>;
+
 class VLStyle {
 public:
     explicit VLStyle(Context& context);
@@ -287,6 +291,17 @@ public:
     Printer printer;
 
 private:
+    // A section looked up in place; `keep` holds a sheet loaded by module path.
+    struct BorrowedSection {
+        const nlohmann::json* section = nullptr;
+        Module keep;
+    };
+    BorrowedSection borrowStyleSheet(const SheetRef& sheet, const std::string& section);
+    const nlohmann::json* defaultSheetRecord();
+    std::optional<nlohmann::json> findStyle(const StyleRef& style, const nlohmann::json* section,
+                                            const std::string& functionName, bool allowNilStyle = false);
+    std::shared_ptr<SheetInfo> sheetInfoAt(std::string_view modulePath);
+
     enum class TextKind { Text, Multiline, Aligned };
     std::shared_ptr<platform::DisplayObject> makeStyledText(StyledTextParams& params, TextKind kind);
     std::shared_ptr<platform::DisplayObject> newImageFromRecord(ImageParams params);
@@ -309,6 +324,7 @@ private:
     Context& context_;
     std::optional<nlohmann::json> defaultSheet_;
     std::shared_ptr<VLImageSheets> imageSheets_;
+    std::shared_ptr<VLStyleSheetInfos> sheetInfos_ = std::make_shared<VLStyleSheetInfos>();
 };
 
 // {r, g, b, a} from a list of 3 or 4 numbers (a missing alpha is 1).

@@ -64,7 +64,7 @@ void firstOf(json& options, const char* key, std::initializer_list<const json*> 
 }  // namespace
 
 WidgetButtonParams VLStyle::getButtonParamsForStyle(const StyleRef& style, const SheetRef& sheet) {
-    auto found = getStyle(style, getStyleSheet(sheet, "buttons"), "getButtonParamsForStyle");
+    auto found = findStyle(style, borrowStyleSheet(sheet, "buttons").section, "getButtonParamsForStyle");
     json record = found ? *found : json::object();
     // A localised style draws its frames from the current locale's sheet when
     // that sheet holds them; the sheet's own record is left as it is.

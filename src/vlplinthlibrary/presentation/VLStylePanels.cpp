@@ -44,13 +44,13 @@ std::string labelString(const json& value) {
 }  // namespace
 
 json VLStyle::styleRecord(const json& params, const std::string& section, const std::string& function) {
-    auto found = getStyle(StyleRef(params.value("style", json())), getStyleSheet(sheetRefOf(params), section), function);
+    auto found = findStyle(StyleRef(params.value("style", json())), borrowStyleSheet(sheetRefOf(params), section).section, function);
     return found ? *found : json::object();
 }
 
 json VLStyle::innerStyle(const json& style, const std::string& section, const std::string& function) {
     if (style.is_object()) return style;
-    auto found = getStyle(StyleRef(style), getStyleSheet(SheetRef(), section), function);
+    auto found = findStyle(StyleRef(style), borrowStyleSheet(SheetRef(), section).section, function);
     return found ? *found : json::object();
 }
 
@@ -350,7 +350,7 @@ std::shared_ptr<VLLevelBar> VLStyle::newLevelBar(json& params) {
 }
 
 json VLStyle::getCellStyle(const StyleRef& style, const SheetRef& sheet) {
-    auto found = getStyle(style, getStyleSheet(sheet, "cell"), "getCellStyle");
+    auto found = findStyle(style, borrowStyleSheet(sheet, "cell").section, "getCellStyle");
     return found ? *found : json::object();
 }
 

@@ -17,6 +17,9 @@
 #include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "platform/Device.h"
 #include "platform/display/Image.h"
+#include "platform/display/Text.h"
+#include "vlplinthlibrary/ads/AdConstants.h"
+#include "vlplinthlibrary/contents/VLContentWebview.h"
 #include "vlplinthlibrary/objects/VLBackKeyListeners.h"
 #include "vlplinthlibrary/objects/VLLoadingScreen.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
@@ -99,6 +102,49 @@ TEST(ScreenHome, MoreGamesOpensThePageOverHomeAndTheOtherButtonsLeadOn) {
     world.press("btSettings");
     world.settle();
     EXPECT_EQ(world.scene(), pv::settingsScreenVeskFile);
+}
+
+namespace {
+
+// Every text drawn on the display's top layer, where native views are drawn.
+void gatherTexts(const platform::Group& group, std::string& into) {
+    for (const auto& child : group.children()) {
+        if (auto* text = dynamic_cast<const platform::Text*>(child.get())) into += text->text() + "\n";
+        if (auto* inner = dynamic_cast<const platform::Group*>(child.get())) gatherTexts(*inner, into);
+    }
+}
+
+vl::VLContentWebview* openWebview(const platform::Group& layer) {
+    for (const auto& child : layer.children()) {
+        if (auto* page = dynamic_cast<vl::VLContentWebview*>(child.get())) return page;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ScreenHome, MoreGamesShowsTheMakersGamesPageWhichItsCloseButtonCloses) {
+    screens::World world;
+    world.start();
+    int& closed = world.count(vl::ads::kMoreGamesClosedNotification);
+    const std::size_t alertsBefore = world.native.alerts().shown().size();
+    world.press("btMoreGames");
+    world.settle();
+    ASSERT_EQ(world.native.ui().webViews().size(), 1u);
+    std::string shown;
+    gatherTexts(*world.display.topLayer(), shown);
+    EXPECT_NE(shown.find("\nMore Games\n"), std::string::npos) << "the page's own title:\n" << shown;
+    EXPECT_NE(shown.find("Lily Leap"), std::string::npos) << "the maker's other games:\n" << shown;
+    EXPECT_EQ(world.native.alerts().shown().size(), alertsBefore) << "no page-not-available alert";
+
+    vl::VLContentWebview* page = openWebview(*world.display.topLayer());
+    ASSERT_NE(page, nullptr);
+    const platform::Bounds close = page->closeButton()->contentBounds();
+    world.touch((close.xMin + close.xMax) / 2, (close.yMin + close.yMax) / 2);
+    world.settle();
+    EXPECT_TRUE(world.native.ui().webViews().empty());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(world.scene(), pv::homeScreenVeskFile);
 }
 
 TEST(ScreenHome, QuittingWithTheMoreGamesPageOpenTearsDownCleanly) {
