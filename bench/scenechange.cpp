@@ -218,8 +218,8 @@ void playRound(WindowedGame& game, FrameFigures* intoRun, FrameFigures* intoResu
     game.playFor(500, nullptr);
     const auto run = game.timeChange([&] { game.gotoScene(pv::gameScreenVeskFile, "crossFade", 500); });
     if (intoRun != nullptr) intoRun->add(run);
-    const nlohmann::json over{{"phase", "gameOver"}, {"score", 1234}, {"highScore", 1234}, {"coins", 12}, {"tokens", 1}};
-    const auto results = game.timeChange([&] { game.context.get<vl::VLNotification>().notify(pv::kGameNotification, over); });
+    const auto over = pv::RunEvent::gameOver(1234, 1234, 12, 1);
+    const auto results = game.timeChange([&] { game.context.get<pv::RunEvents>().post(over); });
     if (intoResults != nullptr) intoResults->add(results);
 }
 

@@ -200,6 +200,21 @@ bool GameScreen::goTo(std::string_view scene, double time, const nlohmann::json*
     return manager()->gotoScene(std::string(scene), options);
 }
 
+bool GameScreen::showOverlay(std::string_view overlay, double time, const nlohmann::json& params, bool modal,
+                             const std::string& effect) {
+    if (manager() == nullptr) return false;
+    if (!sceneExists(overlay)) {
+        showNotAvailable();
+        return false;
+    }
+    platform::OverlayOptions options;
+    options.effect = effect;
+    options.time = time;
+    options.isModal = modal;
+    options.params = &params;
+    return manager()->showOverlay(std::string(overlay), options);
+}
+
 void GameScreen::closeOverlay() {
     if (view()) context_.get<vl::VLTouchLocker>().lockLocalTouch(*view(), 4);
     if (manager() != nullptr) manager()->hideOverlay("crossFade", 500);

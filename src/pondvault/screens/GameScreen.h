@@ -164,6 +164,10 @@ protected:
     bool goTo(std::string_view scene, double time, const nlohmann::json* params = nullptr,
               const std::string& effect = "crossFade");
     bool sceneExists(std::string_view scene) const;
+    // Shows a registered overlay over this screen; a missing one shows the
+    // "not available" alert and answers false.
+    bool showOverlay(std::string_view overlay, double time, const nlohmann::json& params, bool modal,
+                     const std::string& effect = "crossFade");
     // Locks the overlay's own touches (margin 4) and hides it with a cross-fade of 500 ms.
     void closeOverlay();
     void showNotAvailable();

@@ -15,6 +15,7 @@
 #include "pondvault/screens/ScreenShop/ScreenTabShop.h"
 #include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/controls/VLTabView.h"
+#include "pondvault/screens/ScreenGame/RunEvents.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace {
@@ -98,9 +99,9 @@ TEST(ScreenLayout, NoTextCoversAnotherOrLeavesTheScreenOnAnyScreen) {
 
         goTo(world, pv::gameScreenVeskFile);
         world.settle(500);
-        auto& center = world.context.get<vl::VLNotification>();
-        center.notify(pv::kGameNotification, {{"phase", "rewardChanged"}, {"score", 128}});
-        center.notify(pv::kGameNotification, {{"phase", "scoreChanged"}, {"score", 23456}});
+        auto& runEvents = world.context.get<pv::RunEvents>();
+        runEvents.post(pv::RunEvent::rewardChanged(128));
+        runEvents.post(pv::RunEvent::scoreChanged(23456));
         check(world, "run", size);
         showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
         check(world, "boosts", size, false);

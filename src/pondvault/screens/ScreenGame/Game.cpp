@@ -251,7 +251,7 @@ void Game::buildHighScoreMarker() {
 
 // --- posting ---
 
-void Game::post(const RunEvent& event) { notifications_.notify(kGameNotification, event.toJson()); }
+void Game::post(const RunEvent& event) { context_.get<RunEvents>().post(event); }
 
 void Game::postMissionEvent(std::string_view eventName, const nlohmann::json& value) {
     if (auto* missions = context_.find<vl::VLAchievementsManager>()) missions->postEvent(eventName, value);

@@ -9,9 +9,9 @@
 // power-ups and kill the frog. Work caused by a contact is deferred by 0 ms
 // timers, since bodies must not change inside a contact callback.
 //
-// The run reports through the notification kGameNotification (a RunEvent:
-// score changed, reward changed, reached high score, frog's death, game
-// over), mission events and credits paid at once into the ledger.
+// The run reports its RunEvents (score changed, reward changed, reached high
+// score, frog's death, game over) on the context's RunEvents channel, mission
+// events to the missions manager, and credits paid at once into the ledger.
 // World units: content units of the camera group, x to the right, y down.
 #pragma once
 
@@ -28,6 +28,7 @@
 #include "pondvault/run/GameWaves.h"
 #include "pondvault/run/PatternPiece.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
+#include "pondvault/screens/ScreenGame/RunEvents.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
 #include "vlplinthlibrary/objects/VLStage.h"

@@ -111,9 +111,8 @@ void Hud::buildPauseButton() {
 
 void Hud::addEventListeners() {
     if (!tokens_.empty()) return;
+    runEvents_ = context_.get<RunEvents>().listen([this](const RunEvent& event) { gameNotificationListener(event); });
     auto& center = context_.get<vl::VLNotification>();
-    tokens_.push_back(center.registerListener(
-        kGameNotification, [this](vl::VLNotification&, const nlohmann::json& info) { gameNotificationListener(info); }));
     tokens_.push_back(center.registerListener(kPauseNotification, [this](vl::VLNotification&, const nlohmann::json&) { pauseHud(); }));
     tokens_.push_back(center.registerListener(kResumeNotification, [this](vl::VLNotification&, const nlohmann::json&) { resumeHud(); }));
     tokens_.push_back(center.registerListener(
@@ -121,6 +120,7 @@ void Hud::addEventListeners() {
 }
 
 void Hud::removeEventListeners() {
+    runEvents_.reset();
     auto* center = context_.find<vl::VLNotification>();
     for (const vl::NotificationToken& token : tokens_) {
         if (center != nullptr) center->deregister(token);
@@ -128,13 +128,14 @@ void Hud::removeEventListeners() {
     tokens_.clear();
 }
 
-void Hud::gameNotificationListener(const nlohmann::json& info) {
-    if (!info.is_object()) return;
-    const std::string phase = info.value("phase", "");
-    const long value = info.contains("score") && info["score"].is_number() ? info["score"].get<long>() : 0;
-    if (phase == "scoreChanged") updateScoreValue(value);
-    if (phase == "rewardChanged") updateRewardFlyValue(value);
-    if (phase == "reachedHighScore") displayNewHighScoreAnimation();
+void Hud::gameNotificationListener(const RunEvent& event) {
+    switch (event.phase) {
+    case RunPhase::scoreChanged: updateScoreValue(event.score); break;
+    case RunPhase::rewardChanged: updateRewardFlyValue(event.score); break;
+    case RunPhase::reachedHighScore: displayNewHighScoreAnimation(); break;
+    case RunPhase::characterDeath:
+    case RunPhase::gameOver: break;  // the scene's
+    }
 }
 
 void Hud::updateScoreValue(long score) {

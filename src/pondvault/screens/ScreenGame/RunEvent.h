@@ -1,8 +1,7 @@
 // RunEvent: what the run controller reports to the scene and the heads-up
-// display. Inside the game it is a plain record; it crosses the notification
-// center (kGameNotification) as the info record {"phase": ..., fields}, whose
-// texts the center's other listeners read, so toJson() and fromJson() are the
-// only places that know them.
+// display, posted on the RunEvents channel. toJson() and fromJson() give its
+// record {"phase": ..., fields} under the phases' names (the form a run is
+// logged in); they are the only places that know those texts.
 #pragma once
 
 #include <optional>

@@ -15,7 +15,7 @@
 #include "pondvault/run/RunSounds.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
-#include "pondvault/screens/ScreenGame/RunEvent.h"
+#include "pondvault/screens/ScreenGame/RunEvents.h"
 #include "pondvault/screens/ScreenModules.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
@@ -71,20 +71,18 @@ void ScreenGame::willShow(const platform::SceneEvent&) {
 void ScreenGame::didShow(const platform::SceneEvent&) {
     if (auto* settings = context_.find<vl::VLSettingsFile>()) settings->write("firstPlay", false);
     hud_->addEventListeners();
-    if (playCount_ > 2) showOverlay(buffsScreenVeskFile, "crossFade", 200, false, nullptr);
+    if (playCount_ > 2) showOverlay(buffsScreenVeskFile, 200, nullptr, false);
     addPauseBeforeExitListener();
     auto& center = context_.get<vl::VLNotification>();
     auto on = [this, &center](std::string_view name, std::function<void(const nlohmann::json&)> handler) {
         tokens_.push_back(center.registerListener(
             name, [handler = std::move(handler)](vl::VLNotification&, const nlohmann::json& info) { handler(info); }));
     };
-    on(kGameNotification, [this](const nlohmann::json& info) {
-        if (const std::optional<RunEvent> event = RunEvent::fromJson(info)) onRunEvent(*event);
-    });
-    on(kExitGameNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, "crossFade", 250); });
+    runEvents_ = context_.get<RunEvents>().listen([this](const RunEvent& event) { onRunEvent(event); });
+    on(kExitGameNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, 250); });
     on(kPauseNotification, [this](const nlohmann::json&) { pauseEventListener(); });
     on(kResumeNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
-    on(kRestartNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, "crossFade", 250); });
+    on(kRestartNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, 250); });
     on(kContinueGameNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
 }
 
@@ -98,6 +96,7 @@ void ScreenGame::exitRun() {
         for (const vl::NotificationToken& token : tokens_) center->deregister(token);
     }
     tokens_.clear();
+    runEvents_.reset();
     hideBanner();
     hud_->removeEventListeners();
     game_->teardown();
@@ -134,7 +133,7 @@ void ScreenGame::onRunEvent(const RunEvent& event) {
     if (event.phase == RunPhase::characterDeath) {
         hideBanner();
         removePauseBeforeExitListener();
-        showOverlay(continueScreenVeskFile, "fade", 200, true, {{"tokens", event.ressurectCost}});
+        showOverlay(continueScreenVeskFile, 200, {{"tokens", event.ressurectCost}}, true, "fade");
     } else if (event.phase == RunPhase::gameOver) {
         logAnalyticsEvents();
         recordSummary(event);
@@ -144,14 +143,14 @@ void ScreenGame::onRunEvent(const RunEvent& event) {
                                      {"previousHighScore", static_cast<long>(game_->previousHighScore())},
                                      {"coins", event.coins},
                                      {"tokens", event.tokens}};
-        goTo(gameOverScreenVeskFile, "crossFade", 500, &results);
+        goTo(gameOverScreenVeskFile, 500, &results);
     }
 }
 
 void ScreenGame::pauseEventListener() {
     removePauseBeforeExitListener();
     hideBanner();
-    showOverlay(pauseScreenVeskFile, "crossFade", 400, true, runResults());
+    showOverlay(pauseScreenVeskFile, 400, runResults(), true);
 }
 
 nlohmann::json ScreenGame::runResults() const {
@@ -159,28 +158,6 @@ nlohmann::json ScreenGame::runResults() const {
             {"highScore", static_cast<long>(game_->highScore())},
             {"coins", game_->rewardCurrent()},
             {"tokens", game_->tokensCurrent()}};
-}
-
-// --- scene changes ---
-
-void ScreenGame::goTo(std::string_view scene, const std::string& effect, double time, const nlohmann::json* params) {
-    if (manager() == nullptr) return;
-    platform::SceneOptions options;
-    options.effect = effect;
-    options.time = time;
-    options.params = params;
-    manager()->gotoScene(std::string(scene), options);
-}
-
-void ScreenGame::showOverlay(std::string_view overlay, const std::string& effect, double time, bool modal,
-                             const nlohmann::json& params) {
-    if (manager() == nullptr) return;
-    platform::OverlayOptions options;
-    options.effect = effect;
-    options.time = time;
-    options.isModal = modal;
-    options.params = &params;
-    manager()->showOverlay(std::string(overlay), options);
 }
 
 // --- banner, analytics, rewards ---

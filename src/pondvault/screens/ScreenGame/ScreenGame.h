@@ -1,12 +1,13 @@
 // ScreenGame: the scene of a run. Every visit counts the play, builds the run
 // configuration, the run controller and the heads-up display, starts the run
-// before its entry transition, and turns the run's and the overlays'
-// notifications into scene changes: the boosts overlay from the third play
-// on, the pause and revive overlays, the results scene at game over and the
-// missions scene when the player leaves from the pause overlay. It places
-// the advertising banner, logs the run's analytics at game over, pauses the
-// run when the application is suspended or exits, and pays the rewards of
-// the missions completed in the run when it is left (each mission once).
+// before its entry transition, and turns the run's events (RunEvents) and the
+// overlays' notifications into scene changes (through its GameScreen base):
+// the boosts overlay from the third play on, the pause and revive overlays,
+// the results scene at game over and the missions scene when the player
+// leaves from the pause overlay. It places the advertising banner, logs the
+// run's analytics at game over, pauses the run when the application is
+// suspended or exits, and pays the rewards of the missions completed in the
+// run when it is left (each mission once).
 #pragma once
 
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "platform/Events.h"
 #include "platform/scene/SceneManager.h"
+#include "pondvault/screens/GameScreen.h"
+#include "pondvault/screens/ScreenGame/RunEvents.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl {
@@ -25,7 +28,6 @@ namespace pv {
 
 class Game;
 class Hud;
-struct RunEvent;
 
 // The outcome of every finished run of this program, one line each
 // ("run 1: score 1234, coins 56, tokens 2, distance 789"); printed as it
@@ -36,12 +38,12 @@ struct RunSummaries {
     std::vector<std::string> lines;
 };
 
-class ScreenGame : public platform::Scene {
+class ScreenGame : public GameScreen {
 public:
     // The settings key of the missions whose rewards were paid.
     static constexpr const char* kPaidMissionsKey = "paidMissionRewards";
 
-    explicit ScreenGame(vl::Context& context) : context_(context) {}
+    explicit ScreenGame(vl::Context& context) : GameScreen(context, "ScreenGame"), context_(context) {}
     ~ScreenGame() override;
 
     void create(const platform::SceneEvent& event) override;
@@ -60,9 +62,6 @@ private:
     void removePauseBeforeExitListener();
     void onRunEvent(const RunEvent& event);
     void pauseEventListener();
-    void goTo(std::string_view scene, const std::string& effect, double time, const nlohmann::json* params = nullptr);
-    void showOverlay(std::string_view overlay, const std::string& effect, double time, bool modal,
-                     const nlohmann::json& params);
     nlohmann::json runResults() const;
     void recordSummary(const RunEvent& over);
     void payMissionRewards();
@@ -77,6 +76,7 @@ private:
     bool exited_ = false;
     platform::ListenerId pauseBeforeExit_ = 0;
     std::vector<vl::NotificationToken> tokens_;
+    RunEvents::Subscription runEvents_;
 };
 
 // Registers the game scene and the screens around it (ScreenModules).

@@ -109,13 +109,7 @@ void ScreenHome::openSettings() {
 void ScreenHome::openTutorial() {
     playSound("kSFXButtonIn");
     logEvent("ScreenTutorial");
-    if (manager() == nullptr) return;
-    const nlohmann::json params{{"callback", ScreenTutorial::kThenHide}};
-    platform::OverlayOptions options;
-    options.effect = "crossFade";
-    options.time = 400;
-    options.params = &params;
-    manager()->showOverlay(std::string(tutorialScreenVeskFile), options);
+    showOverlay(tutorialScreenVeskFile, 400, {{"callback", ScreenTutorial::kThenHide}}, false);
 }
 
 void ScreenHome::openMoreGames() {

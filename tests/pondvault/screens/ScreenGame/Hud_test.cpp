@@ -19,7 +19,7 @@ struct HudWorld {
         world.display.defaultLayer()->insert(hud->group());
         hud->addEventListeners();
     }
-    void post(const nlohmann::json& info) { world.context.get<vl::VLNotification>().notify(pv::kGameNotification, info); }
+    void post(const pv::RunEvent& event) { world.context.get<pv::RunEvents>().post(event); }
     screens::World world;
     std::shared_ptr<pv::Hud> hud;
 };
@@ -33,11 +33,12 @@ const platform::Text* plainText(const std::shared_ptr<platform::DisplayObject>& 
 TEST(Hud, TextsFollowTheRunAndALongerCoinCountPushesTheScoreRight) {
     HudWorld h;
     const double screenLeft = vl::currentScreenGeometry(h.world.context).screenLeft;
-    h.post({{"phase", "rewardChanged"}, {"score", 9}});
+    h.post(pv::RunEvent::rewardChanged(9));
     const double at9 = h.hud->scoreGroup()->x();
-    h.post({{"phase", "rewardChanged"}, {"score", 10}});
-    h.post({{"phase", "scoreChanged"}, {"score", 1234}});
-    h.post({{"phase", "gameOver"}, {"score", 99}});  // not the display's
+    h.post(pv::RunEvent::rewardChanged(10));
+    h.post(pv::RunEvent::scoreChanged(1234));
+    h.post(pv::RunEvent::gameOver(99, 99, 1, 1));  // not the display's
+    h.post(pv::RunEvent::characterDeath(2));
     EXPECT_EQ(vl::displayText(*h.hud->rewardFlyValue()), "10");
     EXPECT_EQ(vl::displayText(*h.hud->scoreValue()), "1234");
     EXPECT_GT(h.hud->scoreGroup()->x(), at9);
@@ -46,14 +47,14 @@ TEST(Hud, TextsFollowTheRunAndALongerCoinCountPushesTheScoreRight) {
 
 TEST(Hud, TheNewBestSignPopsShakesAndHidesInOneSecondAndAHalfStopsForARestart) {
     HudWorld h;
-    h.post({{"phase", "reachedHighScore"}});
+    h.post(pv::RunEvent::reachedHighScore());
     EXPECT_TRUE(h.hud->highScoreImage()->isVisible());
     h.world.runtime.advance(1150);
     EXPECT_TRUE(h.hud->highScoreImage()->isVisible());
     h.world.runtime.advance(100);
     EXPECT_FALSE(h.hud->highScoreImage()->isVisible());
 
-    h.post({{"phase", "reachedHighScore"}});
+    h.post(pv::RunEvent::reachedHighScore());
     h.world.runtime.advance(400);
     h.world.context.get<vl::VLNotification>().notify(pv::kRestartNotification);
     EXPECT_FALSE(h.hud->highScoreImage()->isVisible());
@@ -78,8 +79,8 @@ TEST(Hud, ThePauseButtonPostsThePause) {
 TEST(Hud, TheScoreCaptionKeepsClearOfTheCoinsAndTheScore) {
     HudWorld h;
     for (long value : {0L, 9L, 128L, 12345L}) {
-        h.post({{"phase", "rewardChanged"}, {"score", value}});
-        h.post({{"phase", "scoreChanged"}, {"score", value}});
+        h.post(pv::RunEvent::rewardChanged(value));
+        h.post(pv::RunEvent::scoreChanged(value));
         const platform::Bounds coins = h.hud->rewardFlyValue()->contentBounds();
         const platform::Bounds caption = h.hud->scoreText()->contentBounds();
         const platform::Bounds score = h.hud->scoreValue()->contentBounds();

@@ -1,5 +1,5 @@
-// Tests of the run's reports: the notification records the scene, the
-// display and other listeners read, and reading them back.
+// Tests of the run's reports: the records a run is logged in, and
+// reading them back.
 #include "pondvault/screens/ScreenGame/RunEvent.h"
 
 #include <optional>

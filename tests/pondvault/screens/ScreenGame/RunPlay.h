@@ -62,10 +62,9 @@ struct World {
         context.get<vl::VLRequire>().require(std::string(pv::kStyleConfigModule));
     }
 
-    // Every kGameNotification post, in order.
+    // Every RunEvent the run posts, in order, as its record.
     std::vector<nlohmann::json>& listenToRun() {
-        token = context.get<vl::VLNotification>().registerListener(
-            pv::kGameNotification, [this](vl::VLNotification&, const nlohmann::json& info) { posts.push_back(info); });
+        runEvents = context.get<pv::RunEvents>().listen([this](const pv::RunEvent& event) { posts.push_back(event.toJson()); });
         return posts;
     }
     bool posted(const std::string& phase) const {
@@ -90,7 +89,7 @@ struct World {
     platform::Tweens* tweens = nullptr;
     platform::PhysicsWorld* physics = nullptr;
     std::vector<nlohmann::json> posts;
-    vl::NotificationToken token;
+    pv::RunEvents::Subscription runEvents;
 };
 
 // A run controller on the display, listening and started.

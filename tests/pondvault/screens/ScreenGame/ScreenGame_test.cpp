@@ -1,8 +1,10 @@
 // Tests of the game scene: the play count and the boosts overlay, the
-// revive overlay on a death, and mission rewards paid once.
+// revive overlay on a death, mission rewards paid once, and an overlay or
+// scene that is not there.
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
 
 #include "RunPlay.h"
+#include "platform/native/Alerts.h"
 #include "platform/scene/SceneManager.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
@@ -69,4 +71,25 @@ TEST(ScreenGame, ACompletedMissionIsPaidOnceAcrossRestarts) {
         s.visit(pv::gameScreenVeskFile);
     }
     EXPECT_DOUBLE_EQ(s.world.context.get<vl::VLCredits>().getCredits("kCreditCoins"), 100);
+}
+
+// The run scene changes scenes and shows overlays through its base: one that
+// is not registered shows the "not available" alert and the run stays.
+TEST(ScreenGame, AnOverlayOrSceneThatIsNotThereShowsNotAvailableAndTheRunStays) {
+    runplay::World world{7};
+    world.context.get<vl::VLSettingsFile>();
+    platform::Alerts alerts(world.runtime);
+    world.context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
+    platform::SceneManager scenes(*world.display, *world.tweens);
+    scenes.registerScene(std::string(pv::gameScreenVeskFile), [&world] { return std::make_shared<pv::ScreenGame>(world.context); });
+    scenes.gotoScene(std::string(pv::gameScreenVeskFile));
+    world.runtime.advance(1000);
+    auto& center = world.context.get<vl::VLNotification>();
+    center.notify(pv::kPauseNotification);
+    center.notify(pv::kExitGameNotification);
+    world.runtime.advance(1000);
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    for (const auto& alert : alerts.shown()) EXPECT_EQ(alert.title, pv::GameScreen::kNotAvailableTitle);
+    EXPECT_EQ(scenes.currentSceneName(), pv::gameScreenVeskFile);
+    EXPECT_TRUE(scenes.overlayName().empty());
 }
