@@ -1,9 +1,11 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +23,7 @@ namespace {
 
 std::atomic<bool> gWritesWaitForDisk{true};
 thread_local FileCallRecorder* gFileCallRecorder = nullptr;
+thread_local GatheredDirectorySyncs* gGatheredDirectorySyncs = nullptr;
 
 void noteFileCall(const char* name, const fs::path& path, const fs::path& target = {}) {
     if (gFileCallRecorder != nullptr) gFileCallRecorder->record(FileCall{name, path, target});
@@ -56,6 +59,23 @@ bool syncDirectory(const fs::path& directory) {
     int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     noteFileCall("fsync directory", directory);
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Now, or at the end of the gathered step this thread is in.
+bool syncDirectoryOrGather(const fs::path& directory) {
+    if (gGatheredDirectorySyncs == nullptr) return syncDirectory(directory);
+    gGatheredDirectorySyncs->add(directory);
+    return true;
+}
+
+bool syncTemporaryFile(const fs::path& path) {
+    if (!writesWaitForDisk()) return true;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    noteFileCall("fsync", path);
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -171,8 +191,7 @@ std::optional<fs::path> stageTemporary(const fs::path& path, std::string_view co
         setError(error, "no file name to write to");
         return std::nullopt;
     }
-    fs::path temporary = path;
-    temporary += uniqueSuffix();
+    fs::path temporary = temporarySiblingOf(path);
     // The player's files are the player's alone.
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -215,11 +234,58 @@ bool commitTemporary(const fs::path& temporary, const fs::path& path, std::strin
         ::unlink(temporary.c_str());
         return false;
     }
-    if (!syncDirectory(path.parent_path())) {
+    if (!syncDirectoryOrGather(path.parent_path())) {
         // The new contents are in place; only their durability is in doubt.
         setError(error, describeErrno("cannot sync directory of", path));
     }
     return true;
+}
+
+fs::path temporarySiblingOf(const fs::path& path) {
+    fs::path temporary = path;
+    temporary += uniqueSuffix();
+    return temporary;
+}
+
+bool commitNewFile(const fs::path& temporary, const fs::path& path, std::string* error) {
+    if (!syncTemporaryFile(temporary)) {
+        setError(error, describeErrno("cannot sync", temporary));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    noteFileCall("rename", temporary, path);
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        setError(error, describeErrno("cannot rename onto", path));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (!syncDirectoryOrGather(path.parent_path())) setError(error, describeErrno("cannot sync directory of", path));
+    return true;
+}
+
+GatheredDirectorySyncs::GatheredDirectorySyncs() : previous_(gGatheredDirectorySyncs) {
+    gGatheredDirectorySyncs = this;
+}
+
+GatheredDirectorySyncs::~GatheredDirectorySyncs() {
+    gGatheredDirectorySyncs = previous_;
+    commit();
+}
+
+void GatheredDirectorySyncs::add(const fs::path& directory) {
+    if (std::find(directories_.begin(), directories_.end(), directory) == directories_.end())
+        directories_.push_back(directory);
+}
+
+bool GatheredDirectorySyncs::commit() {
+    bool ok = true;
+    for (const fs::path& directory : directories_) {
+        if (syncDirectory(directory)) continue;
+        ok = false;
+        std::fprintf(stderr, "WARNING : %s\n", describeErrno("cannot sync directory", directory).c_str());
+    }
+    directories_.clear();
+    return ok;
 }
 
 bool writeFileAtomically(const fs::path& path, std::string_view contents, std::string* error) {

@@ -55,8 +55,9 @@ private:
     bool before_;
 };
 // Writes to a temporary sibling, fsyncs it, renames it over `path` and fsyncs
-// the directory: after a crash at any point the file holds the old or the new
-// contents. Answers false (with `error` set) when any step fails.
+// the directory (at once, or once for a gathered step: GatheredDirectorySyncs):
+// after a crash at any point the file holds the old or the new contents.
+// Answers false (with `error` set) when any step fails.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          std::string* error = nullptr);
 // The two halves of writeFileAtomically, for callers that stage several files
@@ -66,8 +67,38 @@ std::optional<std::filesystem::path> stageTemporary(const std::filesystem::path&
                                                     std::string_view contents, std::string* error = nullptr);
 bool commitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& path,
                      std::string* error = nullptr);
+// A fresh name beside `path` for a file being made ("<name>.tmp-<pid>-<hex>":
+// what a crash leaves under it is removed at the next start).
+std::filesystem::path temporarySiblingOf(const std::filesystem::path& path);
+// Puts a finished temporary file (one made under temporarySiblingOf) in place
+// as a new file: syncs it, renames it to `path` only when nothing is there
+// yet, and syncs the folder. Answers false (with `error` set, the temporary
+// removed) when a file is there already or any step fails.
+bool commitNewFile(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                   std::string* error = nullptr);
 // Answers only; never creates or deletes anything.
 bool fileExists(const std::filesystem::path& path);
+
+// While one lives, the atomic writes of this thread leave the sync of their
+// folder to it: each folder written into is synced once, by commit() or when
+// it goes. For a step that makes several files together (a start); each file
+// is still synced before it is renamed into place.
+class GatheredDirectorySyncs {
+public:
+    GatheredDirectorySyncs();
+    ~GatheredDirectorySyncs();
+    GatheredDirectorySyncs(const GatheredDirectorySyncs&) = delete;
+    GatheredDirectorySyncs& operator=(const GatheredDirectorySyncs&) = delete;
+    // Syncs the folders written into since the last commit. A folder that
+    // cannot be synced is reported on stderr and answers false.
+    bool commit();
+    // For the writes: the folder of a file just renamed into place.
+    void add(const std::filesystem::path& directory);
+
+private:
+    std::vector<std::filesystem::path> directories_;
+    GatheredDirectorySyncs* previous_;
+};
 
 // One file system call of an atomic write: "create", "write", "fsync",
 // "close" (on the temporary file), "rename" (the temporary onto `target`)

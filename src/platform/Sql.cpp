@@ -49,6 +49,58 @@ const SqlValue* SqlRow::get(std::string_view column) const {
     return nullptr;
 }
 
+// --- a new database ---
+
+namespace {
+
+// The schema and the WAL mark written straight into the file: it is not in
+// place yet, so nothing needs a journal or a sync.
+SqlStatus buildDatabaseFile(const std::filesystem::path& path, std::string_view schema) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqlStatus status;
+    if (code != SQLITE_OK) {
+        status = failure(errorFrom(raw, code));
+    } else {
+        const std::string sql = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN; " + std::string(schema) +
+                                "; COMMIT; PRAGMA journal_mode=WAL;";
+        char* message = nullptr;
+        code = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message);
+        if (code != SQLITE_OK) status = failure(code, message != nullptr ? message : sqlite3_errmsg(raw));
+        sqlite3_free(message);
+    }
+    code = sqlite3_close(raw);
+    if (status.ok && code != SQLITE_OK) status = failure(code, sqlite3_errstr(code));
+    return status;
+}
+
+}  // namespace
+
+bool createDatabase(const std::filesystem::path& path, std::string_view schema, SqlError* error) {
+    if (path.empty() || path == ":memory:" || fileExists(path)) {
+        setError(error, SqlError{SQLITE_CANTOPEN, "a database is there already: " + path.string()});
+        return false;
+    }
+    const std::filesystem::path temporary = temporarySiblingOf(path);
+    const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made < 0) {
+        setError(error, SqlError{SQLITE_CANTOPEN, "cannot create " + temporary.string()});
+        return false;
+    }
+    ::close(made);
+    if (SqlStatus built = buildDatabaseFile(temporary, schema); !built) {
+        ::unlink(temporary.c_str());
+        setError(error, built.error);
+        return false;
+    }
+    std::string why;
+    if (!commitNewFile(temporary, path, &why)) {
+        setError(error, SqlError{SQLITE_CANTOPEN, why});
+        return false;
+    }
+    return true;
+}
+
 // --- SqlDatabase ---
 
 std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path, SqlError* error,

@@ -54,6 +54,13 @@ struct SqlOpenOptions {
 
 class SqlStatement;
 
+// Makes a new database at `path` that holds `schema` (SQL of the program's
+// own) and is in WAL mode already, the way an atomic write makes a file:
+// built under a temporary name without waiting for the disk, synced once,
+// then renamed into place (platform::commitNewFile). Never replaces a file
+// that is there: answers false then, as for any failure, leaving nothing.
+bool createDatabase(const std::filesystem::path& path, std::string_view schema, SqlError* error = nullptr);
+
 class SqlDatabase {
 public:
     // Opens (or creates) a database file; ":memory:" works too.

@@ -193,3 +193,49 @@ TEST(Files, TheDataFolderAndItsFilesAreThePlayersAlone) {
     EXPECT_EQ(mode(temp / "data"), fs::perms::owner_all);
     EXPECT_EQ(mode(temp / "data" / "VLCreditsFile.json"), fs::perms::owner_read | fs::perms::owner_write);
 }
+
+// A step that makes several files syncs each folder once, at its end; each
+// file is still synced before its rename.
+TEST(Files, TheWritesOfAGatheredStepSyncEachFolderOnceAtItsEnd) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir / "other");
+    const platform::FileCallRecorder recorder;
+    auto directorySyncs = [&] {
+        return std::count_if(recorder.calls().begin(), recorder.calls().end(),
+                             [](const platform::FileCall& call) { return call.name == "fsync directory"; });
+    };
+    {
+        const platform::GatheredDirectorySyncs step;
+        for (const char* name : {"a.json", "b.json", "other/c.json", "a.json"}) {
+            ASSERT_TRUE(platform::writeFileAtomically(dir / name, name));
+        }
+        EXPECT_EQ(directorySyncs(), 0);
+    }
+    EXPECT_EQ(directorySyncs(), 2) << "one a folder";
+    const auto& calls = recorder.calls();
+    EXPECT_EQ(calls.back().name, "fsync directory");
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name != "rename") continue;
+        EXPECT_EQ(calls[i - 2].name, "fsync") << calls[i].target;
+    }
+    EXPECT_EQ(platform::readWholeFile(dir / "other/c.json").contents, "other/c.json");
+    // After the step, writes sync their folder at once again.
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "b.json", "later"));
+    EXPECT_EQ(directorySyncs(), 3);
+}
+
+TEST(Files, ANewFileNeverTakesThePlaceOfOneThere) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "save.json", "the player's"));
+    const auto refused = platform::temporarySiblingOf(dir / "save.json");
+    std::ofstream(refused) << "new";
+    std::string error;
+    EXPECT_FALSE(platform::commitNewFile(refused, dir / "save.json", &error));
+    EXPECT_NE(error.find("cannot rename onto"), std::string::npos) << error;
+    EXPECT_EQ(platform::readWholeFile(dir / "save.json").contents, "the player's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+    const auto temporary = platform::temporarySiblingOf(dir / "new.json");
+    std::ofstream(temporary) << "made";
+    EXPECT_TRUE(platform::commitNewFile(temporary, dir / "new.json"));
+    EXPECT_EQ(platform::readWholeFile(dir / "new.json").contents, "made");
+}

@@ -183,3 +183,37 @@ TEST(Sql, ANewDatabaseAndItsLogAreThePlayersAlone) {
         EXPECT_EQ(fs::status(temp / name).permissions() & fs::perms::all, owner) << name;
     }
 }
+
+// A new database reaches its place whole (its tables, WAL mode, the player's
+// alone) the way an atomic write does, and never replaces a file there.
+TEST(Sql, ANewDatabaseIsMadeWholeUnderATemporaryNameAndNeverReplacesAFile) {
+    testsupport::TempDir dir;
+    const char* schema = "CREATE TABLE IF NOT EXISTS kv (k TEXT PRIMARY KEY, v TEXT)";
+    {
+        const platform::FileCallRecorder recorder;
+        platform::SqlError error;
+        ASSERT_TRUE(platform::createDatabase(dir / "new.db", schema, &error)) << error.message;
+        std::vector<std::string> names;
+        for (const auto& call : recorder.calls()) names.push_back(call.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"fsync", "rename", "fsync directory"}));
+        EXPECT_EQ(recorder.calls()[1].target, dir / "new.db");
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "new.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+    auto db = SqlDatabase::open(dir / "new.db");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(std::get<std::string>(db->query("PRAGMA journal_mode").rows[0].values[0]), "wal");
+    ASSERT_TRUE(db->query("INSERT INTO kv VALUES (?1, ?2)", {std::string("coins"), std::string("40")}).status);
+    db->close();
+
+    for (const char* existing : {"new.db", "player.txt"}) {
+        SCOPED_TRACE(existing);
+        if (std::string(existing) == "player.txt") std::ofstream(dir / existing) << "the player's";
+        const auto before = platform::readWholeFile(dir / existing).contents;
+        EXPECT_FALSE(platform::createDatabase(dir / existing, schema));
+        EXPECT_EQ(platform::readWholeFile(dir / existing).contents, before);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary left";
+}

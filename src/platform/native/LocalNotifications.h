@@ -7,8 +7,8 @@
 // first frame after the next start, with "applicationState" = "inactive", and
 // sets the badge as the system would have. Due times follow the runtime's
 // wall clock (virtual in tests). Changes reach the file together at the
-// start of the next frame (and when the scheduler goes), so a start-up that
-// cancels, schedules and clears the badge writes it once.
+// start of the next frame (when the scheduler goes, or when asked), so a
+// start-up that cancels, schedules and clears the badge writes it once.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,9 @@ public:
 
     int badge() const { return badge_; }
     void setBadge(int number);
+
+    // Writes the changes not written yet now (a start joins them to its own writes).
+    void writeChanges() { flush(); }
 
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
     const std::vector<NativeCall>& calls() const { return calls_; }

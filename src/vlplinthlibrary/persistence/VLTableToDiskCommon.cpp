@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/Files.h"
+#include "platform/Sql.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/VLTableStrategy.h"
@@ -24,6 +26,10 @@ bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass
     if (recordClass.connection() != nullptr && recordClass.connectionPath() == path && prepared_.count(key)) {
         return true;
     }
+    // A first start makes the file whole, its table in it, with one sync
+    // instead of a journal's commit.
+    if (directory != platform::Directory::Resource && !platform::fileExists(path))
+        platform::createDatabase(path, recordClass.sqlCreate());
     try {
         recordClass.establishConnection(path, kBusyTimeoutMs);
     } catch (const RecordError& error) {
