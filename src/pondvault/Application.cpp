@@ -24,6 +24,7 @@
 #include "platform/Window.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
+#include "platform/display/DrawStats.h"
 #include "platform/display/SdlRenderer.h"
 #include "platform/vendors/AdNetworks.h"
 #include "platform/native/ActivityIndicatorView.h"
@@ -62,9 +63,9 @@ namespace {
 
 // One frame; an exception that escapes game code is reported to crash
 // reporting (with the C++ stack) and the game goes on with the next frame.
-void runOneFrame(platform::Runtime& runtime, vl::Context& context, bool headless) {
+void runOneFrame(platform::Runtime& runtime, vl::Context& context) {
     try {
-        if (headless) {
+        if (runtime.isVirtual()) {
             runtime.advanceFrames(1);
         } else {
             runtime.runFrame();
@@ -94,10 +95,11 @@ constexpr long kCaptureAfterFirstTouch = 20;
 
 // Headless runs one frame unless told otherwise, and draws only the frame it
 // captures (the last one, or the one after a replay's first touch); the window
-// runs until the player quits, or for the frames asked for, drawing every frame.
+// runs until the player quits, or for the frames asked for, drawing every frame
+// (with --debug it reports their times and draw counts at the end).
 // Returns the frames run.
 long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
-               const Options& options, const TouchReplay& replay) {
+               const platform::SdlRenderer& renderer, const Options& options, const TouchReplay& replay) {
     std::size_t nextTouch = 0;
     if (options.headless) {
         const bool replaying = !replay.touches.empty();
@@ -117,7 +119,7 @@ long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
             const bool capture = frame == std::min(captureFrame, frames - 1) || (replayOver && !captured);
             if (capture && !options.screenshot.empty()) display.drawNextFrame();
             captured = captured || capture;
-            runOneFrame(runtime, context, true);
+            runOneFrame(runtime, context);
             if (!endedAt && !summaries.empty()) endedAt = frame;
             if (replayOver) return frame + 1;
         }
@@ -125,15 +127,22 @@ long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Displ
     }
     long framesLeft = options.frames.value_or(-1);
     long frame = 0;
+    platform::FrameStatsSummary summary;
     for (; !runtime.exitRequested() && framesLeft != 0; ++frame) {
         if (framesLeft > 0) --framesLeft;
         injectTouches(replay, nextTouch, frame, display);
-        const double frameStart = runtime.nowMs();
-        runOneFrame(runtime, context, false);
-        const double spent = runtime.nowMs() - frameStart;
+        const auto frameStart = std::chrono::steady_clock::now();
+        runOneFrame(runtime, context);
+        const double spent =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        if (display.drewLastFrame()) summary.add(spent, renderer.lastFrameStats());
         if (spent < platform::Runtime::kFrameMs) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
         }
+    }
+    if (options.debug) {
+        const double windowPixels = static_cast<double>(display.scaling().pixelWidth()) * display.scaling().pixelHeight();
+        std::fprintf(stderr, "pondvault: window %s\n", summary.describe(windowPixels).c_str());
     }
     return frame;
 }
@@ -166,12 +175,16 @@ std::function<std::string(const std::string&)> translatedTexts(vl::Context& cont
     };
 }
 
-// The folder for the player's data: the one asked for; headless, a fresh
-// temporary one (its virtual clock must never date the player's real data);
+// Headless runs and replays (in a window too) play on the virtual clock, a
+// frame every 1/60 s whatever the frames cost, so a script plays the same run.
+bool usesVirtualClock(const Options& options) { return options.headless || !options.replay.empty(); }
+
+// The folder for the player's data: the one asked for; on the virtual clock
+// a fresh temporary one (that clock must never date the player's real data);
 // else the player's own.
 std::filesystem::path chooseDataDir(const Options& options, std::optional<platform::TemporaryDataDir>& temporary) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (!options.headless) return platform::Files::defaultDataDir();
+    if (!usesVirtualClock(options)) return platform::Files::defaultDataDir();
     temporary.emplace();
     return temporary->path();
 }
@@ -203,7 +216,7 @@ int runApplication(const Options& options) {
             return 2;
         }
     }
-    const auto mode = options.headless ? platform::ClockMode::Virtual : platform::ClockMode::Real;
+    const auto mode = usesVirtualClock(options) ? platform::ClockMode::Virtual : platform::ClockMode::Real;
     platform::Runtime runtime(mode);
     std::optional<platform::TemporaryDataDir> temporaryDataDir;
     const auto dataDir = chooseDataDir(options, temporaryDataDir);
@@ -231,6 +244,7 @@ int runApplication(const Options& options) {
     runtime.addFrameHook(platform::FramePhase::Input, [&](const platform::FrameInfo&) { window->pollEvents(runtime); });
 
     platform::SdlRenderer renderer(window->renderer());
+    renderer.releasesPixelsAfterUpload = !options.headless;
     platform::Display display(runtime, resourceDir);
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);
@@ -248,6 +262,10 @@ int runApplication(const Options& options) {
     deviceOptions.simulator = options.simulator;
     deviceOptions.pixelWidth = window->pixelWidth();
     deviceOptions.pixelHeight = window->pixelHeight();
+    // What a first start makes (the device id, the store's key, the game
+    // network's player, the databases, the reminder) shares one sync of the
+    // data folder.
+    std::optional<platform::GatheredDirectorySyncs> startWrites(std::in_place);
     const platform::DeviceInfo device = platform::describeDevice(deviceOptions, files);
     platform::NativeServicesParams nativeParams;
     nativeParams.mode = options.headless ? platform::NativeMode::Headless : platform::NativeMode::Desktop;
@@ -298,6 +316,8 @@ int runApplication(const Options& options) {
     // The library's start-up seeds the run's generator; the option's seed wins.
     context.set(std::make_shared<vl::VLRandomSeed>(vl::VLRandomSeed{options.seed, std::nullopt}));
     startGame(context, start);
+    native.localNotifications().writeChanges();
+    startWrites.reset();
     if (!replay.touches.empty()) loadSoundsOfTheSkippedHome(context);
     logRandomSeed(context);
     context.get<RunSummaries>().print = options.headless;
@@ -310,7 +330,7 @@ int runApplication(const Options& options) {
         if (display.drewLastFrame()) window->present();
     });
 
-    const long framesRun = runFrames(runtime, context, display, options, replay);
+    const long framesRun = runFrames(runtime, context, display, renderer, options, replay);
     const bool replayed = replayReachedResults(context, options, replay, framesRun);
     runtime.dispatchSystemEvent(platform::system_event::kExit);
 

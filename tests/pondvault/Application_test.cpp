@@ -1,15 +1,18 @@
 // Tests of the game's outer run: the refusal without a display, where a
-// headless run keeps its data, the report of an unusable data folder, and
-// the sounds a replay finds loaded.
+// headless run keeps its data, the one folder sync of a first start, the
+// report of an unusable data folder, and the sounds a replay finds loaded.
 #include "pondvault/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/Files.h"
 #include "platform/Window.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -44,6 +47,33 @@ TEST(Application, AHeadlessRunKeepsItsDataInATemporaryFolderAndRemovesIt) {
     EXPECT_EQ(pv::runApplication(options), 0);
     EXPECT_TRUE(isEmptyFolder(dir / "home"));
     EXPECT_TRUE(isEmptyFolder(dir / "tmp"));
+}
+
+// The files a first start makes all reach the data folder before its one
+// sync of the folder for them.
+TEST(Application, AFirstStartMakesItsFilesBeforeItSyncsTheDataFolderOnce) {
+    testsupport::TempDir dir;
+    pv::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "data").string();
+    const platform::FileCallRecorder recorder;
+    EXPECT_EQ(pv::runApplication(options), 0);
+    const auto& calls = recorder.calls();
+    const auto firstFolderSync = std::find_if(calls.begin(), calls.end(), [](const platform::FileCall& call) {
+        return call.name == "fsync directory";
+    });
+    ASSERT_NE(firstFolderSync, calls.end());
+    std::set<std::string> madeBefore;
+    for (auto call = calls.begin(); call != firstFolderSync; ++call) {
+        if (call->name == "rename") madeBefore.insert(call->target.filename().string());
+    }
+    EXPECT_EQ(madeBefore, (std::set<std::string>{"GameNetwork.json", "LocalNotifications.json", "Store-signing-key.pem",
+                                                 "VLTableToDiskMetadata.db", "device-id.txt", "tables.db"}));
+    // The reminder's cancel and schedule reach its file together: at the start and at exit.
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const platform::FileCall& call) {
+                  return call.name == "rename" && call.target.filename() == "LocalNotifications.json";
+              }), 2);
 }
 
 TEST(Application, AnUnusableDataFolderIsReportedAndTheRunFails) {

@@ -62,7 +62,8 @@ Bitmap::Bitmap(SDL_Surface* surface, std::string path_) : path(std::move(path_))
     }
 }
 
-Bitmap::Bitmap(std::string path_, int width_, int height_) : path(std::move(path_)), width(width_), height(height_) {}
+Bitmap::Bitmap(std::string path_, int width_, int height_)
+    : path(std::move(path_)), width(width_), height(height_), decodesFromFile_(true) {}
 
 Bitmap::~Bitmap() {
     if (texture != nullptr) {
@@ -98,6 +99,12 @@ SDL_Surface* Bitmap::surface() const {
         std::fprintf(stderr, "WARNING : cannot load image \"%s\": %s\n", path.c_str(), error.c_str());
     }
     return surface_;
+}
+
+void Bitmap::releasePixels() const {
+    if (!decodesFromFile_ || surface_ == nullptr) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 bool Bitmap::adoptPixels(SDL_Surface* pixels) const {

@@ -63,10 +63,13 @@ void ImagePreparer::step(Renderer* renderer) {
         auto& waiting = preparation->waiting;
         for (auto it = waiting.begin(); it != waiting.end();) {
             const Bitmap& bitmap = **it;
-            if (bitmap.needsDecoding()) {
+            // Asked first: a window's renderer frees the pixels of a bitmap once its texture holds them.
+            if (renderer != nullptr && renderer->isPrepared(bitmap)) {
+                it = waiting.erase(it);
+            } else if (bitmap.needsDecoding()) {
                 if (!isDecoding(bitmap)) decodeOnWorker(*it);
                 ++it;
-            } else if (renderer == nullptr || renderer->isPrepared(bitmap)) {
+            } else if (renderer == nullptr) {
                 it = waiting.erase(it);
             } else if (withinBudget()) {
                 renderer->prepare(bitmap);

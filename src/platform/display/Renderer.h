@@ -53,6 +53,9 @@ struct Bitmap {
     // The pixels of the image file `file` of `width` x `height`, decoded now;
     // null, with the reason in `error`, when they cannot be. Safe on any thread.
     static SDL_Surface* decodePixels(const std::string& file, int width, int height, std::string* error);
+    // Frees the decoded pixels when the file can give them again (a bitmap
+    // opened from an image file); surface() then decodes it anew.
+    void releasePixels() const;
     // Takes pixels decoded elsewhere (see ImagePreparer): they become the
     // bitmap's unless it has its own already, in which case they are freed.
     // Event thread only. Answers whether they were taken.
@@ -69,6 +72,7 @@ struct Bitmap {
 private:
     mutable SDL_Surface* surface_ = nullptr;  // owned
     mutable bool decodeFailed_ = false;
+    bool decodesFromFile_ = false;
 };
 
 // Same layout as SDL_Vertex: position in pixels, colour, texture coordinate.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 
 #include <SDL.h>
@@ -38,6 +39,66 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The area of triangle abc inside `rect` (Sutherland-Hodgman, no allocation).
+double sdlClippedTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c, const PixelRect& rect) {
+    struct P {
+        double x, y;
+    };
+    P polygon[9] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    P clipped[9];
+    int count = 3;
+    const double edges[4] = {static_cast<double>(rect.x), static_cast<double>(rect.y),
+                             static_cast<double>(rect.x + rect.w), static_cast<double>(rect.y + rect.h)};
+    for (int edge = 0; edge < 4 && count > 0; ++edge) {
+        // Signed distance inside the edge: left, top, right, bottom.
+        auto inside = [&](const P& p) {
+            switch (edge) {
+                case 0: return p.x - edges[0];
+                case 1: return p.y - edges[1];
+                case 2: return edges[2] - p.x;
+                default: return edges[3] - p.y;
+            }
+        };
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+            const P& from = polygon[i];
+            const P& to = polygon[(i + 1) % count];
+            const double dFrom = inside(from), dTo = inside(to);
+            if (dFrom >= 0) clipped[out++] = from;
+            if ((dFrom >= 0) != (dTo >= 0)) {
+                const double t = dFrom / (dFrom - dTo);
+                clipped[out++] = P{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+            }
+        }
+        count = out;
+        std::copy(clipped, clipped + count, polygon);
+    }
+    double twice = 0;
+    for (int i = 0; i < count; ++i) {
+        const P& p = polygon[i];
+        const P& q = polygon[(i + 1) % count];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(twice) / 2;
+}
+
+// Whether the draw cannot cover a pixel of `rect`: all its vertices lie
+// beyond one edge (pixel centres sit half a pixel inside), or `rect` is empty.
+bool sdlDrawMissesRect(const Vertex* vertices, int count, const PixelRect& rect) {
+    if (rect.w <= 0 || rect.h <= 0) return true;
+    const float left = static_cast<float>(rect.x), right = static_cast<float>(rect.x + rect.w);
+    const float top = static_cast<float>(rect.y), bottom = static_cast<float>(rect.y + rect.h);
+    bool allLeft = true, allRight = true, allAbove = true, allBelow = true;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        allLeft = allLeft && v.x <= left;
+        allRight = allRight && v.x >= right;
+        allAbove = allAbove && v.y <= top;
+        allBelow = allBelow && v.y >= bottom;
+    }
+    return allLeft || allRight || allAbove || allBelow;
+}
+
 }  // namespace
 
 class SdlTextureStore : public TextureStore {
@@ -47,6 +108,7 @@ public:
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), serial_(nextRendererSerial()), store_(std::make_shared<SdlTextureStore>()) {
+    SDL_GetRendererOutputSize(renderer_, &view_.w, &view_.h);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -90,6 +152,10 @@ int SdlRenderer::pixelHeight() const {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+    frame_ = DrawStats{};
+    lastTexture_ = nullptr;
+    view_ = PixelRect{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer_, &view_.w, &view_.h);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
@@ -98,7 +164,11 @@ void SdlRenderer::beginFrame(Color clear) {
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
-    if (bitmap.textureOwner == serial_ && bitmap.texture != nullptr) return static_cast<SDL_Texture*>(bitmap.texture);
+    if (bitmap.textureOwner == serial_ && bitmap.texture != nullptr) {
+        // Pixels decoded again since (a mask, a worker's late decoding) are not needed to draw.
+        if (releasesPixelsAfterUpload) bitmap.releasePixels();
+        return static_cast<SDL_Texture*>(bitmap.texture);
+    }
     SDL_Surface* pixels = bitmap.surface();
     if (pixels == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
@@ -110,6 +180,7 @@ SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
     bitmap.texture = texture;
     bitmap.textureOwner = serial_;
     bitmap.textureStore = store_;
+    if (releasesPixelsAfterUpload) bitmap.releasePixels();
     return texture;
 }
 
@@ -120,11 +191,18 @@ bool SdlRenderer::isPrepared(const Bitmap& bitmap) const {
 void SdlRenderer::drawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    const PixelRect visible = visibleRect();
+    // Skipped before it can end the batch, so draws of one texture around it join.
+    if (sdlDrawMissesRect(vertices, vertexCount, visible)) {
+        ++frame_.culledDraws;
+        return;
+    }
     if (bitmap != batchBitmap_ || blend != batchBlend_) {
         flush();
         batchBitmap_ = bitmap;
         batchBlend_ = blend;
     }
+    countPixels(vertices, indices, indexCount, visible);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
@@ -137,11 +215,25 @@ void SdlRenderer::flush() {
         const SDL_BlendMode mode = sdlBlend(batchBlend_);
         if (texture != nullptr) SDL_SetTextureBlendMode(texture, mode);
         SDL_SetRenderDrawBlendMode(renderer_, mode);
+        if (frame_.drawCalls == 0 || texture != lastTexture_) ++frame_.textureSwitches;
+        ++frame_.drawCalls;
+        lastTexture_ = texture;
         SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
                            static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
     }
     vertices_.clear();
     indices_.clear();
+}
+
+PixelRect SdlRenderer::visibleRect() const {
+    return clips_.empty() ? view_ : intersect(clips_.back(), view_);
+}
+
+void SdlRenderer::countPixels(const Vertex* vertices, const int* indices, int indexCount, const PixelRect& visible) {
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        frame_.pixels +=
+            sdlClippedTriangleArea(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], visible);
+    }
 }
 
 void SdlRenderer::applyClip() {
@@ -169,6 +261,7 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::endFrame() {
     flush();
+    lastFrame_ = frame_;
     batchBitmap_ = nullptr;
     if (!clips_.empty()) {
         clips_.clear();

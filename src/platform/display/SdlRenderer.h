@@ -1,13 +1,17 @@
 // SdlRenderer: the Renderer on an SDL_Renderer. In a window that is the
 // accelerated renderer (or SDL's software fallback); headless it is a software
 // renderer drawing into an off-screen surface, which needs no display. Draws
-// are batched per texture and blend mode into SDL_RenderGeometry calls.
+// are batched per texture and blend mode into SDL_RenderGeometry calls; a
+// draw wholly outside the view (or the clip) is skipped, so the draws of one
+// texture on either side of it join. Each frame's submissions are counted
+// (lastFrameStats).
 #pragma once
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/DrawStats.h"
 #include "platform/display/Renderer.h"
 
 struct SDL_Renderer;
@@ -42,13 +46,21 @@ public:
     // Drawing onto a transparent frame darkens half-transparent pixels;
     // art generators divide the colour by the alpha on read-back.
     bool unpremultiplyReadBack = false;
+    // A window's textures keep the picture: the decoded pixels of a bitmap
+    // its file can give again are freed once its texture is made (half the
+    // memory of the images; a later surface() decodes the file anew).
+    bool releasesPixelsAfterUpload = false;
     // ARGB value of one pixel of the last frame (tests).
     std::uint32_t pixelAt(int x, int y);
+    // What the last finished frame submitted.
+    const DrawStats& lastFrameStats() const { return lastFrame_; }
 
 private:
     SDL_Texture* textureFor(const Bitmap& bitmap);
     void flush();
     void applyClip();
+    PixelRect visibleRect() const;
+    void countPixels(const Vertex* vertices, const int* indices, int indexCount, const PixelRect& visible);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* ownSurface_ = nullptr;
@@ -59,6 +71,9 @@ private:
     const Bitmap* batchBitmap_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
     std::vector<PixelRect> clips_;
+    PixelRect view_;
+    DrawStats frame_, lastFrame_;
+    const SDL_Texture* lastTexture_ = nullptr;
     std::shared_ptr<TextureStore> store_;
 };
 

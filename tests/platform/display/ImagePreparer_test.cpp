@@ -1,6 +1,7 @@
 // ImagePreparer: files decoded on workers reach their bitmaps only on the
 // event thread, at a step; a bitmap a draw decoded first keeps its pixels; a
-// cancelled preparation never answers; textures are made ahead.
+// cancelled preparation never answers; textures are made ahead, and a texture
+// whose pixels were freed counts as ready.
 #include "platform/display/ImagePreparer.h"
 
 #include <set>
@@ -99,6 +100,23 @@ TEST(ImagePreparer, AtOnceMakesTheTexturesInTheCall) {
     EXPECT_TRUE(ready);
     EXPECT_TRUE(renderer->isPrepared(*files.a));
     EXPECT_TRUE(renderer->isPrepared(*files.b));
+}
+
+TEST(ImagePreparer, ABitmapWhosePixelsWentIntoItsTextureIsNotDecodedAgainForAnotherPreparation) {
+    PreparerFiles files;
+    ImagePreparer preparer(ImagePreparer::Decoding::OnWorkers);
+    auto renderer = SdlRenderer::offscreen(16, 16);
+    ASSERT_TRUE(renderer);
+    renderer->releasesPixelsAfterUpload = true;
+    bool firstReady = false, secondReady = false;
+    preparer.prepare({files.a}, *renderer, [&] { firstReady = true; });
+    preparer.prepare({files.a}, *renderer, [&] { secondReady = true; });
+    preparer.waitForWorkers();
+    preparer.step(renderer.get());
+    EXPECT_TRUE(firstReady);
+    EXPECT_TRUE(secondReady) << "its texture is made: nothing left to wait for";
+    EXPECT_TRUE(preparer.idle()) << "no second decoding";
+    EXPECT_FALSE(files.a->decoded());
 }
 
 }  // namespace
