@@ -59,6 +59,10 @@ Matrix DisplayObject::contentTransform() const {
     Matrix result = localTransform();
     for (const Group* group = parent_; group != nullptr; group = group->parent_) {
         // Most groups do not offset their children: skip multiplying by one.
+        if (!group->offsetsChildren()) {
+            result = group->localTransform() * result;
+            continue;
+        }
         const Matrix offset = group->childOffset();
         const bool plain = offset.a == 1 && offset.b == 0 && offset.c == 0 && offset.d == 1 && offset.tx == 0 &&
                            offset.ty == 0;

@@ -105,6 +105,10 @@ public:
 
     // Transform from the group's coordinates to its children's (the anchor offset).
     virtual Matrix childOffset() const;
+    // False when childOffset() is surely the identity, so walks up the tree
+    // need not ask for it. Every class that overrides childOffset() overrides
+    // this as well.
+    virtual bool offsetsChildren() const { return anchorChildren_; }
     // Clip in the group's coordinates, when masked or a container.
     virtual std::optional<Bounds> clipArea() const;
     // Bounds of the children, hidden ones included, before the anchor offset.
@@ -144,6 +148,7 @@ public:
     Bounds localBounds() const override { return anchoredBox(width_, height_); }
     std::optional<Bounds> clipArea() const override;
     Matrix childOffset() const override;
+    bool offsetsChildren() const override { return true; }
 
 private:
     double width_, height_;

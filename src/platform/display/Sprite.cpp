@@ -133,8 +133,6 @@ void Sprite::emit(SpritePhase phase) {
 
 void Sprite::update(double nowMs) {
     if (!playing_) return;
-    // A listener may drop the last hold on this sprite.
-    auto keepAlive = weak_from_this().lock();
     elapsedMs_ += (nowMs - lastUpdateMs_) * timeScale;
     lastUpdateMs_ = nowMs;
     const long frames = numFrames();
@@ -143,6 +141,9 @@ void Sprite::update(double nowMs) {
     const int loopCount = current().loopCount;
     // A long pause of the frames skips whole passes of an endless sequence.
     if (loopCount == 0 && target - step_ > 2 * period) step_ = target - period;
+    if (step_ >= target) return;  // no new frame: nothing to tell listeners
+    // A listener may drop the last hold on this sprite.
+    auto keepAlive = weak_from_this().lock();
     const size_t sequence = sequenceIndex_;
     while (playing_ && step_ < target && sequence == sequenceIndex_) {
         ++step_;

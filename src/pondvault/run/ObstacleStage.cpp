@@ -115,21 +115,37 @@ void ObstacleStage::loadWave(const WaveStage& stage) {
 }
 
 void ObstacleStage::update(std::optional<long> tick) {
+    const bool holds = holdGroupTransform();
     updateBoundary();
+    measureHolds_ = true;
     updateBoundaryBuffer();
     vl::VLStage::update(tick);
+    measureHolds_ = false;
+    if (holds) endGroupTransformHold();
     releaseEmptiedGroups();
 }
 
 void ObstacleStage::updateBoundary() {
     leftBoundary_.reset();
     rightBoundary_.reset();
+    measured_.clear();
     for (const vl::VLStageItemHandle& item : items()) {
         if (!item->object) continue;
-        const double x = item->object->x(), half = item->object->contentWidth() / 2;
+        const platform::Bounds bounds = item->object->contentBounds();
+        measured_.emplace_back(item.get(), bounds);
+        const double x = item->object->x(), half = bounds.width() / 2;
         leftBoundary_ = leftBoundary_ ? std::min(*leftBoundary_, x - half) : x - half;
         rightBoundary_ = rightBoundary_ ? std::max(*rightBoundary_, x + half) : x + half;
     }
+}
+
+platform::Bounds ObstacleStage::itemContentBounds(const vl::VLStageItem& item) const {
+    if (measureHolds_) {
+        for (const auto& [measuredItem, bounds] : measured_) {
+            if (measuredItem == &item) return bounds;
+        }
+    }
+    return vl::VLStage::itemContentBounds(item);
 }
 
 // One placement beside the cursor: three draws (bottom line, gap, layer) in that order.
@@ -182,6 +198,7 @@ void ObstacleStage::addPatternToBuffer(std::shared_ptr<const PatternInfo> info, 
 }
 
 void ObstacleStage::removeItem(const vl::VLStageItemHandle& item) {
+    measureHolds_ = false;  // emptying a pattern may move pooled pieces and what listeners touch
     if (!item->object) return;
     auto pattern = std::static_pointer_cast<Pattern>(item->object);
     pattern->stop();

@@ -76,6 +76,9 @@ public:
     std::size_t emptiedGroups() const { return emptied_.size(); }
     static Pattern& patternOf(const vl::VLStageItem& item) { return static_cast<Pattern&>(*item.object); }
 
+protected:
+    platform::Bounds itemContentBounds(const vl::VLStageItem& item) const override;
+
 private:
     bool isLocked(const std::string& type) const;
     void planPlacement(double& cursor, bool rightwards);
@@ -89,6 +92,11 @@ private:
     std::optional<PatternOffset> patternOffset_;
     std::optional<double> leftBoundary_, rightBoundary_;
     std::vector<std::shared_ptr<Pattern>> emptied_;
+    // The patterns' content bounds as updateBoundary measured them. Within
+    // an update nothing moves them before the removal test unless a pattern
+    // leaves first, so the test reuses them until then.
+    std::vector<std::pair<const vl::VLStageItem*, platform::Bounds>> measured_;
+    bool measureHolds_ = false;
 };
 
 // The display groups of the run's stages: stage 1's own (in front of the

@@ -174,6 +174,7 @@ public:
     // The button's centre is its position: children are offset by the centre
     // of their box, fixed when the button was placed.
     platform::Matrix childOffset() const override;
+    bool offsetsChildren() const override { return true; }
 
     struct Private {};
     WidgetButton(Private, WidgetKit& kit);

@@ -181,9 +181,11 @@ void VLGridController::updateBoundaryBuffer() {
 }
 
 void VLGridController::update(std::optional<long>) {
+    const bool holds = holdGroupTransform();
     VLStage::update();
     updateBoundary();
     updateBoundaryBuffer();
+    if (holds) endGroupTransformHold();
 }
 
 VLStageItemHandle VLGridController::addItem(VLStageItemParams& params) {

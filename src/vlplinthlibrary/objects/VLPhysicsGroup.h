@@ -29,6 +29,7 @@ public:
     // Undoes the virtual position in the drawn transform, so the group is
     // drawn (and hit) at its real position.
     platform::Matrix childOffset() const override;
+    bool offsetsChildren() const override { return true; }
     // x and y shift the children: never written directly.
     double* valueSlot(platform::Property property) override {
         if (property == platform::Property::X || property == platform::Property::Y) return nullptr;

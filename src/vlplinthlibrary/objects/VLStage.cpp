@@ -76,6 +76,7 @@ void VLStage::setConfiguration(const VLStageConfiguration& configuration) {
 }
 
 void VLStage::update(std::optional<long> tick) {
+    const bool holds = holdGroupTransform();
     tick_ = tick ? *tick : tick_ + 1;
     // Scratch lists are members so a steady update allocates nothing; a
     // nested update (from a builder or listener) gets lists of its own.
@@ -106,6 +107,25 @@ void VLStage::update(std::optional<long> tick) {
     }
     scratch.params.clear();
     if (outer) updating_ = false;
+    if (holds) endGroupTransformHold();
+}
+
+bool VLStage::holdGroupTransform() {
+    if (holdingGroupTransform_) return false;
+    holdingGroupTransform_ = true;
+    heldGroupTransform_.reset();
+    return true;
+}
+
+void VLStage::endGroupTransformHold() {
+    holdingGroupTransform_ = false;
+    heldGroupTransform_.reset();
+}
+
+platform::Matrix VLStage::groupToContent() const {
+    if (!holdingGroupTransform_) return group_->contentTransform();
+    if (!heldGroupTransform_) heldGroupTransform_ = group_->contentTransform();
+    return *heldGroupTransform_;
 }
 
 void VLStage::finish() {
@@ -143,6 +163,7 @@ VLStageItemHandle VLStage::addItem(VLStageItemParams& params) {
 }
 
 VLStageItemHandle VLStage::addItemToStage(const VLStageParamsHandle& params) {
+    endGroupTransformHold();
     VLStageItemHandle item = addItem(*params);
     item->params = params;
     items_.insert(items_.begin(), item);
@@ -164,6 +185,7 @@ void VLStage::removeItem(const VLStageItemHandle& item) {
 
 void VLStage::removeItemFromStage(const VLStageItemHandle& item) {
     if (std::find(items_.begin(), items_.end(), item) == items_.end() || item->leaving) return;
+    endGroupTransformHold();
     VLStageItemHandle keep = item;
     // Marked first: a "remove" listener may remove this item (or every item)
     // itself; the item then leaves once, and nothing is erased twice.
@@ -202,7 +224,7 @@ VLStageFrame VLStage::getRemoveFrameAbsolute() const {
 VLStageFrame VLStage::toGroupFrame(const VLStageFrame& frame) const {
     if (!group_) return frame;
     // One walk up the tree for both corners.
-    const platform::Matrix toLocal = group_->contentTransform().inverse();
+    const platform::Matrix toLocal = groupToContent().inverse();
     const platform::Point topLeft = toLocal.apply(frame.left, frame.top);
     const platform::Point bottomRight = toLocal.apply(frame.right, frame.bottom);
     return VLStageFrame{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
@@ -221,7 +243,7 @@ VLStageFrame VLStage::getItemParamsRect(const VLStageItemParams& params) const {
     platform::Point topLeft{params.triggerX - halfWidth, params.triggerY - halfHeight};
     platform::Point bottomRight{params.triggerX + halfWidth, params.triggerY + halfHeight};
     if (group_) {
-        const platform::Matrix toContent = group_->contentTransform();
+        const platform::Matrix toContent = groupToContent();
         topLeft = toContent.apply(topLeft.x, topLeft.y);
         bottomRight = toContent.apply(bottomRight.x, bottomRight.y);
     }
@@ -245,9 +267,11 @@ bool VLStage::shouldRemoveItemParams(const VLStageItemParams& params) const {
     return params.isRemovable && rectIsOutOfFrame(getItemParamsRect(params));
 }
 
+platform::Bounds VLStage::itemContentBounds(const VLStageItem& item) const { return item.object->contentBounds(); }
+
 bool VLStage::shouldRemoveItem(const VLStageItem& item) const {
     if (item.object) {
-        const platform::Bounds bounds = item.object->contentBounds();
+        const platform::Bounds bounds = itemContentBounds(item);
         return rectIsOutOfFrame(VLStageFrame{bounds.xMin, bounds.xMax, bounds.yMin, bounds.yMax});
     }
     if (item.placeholder) {
@@ -255,7 +279,7 @@ bool VLStage::shouldRemoveItem(const VLStageItem& item) const {
         const platform::Bounds& local = *item.placeholder;
         platform::Point topLeft{local.xMin, local.yMin}, bottomRight{local.xMax, local.yMax};
         if (group_) {
-            const platform::Matrix toContent = group_->contentTransform();
+            const platform::Matrix toContent = groupToContent();
             topLeft = toContent.apply(topLeft.x, topLeft.y);
             bottomRight = toContent.apply(bottomRight.x, bottomRight.y);
         }
@@ -269,6 +293,7 @@ size_t VLStage::addListener(VLStageListener listener) { return ownListeners_.add
 void VLStage::removeListener(size_t id) { ownListeners_.removeListener(id); }
 
 void VLStage::dispatchStageEvent(std::string_view phase, const VLStageItemHandle* item) {
+    endGroupTransformHold();
     VLStageEvent event{*this, phase, item};
     ownListeners_.dispatch(event);
     context_.get<VLStageEvents>().dispatch(event);

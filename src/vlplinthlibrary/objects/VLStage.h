@@ -169,6 +169,16 @@ public:
 protected:
     void dispatchStageEvent(std::string_view phase, const VLStageItemHandle* item);
     VLStageFrame toGroupFrame(const VLStageFrame& frame) const;
+    // The content bounds of an item's object for the removal test; a stage
+    // that already measured its items in this update may answer from that.
+    virtual platform::Bounds itemContentBounds(const VLStageItem& item) const;
+    // While a streaming step only reads the display, the group's transform
+    // to content coordinates is worked out once. The hold lasts until the
+    // first event, build or removal (whose listeners and builders may move
+    // anything); holdGroupTransform() answers whether this call began it,
+    // and that caller ends it.
+    bool holdGroupTransform();
+    void endGroupTransformHold();
 
 private:
     Context& context_;
@@ -187,6 +197,9 @@ private:
     };
     UpdateScratch scratch_;
     bool updating_ = false;
+    platform::Matrix groupToContent() const;
+    bool holdingGroupTransform_ = false;
+    mutable std::optional<platform::Matrix> heldGroupTransform_;
 };
 
 }  // namespace vl

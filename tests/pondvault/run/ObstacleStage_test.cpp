@@ -1,6 +1,8 @@
 // Tests of the obstacle stages: planning, frames, locked types and a long streamed run.
 #include "pondvault/run/ObstacleStage.h"
 
+#include <algorithm>
+
 #include "RunFixture.h"
 #include "platform/display/Group.h"
 #include "pondvault/config/Constants.h"
@@ -131,6 +133,39 @@ TEST_F(ObstacleStage, LockedTypesLeaveTheirWeightToTheFirstOtherEntry) {
     const pv::PatternSet weightless = boxes({{100, 0}, {100, 2}});
     auto light = stage(weightless);
     EXPECT_EQ(light->sortPattern(0).get(), light->patterns()[1].info.get());  // weight 0 is never chosen
+}
+
+// The removal test sees a pattern wherever it was moved: by its setter or a
+// tween between updates, or by a "remove" listener of a queued pattern within one.
+TEST_F(ObstacleStage, APatternMovedOutOfTheFramesLeavesOnTheNextUpdate) {
+    const pv::PatternSet set = boxes({{200, 1}});
+    enum class Move { Setter, Tween, RemoveListener };
+    for (Move move : {Move::Setter, Move::Tween, Move::RemoveListener}) {
+        auto leaves = stage(set);
+        leaves->loadWave({{0, 0}});
+        leaves->update();
+        ASSERT_GE(leaves->items().size(), 2u);
+        const vl::VLStageItemHandle moved = leaves->items().front(), queued = leaves->items().back();
+        const double farLeft = screen().screenLeft - 1e5;
+        if (move == Move::Setter) moved->object->setX(farLeft);
+        if (move == Move::Tween) {
+            platform::TweenParams params;
+            params.values = {{"x", farLeft}};
+            params.time = 0;
+            tweens->to(moved->object, params);
+            runtime.advanceFrames(2);
+        }
+        if (move == Move::RemoveListener) {
+            leaves->addListener([moved, queued, farLeft](const vl::VLStageEvent& event) {
+                if (event.phase == "remove" && *event.item == queued) moved->object->setX(farLeft);
+            });
+            leaves->removeItemOnUpdate(queued);
+        }
+        leaves->update();
+        ASSERT_DOUBLE_EQ(moved->object->x(), farLeft);
+        const auto& items = leaves->items();
+        EXPECT_EQ(std::find(items.begin(), items.end(), moved), items.end()) << static_cast<int>(move);
+    }
 }
 
 // A removed pattern's group stays while a pooled piece is inside and goes once a new pattern took it.

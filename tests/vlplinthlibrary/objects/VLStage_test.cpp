@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,49 @@ TEST_F(VLStageRun, QueuedRemovalAndUnknownItems) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(stage->firstItem(), nullptr);
     EXPECT_EQ(stage->lastItem(), nullptr);
+}
+
+// The group's transform is worked out once per update, yet a move of the
+// group in mid-update, by a builder, a listener or the low-buffer hook, is
+// seen by the insertion tests that follow.
+TEST_F(VLStageRun, AGroupMovedInMidUpdateIsSeenByTheTestsThatFollow) {
+    enum class Mover { Builder, AddListener, RemoveListener, LowBufferHook };
+    for (Mover mover : {Mover::Builder, Mover::AddListener, Mover::RemoveListener, Mover::LowBufferHook}) {
+        group = platform::Group::create();
+        bool armed = false;
+        auto moveAway = [this, &armed] {
+            if (armed) group->setX(-1000);
+        };
+        vl::VLStageConfiguration configuration;
+        if (mover == Mover::LowBufferHook) {
+            configuration.minimumBufferSize = 10;
+            configuration.addNewItemParamsToBuffer = [moveAway](VLStage&) { moveAway(); };
+        }
+        auto stage = makeStage(configuration);
+        stage->addParamsToBuffer(point(100, 200));
+        stage->update();
+        ASSERT_EQ(stage->items().size(), 1u);
+        auto first = point(100, 100), second = point(200, 100);
+        if (mover == Mover::Builder) {
+            first->newItem = [build = first->newItem, moveAway](VLStageItemParams& p) {
+                moveAway();
+                return build(p);
+            };
+        }
+        stage->addListener([mover, moveAway](const vl::VLStageEvent& event) {
+            if ((mover == Mover::AddListener && event.phase == "add") ||
+                (mover == Mover::RemoveListener && event.phase == "remove")) {
+                moveAway();
+            }
+        });
+        if (mover == Mover::RemoveListener) stage->removeItemOnUpdate(stage->firstItem());
+        stage->addParamsToBuffer(first);
+        stage->addParamsToBuffer(second);
+        armed = true;
+        stage->update();
+        const auto& buffer = stage->itemParamsBuffer();
+        EXPECT_NE(std::find(buffer.begin(), buffer.end(), second), buffer.end()) << static_cast<int>(mover);
+    }
 }
 
 TEST_F(VLStageRun, BuilderAddingToTheBufferDoesNotMisplaceTheRemoval) {
