@@ -187,12 +187,15 @@ bool GameScreen::sceneExists(std::string_view scene) const {
     return manager() != nullptr && manager()->hasScene(std::string(scene));
 }
 
-bool GameScreen::goTo(std::string_view scene, double time, const nlohmann::json* params, const std::string& effect) {
+bool GameScreen::canReach(std::string_view scene) {
     if (manager() == nullptr) return false;
-    if (!sceneExists(scene)) {
-        showNotAvailable();
-        return false;
-    }
+    if (sceneExists(scene)) return true;
+    showNotAvailable();
+    return false;
+}
+
+bool GameScreen::goTo(std::string_view scene, double time, const nlohmann::json* params, const std::string& effect) {
+    if (!canReach(scene)) return false;
     platform::SceneOptions options;
     options.effect = effect;
     options.time = time;
@@ -202,11 +205,7 @@ bool GameScreen::goTo(std::string_view scene, double time, const nlohmann::json*
 
 bool GameScreen::showOverlay(std::string_view overlay, double time, const nlohmann::json& params, bool modal,
                              const std::string& effect) {
-    if (manager() == nullptr) return false;
-    if (!sceneExists(overlay)) {
-        showNotAvailable();
-        return false;
-    }
+    if (!canReach(overlay)) return false;
     platform::OverlayOptions options;
     options.effect = effect;
     options.time = time;

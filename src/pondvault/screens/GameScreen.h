@@ -171,6 +171,9 @@ protected:
     // Locks the overlay's own touches (margin 4) and hides it with a cross-fade of 500 ms.
     void closeOverlay();
     void showNotAvailable();
+    // False, after the "not available" alert where the scene is missing, when
+    // the scene cannot be gone to or shown.
+    bool canReach(std::string_view scene);
     // The leaderboard button of home and the results: the platform's
     // leaderboards screen (nothing where no game network exists).
     void openLeaderboards();
