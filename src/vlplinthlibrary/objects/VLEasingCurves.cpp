@@ -153,6 +153,28 @@ EasingCurve curveAt(std::uint8_t number) { return number < kCurves.size() ? kCur
 
 bool isKnown(std::string_view name) { return find(name) != nullptr; }
 
+bool findNumber(std::string_view name, std::uint8_t& number) {
+    const Named* named = find(name);
+    if (named == nullptr) return false;
+    number = static_cast<std::uint8_t>(named - kCurves.data());
+    return true;
+}
+
+std::string_view nameAt(std::uint8_t number) { return number < kCurves.size() ? kCurves[number].name : "linear"; }
+
+std::uint8_t counterpartAt(std::uint8_t number) {
+    static constexpr std::array<std::uint8_t, kCurves.size()> kCounterparts = [] {
+        std::array<std::uint8_t, kCurves.size()> numbers{};
+        for (size_t i = 0; i < kCurves.size(); ++i) {
+            for (size_t j = 0; j < kCurves.size(); ++j) {
+                if (kCurves[j].name == kCurves[i].counterpart) numbers[i] = static_cast<std::uint8_t>(j);
+            }
+        }
+        return numbers;
+    }();
+    return number < kCurves.size() ? kCounterparts[number] : std::uint8_t{kLinear};
+}
+
 std::string_view bounceCounterpart(std::string_view name) {
     const Named* named = find(name);
     return named != nullptr ? named->counterpart : name;

@@ -27,6 +27,11 @@ double linear(double t, double b, double c, double d);
 // ease(), which runs the linear and power curves inline and calls the rest.
 std::uint8_t numberOf(std::string_view name);
 EasingCurve curveAt(std::uint8_t number);
+// The number of one of the 31 names; false for any other name.
+bool findNumber(std::string_view name, std::uint8_t& number);
+// The name of a number of findNumber(), and its bounceCounterpart()'s number.
+std::string_view nameAt(std::uint8_t number);
+std::uint8_t counterpartAt(std::uint8_t number);
 
 enum Number : std::uint8_t {
     kLinear, kInQuad, kOutQuad, kInOutQuad, kInCubic, kOutCubic, kInOutCubic,

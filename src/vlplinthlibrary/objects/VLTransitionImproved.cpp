@@ -79,6 +79,13 @@ void call(const TweenCallback& callback, VLTweenTarget& object) {
     if (callback) callback(object);
 }
 
+// Position and rotation move by the change, as translate() and rotate()
+// would; alpha is clamped as its setter does; the rest is assigned.
+[[gnu::always_inline]] inline void writeSlot(double* slot, SlotWrite write, double value) {
+    if (write == SlotWrite::kUnit) value = value < 0 ? 0 : (value > 1 ? 1 : value);
+    *slot = write == SlotWrite::kMove ? *slot + (value - *slot) : value;
+}
+
 }  // namespace
 
 std::optional<double>& VLTweenParams::value(TweenProperty property) {
@@ -110,124 +117,44 @@ const std::optional<double>& VLTweenParams::value(TweenProperty property) const 
 
 // --- one tween ---
 
-// Defined here, so that a new handle is not cleared whole before its members
-// are set (its tracks are set as they become active).
-VLTween::VLTween() {}
+// What few tweens use, apart from the handle, so that the handles of the
+// many plain ones stay small.
+struct VLTweenExtras {
+    VLTweenPool* pool = nullptr;  // takes it back
+    TweenCallback onStart, onStop, onCancel, onLoop;
+    std::vector<VLTweenFraction> fractions;
+    std::optional<VLTweenCurve> curve, curveTarget;
+    // Set when a curve's name is none of the 31 (the tween eases linearly
+    // then), to answer the names as given.
+    bool namesGiven = false;
+    std::string easingName, bounceName;
 
-const VLTween::Track& VLTween::track(TweenProperty property) const {
-    static constexpr Track kNone{false, 0, 0, 0};
-    const size_t at = static_cast<size_t>(property);
-    return (activeTracks_ >> at & 1U) != 0 ? tracks_[at] : kNone;
-}
-
-size_t VLTween::slot() const { return ticket_ != kNoTicket ? engine_->slotOfTicket_[ticket_] : kNotLive; }
-
-const VLTweenHot& VLTween::hot() const {
-    const size_t at = slot();
-    return at != kNotLive ? engine_->hot_[at] : parked_;
-}
-
-VLTweenHot& VLTween::hot() {
-    const size_t at = slot();
-    if (at == kNotLive) return parked_;
-    engine_->releaseSteadyRunOf(at);
-    return engine_->hot_[at];
-}
-
-double VLTween::timePassed() const {
-    const size_t at = slot();
-    return at != kNotLive ? engine_->timePassedAt(at) : parked_.timePassed;
-}
-
-void VLTween::runStart() {
-    hot().set(VLTweenHot::kPendingStart, false);
-    TweenCallback start = std::move(onStart_);
-    onStart_ = nullptr;
-    if (start) start(*object_);
-}
-
-void VLTween::fireFractions(double reached) {
-    for (VLTweenFraction& fraction : fractions_) {
-        if (!fraction.used && fraction.fraction <= reached) {
-            fraction.used = true;
-            if (fraction.listener) fraction.listener(*object_, fraction.fraction);
-        }
+    void clear() {
+        onStart = nullptr, onStop = nullptr, onCancel = nullptr, onLoop = nullptr;
+        fractions.clear();
+        curve.reset(), curveTarget.reset();
+        namesGiven = false;
+        easingName.clear(), bounceName.clear();
     }
-}
-
-void VLTween::complete(VLTransitionImproved& engine) {
-    for (std::uint32_t left = activeTracks_; left != 0; left &= left - 1) {
-        const auto i = static_cast<size_t>(std::countr_zero(left));
-        writeValue(propertyAt(i), tracks_[i].end);
-    }
-    const VLTweenHot& entry = hot();
-    if (entry.has(VLTweenHot::kCurves)) evaluateCurves(entry.time);
-    firePendingFractions(1.0);
-    // Held here so the tween outlives its removal from the live list.
-    VLTweenHandle self = shared_from_this();
-    engine.cancel(self, true);
-    call(onComplete_, *object_);
-}
-
-void VLTween::loop(VLTransitionImproved& engine) {
-    firePendingFractions(1.0);
-    if (bounce_) revert(engine);
-    hot().timePassed = hot().delay;
-    for (VLTweenFraction& fraction : fractions_) fraction.used = false;
-    call(onLoop_, *object_);
-}
-
-void VLTween::revert(VLTransitionImproved& engine) {
-    for (std::uint32_t left = activeTracks_; left != 0; left &= left - 1) {
-        Track& track = tracks_[static_cast<size_t>(std::countr_zero(left))];
-        std::swap(track.start, track.end);
-        track.change = track.end - track.start;
-    }
-    std::swap(easingName_, bounceName_);
-    VLTweenHot& entry = hot();
-    entry.easing = easing::numberOf(easingName_);
-    if (slot() != kNotLive) {
-        for (std::uint8_t n = 0; n < entry.laneCount; ++n) {
-            VLTweenLane& lane = engine.lanes_[entry.firstLane + n];
-            const Track& track = tracks_[static_cast<size_t>(lane.property)];
-            lane.start = track.start;
-            lane.change = track.change;
-        }
-        if (entry.laneCount > 0) engine.copyFirstLane(entry);
-    }
-    for (VLTweenFraction& fraction : fractions_) fraction.fraction = 1 - fraction.fraction;
-}
-
-void VLTween::writeValue(TweenProperty property, double value) { applyValue(*object_, property, value); }
-
-void VLTween::evaluateCurves(double elapsed) {
-    if (curve_ && curve_->curve) {
-        auto [x, y] = curve_->curve(curve_->startT + elapsed);
-        applyValue(*object_, TweenProperty::X, x);
-        applyValue(*object_, TweenProperty::Y, y);
-    }
-    if (curveTarget_ && curveTarget_->curve) {
-        auto [x, y] = curveTarget_->curve(curveTarget_->startT + elapsed);
-        applyValue(*object_, TweenProperty::TargetX, x);
-        applyValue(*object_, TweenProperty::TargetY, y);
-    }
-}
-
-void VLTween::firePendingFractions(double upTo) { fireFractions(upTo); }
+};
 
 // --- the handles' memory ---
 
-// Handles are large (a track for every property) and the game's effects
-// start and end tweens all the time: the pieces of the handles' one size
-// come back here for the next tweens. Every handle holds the pool (through
-// its allocator), so a handle kept by a caller outlives the engine safely.
+// The game's effects start and end tweens all the time: the pieces of the
+// handles' one size come back here for the next tweens, and so do extras.
+// Every handle holds the pool (through its allocator), so a handle kept by
+// a caller outlives the engine safely.
 class VLTweenPool {
 public:
-    static constexpr size_t kAlign = 64;  // the handle's parked entry is one cache line
+    static constexpr size_t kAlign = 64;  // a handle's first lines are its own
 
-    VLTweenPool() { free_.reserve(256); }
+    VLTweenPool() {
+        free_.reserve(256);
+        freeExtras_.reserve(16);
+    }
     ~VLTweenPool() {
         for (void* piece : free_) ::operator delete(piece, std::align_val_t{kAlign});
+        for (VLTweenExtras* extras : freeExtras_) delete extras;
     }
     VLTweenPool(const VLTweenPool&) = delete;
     VLTweenPool& operator=(const VLTweenPool&) = delete;
@@ -237,6 +164,12 @@ public:
         if (bytes != size_ || free_.empty()) return ::operator new(bytes, std::align_val_t{kAlign});
         void* piece = free_.back();
         free_.pop_back();
+        // The next start writes the front of the next piece: asked for now,
+        // it is there by then.
+        if (!free_.empty()) {
+            const char* next = static_cast<const char*>(free_.back());
+            for (size_t line = 0; line < kFrontLines; ++line) __builtin_prefetch(next + line * kAlign, 1);
+        }
         return piece;
     }
     void give(void* piece, size_t bytes) {
@@ -246,9 +179,25 @@ public:
             ::operator delete(piece, std::align_val_t{kAlign});
         }
     }
+    VLTweenExtras* takeExtras() {
+        if (freeExtras_.empty()) {
+            auto* extras = new VLTweenExtras;
+            extras->pool = this;
+            return extras;
+        }
+        VLTweenExtras* extras = freeExtras_.back();
+        freeExtras_.pop_back();
+        return extras;
+    }
+    void giveExtras(VLTweenExtras* extras) {
+        extras->clear();
+        freeExtras_.push_back(extras);
+    }
 
 private:
+    static constexpr size_t kFrontLines = 3;  // the count and the handle's members up to its first ends
     std::vector<void*> free_;
+    std::vector<VLTweenExtras*> freeExtras_;
     size_t size_ = 0;  // of the first piece asked for: a handle with its count
 };
 
@@ -272,7 +221,156 @@ struct TweenPoolAllocator {
 // quarter of the entries, so that each move pays for several holes.
 constexpr size_t kHoleShare = 4;
 
+const std::vector<VLTweenFraction> kNoTweenFractions;
+
 }  // namespace
+
+// Defined here, so that a new handle is not cleared whole before its members
+// are set (its ends are set as they become active).
+VLTween::VLTween() {}
+
+VLTween::~VLTween() {
+    if (extras_ != nullptr) extras_->pool->giveExtras(extras_);
+}
+
+VLTween::Track VLTween::track(TweenProperty property) const {
+    const auto at = static_cast<unsigned>(property);
+    if ((activeTracks_ >> at & 1U) == 0) return Track{false, 0, 0, 0};
+    const Ends& ends = ends_[static_cast<size_t>(std::popcount(activeTracks_ & ((1U << at) - 1)))];
+    return Track{true, ends.start, ends.end, ends.end - ends.start};
+}
+
+size_t VLTween::slot() const { return ticket_ != kNoTicket ? engine_->slotOfTicket_[ticket_] : kNotLive; }
+
+const VLTweenHot& VLTween::entry() const { return engine_->hot_[slot()]; }
+
+VLTweenHot& VLTween::entry() {
+    const size_t at = slot();
+    engine_->releaseSteadyRunOf(at);
+    return engine_->hot_[at];
+}
+
+bool VLTween::has(VLTweenHot::Flag flag) const {
+    return (slot() != kNotLive ? entry().flags : parkedFlags_) & flag;
+}
+
+void VLTween::set(VLTweenHot::Flag flag, bool on) {
+    if (slot() != kNotLive) {
+        entry().set(flag, on);
+    } else {
+        parkedFlags_ = static_cast<std::uint8_t>(on ? parkedFlags_ | flag : parkedFlags_ & ~flag);
+    }
+}
+
+double VLTween::timePassed() const {
+    const size_t at = slot();
+    return at != kNotLive ? engine_->timePassedAt(at) : parkedTimePassed_;
+}
+
+double VLTween::time() const { return slot() != kNotLive ? entry().time : parkedTime_; }
+
+double VLTween::delay() const { return slot() != kNotLive ? entry().delay : parkedDelay_; }
+
+std::string_view VLTween::transitionEasing() const {
+    return extras_ != nullptr && extras_->namesGiven ? std::string_view(extras_->easingName) : easing::nameAt(easing_);
+}
+
+std::string_view VLTween::transitionEasingBounce() const {
+    return extras_ != nullptr && extras_->namesGiven ? std::string_view(extras_->bounceName)
+                                                     : easing::nameAt(bounceEasing_);
+}
+
+const std::vector<VLTweenFraction>& VLTween::fractions() const {
+    return extras_ != nullptr ? extras_->fractions : kNoTweenFractions;
+}
+
+void VLTween::callExtra(TweenCallback VLTweenExtras::*callback) {
+    if (extras_ != nullptr) call(extras_->*callback, *object_);
+}
+
+void VLTween::runStart() {
+    set(VLTweenHot::kPendingStart, false);
+    if (extras_ == nullptr) return;
+    TweenCallback start = std::move(extras_->onStart);
+    extras_->onStart = nullptr;
+    if (start) start(*object_);
+}
+
+void VLTween::fireFractions(double reached) {
+    if (extras_ == nullptr) return;
+    for (VLTweenFraction& fraction : extras_->fractions) {
+        if (!fraction.used && fraction.fraction <= reached) {
+            fraction.used = true;
+            if (fraction.listener) fraction.listener(*object_, fraction.fraction);
+        }
+    }
+}
+
+// Every lane lands on its end value: written straight where it has storage,
+// as its frames were.
+void VLTween::complete(VLTransitionImproved& engine, size_t at, const std::shared_ptr<VLTween>& self) {
+    // Copied first: a callback may start tweens, which moves the arrays.
+    const VLTweenHot hot = engine.hot_[at];
+    for (std::uint32_t n = hot.firstLane; n < hot.firstLane + hot.laneCount; ++n) {
+        const VLTweenLane& lane = engine.lanes_[n];
+        if (lane.slot != nullptr) {
+            writeSlot(lane.slot, lane.write, lane.end);
+        } else {
+            applyValue(*object_, lane.property, lane.end);
+        }
+    }
+    if (hot.has(VLTweenHot::kCurves)) evaluateCurves(hot.time);
+    if (hot.has(VLTweenHot::kFractions)) fireFractions(1.0);
+    engine.cancelAt(*self, at, true);
+    engine.releaseEnded(at);
+    __builtin_prefetch(object_.get());  // chained effects start the object's next tween from here
+    call(onComplete_, *object_);
+}
+
+void VLTween::loop(VLTransitionImproved& engine) {
+    fireFractions(1.0);
+    if (bounce_) revert(engine);
+    entry().timePassed = entry().delay;
+    if (extras_ != nullptr) {
+        for (VLTweenFraction& fraction : extras_->fractions) fraction.used = false;
+    }
+    callExtra(&VLTweenExtras::onLoop);
+}
+
+void VLTween::revert(VLTransitionImproved& engine) {
+    for (size_t n = 0, count = static_cast<size_t>(std::popcount(activeTracks_)); n < count; ++n) {
+        std::swap(ends_[n].start, ends_[n].end);
+    }
+    std::swap(easing_, bounceEasing_);
+    if (extras_ != nullptr) std::swap(extras_->easingName, extras_->bounceName);
+    VLTweenHot& hot = entry();
+    hot.easing = easing_;
+    for (std::uint8_t n = 0; n < hot.laneCount; ++n) {
+        VLTweenLane& lane = engine.lanes_[hot.firstLane + n];
+        lane.start = ends_[n].start;
+        lane.end = ends_[n].end;
+        lane.change = lane.end - lane.start;
+    }
+    if (hot.laneCount > 0) engine.copyFirstLane(hot);
+    if (extras_ != nullptr) {
+        for (VLTweenFraction& fraction : extras_->fractions) fraction.fraction = 1 - fraction.fraction;
+    }
+}
+
+void VLTween::evaluateCurves(double elapsed) {
+    const std::optional<VLTweenCurve>& curve = extras_->curve;
+    const std::optional<VLTweenCurve>& curveTarget = extras_->curveTarget;
+    if (curve && curve->curve) {
+        auto [x, y] = curve->curve(curve->startT + elapsed);
+        applyValue(*object_, TweenProperty::X, x);
+        applyValue(*object_, TweenProperty::Y, y);
+    }
+    if (curveTarget && curveTarget->curve) {
+        auto [x, y] = curveTarget->curve(curveTarget->startT + elapsed);
+        applyValue(*object_, TweenProperty::TargetX, x);
+        applyValue(*object_, TweenProperty::TargetY, y);
+    }
+}
 
 // --- the engine ---
 
@@ -305,10 +403,41 @@ VLTransitionImproved::~VLTransitionImproved() {
 
 // The handle keeps the entry's last values from here on.
 void VLTransitionImproved::takeEntry(VLTween& tween, VLTweenHot entry) {
-    tween.parked_ = entry;
+    const bool ownClock = entry.has(VLTweenHot::kOwnClock);
+    tween.parkedFlags_ = entry.flags;
+    tween.parkedTimePassed_ = ownClock ? 0 : entry.timePassed;
+    tween.parkedDelay_ = entry.delay;
+    tween.parkedTime_ = entry.time;
     freeTickets_.push_back(tween.ticket_);
     tween.ticket_ = VLTween::kNoTicket;
 }
+
+namespace {
+
+// The names of a tween's curves: the numbers of known ones; `given` when
+// either is none of the 31, to keep them as given.
+struct TweenCurveNames {
+    std::uint8_t easing = easing::kLinear, bounce = easing::kLinear;
+    bool given = false;
+
+    explicit TweenCurveNames(const VLTweenParams& params) {
+        const bool known = easing::findNumber(params.transition, easing);
+        if (params.transitionBounce) {
+            given = !easing::findNumber(*params.transitionBounce, bounce) || !known;
+        } else {
+            bounce = easing::counterpartAt(easing);
+            given = !known;  // its own counterpart
+        }
+    }
+};
+
+bool needsTweenExtras(const VLTweenParams& params, const TweenCurveNames& names) {
+    return names.given || params.onStart || params.onStop || params.onCancel || params.onLoop ||
+           !params.onFrac.empty() ||
+           (!params.delta && (params.parametrizedCurve || params.parametrizedCurveTarget));
+}
+
+}  // namespace
 
 VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, const VLTweenParams& params) {
     if (!object) throw Error("VLTransitionImproved to: no object to tween");
@@ -330,11 +459,9 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
             }
             continue;
         }
-        VLTween::Track& track = tween->tracks_[i];
-        track.active = true;
-        track.start = *current;
-        track.end = params.delta ? *current + *given : *given;
-        track.change = track.end - track.start;
+        const double start = *current;
+        const double end = params.delta ? *current + *given : *given;
+        tween->ends_[entry.laneCount] = VLTween::Ends{start, end};
         tween->activeTracks_ |= 1U << i;
         const bool moves =
             property == TweenProperty::X || property == TweenProperty::Y || property == TweenProperty::Rotation;
@@ -342,33 +469,41 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         double* slot = target.valueSlot(property);
         if (slot == nullptr && (slot = target.unitSlot(property)) != nullptr) write = SlotWrite::kUnit;
         direct = direct && slot != nullptr;
-        lanes_.push_back(VLTweenLane{property, write, track.start, track.change, slot});
+        lanes_.push_back(VLTweenLane{property, write, start, end - start, end, slot});
         ++entry.laneCount;
     }
     if (entry.laneCount > 0) copyFirstLane(entry);
-    if (!params.delta) {
-        tween->curve_ = params.parametrizedCurve;
-        tween->curveTarget_ = params.parametrizedCurveTarget;
+    const TweenCurveNames names(params);
+    tween->easing_ = names.easing;
+    tween->bounceEasing_ = names.bounce;
+    if (needsTweenExtras(params, names)) {
+        VLTweenExtras& extras = *(tween->extras_ = pool_->takeExtras());
+        if (!params.delta) {
+            extras.curve = params.parametrizedCurve;
+            extras.curveTarget = params.parametrizedCurveTarget;
+        }
+        extras.onStart = params.onStart;
+        extras.onStop = params.onStop;
+        extras.onCancel = params.onCancel;
+        extras.onLoop = params.onLoop;
+        extras.fractions = params.onFrac;  // the tween's own copy
+        if (names.given) {
+            extras.namesGiven = true;
+            extras.easingName = params.transition;
+            extras.bounceName = params.transitionBounce ? *params.transitionBounce : params.transition;
+        }
+        entry.set(VLTweenHot::kPendingStart, static_cast<bool>(extras.onStart));
+        entry.set(VLTweenHot::kFractions, !extras.fractions.empty());
+        entry.set(VLTweenHot::kCurves, extras.curve.has_value() || extras.curveTarget.has_value());
     }
-    tween->easingName_ = params.transition;
-    tween->bounceName_ = params.transitionBounce ? *params.transitionBounce
-                                                 : std::string(easing::bounceCounterpart(params.transition));
-    entry.easing = easing::numberOf(tween->easingName_);
+    entry.easing = names.easing;
     entry.time = params.time;
     entry.delay = params.delay;
-    tween->onStart_ = params.onStart;
     tween->onComplete_ = params.onComplete;
-    tween->onStop_ = params.onStop;
-    tween->onCancel_ = params.onCancel;
-    tween->onLoop_ = params.onLoop;
-    tween->fractions_ = params.onFrac;  // the tween's own copy
     tween->loopsLeft_ = std::max(0, params.loopCount);
     tween->bounce_ = params.loopDirection == "bounce";
-    tween->startTime_ = runtime_.nowMs();
     entry.set(VLTweenHot::kOwnClock, true);
-    entry.set(VLTweenHot::kPendingStart, static_cast<bool>(tween->onStart_));
-    entry.set(VLTweenHot::kFractions, !tween->fractions_.empty());
-    entry.set(VLTweenHot::kCurves, tween->curve_.has_value() || tween->curveTarget_.has_value());
+    entry.timePassed = runtime_.nowMs();  // its start time, until its first frame
     entry.display = object->displayObject();
     entry.set(VLTweenHot::kDirect, direct && entry.laneCount > 0 && entry.display != nullptr);
     tween->object_ = std::move(object);
@@ -380,8 +515,8 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     tween->ticket_ = freeTickets_.back();
     freeTickets_.pop_back();
     slotOfTicket_[tween->ticket_] = static_cast<std::uint32_t>(live_.size());
-    if (!hot_.empty() && live_.back() != nullptr && live_.back()->startTime_ == tween->startTime_ &&
-        madeAlike(hot_.back(), entry)) {
+    if (!hot_.empty() && live_.back() != nullptr && hot_.back().has(VLTweenHot::kOwnClock) &&
+        hot_.back().timePassed == entry.timePassed && madeAlike(hot_.back(), entry)) {
         hot_.back().set(VLTweenHot::kRunHint, true);
     }
     hot_.push_back(entry);
@@ -412,42 +547,64 @@ VLTweenHandle VLTransitionImproved::from(std::shared_ptr<VLTweenTarget> object, 
 
 void VLTransitionImproved::cancel(const VLTweenHandle& handle, bool completed) {
     if (!handle) return;
-    VLTween& tween = *handle;
     VLTweenHandle keepAlive = handle;
-    if (!tween.canceled()) {
-        tween.hot().set(VLTweenHot::kCanceled, true);
-        call(tween.onStop_, *tween.object_);
-        if (!completed) call(tween.onCancel_, *tween.object_);
-    }
-    markCancelled(tween);
+    cancelAt(*handle, handle->slot(), completed);
 }
 
-// The entry is swept by the engine that runs the tween (a handle may be
-// cancelled through another engine).
-void VLTransitionImproved::markCancelled(VLTween& tween) {
-    if (tween.engine_ == nullptr) return;
-    const size_t at = tween.slot();
+// `at` is the tween's index in the engine that runs it (a handle may be
+// cancelled through another engine), or kNotLive.
+void VLTransitionImproved::cancelAt(VLTween& tween, size_t at, bool completed) {
+    const bool live = at != VLTween::kNotLive;
+    if (!(live ? tween.engine_->hot_[at].has(VLTweenHot::kCanceled) : tween.canceled())) {
+        if (live) {
+            tween.engine_->releaseSteadyRunOf(at);
+            tween.engine_->hot_[at].set(VLTweenHot::kCanceled, true);
+        } else {
+            tween.set(VLTweenHot::kCanceled, true);
+        }
+        tween.callExtra(&VLTweenExtras::onStop);
+        if (!completed) tween.callExtra(&VLTweenExtras::onCancel);
+    }
+    // Indexes hold while a sweep waits; otherwise the callbacks may have moved it.
+    markCancelled(tween, live && tween.engine_->deferSweep_ > 0 ? at : tween.slot());
+}
+
+// The entry is swept by the engine that runs the tween.
+void VLTransitionImproved::markCancelled(VLTween& tween, size_t at) {
     if (at == VLTween::kNotLive) return;
     VLTransitionImproved& owner = *tween.engine_;
     owner.cancelled_.push_back(at);
     if (owner.deferSweep_ == 0) owner.sweep();
 }
 
-// The marked entries' handles leave; their entries stay as holes (which
-// frames pass over) until closeHoles(). Nothing else moves here, so a sweep
+// The handle leaves its entry, which stays as a hole (frames pass over it)
+// until closeHoles(); answers the handle.
+VLTweenHandle VLTransitionImproved::leaveHole(size_t at) {
+    takeEntry(*live_[at], hot_[at]);
+    hot_[at].display = nullptr;  // the object may go with the handle
+    hot_[at].slot = nullptr;
+    firstHole_ = std::min(firstHole_, at);
+    ++holes_;
+    return std::move(live_[at]);
+}
+
+// A tween completed in a frame leaves at once, while its lines are at hand
+// (its mark finds nothing to sweep): the memory of a handle that goes now
+// serves the tweens that the frame's later ends start. (Outside a frame the
+// sweep has run already.)
+void VLTransitionImproved::releaseEnded(size_t at) {
+    if (deferSweep_ > 0 && live_[at]) leaveHole(at);
+}
+
+// The marked entries' handles leave. Nothing else moves here, so a sweep
 // costs what was marked, not what is live.
 void VLTransitionImproved::sweep() {
     if (cancelled_.empty()) return;
     std::vector<VLTweenHandle> dropped = std::move(spareDropped_);
     dropped.clear();
     for (const size_t at : cancelled_) {
-        if (!live_[at]) continue;  // marked twice
-        takeEntry(*live_[at], hot_[at]);
-        dropped.push_back(std::move(live_[at]));
-        hot_[at].display = nullptr;  // the object may go with the handle
-        hot_[at].slot = nullptr;
-        firstHole_ = std::min(firstHole_, at);
-        ++holes_;
+        if (!live_[at]) continue;  // marked twice, or left when it completed
+        dropped.push_back(leaveHole(at));
     }
     cancelled_.clear();
     if (holes_ * kHoleShare >= hot_.size()) closeHoles();
@@ -494,11 +651,11 @@ void VLTransitionImproved::closeHoles() {
 }
 
 void VLTransitionImproved::pause(const VLTweenHandle& handle) {
-    if (handle) handle->hot().set(VLTweenHot::kActive, false);
+    if (handle) handle->set(VLTweenHot::kActive, false);
 }
 
 void VLTransitionImproved::resume(const VLTweenHandle& handle) {
-    if (handle) handle->hot().set(VLTweenHot::kActive, true);
+    if (handle) handle->set(VLTweenHot::kActive, true);
 }
 
 void VLTransitionImproved::pauseAll() {
@@ -534,15 +691,6 @@ size_t VLTransitionImproved::liveCount() const {
         std::count_if(hot_.begin(), hot_.end(), [](const VLTweenHot& entry) { return !entry.has(VLTweenHot::kCanceled); }));
 }
 
-// Position and rotation move by the change, as translate() and rotate()
-// would; alpha is clamped as its setter does; the rest is assigned.
-namespace {
-[[gnu::always_inline]] inline void writeSlot(double* slot, SlotWrite write, double value) {
-    if (write == SlotWrite::kUnit) value = value < 0 ? 0 : (value > 1 ? 1 : value);
-    *slot = write == SlotWrite::kMove ? *slot + (value - *slot) : value;
-}
-}  // namespace
-
 void VLTransitionImproved::copyFirstLane(VLTweenHot& entry) const {
     const VLTweenLane& lane = lanes_[entry.firstLane];
     entry.start = lane.start;
@@ -551,14 +699,14 @@ void VLTransitionImproved::copyFirstLane(VLTweenHot& entry) const {
     entry.write = lane.write;
 }
 
-void VLTransitionImproved::writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed) {
+void VLTransitionImproved::writeLanes(const VLTweenHot& hot, size_t slot, double elapsed) {
     const VLTweenLane* lane = lanes_.data() + hot.firstLane;
     for (std::uint8_t n = 0; n < hot.laneCount; ++n, ++lane) {
         const double value = easing::ease(hot.easing, elapsed, lane->start, lane->change, hot.time);
         if (lane->slot != nullptr) {
             writeSlot(lane->slot, lane->write, value);
         } else {
-            applyValue(object, lane->property, value);
+            applyValue(*live_[slot]->object_, lane->property, value);
         }
     }
 }
@@ -583,8 +731,12 @@ constexpr size_t kPrefetchAhead = 16;
 void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     VLTweenHot* hot = &hot_[slot];
     if (hot->has(VLTweenHot::kCanceled)) return;  // swept after the frame
-    const double previous = hot->has(VLTweenHot::kOwnClock) ? live_[slot]->startTime_ : lastFrameTime_;
-    hot->set(VLTweenHot::kOwnClock, false);
+    double previous = lastFrameTime_;
+    if (hot->has(VLTweenHot::kOwnClock)) {
+        previous = hot->timePassed;  // its start time
+        hot->timePassed = 0;
+        hot->set(VLTweenHot::kOwnClock, false);
+    }
     if (!hot->has(VLTweenHot::kActive)) return;
     hot->timePassed += frameTime - previous;
     const bool exists = hot->display != nullptr ? hot->display->parent() != nullptr : live_[slot]->object_->exists();
@@ -604,7 +756,7 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     if (elapsed >= hot->time) {
         const VLTweenHandle tween = live_[slot];
         if (tween->loopsLeft_ == 0) {
-            tween->complete(*this);
+            tween->complete(*this, slot, tween);
         } else {
             --tween->loopsLeft_;
             tween->loop(*this);
@@ -616,7 +768,7 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
         tween->fireFractions(elapsed / hot->time);
         hot = &hot_[slot];
     }
-    writeLanes(*hot, *live_[slot]->object_, elapsed);
+    writeLanes(*hot, slot, elapsed);
     if (hot->has(VLTweenHot::kCurves)) live_[slot]->evaluateCurves(elapsed);
 }
 
@@ -762,13 +914,17 @@ size_t stepRun(VLTweenHot* hot, size_t i, size_t count, const PlainRun& run, Slo
 constexpr size_t kSteadyPrefetchAhead = 32;
 
 // Writes a steady run's values from `i` on, until an object has left its
-// parent; answers where it stopped.
+// parent; answers where it stopped. Near its end it asks for the objects of
+// the entries after it (up to `count`).
 template <easing::Progress::Form kForm, SlotWrite kWrite>
-size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, double share) {
+size_t writeSteadyLanes(const VLTweenRunLane* lanes, const VLTweenHot* hot, size_t i, size_t end, size_t count,
+                        double share) {
     const easing::Progress progress{kForm, share};
     for (; i < end; ++i) {
         if (i + kSteadyPrefetchAhead < end) {
             __builtin_prefetch(lanes[i + kSteadyPrefetchAhead].display->frameValues(), 1);
+        } else {
+            prefetchAhead(hot, i, count);
         }
         const VLTweenRunLane& lane = lanes[i];
         if (lane.display->parent() == nullptr) break;
@@ -778,13 +934,15 @@ size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, doubl
 }
 
 template <SlotWrite kWrite>
-size_t writeSteadyLanes(const VLTweenRunLane* lanes, size_t i, size_t end, const easing::Progress& progress) {
+size_t writeSteadyLanes(const VLTweenRunLane* lanes, const VLTweenHot* hot, size_t i, size_t end, size_t count,
+                        const easing::Progress& progress) {
     switch (progress.form) {
         case easing::Progress::kWhole:
-            return writeSteadyLanes<easing::Progress::kWhole, kWrite>(lanes, i, end, progress.share);
+            return writeSteadyLanes<easing::Progress::kWhole, kWrite>(lanes, hot, i, end, count, progress.share);
         case easing::Progress::kFirstHalf:
-            return writeSteadyLanes<easing::Progress::kFirstHalf, kWrite>(lanes, i, end, progress.share);
-        default: return writeSteadyLanes<easing::Progress::kSecondHalf, kWrite>(lanes, i, end, progress.share);
+            return writeSteadyLanes<easing::Progress::kFirstHalf, kWrite>(lanes, hot, i, end, count, progress.share);
+        default:
+            return writeSteadyLanes<easing::Progress::kSecondHalf, kWrite>(lanes, hot, i, end, count, progress.share);
     }
 }
 
@@ -796,9 +954,10 @@ size_t VLTransitionImproved::stepEntries(size_t i, size_t limit, double frameTim
         // the next stepTween(), whose callbacks may grow them.
         VLTweenHot* const hot = hot_.data();
         const VLTweenLane* const lanes = lanes_.data();
+        const size_t count = hot_.size();  // past the limit too: a steady run's first objects
         PlainStep step = PlainStep::kStepped;
         for (; i < limit; ++i) {
-            prefetchAhead(hot, i, limit);
+            prefetchAhead(hot, i, count);
             const VLTweenHot* const next = i + 1 < limit ? &hot[i + 1] : nullptr;
             step = stepPlainly(hot[i], next, lanes, sinceLastFrame);
             if (step != PlainStep::kStepped) break;
@@ -824,11 +983,17 @@ size_t VLTransitionImproved::stepSteadyRun(SteadyRun& run, double sinceLastFrame
     }
     const easing::Progress progress = easing::progressOf(run.easing, elapsed, run.time);
     const VLTweenRunLane* lanes = steadyLanes_.data();
+    const VLTweenHot* hot = hot_.data();
+    const size_t count = hot_.size();
     size_t stopped;
     switch (run.write) {
-        case SlotWrite::kMove: stopped = writeSteadyLanes<SlotWrite::kMove>(lanes, run.begin, run.end, progress); break;
-        case SlotWrite::kUnit: stopped = writeSteadyLanes<SlotWrite::kUnit>(lanes, run.begin, run.end, progress); break;
-        default: stopped = writeSteadyLanes<SlotWrite::kAssign>(lanes, run.begin, run.end, progress); break;
+        case SlotWrite::kMove:
+            stopped = writeSteadyLanes<SlotWrite::kMove>(lanes, hot, run.begin, run.end, count, progress);
+            break;
+        case SlotWrite::kUnit:
+            stopped = writeSteadyLanes<SlotWrite::kUnit>(lanes, hot, run.begin, run.end, count, progress);
+            break;
+        default: stopped = writeSteadyLanes<SlotWrite::kAssign>(lanes, hot, run.begin, run.end, count, progress); break;
     }
     if (stopped == run.end) {
         run.timePassed = timePassed;
@@ -880,6 +1045,7 @@ void VLTransitionImproved::releaseSteadyRuns() {
 }
 
 double VLTransitionImproved::timePassedAt(size_t slot) const {
+    if (hot_[slot].has(VLTweenHot::kOwnClock)) return 0;
     const SteadyRun* run = steadyRunOf(slot);
     return run != nullptr ? run->timePassed : hot_[slot].timePassed;
 }

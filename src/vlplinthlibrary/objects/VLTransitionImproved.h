@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,8 +97,8 @@ struct alignas(64) VLTweenHot {
         kCurves = 16,
         kDirect = 32,  // a shown display object whose lanes all have storage
         // Not stepped by a frame of the engine yet: its time runs from its
-        // own start time (kept in the handle), not from the engine's last
-        // frame time.
+        // own start time, not from the engine's last frame time. Until then
+        // `timePassed` holds that start time (its time passed is 0).
         kOwnClock = 64,
         // Made right before the next entry and alike (one lane, curve, time,
         // delay, start time): the frame checks whether the two share their
@@ -123,7 +124,7 @@ static_assert(sizeof(VLTweenHot) == 64, "a frame streams every entry: one cache 
 struct VLTweenLane {
     TweenProperty property;
     SlotWrite write;
-    double start, change;
+    double start, change, end;
     double* slot;
 };
 
@@ -135,8 +136,10 @@ struct VLTweenRunLane {
     const platform::DisplayObject* display;
 };
 
+struct VLTweenExtras;
+
 // The handle of one tween. Callers keep it to pause, resume or cancel.
-class VLTween : public std::enable_shared_from_this<VLTween> {
+class VLTween {
 public:
     struct Track {
         bool active;  // the property takes part
@@ -144,60 +147,71 @@ public:
     };
 
     VLTween();
+    ~VLTween();
+    VLTween(const VLTween&) = delete;
+    VLTween& operator=(const VLTween&) = delete;
     VLTweenTarget& object() const { return *object_; }
     const std::shared_ptr<VLTweenTarget>& objectPointer() const { return object_; }
-    const Track& track(TweenProperty property) const;
-    bool isActive() const { return hot().has(VLTweenHot::kActive); }
-    bool canceled() const { return hot().has(VLTweenHot::kCanceled); }
+    Track track(TweenProperty property) const;
+    bool isActive() const { return has(VLTweenHot::kActive); }
+    bool canceled() const { return has(VLTweenHot::kCanceled); }
     double timePassed() const;
-    double time() const { return hot().time; }
-    double delay() const { return hot().delay; }
+    double time() const;
+    double delay() const;
     int loopCount() const { return loopsLeft_; }
-    const std::string& transitionEasing() const { return easingName_; }
-    const std::string& transitionEasingBounce() const { return bounceName_; }
-    const std::vector<VLTweenFraction>& fractions() const { return fractions_; }
+    std::string_view transitionEasing() const;
+    std::string_view transitionEasingBounce() const;
+    const std::vector<VLTweenFraction>& fractions() const;
 
 private:
     friend class VLTransitionImproved;
     static constexpr size_t kNotLive = static_cast<size_t>(-1);
     static constexpr std::uint32_t kNoTicket = ~std::uint32_t{0};
 
-    // The tween's entry in the engine while it is live, its last state after.
-    // The entry of a tween in one of the engine's steady runs may hold an
-    // old time passed (the run keeps it); the writable one gets it back and
-    // leaves the run, since the caller may change the entry.
-    const VLTweenHot& hot() const;
-    VLTweenHot& hot();
+    // A tween's start and end value of one property; change is end - start.
+    struct Ends {
+        double start, end;
+    };
+
+    // The tween's entry in the engine while it is live. The entry of a tween
+    // in one of the engine's steady runs may hold an old time passed (the
+    // run keeps it); the writable one gets it back and leaves the run, since
+    // the caller may change the entry.
+    const VLTweenHot& entry() const;
+    VLTweenHot& entry();
+    bool has(VLTweenHot::Flag flag) const;
+    void set(VLTweenHot::Flag flag, bool on);
     // The index of its entry in the engine's arrays, or kNotLive.
     size_t slot() const;
     void runStart();
     void fireFractions(double reached);
-    void complete(VLTransitionImproved& engine);
+    // `self` is this tween's handle, held so it outlives its removal.
+    void complete(VLTransitionImproved& engine, size_t at, const std::shared_ptr<VLTween>& self);
     void loop(VLTransitionImproved& engine);
     void revert(VLTransitionImproved& engine);
-    void writeValue(TweenProperty property, double value);
     void evaluateCurves(double elapsed);
-    void firePendingFractions(double upTo);
+    void callExtra(TweenCallback VLTweenExtras::*callback);
 
-    // What a tween's end and its release touch lies together at the front,
-    // in as few cache lines as may be: the game's effects end and start
-    // tweens all the time, long after their handles were last read.
+    // What a tween's start, end and release touch lies together at the
+    // front, in three cache lines with its count: the game's effects end
+    // and start tweens all the time, long after their handles were last
+    // read. Whatever few tweens use (fractions, curves, the other callbacks,
+    // names of unknown curves) is in `extras_`, when given.
     std::shared_ptr<VLTweenTarget> object_;
     VLTransitionImproved* engine_ = nullptr;
     // Leads to its entry's index through the engine, so that entries move
     // without a visit to each handle; kNoTicket once it left the engine.
     std::uint32_t ticket_ = kNoTicket;
     int loopsLeft_ = 0;  // passes still to come after this one
-    double startTime_ = 0;    // the runtime's time when it was made, its clock until its first frame
     std::uint32_t activeTracks_ = 0;  // bit n: property n takes part
+    std::uint8_t easing_ = easing::kLinear, bounceEasing_ = easing::kLinear;  // by easing::numberOf()
     bool bounce_ = false;
-    std::vector<VLTweenFraction> fractions_;
-    TweenCallback onComplete_, onStop_, onCancel_, onStart_, onLoop_;
-    std::optional<VLTweenCurve> curve_, curveTarget_;
-    std::string easingName_, bounceName_;
-    VLTweenHot parked_;  // the entry's last values once it left the engine
-    // Only the active ones are set (and read): a new handle writes no more.
-    std::array<Track, kTweenPropertyCount> tracks_;
+    std::uint8_t parkedFlags_ = 0;  // the entry's flags once it left the engine
+    VLTweenExtras* extras_ = nullptr;  // from the engine's pool
+    TweenCallback onComplete_;
+    double parkedTimePassed_ = 0, parkedDelay_ = 0, parkedTime_ = 0;  // once it left the engine
+    // Of the active properties only, in their order (their lanes' order).
+    std::array<Ends, kTweenPropertyCount> ends_;
 };
 
 using VLTweenHandle = std::shared_ptr<VLTween>;
@@ -261,11 +275,16 @@ private:
     void stepTween(size_t slot, double frameTime);
     // The hot entry's copy of its first lane, after the lanes changed.
     void copyFirstLane(VLTweenHot& entry) const;
-    void writeLanes(const VLTweenHot& hot, VLTweenTarget& object, double elapsed);
-    void markCancelled(VLTween& tween);
+    // Through the storage of each lane that has it, else through the tween's object.
+    void writeLanes(const VLTweenHot& hot, size_t slot, double elapsed);
+    // Marks the tween's entry at `at` (kNotLive: none here) to be swept.
+    void markCancelled(VLTween& tween, size_t at);
+    void cancelAt(VLTween& tween, size_t at, bool completed);
     // Lets the handles of marked entries go, leaving holes in their place,
     // and closes the holes once they are a good share of the entries.
     void sweep();
+    VLTweenHandle leaveHole(size_t at);
+    void releaseEnded(size_t at);
     void closeHoles();
     void takeEntry(VLTween& tween, VLTweenHot entry);
 
