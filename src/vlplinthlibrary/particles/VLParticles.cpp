@@ -790,13 +790,19 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
     ParticleSlot& particle = particles_[static_cast<size_t>(slot) - 1];
     if (!particle.alive) return;
     platform::DisplayObject* object = particle.object.get();
-    if (object != nullptr) {
-        if (particle.tapId != 0) object->removeListener(particle.tapId);
-        if (particle.touchId != 0) object->removeListener(particle.touchId);
+    if (particle.listensToTouches) {
+        if (object != nullptr) {
+            if (particle.tapId != 0) object->removeListener(particle.tapId);
+            if (particle.touchId != 0) object->removeListener(particle.touchId);
+        }
+        particle.tapId = particle.touchId = 0;
+        particle.listensToTouches = false;
     }
-    particle.tapId = particle.touchId = 0;
-    if (particle.isPhysicsParticle && physics_ != nullptr) physics_->destroyBody(particle.body);
-    particle.body = {};
+    if (particle.holdsBody) {
+        if (particle.isPhysicsParticle && physics_ != nullptr) physics_->destroyBody(particle.body);
+        particle.body = {};
+        particle.holdsBody = false;
+    }
     if (keepImage && particle.reusable && object != nullptr) {
         // Stays in its group until a later particle of this slot shows it
         // again. The engine's image class keeps the plain setter: no dispatch.

@@ -274,18 +274,21 @@ struct ParticleNumbers {
 
 // What a slot holds besides its numbers: its object, type and listeners.
 // A free slot keeps its last type and emitter name for the next particle.
-struct ParticleSlot {
+// A plain particle's birth and death touch only the first cache line.
+struct alignas(64) ParticleSlot {
     bool alive = false;
     bool isPhysicsParticle = false;
     bool takesFill = false;
     bool reusable = false;  // `object` is a plain image that a later particle may show again
     bool carriesListener = false;
+    bool listensToTouches = false;  // tapId or touchId is set
+    bool holdsBody = false;         // `body` was set
     std::shared_ptr<platform::DisplayObject> object;
     std::shared_ptr<ParticleType> PType;
-    std::uintptr_t currFXField = 0;
-    double lastRandomMotion = 0, nextRandomDir = 0, currRandomDir = 0;
-    double startTime = 0;
     std::shared_ptr<const std::string> emitterName;
+    std::uintptr_t currFXField = 0;
+    // Only for random motion, physics and touches.
+    double lastRandomMotion = 0, nextRandomDir = 0, currRandomDir = 0;
     platform::BodyHandle body{};
     platform::ListenerId tapId = 0, touchId = 0;
 };
@@ -425,6 +428,8 @@ private:
     // Fetches what the birth in the next free slot will touch.
     void prefetchNextBirth() const;
     void releaseSlot(int slot);
+    // Fetches what the death `n` places further on in dying_ will touch.
+    void prefetchDeathAhead(size_t n) const;
     // The slot's object for this birth, or null when the type has nothing to show.
     platform::DisplayObject* makeDisplayObject(ParticleSlot& particle, ParticleType& type, platform::Group& parent,
                                                double x, double y);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -45,6 +46,9 @@ public:
         width_ = width, height_ = height;
         u0_ = u0, v0_ = v0, u1_ = u1, v1_ = v1;
     }
+    // Through this final class the setters are called without dispatch,
+    // which would read the image's otherwise untouched first line.
+    void anchorAt(double x, double y) { setAnchorX(x), setAnchorY(y); }
 };
 
 }  // namespace
@@ -157,7 +161,7 @@ platform::Color fillOf(const std::array<double, 3>& color) {
 template <class Object>
 void show(Object& object, double x, double y) {
     object.setVisible(true);
-    object.setPosition(x, y);
+    object.setX(x), object.setY(y);
 }
 
 // What a new particle's object shows besides its picture.
@@ -165,7 +169,7 @@ template <class Object>
 void dress(Object& object, platform::BlendMode blend, platform::Color fill, double x, double y, double rotation) {
     object.setBlendMode(blend);
     object.setFillColor(fill);
-    object.setPosition(x, y);
+    object.setX(x), object.setY(y);
     object.setRotation(rotation);
 }
 
@@ -196,12 +200,31 @@ void applyBodyProperties(platform::PhysicsWorld& world, platform::BodyHandle bod
     }
 }
 
+// Fetches every cache line of `bytes` from `start` on.
+void prefetchParticleLines(const void* start, size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    for (std::uintptr_t line = first; line < end; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+}
+
 }  // namespace
 
 // Where one emitter throws its particles in this update.
 struct EmissionPoint {
     platform::Group* parent;
     double x, y, rotation, scale, alpha;
+    // The direction across a line emitter at the angle last asked for,
+    // the same for every birth of a pass unless a shape turns them.
+    mutable double lineAngle = std::numeric_limits<double>::quiet_NaN(), lineSin = 0, lineCos = 0;
+
+    void turnLineTo(double angle) const {
+        if (angle == lineAngle) return;
+        lineAngle = angle;
+        const double across = (angle - 90) * kRadians;
+        lineSin = std::sin(across);
+        lineCos = std::cos(across);
+    }
 };
 
 // The particle numbers as plain pointers for the per-frame passes, so the
@@ -669,6 +692,18 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
     }
 }
 
+// A death touches the first line of its slot's record and its image's
+// visibility (just after the values written every frame), cold since the
+// birth: those of a death a few ahead are fetched while one is made.
+void VLParticles::prefetchDeathAhead(size_t n) const {
+    constexpr size_t kDeathsAhead = 8;
+    if (n + kDeathsAhead >= dying_.size()) return;
+    const auto i = static_cast<size_t>(dying_[n + kDeathsAhead]) - 1;
+    if (i >= particles_.size()) return;
+    prefetchParticleLines(&particles_[i], 64);
+    if (const platform::DisplayObject* image = numbers_.ownImage[i]) prefetchParticleLines(image->frameValues(), 80);
+}
+
 // Kills the particles whose time is up, by slot. Until a "particleKilled"
 // listener runs, no other particle can change, so the slots found during
 // the step are all there is to visit; after one, the slots that follow are
@@ -680,6 +715,7 @@ void VLParticles::killExpired(double time, int highest) {
     };
     // By index: a listener may run an update of its own.
     for (size_t n = 0; n < dying_.size(); ++n) {
+        prefetchDeathAhead(n);
         const int slot = dying_[n];
         if (!expired(slot)) continue;
         const bool callsOut = particles_[static_cast<size_t>(slot) - 1].carriesListener;
@@ -785,12 +821,9 @@ void VLParticles::prefetchNextBirth() const {
     if (word >= freeSlots_.size() || freeSlots_[word] == 0) return;
     const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(freeSlots_[word]));
     if (next >= particles_.size()) return;
-    const auto* slot = reinterpret_cast<const char*>(&particles_[next]);
-    for (size_t at = 0; at < sizeof(ParticleSlot); at += 64) __builtin_prefetch(slot + at, 1);
-    if (const auto* image = static_cast<const ParticleImage*>(numbers_.ownImage[next])) {  // the engine's own class
-        const auto* bytes = reinterpret_cast<const char*>(image);
-        for (size_t at = 0; at < sizeof(ParticleImage); at += 64) __builtin_prefetch(bytes + at, 1);
-    }
+    prefetchParticleLines(&particles_[next], 64);  // the line a plain birth touches
+    // The engine's own class, when it is one of its images.
+    if (const void* image = numbers_.ownImage[next]) prefetchParticleLines(image, sizeof(ParticleImage));
 }
 
 void VLParticles::releaseSlot(int slot) {
@@ -886,7 +919,7 @@ platform::DisplayObject* VLParticles::makeDisplayObject(ParticleSlot& particle, 
         image.show(type.ImageSheet->bitmap(), frame->width, frame->height, frame->u0, frame->v0, frame->u1,
                    frame->v1);
         if (image.keepAlive.get() != type.ImageSheet.get()) image.keepAlive = type.ImageSheet;  // a reused image mostly holds it
-        image.setAnchor(type.xReference, type.yReference);
+        image.anchorAt(type.xReference, type.yReference);
     } else if (type.ImageSheet) {
         raiseBorn();
         auto sprite = display_.newSprite(&parent, type.ImageSheet, *type.AnimationInfo);
@@ -913,7 +946,7 @@ platform::DisplayObject* VLParticles::makeDisplayObject(ParticleSlot& particle, 
         ParticleImage& image = reuseImage();
         image.show(bitmap, type.imageWidth, type.imageHeight);
         image.keepAlive.reset();
-        image.setAnchor(type.xReference, type.yReference);
+        image.anchorAt(type.xReference, type.yReference);
     } else if (gSpriteAPI) {
         raiseBorn();
         auto sprite = gSpriteAPI->newSprite(type.SpriteSet);
@@ -962,8 +995,11 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     }
     particle.takesFill = true;
     numbers_.color[i] = type.colorStart;
-    if (type.TapListener) particle.tapId = object.addTapListener(type.TapListener);
-    if (type.TouchListener) particle.touchId = object.addTouchListener(type.TouchListener);
+    if (type.TapListener || type.TouchListener) {
+        if (type.TapListener) particle.tapId = object.addTapListener(type.TapListener);
+        if (type.TouchListener) particle.touchId = object.addTouchListener(type.TouchListener);
+        particle.listensToTouches = true;
+    }
 
     // Position on the emission shape.
     double x = px, y = py;
@@ -979,9 +1015,9 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
             break;
         case 1: {
             const double s = stepOrDraw(2 * radius);
-            const double across = (base - 90) * kRadians;
-            x = px + (radius - s) * std::sin(across);
-            y = py + (radius - s) * -std::cos(across);
+            point.turnLineTo(base);
+            x = px + (radius - s) * point.lineSin;
+            y = py + (radius - s) * -point.lineCos;
             break;
         }
         case 2:
@@ -1014,7 +1050,6 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         direction = numbers_.motion[i].rotation;
     }
 
-    particle.startTime = time;
     numbers_.motion[i].killTime = time + type.lifeTime;
     numbers_.motion[i].fadeOutTime = time + type.fadeOutDelay;
     numbers_.scaleOutTime[i] = time + type.scaleOutDelay;
@@ -1056,6 +1091,7 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     if (type.PhysicsMaterial && physics_ != nullptr) {
         raiseBorn();  // the body starts where its object is in its group
         particle.body = physics_->createBodyOn(particle.object, *type.PhysicsMaterial);
+        particle.holdsBody = true;
         if (physics_->isValid(particle.body)) {
             particle.isPhysicsParticle = true;
             numbers_.live[i] = static_cast<std::uint8_t>(kLivePhysics | (ownLooks ? kOwnLooks : 0));

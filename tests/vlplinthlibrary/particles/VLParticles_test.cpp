@@ -3,6 +3,7 @@
 // engine's messages, plus a headless picture of a burst.
 #include "vlplinthlibrary/particles/VLParticles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -766,6 +767,40 @@ TEST_F(VLParticles, AReusedImageGoesAboveWhatWasAddedSinceAsANewOneWould) {
         ++checked;
     }
     EXPECT_GE(checked, 5);
+}
+
+// Two lives on one emitter free slots out of the order of their births, so
+// reused images come from anywhere in the group.
+TEST_F(VLParticles, EachImageIsDrawnAboveThoseOfParticlesBornBeforeIt) {
+    ParticleProperties brief = sparks();
+    brief.lifeTime = 50;
+    ParticleProperties lasting = sparks();
+    lasting.lifeTime = 130;
+    emitter(300, 100000, brief);
+    engine.CreateParticleType("lasting", lasting);
+    engine.AttachParticleType("e", "lasting", 200, 100000, 0);
+    engine.Update();
+    engine.StartEmitter("e");
+    const platform::Group& layer = *display.defaultLayer();
+    for (int frame = 0; frame < 40; ++frame) {
+        update(16);
+        std::vector<std::pair<int, double>> placeAndBirth;
+        for (int slot = 1; slot <= engine.GetMaxParticles(); ++slot) {
+            const Particle* particle = engine.GetParticle(slot);
+            if (particle == nullptr) continue;
+            const int place = layer.indexOf(particle->object.get());
+            ASSERT_GT(place, 0) << "slot " << slot << " is drawn";
+            placeAndBirth.emplace_back(place, particle->killTime - particle->PType->lifeTime);
+        }
+        std::sort(placeAndBirth.begin(), placeAndBirth.end());
+        for (size_t n = 1; n < placeAndBirth.size(); ++n) {
+            ASSERT_LE(placeAndBirth[n - 1].second, placeAndBirth[n].second)
+                << "frame " << frame << ": an older particle is drawn above a newer one at place " << placeAndBirth[n].first;
+        }
+        if (frame == 39) {
+            EXPECT_GE(placeAndBirth.size(), 8u);
+        }
+    }
 }
 
 TEST_F(VLParticles, ClearingManyParticlesRemovesAndFinalizesTheirImagesOnly) {
