@@ -245,6 +245,7 @@ int runApplication(const Options& options) {
 
     platform::SdlRenderer renderer(window->renderer());
     renderer.releasesPixelsAfterUpload = !options.headless;
+    renderer.countsPixels = options.debug.value_or(false);
     platform::Display display(runtime, resourceDir);
     platform::Tweens tweens(runtime);
     platform::SceneManager scenes(display, tweens);

@@ -11,7 +11,7 @@ struct DrawStats {
     long drawCalls = 0;        // geometry submissions to the driver
     long textureSwitches = 0;  // submissions whose texture differs from the previous one's (plain colour counts as one)
     long culledDraws = 0;      // draws skipped as wholly outside the view or clip
-    double pixels = 0;         // area of the triangles drawn, clipped to the view; over the window's area: overdraw
+    double pixels = 0;         // area of the triangles drawn, clipped to the view (when the renderer counts it); over the window's area: overdraw
 };
 
 class FrameStatsSummary {

@@ -202,7 +202,7 @@ void SdlRenderer::drawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
         batchBitmap_ = bitmap;
         batchBlend_ = blend;
     }
-    countPixels(vertices, indices, indexCount, visible);
+    if (countsPixels) countPixels(vertices, indices, indexCount, visible);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);

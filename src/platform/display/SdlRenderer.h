@@ -50,6 +50,9 @@ public:
     // its file can give again are freed once its texture is made (half the
     // memory of the images; a later surface() decodes the file anew).
     bool releasesPixelsAfterUpload = false;
+    // Whether frames measure the area they draw (`DrawStats::pixels`): a
+    // clipped area a triangle, wanted only for the debug log's overdraw.
+    bool countsPixels = false;
     // ARGB value of one pixel of the last frame (tests).
     std::uint32_t pixelAt(int x, int y);
     // What the last finished frame submitted.

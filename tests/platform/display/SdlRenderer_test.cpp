@@ -150,6 +150,7 @@ TEST_F(SdlRendererDraws, SkippedAndJoinedDrawsLeaveEveryPixelAsTheUnbatchedDrawH
 
 TEST_F(SdlRendererDraws, AFrameCountsItsDrawCallsTextureSwitchesAndPixelsInTheView) {
     auto renderer = SdlRenderer::offscreen(kDrawnWidth, kDrawnHeight);
+    renderer->countsPixels = true;
     // 100 x 50 with its left half beyond the view: 2,500 pixels drawn.
     auto half = display.newRect(nullptr, 0, 100, 100, 50);
     half->setFillColor(Color{1, 0, 0, 1});
