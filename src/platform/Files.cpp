@@ -54,14 +54,19 @@ bool writeAll(int fd, std::string_view contents) {
     return true;
 }
 
-bool syncDirectory(const fs::path& directory) {
+// Opens `path` with `openFlags` only to fsync it (recorded as `callName`).
+bool syncOpenedPath(const fs::path& path, int openFlags, const char* callName) {
     if (!writesWaitForDisk()) return true;
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(path.c_str(), openFlags | O_CLOEXEC);
     if (fd < 0) return false;
-    noteFileCall("fsync directory", directory);
+    noteFileCall(callName, path);
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+bool syncDirectory(const fs::path& directory) {
+    return syncOpenedPath(directory.empty() ? fs::path(".") : directory, O_RDONLY | O_DIRECTORY, "fsync directory");
 }
 
 // Now, or at the end of the gathered step this thread is in.
@@ -71,15 +76,7 @@ bool syncDirectoryOrGather(const fs::path& directory) {
     return true;
 }
 
-bool syncTemporaryFile(const fs::path& path) {
-    if (!writesWaitForDisk()) return true;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    noteFileCall("fsync", path);
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
+bool syncTemporaryFile(const fs::path& path) { return syncOpenedPath(path, O_RDONLY, "fsync"); }
 
 std::string uniqueSuffix() {
     static thread_local std::mt19937_64 engine{std::random_device{}()};
