@@ -292,9 +292,12 @@ void PhysicsWorld::pullTarget(BodySlot& slot) {
     if (std::abs(x - slot.writtenX) > kTargetTolerance || std::abs(y - slot.writtenY) > kTargetTolerance ||
         std::abs(rotation - slot.writtenRotation) > kTargetTolerance) {
         const double scale = params_.unitsPerMetre;
+        // Moving the object leaves a sleeping body asleep (setTransform is
+        // the call that wakes): a pooled body that the game places inside a
+        // pattern stays where it is put until a velocity, a force, a contact
+        // or a joint wakes it.
         slot.body->SetTransform(b2Vec2(static_cast<float>(x / scale), static_cast<float>(y / scale)),
                                 toRadians(rotation));
-        slot.body->SetAwake(true);
         slot.writtenX = x;
         slot.writtenY = y;
         slot.writtenRotation = rotation;

@@ -210,6 +210,30 @@ TEST_F(PhysicsWorldRun, SleepingBodiesAndTheirTargetsStayTogether) {
     }
 }
 
+// A pooled body is put to sleep and then placed by moving its object: it must
+// stay where it was put under gravity until something wakes it, and a
+// velocity still does.
+TEST_F(PhysicsWorldRun, ABodyPlacedThroughItsObjectWhileAsleepStaysPut) {
+    auto target = std::make_shared<TestTarget>(0, 0);
+    BodyDef def = bodyAt(BodyType::Dynamic, 0, 0, box(5, 5));
+    def.target = target;
+    def.linearDamping = 100;
+    const BodyHandle body = world.createBody(def);
+    world.setAwake(body, false);
+    world.start();
+    runtime.advanceFrames(1);
+    target->x = 120, target->y = 60;
+    runtime.advance(3000);
+    EXPECT_FALSE(world.isAwake(body));
+    EXPECT_NEAR(world.position(body).y, 60, 1e-3);
+    EXPECT_DOUBLE_EQ(target->y, 60);
+
+    world.setLinearVelocity(body, 0, 30);
+    runtime.advanceFrames(10);
+    EXPECT_TRUE(world.isAwake(body));
+    EXPECT_GT(target->y, 60.5);
+}
+
 TEST_F(PhysicsWorldRun, FiltersDecideWhichPairsCollide) {
     struct Case {
         CollisionFilter a, b;
