@@ -240,10 +240,6 @@ public:
     // (the parent, position, rotation, scale, alpha): one cache line of a
     // pooled object, which a loop over many objects may prefetch.
     const void* frameValues() const { return &parent_; }
-    // Where the anchor lies: the last of these members, just before those of
-    // a subclass (an image's picture, size and tint), which are set with it
-    // when the particle engine shows one of its images again.
-    const void* anchorValues() const { return &anchorX_; }
 
     // A name for debugging and finding objects in tests.
     std::string name;
@@ -269,15 +265,11 @@ private:
     // so a frame over many objects reads one line of each.
     Group* parent_ = nullptr;
     double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
-    // Right after them: where a line starts at the parent (the particle
-    // engine's images), hiding or showing an object touches no other line.
+    double anchorX_ = 0.5, anchorY_ = 0.5;
     bool visible_ = true, hitTestable_ = false;
     BlendMode blend_ = BlendMode::Normal;
     std::vector<Listener> listeners_;
     ObjectEvents events_;
-    // Last, just before a subclass's own members (an image's picture, size
-    // and tint), which are set together with them.
-    double anchorX_ = 0.5, anchorY_ = 0.5;
 };
 
 // Helpers for drawing code.

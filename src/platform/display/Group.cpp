@@ -80,9 +80,7 @@ void Group::closeGap() {
 namespace {
 // Places of the batch's objects by address, with open addressing: a child is
 // found in the batch, or found not to be in it, with about one probe (a
-// search in a sorted batch jumps unpredictably at each of its steps). A
-// filter of one bit per sixteenth of a table place answers most children
-// that are not in the batch without probing the table.
+// search in a sorted batch jumps unpredictably at each of its steps).
 class BatchIndex {
 public:
     // Indexes `batch`, dropping the objects named again after their first place.
@@ -90,11 +88,8 @@ public:
         size_t capacity = 16;
         while (capacity < batch.size() * 2) capacity *= 2;
         mask_ = capacity - 1;
-        const auto placeBits = static_cast<unsigned>(std::countr_zero(capacity));
-        shift_ = 64 - placeBits;
-        filterShift_ = 64 - (placeBits + kFilterBitsPerPlace);
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
         slots_.assign(capacity, 0);
-        filter_.assign((capacity << kFilterBitsPerPlace) / 64, 0);
         batch_ = &batch;
         size_t kept = 0;
         for (const DisplayObject* object : batch) {
@@ -103,15 +98,11 @@ public:
             if (slots_[at] != 0) continue;  // named twice
             batch[kept] = object;
             slots_[at] = static_cast<std::uint32_t>(++kept);
-            const size_t bit = hash(object) >> filterShift_;
-            filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
         batch.resize(kept);
     }
     // Where `object` is in the batch, or -1.
     std::ptrdiff_t find(const DisplayObject* object) const {
-        const size_t bit = hash(object) >> filterShift_;
-        if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) return -1;
         for (size_t at = home(object);; at = (at + 1) & mask_) {
             const std::uint32_t entry = slots_[at];
             if (entry == 0) return -1;
@@ -120,40 +111,19 @@ public:
     }
 
 private:
-    static constexpr unsigned kFilterBitsPerPlace = 4;
-    static std::uint64_t hash(const DisplayObject* object) {
-        return (reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
+    size_t home(const DisplayObject* object) const {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> shift_);
     }
-    size_t home(const DisplayObject* object) const { return static_cast<size_t>(hash(object) >> shift_); }
     std::vector<std::uint32_t> slots_;  // 1 + place in the batch, 0 where empty
-    std::vector<std::uint64_t> filter_;  // bits set for the batch's objects
     const std::vector<const DisplayObject*>* batch_ = nullptr;
     size_t mask_ = 0;
-    unsigned shift_ = 60, filterShift_ = 56;
+    unsigned shift_ = 60;
 };
 
 // One per thread, reused: the batch calls do not nest.
 BatchIndex& batchIndex() {
     thread_local BatchIndex index;
     return index;
-}
-
-// The place just above the last of the batch in `items` from `head` on,
-// where all `count` objects of the batch are. Walking up from the bottom,
-// the place is known once all of them were met; walking down from the top,
-// at the first one met. Both walks go on at once, so the search ends after
-// twice the shorter of them (raised particles lie mostly near the top).
-// Should some of the batch be missing, the place is the end.
-size_t placeAboveBatch(const std::vector<std::shared_ptr<DisplayObject>>& items, size_t head, size_t count,
-                       const BatchIndex& batch) {
-    size_t up = head, down = items.size(), left = count;
-    while (up < down) {
-        if (batch.find(items[down - 1].get()) >= 0) return down;
-        --down;
-        if (up < down && batch.find(items[up].get()) >= 0 && --left == 0) return up + 1;
-        ++up;
-    }
-    return items.size();
 }
 }  // namespace
 
@@ -162,7 +132,11 @@ void Group::takeOutScratchChildren() {
     batch.build(sortedScratch_);
     takenScratch_.resize(sortedScratch_.size());
     auto& items = children_.items_;
-    const size_t end = placeAboveBatch(items, children_.head_, sortedScratch_.size(), batch);
+    // The place just above the last of the batch.
+    size_t end = children_.head_;
+    for (size_t left = sortedScratch_.size(); end < items.size() && left > 0; ++end) {
+        if (batch.find(items[end].get()) >= 0) --left;
+    }
     auto take = [&](size_t at) {
         const std::ptrdiff_t place = batch.find(items[at].get());
         if (place < 0) return false;

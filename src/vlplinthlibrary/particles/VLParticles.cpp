@@ -268,7 +268,7 @@ void VLParticles::deleteParticles(Doomed doomed) {
     doomedObjects_ = &objects;
     try {
         for (size_t slot = 1; slot <= particles_.size(); ++slot) {
-            if (numbers_.live[slot - 1] != 0 && doomed(particles_[slot - 1])) deleteParticle(static_cast<int>(slot), false);
+            if (particles_[slot - 1].alive && doomed(particles_[slot - 1])) deleteParticle(static_cast<int>(slot), false);
         }
     } catch (...) {
         doomedObjects_ = nullptr;
@@ -788,7 +788,7 @@ void VLParticles::DeleteParticle(int slot) { deleteParticle(slot, false); }
 void VLParticles::deleteParticle(int slot, bool keepImage) {
     if (slot < 1 || slot > static_cast<int>(particles_.size())) return;
     ParticleSlot& particle = particles_[static_cast<size_t>(slot) - 1];
-    if (numbers_.live[static_cast<size_t>(slot) - 1] == 0) return;
+    if (!particle.alive) return;
     platform::DisplayObject* object = particle.object.get();
     if (particle.listensToTouches) {
         if (object != nullptr) {
@@ -823,6 +823,7 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
     // particle of the same ones there takes them without touching their
     // counts; DeleteParticleType lets go of a deleted type in free slots.
     particle.carriesListener = false;
+    particle.alive = false;
     numbers_.live[static_cast<size_t>(slot) - 1] = 0;
     numbers_.motion[static_cast<size_t>(slot) - 1].type = nullptr;
     releaseSlot(slot);
@@ -897,9 +898,9 @@ int VLParticles::CountEmitters(bool activeOnly) const {
 
 const Particle* VLParticles::GetParticle(int slot) const {
     if (slot < 1 || slot > static_cast<int>(particles_.size())) return nullptr;
+    const ParticleSlot& particle = particles_[static_cast<size_t>(slot) - 1];
+    if (!particle.alive) return nullptr;
     const size_t i = static_cast<size_t>(slot) - 1;
-    if (numbers_.live[i] == 0) return nullptr;
-    const ParticleSlot& particle = particles_[i];
     view_ = Particle{particle.isPhysicsParticle, particle.object, particle.PType, numbers_.motion[i].x, numbers_.motion[i].y,
                      numbers_.motion[i].rotation, numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, numbers_.motion[i].alfa,
                      numbers_.motion[i].scale, numbers_.motion[i].killTime, numbers_.color[i], particle.body};

@@ -256,8 +256,7 @@ struct ParticleLooks {
 // update walks them in order and writes the images from them in one pass.
 // The motion records hold what each update needs; the rest lie apart.
 struct ParticleNumbers {
-    // 0: a free slot; else the kind of particle, with flags for own looks
-    // and for a death that needs nothing of the slot's record.
+    // 0: a free slot; else the kind of particle, with a flag for own looks.
     std::vector<std::uint8_t> live;
     std::vector<ParticleMotion> motion;
     // Read only for the slots whose `live` flags looks other than the defaults.
@@ -273,11 +272,11 @@ struct ParticleNumbers {
     void clear();
 };
 
-// What a slot holds besides its numbers: its object, type and listeners
-// (whether it is alive is in ParticleNumbers::live). A free slot keeps its
-// last type and emitter name for the next particle. A plain particle's birth
-// touches only the first cache line; its death touches none.
+// What a slot holds besides its numbers: its object, type and listeners.
+// A free slot keeps its last type and emitter name for the next particle.
+// A plain particle's birth and death touch only the first cache line.
 struct alignas(64) ParticleSlot {
+    bool alive = false;
     bool isPhysicsParticle = false;
     bool takesFill = false;
     bool reusable = false;  // `object` is a plain image that a later particle may show again
@@ -426,8 +425,8 @@ private:
     void makeParticle(VLParticleEmitter& emitter, const EmissionPoint& point,
                       const std::shared_ptr<ParticleType>& shared, double radius, double time);
     int takeSlot();
-    // Fetches what a birth soon after this one will touch.
-    void prefetchBirthAhead() const;
+    // Fetches what the birth in the next free slot will touch.
+    void prefetchNextBirth() const;
     void releaseSlot(int slot);
     // Fetches what the death `n` places further on in dying_ will touch.
     void prefetchDeathAhead(size_t n) const;
@@ -462,7 +461,6 @@ private:
     // The group the slot's image is in now, watched from here on.
     platform::Group* readParent(const ParticleColumns& c, size_t i);
     void killParticle(int slot);
-    void endPlainly(int slot);
     void deleteParticle(int slot, bool keepImage);
     bool stillAlive(int slot) const;
     void setFill(size_t i);
@@ -504,7 +502,6 @@ private:
     // Objects of particles deleted together, removed from their groups at once.
     std::vector<std::shared_ptr<platform::DisplayObject>>* doomedObjects_ = nullptr;
     mutable Particle view_;  // GetParticle's snapshot
-    bool inFieldPass_ = false;  // in stepThroughFields(), whose listeners may make particles
     std::shared_ptr<ParticleImageArena> imageArena_;  // where the engine's images live
     std::shared_ptr<ParticleSpriteAPI> gSpriteAPI;
 

@@ -22,10 +22,9 @@ namespace vl {
 namespace {
 
 constexpr double kRadians = VLParticles::PI / 180.0;
-// Values of ParticleNumbers::live: the kind of particle, a flag for looks
-// of its own (else it has the defaults), and one for a plain end: no kill
-// listener, touch listener or body, and its own image, which is only hidden.
-constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2, kLiveKind = 3, kOwnLooks = 4, kPlainEnd = 8;
+// Values of ParticleNumbers::live: the kind of particle, and a flag for
+// looks of its own (else it has the defaults).
+constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2, kLiveKind = 3, kOwnLooks = 4;
 constexpr ParticleLooks kDefaultLooks{};
 
 // Bit for bit, as a bound of -0 would clamp below 0 to another number.
@@ -437,7 +436,7 @@ void VLParticles::Update() {
 
     for (int i = gMaxParticles; i >= 1; --i) {
         gMaxParticles = i;
-        if (i <= static_cast<int>(particles_.size()) && numbers_.live[static_cast<size_t>(i) - 1] != 0) break;
+        if (i <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(i) - 1].alive) break;
     }
 }
 
@@ -553,7 +552,7 @@ template <OutRate ScaleOut, OutRate FadeOut, bool Edges>
         fetchImageAhead(c, i, count, hotOffset);
         if (!c.live[i]) continue;
         platform::DisplayObject* image = c.ownImage[i];
-        if ((c.live[i] & ~kPlainEnd) != kLivePlain || c.motion[i].type != steps.type || image == nullptr ||
+        if (c.live[i] != kLivePlain || c.motion[i].type != steps.type || image == nullptr ||
             (Edges && reinterpret_cast<std::uintptr_t>(c.motion[i].parent) != settled)) [[unlikely]] {
             stop.left = PlainRunStop::Everything;
             break;
@@ -666,7 +665,6 @@ void VLParticles::stepInOnePass(double time, double step, size_t count) {
 // With force fields, whose listeners may make and delete particles, every
 // particle is stepped first, then the images are written.
 void VLParticles::stepThroughFields(double time, double step, int highest) {
-    inFieldPass_ = true;
     Columns c(numbers_);
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
         const size_t i = static_cast<size_t>(slot) - 1;
@@ -688,24 +686,22 @@ void VLParticles::stepThroughFields(double time, double step, int highest) {
         c = Columns(numbers_);  // a listener may have made particles
     }
     writeImages(time);
-    inFieldPass_ = false;
     for (int slot = 1; slot <= highest && slot <= static_cast<int>(particles_.size()); ++slot) {
         const size_t i = static_cast<size_t>(slot) - 1;
         if (numbers_.live[i] && numbers_.motion[i].killTime <= time) dying_.push_back(slot);
     }
 }
 
-// A death touches its image's visibility and, unless its end is plain, the
-// first line of its slot's record, cold since the birth: those of a death a
-// few ahead are fetched while one is made.
+// A death touches the first line of its slot's record and its image's
+// visibility (just after the values written every frame), cold since the
+// birth: those of a death a few ahead are fetched while one is made.
 void VLParticles::prefetchDeathAhead(size_t n) const {
     constexpr size_t kDeathsAhead = 8;
     if (n + kDeathsAhead >= dying_.size()) return;
     const auto i = static_cast<size_t>(dying_[n + kDeathsAhead]) - 1;
     if (i >= particles_.size()) return;
-    if ((numbers_.live[i] & kPlainEnd) == 0) prefetchParticleLines(&particles_[i], 64);
-    // The image's visibility lies in the line of its per-frame values.
-    if (const platform::DisplayObject* image = numbers_.ownImage[i]) prefetchParticleLines(image->frameValues(), 64);
+    prefetchParticleLines(&particles_[i], 64);
+    if (const platform::DisplayObject* image = numbers_.ownImage[i]) prefetchParticleLines(image->frameValues(), 80);
 }
 
 // Kills the particles whose time is up, by slot. Until a "particleKilled"
@@ -722,8 +718,7 @@ void VLParticles::killExpired(double time, int highest) {
         prefetchDeathAhead(n);
         const int slot = dying_[n];
         if (!expired(slot)) continue;
-        const auto i = static_cast<size_t>(slot) - 1;
-        const bool callsOut = (numbers_.live[i] & kPlainEnd) == 0 && particles_[i].carriesListener;
+        const bool callsOut = particles_[static_cast<size_t>(slot) - 1].carriesListener;
         killParticle(slot);
         if (!callsOut) continue;
         for (int later = slot + 1; later <= highest && later <= static_cast<int>(particles_.size()); ++later) {
@@ -820,37 +815,15 @@ int VLParticles::takeSlot() {
 
 // Births come in runs, and each touches its slot's record and image, cold
 // since the slot's last particle was made: while one is made, those of the
-// birth after the next are on their way (one birth ahead measured slower
-// with the slots beyond the caches, four ahead slower within them).
-void VLParticles::prefetchBirthAhead() const {
-    constexpr size_t kBirthsAhead = 2, kWordsAhead = 16;
-    // No slot below freeHint_ is free: the bits below it in its word are clear.
-    const size_t first = freeHint_ / 64, last = std::min(freeSlots_.size(), first + kWordsAhead);
-    size_t next = particles_.size(), skip = kBirthsAhead - 1;
-    for (size_t word = first; word < last; ++word) {
-        std::uint64_t bits = freeSlots_[word];
-        const auto count = static_cast<size_t>(std::popcount(bits));
-        if (skip >= count) {
-            skip -= count;
-            continue;
-        }
-        for (; skip > 0; --skip) bits &= bits - 1;
-        next = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-        break;
-    }
+// next free slot (in the same word of the set) are on their way.
+void VLParticles::prefetchNextBirth() const {
+    const size_t word = freeHint_ / 64;
+    if (word >= freeSlots_.size() || freeSlots_[word] == 0) return;
+    const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(freeSlots_[word]));
     if (next >= particles_.size()) return;
     prefetchParticleLines(&particles_[next], 64);  // the line a plain birth touches
-    prefetchParticleLines(&numbers_.motion[next], sizeof(ParticleMotion));
-    prefetchParticleLines(&numbers_.color[next], sizeof(numbers_.color[next]));
-    prefetchParticleLines(&numbers_.scaleOutTime[next], sizeof(double));
-    // The engine's own class, when it is one of its images: the line of its
-    // per-frame values and visibility, and from its anchor to the end.
-    if (const platform::DisplayObject* image = numbers_.ownImage[next]) {
-        prefetchParticleLines(image->frameValues(), 64);
-        const auto* anchor = static_cast<const char*>(image->anchorValues());
-        const auto* end = reinterpret_cast<const char*>(image) + sizeof(ParticleImage);
-        prefetchParticleLines(anchor, static_cast<size_t>(end - anchor));
-    }
+    // The engine's own class, when it is one of its images.
+    if (const void* image = numbers_.ownImage[next]) prefetchParticleLines(image, sizeof(ParticleImage));
 }
 
 void VLParticles::releaseSlot(int slot) {
@@ -1004,7 +977,7 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     const int slot = takeSlot();
     const size_t i = static_cast<size_t>(slot) - 1;
     ParticleSlot& particle = particles_[i];
-    prefetchBirthAhead();
+    prefetchNextBirth();
 
     double px = point.x, py = point.y, base = point.rotation;
     if (emitter.Shape && !emitter.Shape->Segments.empty()) placeOnShape(emitter, point, px, py, base);
@@ -1102,12 +1075,8 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
         const platform::Point local = type.DrawParent->contentToLocal(content.x, content.y);
         x = local.x, y = local.y;
     }
-    numbers_.motion[i].x = x;
-    numbers_.motion[i].y = y;
-    // Every step writes the position before its move first, but where force
-    // fields step the particles, one born by a field's listener may have its
-    // image written before a step.
-    if (!fieldOrder_.empty() || inFieldPass_) numbers_.lastX[i] = x, numbers_.lastY[i] = y;
+    numbers_.motion[i].x = numbers_.lastX[i] = x;
+    numbers_.motion[i].y = numbers_.lastY[i] = y;
     if (particle.reusable) {
         dress(static_cast<ParticleImage&>(object), type.blend, fillOf(numbers_.color[i]), x, y, numbers_.motion[i].rotation);
     } else {
@@ -1115,6 +1084,7 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     }
 
     particle.isPhysicsParticle = false;
+    particle.alive = true;
     const bool ownLooks = !hasDefaultLooks(looks);
     if (ownLooks) numbers_.looks[i] = looks;
     numbers_.live[i] = static_cast<std::uint8_t>(kLivePlain | (ownLooks ? kOwnLooks : 0));
@@ -1133,19 +1103,6 @@ void VLParticles::makeParticle(VLParticleEmitter& emitter, const EmissionPoint& 
     }
     numbers_.ownImage[i] = particle.reusable ? particle.object.get() : nullptr;
     numbers_.motion[i].type = &type;
-    if (particle.reusable && !particle.carriesListener && !particle.listensToTouches && !particle.holdsBody) {
-        numbers_.live[i] |= kPlainEnd;
-    }
-}
-
-// What deleteParticle() does for a particle with a plain end, from the
-// numbers alone: the slot's record is left as it is.
-void VLParticles::endPlainly(int slot) {
-    const size_t i = static_cast<size_t>(slot) - 1;
-    numbers_.ownImage[i]->platform::DisplayObject::setVisible(false);  // the engine's class: no dispatch
-    numbers_.live[i] = 0;
-    numbers_.motion[i].type = nullptr;
-    releaseSlot(slot);
 }
 
 void VLParticles::setFill(size_t i) { particles_[i].object->setFillColor(fillOf(numbers_.color[i])); }
@@ -1200,7 +1157,7 @@ platform::Group* VLParticles::readParent(const Columns& c, size_t i) {
 }
 
 bool VLParticles::stillAlive(int slot) const {
-    return slot <= static_cast<int>(particles_.size()) && numbers_.live[static_cast<size_t>(slot) - 1] != 0;
+    return slot <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(slot) - 1].alive;
 }
 
 void VLParticles::moveParticle(size_t i, const ParticleType& type, double time, double step) {
@@ -1294,10 +1251,6 @@ void VLParticles::writeImages(double time) {
 
 void VLParticles::killParticle(int slot) {
     const size_t i = static_cast<size_t>(slot) - 1;
-    if ((numbers_.live[i] & kPlainEnd) != 0) {
-        endPlainly(slot);
-        return;
-    }
     const ParticleSlot& particle = particles_[i];
     if (particle.carriesListener) {
         killEvent_["x"] = numbers_.motion[i].x;
