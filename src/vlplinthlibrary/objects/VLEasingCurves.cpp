@@ -128,9 +128,12 @@ constexpr std::array<Named, 31> kCurves = {{
 static_assert(kCurves[kLinear].name == "linear" && kCurves[kInOutQuad].name == "inOutQuad" &&
               kCurves[kInOutCubic].name == "inOutCubic" && kCurves[kInOutQuint].name == "inOutQuint");
 
+// Tweens are made by the hundred a frame: a name's length and last letter
+// pass over most others before their letters are compared.
 const Named* find(std::string_view name) {
+    if (name.empty()) return nullptr;
     for (const Named& named : kCurves) {
-        if (named.name == name) return &named;
+        if (named.name.size() == name.size() && named.name.back() == name.back() && named.name == name) return &named;
     }
     return nullptr;
 }

@@ -88,27 +88,21 @@ void call(const TweenCallback& callback, VLTweenTarget& object) {
 
 }  // namespace
 
+namespace {
+
+// Each property's member of the parameters, in the order of TweenProperty.
+constexpr std::array<std::optional<double> VLTweenParams::*, kTweenPropertyCount> kTweenParamsValues = {
+    &VLTweenParams::x,          &VLTweenParams::y,          &VLTweenParams::width,      &VLTweenParams::height,
+    &VLTweenParams::xScale,     &VLTweenParams::yScale,     &VLTweenParams::alpha,      &VLTweenParams::rotation,
+    &VLTweenParams::maskX,      &VLTweenParams::maskY,      &VLTweenParams::maskScaleX, &VLTweenParams::maskScaleY,
+    &VLTweenParams::maskRotation, &VLTweenParams::vx,       &VLTweenParams::vy,         &VLTweenParams::targetX,
+    &VLTweenParams::targetY,
+};
+
+}  // namespace
+
 std::optional<double>& VLTweenParams::value(TweenProperty property) {
-    switch (property) {
-        case TweenProperty::X: return x;
-        case TweenProperty::Y: return y;
-        case TweenProperty::Width: return width;
-        case TweenProperty::Height: return height;
-        case TweenProperty::XScale: return xScale;
-        case TweenProperty::YScale: return yScale;
-        case TweenProperty::Alpha: return alpha;
-        case TweenProperty::Rotation: return rotation;
-        case TweenProperty::MaskX: return maskX;
-        case TweenProperty::MaskY: return maskY;
-        case TweenProperty::MaskScaleX: return maskScaleX;
-        case TweenProperty::MaskScaleY: return maskScaleY;
-        case TweenProperty::MaskRotation: return maskRotation;
-        case TweenProperty::Vx: return vx;
-        case TweenProperty::Vy: return vy;
-        case TweenProperty::TargetX: return targetX;
-        case TweenProperty::TargetY: return targetY;
-    }
-    return x;
+    return this->*kTweenParamsValues[static_cast<size_t>(property)];
 }
 
 const std::optional<double>& VLTweenParams::value(TweenProperty property) const {
@@ -142,8 +136,10 @@ struct VLTweenExtras {
 
 // The game's effects start and end tweens all the time: the pieces of the
 // handles' one size come back here for the next tweens, and so do extras.
-// Every handle holds the pool (through its allocator), so a handle kept by
-// a caller outlives the engine safely.
+// The pool counts the pieces out; when the engine goes first, the last
+// handle to go takes the pool with it, so a handle kept by a caller outlives
+// the engine safely. (Plain counts: tweens live on the frame's thread, and
+// a shared count per handle would be changed several times per start.)
 class VLTweenPool {
 public:
     static constexpr size_t kAlign = 64;  // a handle's first lines are its own
@@ -159,7 +155,14 @@ public:
     VLTweenPool(const VLTweenPool&) = delete;
     VLTweenPool& operator=(const VLTweenPool&) = delete;
 
+    // The engine lets the pool go: at once, or with the last piece out.
+    void release() {
+        released_ = true;
+        if (piecesOut_ == 0) delete this;
+    }
+
     void* take(size_t bytes) {
+        ++piecesOut_;
         if (size_ == 0) size_ = bytes;
         if (bytes != size_ || free_.empty()) return ::operator new(bytes, std::align_val_t{kAlign});
         void* piece = free_.back();
@@ -173,11 +176,12 @@ public:
         return piece;
     }
     void give(void* piece, size_t bytes) {
-        if (bytes == size_) {
+        if (bytes == size_ && !released_) {
             free_.push_back(piece);
         } else {
             ::operator delete(piece, std::align_val_t{kAlign});
         }
+        if (--piecesOut_ == 0 && released_) delete this;
     }
     VLTweenExtras* takeExtras() {
         if (freeExtras_.empty()) {
@@ -199,6 +203,8 @@ private:
     std::vector<void*> free_;
     std::vector<VLTweenExtras*> freeExtras_;
     size_t size_ = 0;  // of the first piece asked for: a handle with its count
+    size_t piecesOut_ = 0;
+    bool released_ = false;
 };
 
 namespace {
@@ -207,8 +213,8 @@ template <class T>
 struct TweenPoolAllocator {
     using value_type = T;
     static_assert(alignof(T) <= VLTweenPool::kAlign);
-    std::shared_ptr<VLTweenPool> pool;
-    explicit TweenPoolAllocator(std::shared_ptr<VLTweenPool> from) : pool(std::move(from)) {}
+    VLTweenPool* pool;
+    explicit TweenPoolAllocator(VLTweenPool* from) : pool(from) {}
     template <class U>
     TweenPoolAllocator(const TweenPoolAllocator<U>& other) : pool(other.pool) {}
     T* allocate(size_t n) { return static_cast<T*>(pool->take(n * sizeof(T))); }
@@ -321,8 +327,9 @@ void VLTween::complete(VLTransitionImproved& engine, size_t at, const std::share
     }
     if (hot.has(VLTweenHot::kCurves)) evaluateCurves(hot.time);
     if (hot.has(VLTweenHot::kFractions)) fireFractions(1.0);
-    engine.cancelAt(*self, at, true);
-    engine.releaseEnded(at);
+    ++engine.endsInFrame_;
+    engine.stopAt(*self, at, true);
+    engine.releaseEnded(*self, at);
     __builtin_prefetch(object_.get());  // chained effects start the object's next tween from here
     call(onComplete_, *object_);
 }
@@ -377,7 +384,7 @@ void VLTween::evaluateCurves(double elapsed) {
 VLTransitionImproved::VLTransitionImproved(Context& context) : VLTransitionImproved(context.runtime()) {}
 
 VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime)
-    : runtime_(runtime), pool_(std::make_shared<VLTweenPool>()) {
+    : runtime_(runtime), pool_(new VLTweenPool) {
     live_.reserve(256);
     hot_.reserve(256);
     ticketAt_.reserve(256);
@@ -391,6 +398,8 @@ VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime)
     foundRuns_.reserve(16);
     frameListener_ = runtime_.addEnterFrameListener([this](const platform::FrameInfo& frame) { onFrame(frame); });
 }
+
+void VLTransitionImproved::PoolRelease::operator()(VLTweenPool* pool) const { pool->release(); }
 
 VLTransitionImproved::~VLTransitionImproved() {
     runtime_.removeEnterFrameListener(frameListener_);
@@ -441,16 +450,25 @@ bool needsTweenExtras(const VLTweenParams& params, const TweenCurveNames& names)
 
 VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, const VLTweenParams& params) {
     if (!object) throw Error("VLTransitionImproved to: no object to tween");
-    auto tween = std::allocate_shared<VLTween>(TweenPoolAllocator<VLTween>(pool_));
+    auto tween = std::allocate_shared<VLTween>(TweenPoolAllocator<VLTween>(pool_.get()));
     VLTweenHot entry;
     entry.firstLane = static_cast<std::uint32_t>(lanes_.size());
     VLTweenTarget& target = *object;
     bool direct = true;  // every lane writes storage
-    for (size_t i = 0; i < kCount; ++i) {
+    // The given properties as bits, in their order: a tween gives a few.
+    std::uint32_t givenBits = 0;
+    for (size_t i = 0; i < kCount; ++i) givenBits |= std::uint32_t{(params.*kTweenParamsValues[i]).has_value()} << i;
+    for (; givenBits != 0; givenBits &= givenBits - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(givenBits));
+        const double given = *(params.*kTweenParamsValues[i]);
         const TweenProperty property = propertyAt(i);
-        const std::optional<double>& given = params.value(property);
-        if (!given) continue;
-        const std::optional<double> current = target.read(property);
+        const bool moves =
+            property == TweenProperty::X || property == TweenProperty::Y || property == TweenProperty::Rotation;
+        SlotWrite write = moves ? SlotWrite::kMove : SlotWrite::kAssign;
+        double* slot = target.valueSlot(property);
+        if (slot == nullptr && (slot = target.unitSlot(property)) != nullptr) write = SlotWrite::kUnit;
+        // Storage the engine may write holds what read() would answer.
+        const std::optional<double> current = slot != nullptr ? std::optional<double>(*slot) : target.read(property);
         if (!current) {
             if (isVelocity(property)) continue;  // no body: skipped quietly
             if (isJointTarget(property)) {
@@ -460,14 +478,9 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
             continue;
         }
         const double start = *current;
-        const double end = params.delta ? *current + *given : *given;
+        const double end = params.delta ? *current + given : given;
         tween->ends_[entry.laneCount] = VLTween::Ends{start, end};
         tween->activeTracks_ |= 1U << i;
-        const bool moves =
-            property == TweenProperty::X || property == TweenProperty::Y || property == TweenProperty::Rotation;
-        SlotWrite write = moves ? SlotWrite::kMove : SlotWrite::kAssign;
-        double* slot = target.valueSlot(property);
-        if (slot == nullptr && (slot = target.unitSlot(property)) != nullptr) write = SlotWrite::kUnit;
         direct = direct && slot != nullptr;
         lanes_.push_back(VLTweenLane{property, write, start, end - start, end, slot});
         ++entry.laneCount;
@@ -554,19 +567,22 @@ void VLTransitionImproved::cancel(const VLTweenHandle& handle, bool completed) {
 // `at` is the tween's index in the engine that runs it (a handle may be
 // cancelled through another engine), or kNotLive.
 void VLTransitionImproved::cancelAt(VLTween& tween, size_t at, bool completed) {
-    const bool live = at != VLTween::kNotLive;
-    if (!(live ? tween.engine_->hot_[at].has(VLTweenHot::kCanceled) : tween.canceled())) {
-        if (live) {
-            tween.engine_->releaseSteadyRunOf(at);
-            tween.engine_->hot_[at].set(VLTweenHot::kCanceled, true);
-        } else {
-            tween.set(VLTweenHot::kCanceled, true);
-        }
-        tween.callExtra(&VLTweenExtras::onStop);
-        if (!completed) tween.callExtra(&VLTweenExtras::onCancel);
-    }
+    stopAt(tween, at, completed);
     // Indexes hold while a sweep waits; otherwise the callbacks may have moved it.
-    markCancelled(tween, live && tween.engine_->deferSweep_ > 0 ? at : tween.slot());
+    markCancelled(tween, at != VLTween::kNotLive && tween.engine_->deferSweep_ > 0 ? at : tween.slot());
+}
+
+void VLTransitionImproved::stopAt(VLTween& tween, size_t at, bool completed) {
+    const bool live = at != VLTween::kNotLive;
+    if (live ? tween.engine_->hot_[at].has(VLTweenHot::kCanceled) : tween.canceled()) return;
+    if (live) {
+        tween.engine_->releaseSteadyRunOf(at);
+        tween.engine_->hot_[at].set(VLTweenHot::kCanceled, true);
+    } else {
+        tween.set(VLTweenHot::kCanceled, true);
+    }
+    tween.callExtra(&VLTweenExtras::onStop);
+    if (!completed) tween.callExtra(&VLTweenExtras::onCancel);
 }
 
 // The entry is swept by the engine that runs the tween.
@@ -588,18 +604,26 @@ VLTweenHandle VLTransitionImproved::leaveHole(size_t at) {
     return std::move(live_[at]);
 }
 
-// A tween completed in a frame leaves at once, while its lines are at hand
-// (its mark finds nothing to sweep): the memory of a handle that goes now
-// serves the tweens that the frame's later ends start. (Outside a frame the
-// sweep has run already.)
-void VLTransitionImproved::releaseEnded(size_t at) {
-    if (deferSweep_ > 0 && live_[at]) leaveHole(at);
+// A tween completed in a frame leaves at once, while its lines are at hand,
+// with no mark to sweep: the memory of a handle that goes now serves the
+// tweens that the frame's later ends start. (Nothing is swept during a
+// frame, so `at` still holds; outside one it is marked and swept as a
+// cancelled tween is.)
+void VLTransitionImproved::releaseEnded(VLTween& tween, size_t at) {
+    if (deferSweep_ == 0) {
+        markCancelled(tween, tween.slot());
+    } else if (live_[at]) {
+        leaveHole(at);
+    }
 }
 
 // The marked entries' handles leave. Nothing else moves here, so a sweep
 // costs what was marked, not what is live.
 void VLTransitionImproved::sweep() {
-    if (cancelled_.empty()) return;
+    if (cancelled_.empty()) {
+        if (holes_ * kHoleShare >= hot_.size()) closeHoles();  // those of ended tweens
+        return;
+    }
     std::vector<VLTweenHandle> dropped = std::move(spareDropped_);
     dropped.clear();
     for (const size_t at : cancelled_) {
@@ -725,6 +749,44 @@ constexpr size_t kPrefetchAhead = 16;
 }
 }  // namespace
 
+namespace {
+
+// How far ahead a frame asks for what an ending tween reads: its handle,
+// then (through the handle, there by then) its object.
+constexpr size_t kEndPrefetchAhead = 32;
+constexpr size_t kEndObjectPrefetchAhead = 12;
+static_assert(kEndPrefetchAhead < 64 && kEndObjectPrefetchAhead < kEndPrefetchAhead);
+// Asked for when at least one entry in this many ended in the last frame.
+constexpr size_t kEndsWorthAsking = 128;
+
+}  // namespace
+
+// A tween that ends reads its handle (the count, loops, onComplete), which no
+// frame touched since it started, and its callback usually starts the
+// object's next tween, which reads the object and the display object's
+// first line (the frames read another). Each entry is looked at once, far
+// ahead; `endsAhead` remembers the answers for the nearer ask (bit n: the
+// entry n places before the one looked at now ends this frame).
+void VLTransitionImproved::prefetchEnding(const VLTweenHot* hot, const VLTweenHandle* live, size_t i, size_t limit,
+                                          double sinceLastFrame, std::uint64_t& endsAhead) {
+    bool ends = false;
+    if (const size_t far = i + kEndPrefetchAhead; far < limit) {
+        const VLTweenHot& entry = hot[far];
+        ends = entry.timePassed + sinceLastFrame - entry.delay >= entry.time && entry.isPlain();
+        if (ends) {
+            const VLTween* tween = live[far].get();
+            __builtin_prefetch(&tween->loopsLeft_, 1);  // the line of the count too
+            __builtin_prefetch(&tween->onComplete_, 1);
+        }
+    }
+    endsAhead = endsAhead << 1 | std::uint64_t{ends};
+    if ((endsAhead >> (kEndPrefetchAhead - kEndObjectPrefetchAhead) & 1) != 0) {
+        const size_t near = i + kEndObjectPrefetchAhead;
+        if (live[near]) __builtin_prefetch(live[near]->object_.get(), 1);
+        __builtin_prefetch(hot[near].display);
+    }
+}
+
 // One tween's frame. Callbacks may start tweens (hot_ grows and may move),
 // so the entry is looked up again after each; indexes stay valid because
 // nothing is swept during a frame.
@@ -823,6 +885,38 @@ struct PlainRun {
 // of one curve, or needs the general step.
 enum class PlainStep : std::uint8_t { kStepped, kRunFromHere, kNotPlain };
 
+// Writes a plain entry's lanes at `elapsed` of its pass.
+[[gnu::always_inline]] inline void writePlainLanes(const VLTweenHot& entry, const VLTweenLane* lanes, double elapsed) {
+    const std::uint8_t curve = entry.easing;
+    const double time = entry.time;
+    if (entry.laneCount == 1) {
+        writeSlot(entry.slot, entry.write, easing::ease(curve, elapsed, entry.start, entry.change, time));
+        return;
+    }
+    const easing::Progress progress = easing::progressOf(curve, elapsed, time);
+    writeSlot(entry.slot, entry.write, easeShared(progress, curve, elapsed, entry.start, entry.change, time));
+    const VLTweenLane* lane = lanes + entry.firstLane + 1;
+    const VLTweenLane* const end = lanes + entry.firstLane + entry.laneCount;
+    for (; lane != end; ++lane) {
+        writeSlot(lane->slot, lane->write, easeShared(progress, curve, elapsed, lane->start, lane->change, time));
+    }
+}
+
+// The first frame of a tween that would step plainly but for its own clock
+// (made since the last frame: the game's chained effects make hundreds a
+// frame), stepped as stepTween() would step it; anything else is left
+// untouched for stepTween().
+[[gnu::noinline]] PlainStep stepFirstFramePlainly(VLTweenHot& entry, const VLTweenLane* lanes, double frameTime) {
+    if (entry.display->parent() == nullptr) return PlainStep::kNotPlain;
+    const double timePassed = frameTime - entry.timePassed;  // `timePassed` holds its start time
+    const double elapsed = timePassed - entry.delay;
+    if (!(elapsed > 0) || elapsed >= entry.time) return PlainStep::kNotPlain;
+    entry.timePassed = timePassed;
+    entry.set(VLTweenHot::kOwnClock, false);
+    writePlainLanes(entry, lanes, elapsed);
+    return PlainStep::kStepped;
+}
+
 // Most frames of most tweens: a display object still shown, past its delay
 // and start, short of its end, with no fractions or curves, stepped by the
 // last frame. Those step here without a call; anything else is left
@@ -831,36 +925,24 @@ enum class PlainStep : std::uint8_t { kStepped, kRunFromHere, kNotPlain };
 // force a reload per lane. A one-lane entry whose `next` is at the same point
 // of the same power curve is left for stepRunFrom(), also untouched.
 [[gnu::always_inline]] inline PlainStep stepPlainly(VLTweenHot& entry, const VLTweenHot* next,
-                                                    const VLTweenLane* lanes, double sinceLastFrame) {
+                                                    const VLTweenLane* lanes, double frameTime,
+                                                    double sinceLastFrame) {
     if (!entry.isPlain()) [[unlikely]] {
         // A hole left by an ended tween has nothing to step (as stepTween() would find).
-        return entry.has(VLTweenHot::kCanceled) ? PlainStep::kStepped : PlainStep::kNotPlain;
+        if (entry.has(VLTweenHot::kCanceled)) return PlainStep::kStepped;
+        return entry.isPlainButNew() ? stepFirstFramePlainly(entry, lanes, frameTime) : PlainStep::kNotPlain;
     }
     if (entry.display->parent() == nullptr) return PlainStep::kNotPlain;
-    const double timePassedBefore = entry.timePassed;
-    const double timePassed = timePassedBefore + sinceLastFrame;
+    const double timePassed = entry.timePassed + sinceLastFrame;
     const double elapsed = timePassed - entry.delay;
-    const double time = entry.time;
-    if (!(elapsed > 0) || elapsed >= time) return PlainStep::kNotPlain;
-    const std::uint8_t curve = entry.easing;
-    if (entry.laneCount == 1) {  // most tweens move one property
-        // A bounce may have turned the curve into one without a shared part.
-        if (entry.has(VLTweenHot::kRunHint) && sharesProgress(curve) && next != nullptr &&
-            PlainRun::of(entry).matches(*next)) {
-            return PlainStep::kRunFromHere;
-        }
-        entry.timePassed = timePassed;
-        writeSlot(entry.slot, entry.write, easing::ease(curve, elapsed, entry.start, entry.change, time));
-        return PlainStep::kStepped;
+    if (!(elapsed > 0) || elapsed >= entry.time) return PlainStep::kNotPlain;
+    // A bounce may have turned the curve into one without a shared part.
+    if (entry.laneCount == 1 && entry.has(VLTweenHot::kRunHint) && sharesProgress(entry.easing) && next != nullptr &&
+        PlainRun::of(entry).matches(*next)) {
+        return PlainStep::kRunFromHere;
     }
     entry.timePassed = timePassed;
-    const easing::Progress progress = easing::progressOf(curve, elapsed, time);
-    writeSlot(entry.slot, entry.write, easeShared(progress, curve, elapsed, entry.start, entry.change, time));
-    const VLTweenLane* lane = lanes + entry.firstLane + 1;
-    const VLTweenLane* const end = lanes + entry.firstLane + entry.laneCount;
-    for (; lane != end; ++lane) {
-        writeSlot(lane->slot, lane->write, easeShared(progress, curve, elapsed, lane->start, lane->change, time));
-    }
+    writePlainLanes(entry, lanes, elapsed);
     return PlainStep::kStepped;
 }
 
@@ -949,6 +1031,10 @@ size_t writeSteadyLanes(const VLTweenRunLane* lanes, const VLTweenHot* hot, size
 }  // namespace
 
 size_t VLTransitionImproved::stepEntries(size_t i, size_t limit, double frameTime, double sinceLastFrame) {
+    std::uint64_t endsAhead = 0;  // see prefetchEnding()
+    // Looking ahead costs every entry a little: worth it where tweens end
+    // often, as they did in the last frame.
+    const bool askForEnds = endsInLastFrame_ * kEndsWorthAsking >= hot_.size();
     while (i < limit) {
         // Plain steps call nothing, so the arrays stay where they are until
         // the next stepTween(), whose callbacks may grow them.
@@ -956,10 +1042,12 @@ size_t VLTransitionImproved::stepEntries(size_t i, size_t limit, double frameTim
         const VLTweenLane* const lanes = lanes_.data();
         const size_t count = hot_.size();  // past the limit too: a steady run's first objects
         PlainStep step = PlainStep::kStepped;
+        const VLTweenHandle* const live = live_.data();
         for (; i < limit; ++i) {
             prefetchAhead(hot, i, count);
+            if (askForEnds) prefetchEnding(hot, live, i, limit, sinceLastFrame, endsAhead);
             const VLTweenHot* const next = i + 1 < limit ? &hot[i + 1] : nullptr;
-            step = stepPlainly(hot[i], next, lanes, sinceLastFrame);
+            step = stepPlainly(hot[i], next, lanes, frameTime, sinceLastFrame);
             if (step != PlainStep::kStepped) break;
         }
         if (i >= limit) break;
@@ -967,6 +1055,7 @@ size_t VLTransitionImproved::stepEntries(size_t i, size_t limit, double frameTim
             const size_t end = stepRunFrom(hot, i, limit, sinceLastFrame);
             if (end - i >= kSteadyRunMin) foundRuns_.emplace_back(i, end);
             i = end;
+            endsAhead = 0;  // the entries passed were not looked at
         } else {
             stepTween(i++, frameTime);
         }
@@ -1095,6 +1184,7 @@ void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
     }
     adoptSteadyRuns();
     lastFrameTime_ = frameTime;
+    endsInLastFrame_ = std::exchange(endsInFrame_, 0);
     if (--deferSweep_ == 0) sweep();
 }
 

@@ -111,10 +111,11 @@ struct alignas(64) VLTweenHot {
     bool has(Flag flag) const { return (flags & flag) != 0; }
     void set(Flag flag, bool on) { flags = static_cast<std::uint8_t>(on ? flags | flag : flags & ~flag); }
     // Running, past nothing but its own time: stepped without a call.
-    bool isPlain() const {
-        return (flags & (kActive | kCanceled | kPendingStart | kFractions | kCurves | kDirect | kOwnClock)) ==
-               (kActive | kDirect);
-    }
+    bool isPlain() const { return (flags & kPlainMask) == (kActive | kDirect); }
+    // Plain but for its first frame, which counts from its own start time.
+    bool isPlainButNew() const { return (flags & kPlainMask) == (kActive | kDirect | kOwnClock); }
+    static constexpr std::uint8_t kPlainMask =
+        kActive | kCanceled | kPendingStart | kFractions | kCurves | kDirect | kOwnClock;
 };
 
 static_assert(sizeof(VLTweenHot) == 64, "a frame streams every entry: one cache line each, the cold rest elsewhere");
@@ -273,6 +274,10 @@ private:
     const SteadyRun* steadyRunOf(size_t slot) const;
     double timePassedAt(size_t slot) const;
     void stepTween(size_t slot, double frameTime);
+    // Asks for what the tweens a little ahead of `i` read when they end this frame.
+    [[gnu::always_inline]] static inline void prefetchEnding(const VLTweenHot* hot, const VLTweenHandle* live, size_t i,
+                                                             size_t limit, double sinceLastFrame,
+                                                             std::uint64_t& endsAhead);
     // The hot entry's copy of its first lane, after the lanes changed.
     void copyFirstLane(VLTweenHot& entry) const;
     // Through the storage of each lane that has it, else through the tween's object.
@@ -280,11 +285,14 @@ private:
     // Marks the tween's entry at `at` (kNotLive: none here) to be swept.
     void markCancelled(VLTween& tween, size_t at);
     void cancelAt(VLTween& tween, size_t at, bool completed);
+    // Marks the tween cancelled and runs its onStop (and, unless completed,
+    // onCancel), once; cancelAt() marks it to be swept too.
+    void stopAt(VLTween& tween, size_t at, bool completed);
     // Lets the handles of marked entries go, leaving holes in their place,
     // and closes the holes once they are a good share of the entries.
     void sweep();
     VLTweenHandle leaveHole(size_t at);
-    void releaseEnded(size_t at);
+    void releaseEnded(VLTween& tween, size_t at);
     void closeHoles();
     void takeEntry(VLTween& tween, VLTweenHot entry);
 
@@ -300,7 +308,12 @@ private:
     std::vector<std::uint32_t> ticketAt_;      // the handle's ticket at each index
     std::vector<std::uint32_t> slotOfTicket_;  // a handle's index by its ticket
     std::vector<std::uint32_t> freeTickets_;
-    std::shared_ptr<VLTweenPool> pool_;        // the handles' memory, used again
+    // The handles' memory, used again; released, it stays while handles
+    // made from it live.
+    struct PoolRelease {
+        void operator()(VLTweenPool* pool) const;
+    };
+    std::unique_ptr<VLTweenPool, PoolRelease> pool_;
     std::vector<VLTweenLane> lanes_;
     std::vector<SteadyRun> runs_;         // by begin, disjoint; released ones until the next frame's end
     std::vector<SteadyRun> runsScratch_;  // for merging found runs in
@@ -309,6 +322,7 @@ private:
     // Every entry a frame stepped (paused ones too) is at this time; entries
     // made since carry kOwnClock.
     double lastFrameTime_ = 0;
+    size_t endsInFrame_ = 0, endsInLastFrame_ = 0;  // tweens completed, for prefetchEnding()
     std::vector<size_t> cancelled_;               // indexes marked since the last sweep (maybe twice)
     std::vector<VLTweenHandle> spareDropped_;     // the sweep's list, kept for its capacity
     size_t firstHole_ = VLTween::kNotLive;        // lowest hole, where closing starts

@@ -49,10 +49,11 @@ public:
     // The storage of a property that the engine may read and write directly
     // each frame, as long as the object exists (moves of position and
     // rotation stay relative); null: through read, write, translate, rotate.
+    // It holds what read() answers, so a tween starts from it.
     virtual double* valueSlot(TweenProperty) { return nullptr; }
     // The storage of a property kept within [0, 1] (alpha), which the engine
-    // may write directly, clamped as the object's setter clamps it; null:
-    // through valueSlot() or write().
+    // may read and write directly, clamped as the object's setter clamps it;
+    // null: through valueSlot() or write().
     virtual double* unitSlot(TweenProperty) { return nullptr; }
 };
 
