@@ -2,6 +2,7 @@
 // prices, game over, pause and teardown.
 #include "pondvault/screens/ScreenGame/Game.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "RunPlay.h"
@@ -163,6 +164,39 @@ TEST(GameRun, AWithdrawPaysOnlyForWhatStillSticksToTheTongue) {
         EXPECT_EQ(game->rewardCurrent() - before, test.paidOnWithdraw) << test.what;
         EXPECT_EQ(game->rewardCurrent() - start, 1) << test.what << ": paid once in all";
     }
+}
+
+// A firefly from the pool sleeps where it is placed; welded to the tongue,
+// it wakes and is carried along.
+TEST(GameRun, ASleepingFireflyWeldedToTheTongueIsCarriedByIt) {
+    runplay::World world(kSeed);
+    auto game = runplay::startRun(world);
+    runplay::Autopilot pilot(world, *game);
+    for (int frame = 0; frame < 60 * 30 && !game->character().rope(); ++frame) pilot.step();
+    ASSERT_TRUE(game->character().rope());
+
+    auto firefly = pv::Collectible::create(world.context, pv::kCollectibleType3);
+    firefly->activate();
+    const auto& links = game->character().rope()->links();
+    const auto& link = links[links.size() / 2];  // away from the frog, whose body would take it
+    const auto placed = world.physics->position(link->body);
+    firefly->group()->setPosition(placed.x, placed.y);
+    world.runtime.advanceFrames(1);
+    EXPECT_FALSE(world.physics->isAwake(firefly->body()));
+    EXPECT_NEAR(world.physics->position(firefly->body()).y, placed.y, 1e-3);
+
+    const auto offset = world.physics->position(firefly->body());
+    const auto linkAt = world.physics->position(link->body);
+    link->attachObject(firefly, offset.x, offset.y);
+    firefly->transitionWithInput(pv::CollectibleInput::kCollectibleInputStick);
+    world.runtime.advanceFrames(20);
+    const auto linkNow = world.physics->position(link->body);
+    const auto fireflyNow = world.physics->position(firefly->body());
+    ASSERT_GT(std::hypot(linkNow.x - linkAt.x, linkNow.y - linkAt.y), 5) << "the tongue moved";
+    EXPECT_TRUE(world.physics->isAwake(firefly->body()));
+    // The weld turns with the link: their distance holds.
+    EXPECT_NEAR(std::hypot(fireflyNow.x - linkNow.x, fireflyNow.y - linkNow.y),
+                std::hypot(offset.x - linkAt.x, offset.y - linkAt.y), 0.5);
 }
 
 TEST(GameRun, APauseHoldsPhysicsTimersTweensAndParticlesUntilTheResume) {
