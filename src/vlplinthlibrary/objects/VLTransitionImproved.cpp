@@ -457,11 +457,11 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
     bool direct = true;  // every lane writes storage
     // The given properties as bits, in their order: a tween gives a few.
     std::uint32_t givenBits = 0;
-    for (size_t i = 0; i < kCount; ++i) givenBits |= std::uint32_t{(params.*kTweenParamsValues[i]).has_value()} << i;
+    for (size_t i = 0; i < kCount; ++i) givenBits |= std::uint32_t{params.value(propertyAt(i)).has_value()} << i;
     for (; givenBits != 0; givenBits &= givenBits - 1) {
         const auto i = static_cast<size_t>(std::countr_zero(givenBits));
-        const double given = *(params.*kTweenParamsValues[i]);
         const TweenProperty property = propertyAt(i);
+        const double given = *params.value(property);
         const bool moves =
             property == TweenProperty::X || property == TweenProperty::Y || property == TweenProperty::Rotation;
         SlotWrite write = moves ? SlotWrite::kMove : SlotWrite::kAssign;

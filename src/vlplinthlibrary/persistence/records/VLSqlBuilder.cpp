@@ -63,17 +63,21 @@ std::optional<std::string> escape(const std::optional<std::string>& text, char c
 
 namespace {
 
-std::string joinSortedAssignments(const SqlAssignments& record, std::string_view separator) {
-    std::vector<std::string> parts;
-    parts.reserve(record.size());
-    for (const auto& [column, value] : record) parts.push_back(quoteIdentifier(column) + "=" + quote(value));
-    std::sort(parts.begin(), parts.end());
+std::string joinSqlParts(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) out += separator;
         out += parts[i];
     }
     return out;
+}
+
+std::string joinSortedAssignments(const SqlAssignments& record, std::string_view separator) {
+    std::vector<std::string> parts;
+    parts.reserve(record.size());
+    for (const auto& [column, value] : record) parts.push_back(quoteIdentifier(column) + "=" + quote(value));
+    std::sort(parts.begin(), parts.end());
+    return joinSqlParts(parts, separator);
 }
 
 }  // namespace
@@ -161,17 +165,8 @@ std::vector<std::string> boundAssignments(const Values& record, Statement& out) 
     return parts;
 }
 
-std::string joinBoundParts(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 void appendBoundWhere(const Values& equal, Statement& out) {
-    if (!equal.empty()) out.text += " where " + joinBoundParts(boundAssignments(equal, out), " AND ");
+    if (!equal.empty()) out.text += " where " + joinSqlParts(boundAssignments(equal, out), " AND ");
 }
 
 std::string boundTable(std::string_view table) {
@@ -219,7 +214,7 @@ Statement insert(std::string_view table, const Values& record) {
 
 Statement update(std::string_view table, const Values& record, const Values& equal) {
     Statement out{"update " + boundTable(table), {}};
-    if (!record.empty()) out.text += " set " + joinBoundParts(boundAssignments(record, out), ",");
+    if (!record.empty()) out.text += " set " + joinSqlParts(boundAssignments(record, out), ",");
     appendBoundWhere(equal, out);
     return out;
 }
