@@ -10,6 +10,7 @@
 // headline; goals as above).
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -200,14 +201,19 @@ struct PlainTypeParticles {
     std::vector<Image> images;
     std::vector<int> freeSlots;
     double owed = 0, now = 1000, perMs;
+    // A birth takes the lowest free slot, as the engine's must (its slots
+    // are kept packed), instead of the one freed last.
+    bool lowestFirst = false;
 
-    PlainTypeParticles(const vl::ParticleType& of, int count) : type(of), perMs(count / of.lifeTime) {
+    PlainTypeParticles(const vl::ParticleType& of, int count, bool lowest = false)
+        : type(of), perMs(count / of.lifeTime), lowestFirst(lowest) {
         const size_t slots = static_cast<size_t>(count) * 11 / 10 + 16;  // births come in whole frames
         for (auto* column : {&x, &y, &vx, &vy, &weight, &alpha, &scale, &rotation, &killTime, &fadeTime, &scaleTime}) {
             column->assign(slots, 0);
         }
         images.assign(slots, Image{});
         for (size_t slot = slots; slot-- > 0;) freeSlots.push_back(static_cast<int>(slot));
+        if (lowestFirst) std::make_heap(freeSlots.begin(), freeSlots.end(), std::greater<>{});
         for (size_t i = 0; i < slots; ++i) killTime[i] = -1;  // free
         for (int i = 0; i < 120; ++i) frame();
     }
@@ -244,6 +250,7 @@ struct PlainTypeParticles {
     void frame() {
         now += kStep;
         for (owed += kStep * perMs; owed >= 1 && !freeSlots.empty(); owed -= 1) {
+            if (lowestFirst) std::pop_heap(freeSlots.begin(), freeSlots.end(), std::greater<>{});
             spawn(static_cast<size_t>(freeSlots.back()));
             freeSlots.pop_back();
         }
@@ -266,16 +273,17 @@ struct PlainTypeParticles {
             if (killTime[i] <= now) {
                 killTime[i] = -1;
                 freeSlots.push_back(static_cast<int>(i));
+                if (lowestFirst) std::push_heap(freeSlots.begin(), freeSlots.end(), std::greater<>{});
             }
         }
         benchmark::DoNotOptimize(images.data());
     }
 };
 
-void gameTypeBesidePlain(benchmark::State& state, const std::string& typeName) {
+void gameTypeBesidePlain(benchmark::State& state, const std::string& typeName, bool lowestFirst = false) {
     const int count = static_cast<int>(state.range(0));
     GameTypeScene ours(count, typeName);
-    PlainTypeParticles plain(*ours.engine->GetParticleType(typeName), count);
+    PlainTypeParticles plain(*ours.engine->GetParticleType(typeName), count, lowestFirst);
     bench::sideBySide(state, [&] { ours.frame(); }, [&] { plain.frame(); });
     state.counters["live"] = ours.engine->CountParticles();
 }
@@ -286,6 +294,12 @@ void TurboPuffsBesidePlainArrays(benchmark::State& state) {
 }
 void CollectSparksBesidePlainArrays(benchmark::State& state) {
     gameTypeBesidePlain(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));
+}
+// The collect sparks beside plain arrays that reuse their lowest free slot
+// first, as the engine does (for the record): births then land on slots
+// that died at any time, as the engine's do.
+void CollectSparksBesideLowestFirstArrays(benchmark::State& state) {
+    gameTypeBesidePlain(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)), true);
 }
 void HighScoreDotsBesidePlainArrays(benchmark::State& state) {
     gameTypeBesidePlain(state, pv::ParticleHighScore::kHighScoreParticleId);
@@ -309,6 +323,7 @@ void CollectSparks100kBeside10k(benchmark::State& state) {
 
 BENCHMARK(TurboPuffsBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollectSparksBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollectSparksBesideLowestFirstArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HighScoreDotsBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TurboPuffs100kBeside10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollectSparks100kBeside10k)->Unit(benchmark::kMicrosecond);

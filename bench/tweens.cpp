@@ -9,6 +9,7 @@
 // 10,000 (goal: at most 11x).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -235,8 +236,15 @@ struct PlainTweens {
     Mix mix;
     std::vector<Values> values;
     std::vector<Tween> tweens;
+    // A restarted tween goes to the end of the list, as a new one does in an
+    // engine that keeps its tweens in the order they were made; its old
+    // place stays empty until a quarter of the list is.
+    bool creationOrder = false;
+    std::vector<Tween> restarted;
+    size_t empty = 0;
 
-    PlainTweens(int count, Mix how) : mix(how), values(static_cast<size_t>(count)) {
+    PlainTweens(int count, Mix how, bool inCreationOrder = false)
+        : mix(how), values(static_cast<size_t>(count)), creationOrder(inCreationOrder) {
         for (int i = 0; i < count; ++i) {
             Values& v = values[static_cast<size_t>(i)];
             v = Values{xStartOf(i), 1.0};
@@ -267,18 +275,31 @@ struct PlainTweens {
             }
             if (mix.restarts) {
                 tween.elapsed = 0, tween.delay = 0;
+                if (creationOrder) {
+                    restarted.push_back(tween);
+                    tween.done = true;
+                    ++empty;
+                }
             } else {
                 tween.done = true;
+            }
+        }
+        if (!restarted.empty()) {
+            tweens.insert(tweens.end(), restarted.begin(), restarted.end());
+            restarted.clear();
+            if (empty * 4 > tweens.size()) {
+                std::erase_if(tweens, [](const Tween& tween) { return tween.done; });
+                empty = 0;
             }
         }
         benchmark::DoNotOptimize(values.data());
     }
 };
 
-void mixedBesidePlain(benchmark::State& state, Mix mix, bool pauseOneAFrame = false) {
+void mixedBesidePlain(benchmark::State& state, Mix mix, bool pauseOneAFrame = false, bool creationOrder = false) {
     const int count = static_cast<int>(state.range(0));
     MixedTweens ours(count, mix);
-    PlainTweens baseline(count, mix);
+    PlainTweens baseline(count, mix, creationOrder);
     size_t next = 0;
     const auto pauseNext = [&](auto pause, auto resume) {
         const size_t paused = next;
@@ -312,6 +333,14 @@ void GameTweensBesidePlainLoop(benchmark::State& state) {
     mixedBesidePlain(state, Mix{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true});
 }
 BENCHMARK(GameTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same beside a plain loop that keeps its tweens in the order they were
+// made, as the engine must (for the record): a restarted tween steps after
+// all older ones, so the objects are reached in a scattered order.
+void GameTweensBesidePlainLoopInCreationOrder(benchmark::State& state) {
+    mixedBesidePlain(state, Mix{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true}, false, true);
+}
+BENCHMARK(GameTweensBesidePlainLoopInCreationOrder)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Each a part of the game's mix alone (goal for each: at most 1.5x).
 void OwnDurationTweensBesidePlainLoop(benchmark::State& state) {
