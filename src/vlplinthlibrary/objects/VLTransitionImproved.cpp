@@ -86,10 +86,6 @@ void call(const TweenCallback& callback, VLTweenTarget& object) {
     *slot = write == SlotWrite::kMove ? *slot + (value - *slot) : value;
 }
 
-}  // namespace
-
-namespace {
-
 // Each property's member of the parameters, in the order of TweenProperty.
 constexpr std::array<std::optional<double> VLTweenParams::*, kTweenPropertyCount> kTweenParamsValues = {
     &VLTweenParams::x,          &VLTweenParams::y,          &VLTweenParams::width,      &VLTweenParams::height,
@@ -747,9 +743,6 @@ constexpr size_t kPrefetchAhead = 16;
         __builtin_prefetch(hot[i + kPrefetchAhead].display->frameValues(), 1);
     }
 }
-}  // namespace
-
-namespace {
 
 // How far ahead a frame asks for what an ending tween reads: its handle,
 // then (through the handle, there by then) its object.
