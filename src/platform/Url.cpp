@@ -84,6 +84,24 @@ std::string urlEscape(std::string_view text) {
     return std::string(escaped.get());
 }
 
+std::string urlEscapeWordCharacters(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size() * 3);
+    for (const unsigned char byte : text) {
+        if (std::isalnum(byte) != 0 && byte < 0x80) {
+            escaped += static_cast<char>(byte);
+        } else if (byte == '_') {
+            escaped += '_';
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xF];
+        }
+    }
+    return escaped;
+}
+
 std::string urlUnescape(std::string_view text) {
     if (text.empty()) return {};
     if (!fitsCurlLength(text)) throw std::length_error("ERROR : Url : text too long to unescape");

@@ -10,6 +10,10 @@ namespace platform {
 
 // Percent-encodes everything but unreserved characters (A-Z a-z 0-9 - _ . ~).
 std::string urlEscape(std::string_view text);
+// Percent-encodes every byte but an ASCII letter, digit or '_', in lower-case
+// hex ("a b" -> "a%20b", "-" -> "%2d"): the stricter form inter-app links and
+// the short-message share carry.
+std::string urlEscapeWordCharacters(std::string_view text);
 // Decodes %XX and '+' (as a space); malformed escapes are kept as they are.
 std::string urlUnescape(std::string_view text);
 

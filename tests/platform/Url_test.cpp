@@ -11,6 +11,14 @@ TEST(Url, EscapeKeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(platform::urlEscape(std::string("\0", 1)), "%00");
 }
 
+TEST(Url, WordCharacterEscapeKeepsOnlyLettersDigitsAndUnderscore) {
+    EXPECT_EQ(platform::urlEscapeWordCharacters("AZaz09_"), "AZaz09_");
+    EXPECT_EQ(platform::urlEscapeWordCharacters("-.~ {\"a\":1}"), "%2d%2e%7e%20%7b%22a%22%3a1%7d");
+    EXPECT_EQ(platform::urlEscapeWordCharacters("caf\xc3\xa9"), "caf%c3%a9");
+    const std::string tricky = std::string("a;b/c?d#e%f+g\0", 15);
+    EXPECT_EQ(platform::urlUnescape(platform::urlEscapeWordCharacters(tricky)), tricky);
+}
+
 TEST(Url, UnescapeDecodesAndKeepsMalformedEscapes) {
     const std::pair<const char*, const char*> cases[] = {
         {"a%20b", "a b"},   {"a+b", "a b"},     {"%41%62", "Ab"}, {"%e9", "\xe9"},

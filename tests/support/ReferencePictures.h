@@ -10,11 +10,16 @@
 // On a mismatch NAME-actual.png and NAME-diff.png (differing pixels red over a
 // dimmed reference) are written to the build folder. With
 // PV_UPDATE_REFERENCE_PICTURES=1 the capture becomes the new reference
-// instead; look at every rewritten picture before committing it.
+// instead; look at every rewritten picture before committing it. A capture of
+// no pixels never matches and never becomes a reference.
+//
+// With PV_REFERENCE_USES_DIR set, every comparison leaves an empty file NAME
+// there, so that scripts/test can name a reference no test compares.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,6 +50,17 @@ inline std::filesystem::path picturesOutputFolder() { return std::filesystem::pa
 inline bool updatingReferencePictures() {
     const char* value = std::getenv("PV_UPDATE_REFERENCE_PICTURES");
     return value != nullptr && std::string_view(value) == "1";
+}
+
+// Leaves the mark of a compared reference, a file per name: the tests run in
+// processes of their own, in parallel.
+inline void markReferenceUsed(const std::string& name) {
+    const char* folder = std::getenv("PV_REFERENCE_USES_DIR");
+    if (folder == nullptr || *folder == '\0') return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::FILE* mark = std::fopen((std::filesystem::path(folder) / name).c_str(), "w");
+    if (mark != nullptr) std::fclose(mark);
 }
 
 namespace picturecompare {
@@ -109,6 +125,10 @@ inline ::testing::AssertionResult matchesReferencePicture(const std::filesystem:
     using namespace picturecompare;
     const fs::path reference = references / (name + ".png");
     std::error_code error;
+    if (references == referencePicturesFolder()) markReferenceUsed(name);
+    Pixels actual, expected;
+    if (!load(capture, actual)) return ::testing::AssertionFailure() << "cannot read the capture " << capture;
+    if (actual.argb.empty()) return ::testing::AssertionFailure() << "the capture " << capture << " holds no pixels";
     if (updatingReferencePictures()) {
         fs::create_directories(references, error);
         if (!fs::copy_file(capture, reference, fs::copy_options::overwrite_existing, error)) {
@@ -118,8 +138,6 @@ inline ::testing::AssertionResult matchesReferencePicture(const std::filesystem:
     }
     const std::string regenerate =
         "; if the change is meant, rerun with PV_UPDATE_REFERENCE_PICTURES=1 and look at the new reference";
-    Pixels actual, expected;
-    if (!load(capture, actual)) return ::testing::AssertionFailure() << "cannot read the capture " << capture;
     if (!load(reference, expected)) {
         return ::testing::AssertionFailure() << "no reference picture " << reference
                                              << "; write it with PV_UPDATE_REFERENCE_PICTURES=1 and look at it";
@@ -138,7 +156,7 @@ inline ::testing::AssertionResult matchesReferencePicture(const std::filesystem:
         differing += differs ? 1 : 0;
         diff.argb[i] = diffPixel(expected.argb[i], differs);
     }
-    const double share = expected.argb.empty() ? 0.0 : static_cast<double>(differing) / expected.argb.size();
+    const double share = static_cast<double>(differing) / expected.argb.size();
     if (share <= tolerance.differingShare) return ::testing::AssertionSuccess();
     fs::copy_file(capture, actualCopy, fs::copy_options::overwrite_existing, error);
     save(diffFile, diff);

@@ -15,23 +15,7 @@ using nlohmann::json;
 
 VLURLSchemeHandler::VLURLSchemeHandler(Context& context) : context_(context) {}
 
-std::string VLURLSchemeHandler::escape(const std::string& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string escaped;
-    escaped.reserve(text.size() * 3);
-    for (const unsigned char byte : text) {
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                           byte == '_';
-        if (plain) {
-            escaped += static_cast<char>(byte);
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
-        }
-    }
-    return escaped;
-}
+std::string VLURLSchemeHandler::escape(const std::string& text) { return platform::urlEscapeWordCharacters(text); }
 
 std::string VLURLSchemeHandler::buildURL(const std::string& scheme, const json& params) const {
     const std::string link = scheme + "://" + kAuthority + kPath;
@@ -49,8 +33,9 @@ void VLURLSchemeHandler::init() {
 }
 
 void VLURLSchemeHandler::handleOpen(const std::string& url) {
-    if (!platform::parseUrl(url)) return;
-    json payload = payloadOf(url);
+    const auto parsed = platform::parseUrl(url);
+    if (!parsed) return;
+    json payload = payloadOf(*parsed);
     params_ = payload.is_null() ? json::object() : payload;
     auto& center = context_.get<VLNotification>();
     if (payload.is_null()) {
@@ -60,13 +45,10 @@ void VLURLSchemeHandler::handleOpen(const std::string& url) {
     }
 }
 
-json VLURLSchemeHandler::payloadOf(const std::string& url) const {
-    const size_t schemeEnd = url.find("://");
-    const size_t pathStart = url.find('/', schemeEnd == std::string::npos ? 0 : schemeEnd + 3);
-    const size_t separator = pathStart == std::string::npos ? std::string::npos : url.find(';', pathStart);
+json VLURLSchemeHandler::payloadOf(const platform::Url& url) const {
+    const size_t separator = url.path.find(';');
     if (separator == std::string::npos) return nullptr;
-    std::string escaped = url.substr(separator + 1);
-    escaped = escaped.substr(0, escaped.find_first_of("?#"));
+    const std::string escaped = url.path.substr(separator + 1);
     if (escaped.size() > kMaxPayloadBytes) {
         context_.get<VLLogger>().printLine("WARNING : VLURLSchemeHandler: refused an oversized link payload");
         return nullptr;

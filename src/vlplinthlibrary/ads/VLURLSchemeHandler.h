@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Events.h"
+#include "platform/Url.h"
 
 namespace vl {
 
@@ -42,7 +43,7 @@ public:
 private:
     void handleOpen(const std::string& url);
     // The secure record the URL carries, or null.
-    nlohmann::json payloadOf(const std::string& url) const;
+    nlohmann::json payloadOf(const platform::Url& url) const;
 
     Context& context_;
     nlohmann::json params_ = nlohmann::json::object();

@@ -1,6 +1,7 @@
 // VLTwitter: the tweet pop-up or the web tweet page.
 #include "vlplinthlibrary/social/VLTwitter.h"
 
+#include "platform/Url.h"
 #include "platform/native/NativeUi.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
@@ -29,21 +30,7 @@ std::string joinedTags(const json& record) {
 
 }  // namespace
 
-std::string VLTwitter::escape(const std::string& text) {
-    static const char* hex = "0123456789abcdef";
-    std::string escaped;
-    for (unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (plain) {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 15];
-        }
-    }
-    return escaped;
-}
+std::string VLTwitter::escape(const std::string& text) { return platform::urlEscapeWordCharacters(text); }
 
 bool VLTwitter::canTraceTweet() const {
     const auto* devices = context_.find<VLDevices>();

@@ -3,6 +3,7 @@
 // and the update mode writes the reference.
 #include "support/ReferencePictures.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -111,4 +112,17 @@ TEST_F(ReferencePictures, UpdatingMakesTheCaptureTheReference) {
     Pixels reference;
     ASSERT_TRUE(testsupport::picturecompare::load(references() / "screen.png", reference));
     EXPECT_EQ(reference.argb, changed.argb);
+}
+
+TEST_F(ReferencePictures, ACaptureOfNoPixelsNeverMatchesNorBecomesTheReference) {
+    const fs::path empty = dir / "empty.png";
+    std::FILE* file = std::fopen(empty.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_FALSE(compare(empty));
+    {
+        testsupport::ScopedEnv updating("PV_UPDATE_REFERENCE_PICTURES", "1");
+        EXPECT_FALSE(compare(empty));
+    }
+    EXPECT_FALSE(fs::exists(references() / "screen.png"));
 }
