@@ -44,9 +44,9 @@ TEST(TouchReplay, ScriptsThatCannotPlayAreRefused) {
 }
 
 TEST(TouchReplay, ARefusedLineIsQuotedEscapedAndShort) {
-    const std::string binary("0 began 1 2\n\x01\x00\xff\"\\ junk\n", 22);
+    const std::string binary("0 began 1 2\n\x01\x00\x7f\xff\"\\ junk\n", 23);
     const auto replay = pv::TouchReplay::parse(binary);
-    EXPECT_EQ(replay.error, "line 2: expected 'frame began|moved|ended x y', got \"\\x01\\x00\\xFF\\\"\\\\ junk\"");
+    EXPECT_EQ(replay.error, "line 2: expected 'frame began|moved|ended x y', got \"\\x01\\x00\\x7F\\xFF\\\"\\\\ junk\"");
     EXPECT_EQ(replay.error.find('\0'), std::string::npos);
     const auto long_ = pv::TouchReplay::parse("0 began 1 2 " + std::string(100000, 'x') + "\n");
     EXPECT_LT(long_.error.size(), 160u);

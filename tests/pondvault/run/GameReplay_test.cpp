@@ -79,7 +79,9 @@ TEST(Game, TheCheckedInReplayPlaysItsSeedToTheResultsTheSameEveryTime) {
     std::smatch line;
     const std::regex summary(R"(run 1: score (\d+), coins (\d+), tokens (\d+), distance (\d+))");
     ASSERT_TRUE(std::regex_search(first.output, line, summary)) << first.output;
-    EXPECT_GT(std::stol(line[1]), 0) << line[0];
+    // Pinned: a change to how the run plays (physics, world, touches, scoring)
+    // shows here and is updated on purpose, with the README's example.
+    EXPECT_EQ(line[0], "run 1: score 1092, coins 2, tokens 0, distance 1092");
     EXPECT_EQ(first.output.find("run 2:"), std::string::npos) << "the replay stops at its first results";
 
     SDL_Surface* shot = IMG_Load((dir / "run.png").c_str());
