@@ -129,8 +129,9 @@ private:
             {"descriptionStyle", 61},    {"descriptionXOffset", 0},
             {"descriptionYOffset", 5},   {"imageXOffset", -110},
             {"imageYOffset", 0},         {"referencePoint", "center"},
-            {"animateIn", {{"type", "move"}, {"x", end[0]}, {"y", end[1]}, {"time", 1000}, {"delay", 0}}},
-            {"animateOut", {{"type", "move"}, {"x", start[0]}, {"y", start[1]}, {"time", 1000}, {"delay", 500}}},
+            // No animation type: the banner's default, the move, fills it in.
+            {"animateIn", {{"x", end[0]}, {"y", end[1]}, {"animationTime", 1000}, {"animationDelay", 0}}},
+            {"animateOut", {{"x", start[0]}, {"y", start[1]}, {"animationTime", 1000}, {"animationDelay", 500}}},
         };
         state().bannerParams = params;
         ifOffers<vl::contract::Constructor>(loadLib("VLAchievementsDisplay"), [&](vl::contract::Constructor& make) {

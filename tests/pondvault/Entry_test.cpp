@@ -15,6 +15,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/ScreensWorld.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
@@ -25,6 +26,7 @@
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
 namespace {
 
@@ -202,7 +204,7 @@ TEST_F(EntryWithServices, MissionBannerEntersFromBelowOrFromAboveWithoutAds) {
     EXPECT_EQ(state->bannerParams["notificationX"], 290);
     EXPECT_EQ(state->bannerParams["notificationY"], 345);
     EXPECT_EQ(state->bannerParams["animateIn"]["y"], 295);
-    EXPECT_EQ(state->bannerParams["animateOut"]["delay"], 500);
+    EXPECT_EQ(state->bannerParams["animateOut"]["animationDelay"], 500);
 }
 
 TEST_F(EntryWithServices, MissionBannerFromAboveForAPlayerWhoBoughtNoAds) {
@@ -231,6 +233,19 @@ TEST_F(Entry, WithTheDisplayTheHomeScreenIsShownAndTheGeometryFollowsTheWindow) 
     display.resize(960, 960);
     EXPECT_DOUBLE_EQ(screen.geometry().screenHeight, 480);
     scenes.removeAll();
+}
+
+// What a player sees when a mission completes on the home screen: the box of
+// the game's style, the translated title and description, and the mission's
+// icon from its sheet, once the box has moved up into view.
+TEST(EntryMissionBanner, TheGamesBannerShowsTheMissionsTextsAndIcon) {
+    screens::World world;
+    world.start();
+    auto* manager = world.context.find<vl::VLAchievementsManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->forceCompleteAchievement(manager->loadedAchievements()[0]);
+    world.runtime.advance(1100);
+    world.savePng("mission-banner");
 }
 
 TEST(Constants, NamesThatIdentifySomethingAreTheirOwnText) {

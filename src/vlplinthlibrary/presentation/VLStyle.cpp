@@ -397,13 +397,27 @@ std::shared_ptr<VLLineSpacedText> VLStyle::newLineSpacedText(StyledTextParams pa
 
 // --- images --------------------------------------------------------------------------
 
+namespace {
+
+// The game names its files from its own resource folder ("assets/...", and
+// descriptors "assets...."); the resource directory of the build is that
+// folder itself.
+std::string inResourceFolder(std::string path) {
+    for (std::string_view prefix : {std::string_view("assets/"), std::string_view("assets.")}) {
+        if (path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
+    }
+    return path;
+}
+
+}  // namespace
+
 ImageParams ImageParams::fromJson(const json& record) {
     ImageParams params;
     if (!record.is_object()) return params;
-    params.name = textField(record, "name").value_or("");
-    if (auto sheet = textField(record, "imageSheet")) params.imageSheet = *sheet;
+    params.name = inResourceFolder(textField(record, "name").value_or(""));
+    if (auto sheet = textField(record, "imageSheet")) params.imageSheet = inResourceFolder(*sheet);
     if (auto it = record.find("sheetInfo"); it != record.end()) {
-        if (it->is_string()) params.sheetInfo = it->get<std::string>();
+        if (it->is_string()) params.sheetInfo = inResourceFolder(it->get<std::string>());
         if (it->is_object()) params.sheetInfo = SheetInfo::fromJson(*it);
     }
     params.width = numberField(record, "width");

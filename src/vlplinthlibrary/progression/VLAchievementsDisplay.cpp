@@ -5,8 +5,6 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/display/Group.h"
-#include "platform/display/Shapes.h"
-#include "platform/display/Text.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -15,6 +13,7 @@
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
 #include "vlplinthlibrary/objects/VLTransitionImproved.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 #include "vlplinthlibrary/progression/VLProgressionRecords.h"
 
@@ -23,12 +22,6 @@ namespace vl {
 using nlohmann::json;
 
 namespace {
-
-// The game's panel look, used while the style layer is not there.
-constexpr platform::Color kPanelFill{1.0f, 0.953f, 0.839f, 1};     // #fff3d6
-constexpr platform::Color kPanelOutline{0.541f, 0.353f, 0.169f, 1};  // #8a5a2b
-constexpr platform::Color kPanelText{0.353f, 0.224f, 0.106f, 1};     // #5a391b
-constexpr double kPanelCornerRadius = 6;
 
 const ScreenGeometry& geometryOf(Context& context) {
     // Loading the module (once) computes the geometry.
@@ -48,12 +41,6 @@ void fillFrom(VLAchievementsAnimation& animation, const VLAchievementsAnimation&
 
 Anchor anchorOf(const std::optional<ReferencePoint>& point, double x, double y) {
     return point ? convertReferencePointConstantsToAnchor(*point) : Anchor{x, y};
-}
-
-platform::TextAlign alignOf(const std::string& align) {
-    if (align == "center") return platform::TextAlign::Center;
-    if (align == "right") return platform::TextAlign::Right;
-    return platform::TextAlign::Left;
 }
 
 // A style id resolved through the style sheet's section, else the value itself.
@@ -84,7 +71,7 @@ VLAchievementsDisplay::VLAchievementsDisplay(Context& context, VLAchievementsDis
     if (params_.achievementsManager == nullptr) params_.achievementsManager = context.find<VLAchievementsManager>();
     setDisplayNotification(params_.displayNotification);
     tweens_ = std::make_unique<VLTransitionControls>(context.get<VLTransitionImproved>());
-    // The style layer and the translations draw the box once they exist.
+    // The style layer draws the boxes; the translations fill their texts.
     const auto* root = context.find<VLConfigRoot>();
     const std::string libPath = root ? root->configVL.libPath : std::string("vlplinthlibrary.");
     context.get<VLRequire>().require(libPath + "VLStyle");
@@ -191,46 +178,44 @@ void VLAchievementsDisplay::animate(const std::shared_ptr<platform::Group>& box,
     tweens_->startTransition(kTweenId, engine.to(VLDisplayTweenTarget::of(box), tween));
 }
 
-void VLAchievementsDisplay::addText(platform::Group& content, const json& label, const VLAchievementsTextParams& text,
-                                    double defaultFontSize) {
-    const json style = resolveStyle(params_.stylesheet, "text", text.style);
-    platform::TextParams params;
-    params.text = label.get<std::string>();
-    params.fontSize = numberOr(style, "fontSize", defaultFontSize);
-    params.width = text.width.value_or(0);
-    params.height = text.height.value_or(0);
-    params.align = alignOf(text.align);
-    params.color = kPanelText;
-    auto object = display_->newText(&content, params, text.xOffset, text.yOffset);
+void VLAchievementsDisplay::addText(platform::Group& content, const json& label, const json& options,
+                                    const VLAchievementsTextParams& text) {
+    StyledTextParams params;
+    params.style = StyleRef(resolveStyle(params_.stylesheet, "text", text.style));
+    params.label = label;
+    // The label is a translation key whose placeholders the options fill.
+    params.localize = true;
+    if (options.is_object()) params.labelOptions = options;
+    params.x = text.xOffset;
+    params.y = text.yOffset;
+    params.width = text.width;
+    params.height = text.height;
+    params.align = text.align;
     const Anchor anchor = anchorOf(text.referencePoint, text.anchorX, text.anchorY);
-    object->setAnchor(anchor.x, anchor.y);
+    params.anchorX = anchor.x;
+    params.anchorY = anchor.y;
+    params.parent = &content;
+    context_.get<VLStyle>().newText(std::move(params));
 }
 
 void VLAchievementsDisplay::addPicture(platform::Group& content, const json& image) {
-    // Sheet pictures need the image factory of the style layer; a plain
-    // file picture is drawn at its given size.
-    const json& name = fieldOf(image, "name");
-    if (!name.is_string() || fieldOf(image, "imageSheet").is_string()) return;
-    if (!fieldOf(image, "width").is_number() || !fieldOf(image, "height").is_number()) return;
-    auto picture = display_->newImageRect(&content, name.get<std::string>(), image["width"].get<double>(),
-                                         image["height"].get<double>());
-    if (picture) picture->setPosition(params_.imageXOffset, params_.imageYOffset);
+    ImageParams params = ImageParams::fromJson(image);
+    params.parent = &content;
+    if (auto picture = context_.get<VLStyle>().newImage(params)) picture->setPosition(params_.imageXOffset, params_.imageYOffset);
 }
 
 std::shared_ptr<platform::Group> VLAchievementsDisplay::newNotificationForAchievement(const json& achievement) {
     const json& info = fieldOf(achievement, "info");
-    auto box = display_->newGroup();
-    const json boxStyle = resolveStyle(params_.stylesheet, "box", params_.boxStyle);
-    auto panel = display_->newRoundedRect(box.get(), 0, 0, params_.boxWidth, params_.boxHeight, kPanelCornerRadius);
-    panel->setFillColor(kPanelFill);
-    panel->setStrokeColor(kPanelOutline);
-    panel->setStrokeWidth(numberOr(boxStyle, "strokeWidth", 1.5));
+    json boxParams{{"style", resolveStyle(params_.stylesheet, "box", params_.boxStyle)},
+                   {"width", params_.boxWidth},
+                   {"height", params_.boxHeight}};
+    std::shared_ptr<platform::Group> box = context_.get<VLStyle>().newBox(boxParams);
 
     auto content = display_->newGroup();
     const json& title = firstText(info, "titleLabel", "title");
-    if (title.is_string()) addText(*content, title, params_.title, 14);
+    if (title.is_string()) addText(*content, title, fieldOf(info, "titleOptions"), params_.title);
     const json& description = firstText(info, "descriptionLabel", "description");
-    if (description.is_string()) addText(*content, description, params_.description, 10);
+    if (description.is_string()) addText(*content, description, fieldOf(info, "descriptionOptions"), params_.description);
     if (fieldOf(info, "image").is_object()) addPicture(*content, info["image"]);
     const Anchor anchor = anchorOf(params_.referencePoint, params_.anchorX, params_.anchorY);
     content->setAnchorChildren(true);

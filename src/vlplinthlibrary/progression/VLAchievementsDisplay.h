@@ -3,9 +3,8 @@
 // mission as a box (title, description, picture) that moves onto the screen,
 // waits and moves away; one box at a time, the others queue. While it shows
 // completions it tells the manager to ask the game network for no banner of
-// its own. The boxes and texts come from the style layer once it is built;
-// until then they are drawn with the display's own shapes and texts in the
-// panel colours of the game.
+// its own. Boxes, texts and pictures come from the style layer; titles and
+// descriptions are translation keys.
 #pragma once
 
 #include <deque>
@@ -100,8 +99,8 @@ private:
     void completeDefaults();
     void animate(const std::shared_ptr<platform::Group>& box, const VLAchievementsAnimation& animation,
                  std::function<void()> continuation);
-    void addText(platform::Group& content, const nlohmann::json& label, const VLAchievementsTextParams& text,
-                 double defaultFontSize);
+    void addText(platform::Group& content, const nlohmann::json& label, const nlohmann::json& options,
+                 const VLAchievementsTextParams& text);
     void addPicture(platform::Group& content, const nlohmann::json& image);
 
     Context& context_;
