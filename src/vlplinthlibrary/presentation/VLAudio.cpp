@@ -378,11 +378,18 @@ std::optional<PlayResult> VLAudio::playSound(const SoundRef& sound, double volum
     auto* player = audio();
     player->setVolume(channel, volume);
     player->setMaxVolume(channel, volume);
-    return PlayResult{channel};
+    player->setPitch(channel, pitch);
+    if (sound->fadeInMs > 0) {
+        // The maximum volume holds the rise at the play volume.
+        player->setVolume(channel, 0);
+        player->fade(channel, 1, sound->fadeInMs);
+    }
+    return PlayResult{channel, ChannelSource{player, channel}};
 }
 
-// The platform applies pitch and fade-in with the play; candidates are tried
-// in order, the first attempt always made.
+// The platform applies the pitch with the play; the fade-in follows the
+// channel's volumes (playSound). Candidates are tried in order, the first
+// attempt always made.
 int VLAudio::playOnChannels(const SoundInfo& sound, platform::SoundHandle handle, double pitch,
                             platform::AudioCompletionListener onComplete) {
     auto* player = audio();
@@ -394,7 +401,6 @@ int VLAudio::playOnChannels(const SoundInfo& sound, platform::SoundHandle handle
         options.channel = candidate;
         options.loops = sound.loops;
         options.durationMs = sound.durationMs;
-        options.fadeInMs = sound.fadeInMs;
         options.pitch = pitch;
         options.onComplete = onComplete;
         if (int channel = player->play(handle, std::move(options)); channel != 0) return channel;

@@ -57,8 +57,19 @@ struct SoundInfo {
 using SoundGroup = std::set<SoundRef>;
 using SoundGroupRef = std::shared_ptr<const SoundGroup>;
 
+// The audio source behind a channel, where its pitch is set.
+struct ChannelSource {
+    platform::Audio* audio = nullptr;
+    int channel = 0;
+    void setPitch(double pitch) const {
+        if (audio != nullptr) audio->setPitch(channel, pitch);
+    }
+    double pitch() const { return audio != nullptr ? audio->pitch(channel) : 1; }
+};
+
 struct PlayResult {
     int channel = 0;  // 0: the platform refused every channel
+    ChannelSource source;
 };
 
 class VLAudio : public contract::SoundPlayer {

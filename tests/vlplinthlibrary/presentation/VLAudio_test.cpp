@@ -1,5 +1,5 @@
 // Tests of VLAudio: switches, muted groups, suspend and video pauses, pitch,
-// play intervals, variation sets, channel lists, and the game's descriptors.
+// fade-in, play intervals, variation sets, channel lists, and the game's descriptors.
 #include "vlplinthlibrary/presentation/VLAudio.h"
 
 #include <filesystem>
@@ -135,6 +135,24 @@ TEST_F(VLAudioPlayer, PitchAndVolumeReachTheChannel) {
     EXPECT_DOUBLE_EQ(audio->volume(channel), 0.4);
     EXPECT_DOUBLE_EQ(audio->maxVolume(channel), 0.4);
     EXPECT_EQ(sounds.channelOwner(channel), coin);
+}
+
+TEST_F(VLAudioPlayer, AFadeInRisesFromSilenceToThePlayVolumeThroughTheChannelsSource) {
+    auto& sounds = player();
+    auto theme = effect("bgm_menu.ogg", {{"loops", -1}, {"fadein", 1000}});
+    sounds.loadSound(theme);
+    auto played = sounds.playSound(theme, 0.4, 1.1);
+    ASSERT_TRUE(played && played->channel > 0);
+    const int channel = played->channel;
+    EXPECT_DOUBLE_EQ(audio->volume(channel), 0);
+    runtime.advance(500);
+    EXPECT_NEAR(audio->volume(channel), 0.5, 0.05);  // heard at most at 0.4
+    runtime.advance(600);
+    EXPECT_DOUBLE_EQ(audio->volume(channel), 1);
+    EXPECT_DOUBLE_EQ(audio->maxVolume(channel), 0.4);
+    EXPECT_DOUBLE_EQ(played->source.pitch(), 1.1);
+    played->source.setPitch(1.3);
+    EXPECT_DOUBLE_EQ(audio->pitch(channel), 1.3);
 }
 
 // What the run asks by name: a pitch and a volume, a follow-up once a sound
