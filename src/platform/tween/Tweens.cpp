@@ -85,6 +85,7 @@ TweenHandle Tweens::start(std::shared_ptr<PropertyTarget> target, TweenParams pa
     active_.push_back(tween);
     // The object jumps to the given values now and moves back to where it is.
     if (isFrom) addChannels(*tween, true);
+    if (startObserver_) startObserver_(tween);
     return tween;
 }
 

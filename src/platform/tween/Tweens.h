@@ -5,7 +5,8 @@
 // ones. Tweens run on the runtime clock, frame by frame, so a paused clock or
 // paused tween never jumps to its end; a time of 0 completes on the next
 // frame. Tweens are paused, resumed and cancelled one by one, by tag or all.
-// onComplete never runs for a cancelled tween (onCancel does).
+// onComplete never runs for a cancelled tween (onCancel does). One start
+// observer may watch every tween that `to` or `from` starts.
 #pragma once
 
 #include <cstdint>
@@ -111,6 +112,9 @@ public:
     void cancelTarget(const PropertyTarget* target);
 
     size_t activeCount() const;
+    // Called with each tween `to` or `from` starts, after it is set up; an
+    // empty function removes the observer.
+    void setStartObserver(std::function<void(const TweenHandle&)> observer) { startObserver_ = std::move(observer); }
     // Advances every tween to `nowMs` of frame `frameIndex` (the runtime calls it every frame).
     void step(double nowMs, std::uint64_t frameIndex);
 
@@ -130,6 +134,7 @@ private:
     bool inFrame_ = false;
     bool stepping_ = false;  // finished tweens stay until the step ends
     std::uint64_t currentFrame_ = 0;
+    std::function<void(const TweenHandle&)> startObserver_;
     // The tweens in order of creation, with their states at the same index.
     std::vector<TweenHandle> active_;
     std::vector<TweenState> states_;

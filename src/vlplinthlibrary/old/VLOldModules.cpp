@@ -34,7 +34,7 @@ void registerOldModules(VLModuleRegistry& registry, const std::string& libPath) 
     registry.add(old + "ExternalLibraries.Twitter-v1", [](ModuleLoad& load) { return serviceModule<TwitterV1>(load.context); });
     registry.add(old + "VLProductsDB-v1", [](ModuleLoad& load) { return serviceModule<VLProductsDBV1>(load.context); });
     registry.add(old + "VLStyle-v1", loadedService<VLStyleV1>);
-    registry.add(old + "VLTransition-v1", [](ModuleLoad& load) { return serviceModule<VLTransitionV1>(load.context); });
+    registry.add(old + "VLTransition-v1", loadedService<VLTransitionV1>);
     registry.add(old + "VLTrialsManager-v1", [](ModuleLoad& load) { return serviceModule<VLTrialsManagerV1>(load.context); });
     registry.add(old + "VLTwitter-v1", [](ModuleLoad& load) { return serviceModule<VLTwitterV1>(load.context); });
 }

@@ -3,70 +3,143 @@
 
 #include <algorithm>
 
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 
 namespace vl {
 
-VLTransitionV1::VLTransitionV1(Context& context) : tweens_(context.find<platform::Tweens>()) {}
+struct VLTransitionV1::Recorder {
+    std::weak_ptr<platform::Tweens> tweens;
+    std::vector<std::weak_ptr<platform::Tween>> recorded;
+    bool recording = true;  // false while an unrecorded tween starts
+    bool loaded = false;
 
-platform::Tweens& VLTransitionV1::facility() const {
-    if (tweens_ == nullptr) throw Error("ERROR : VLTransition : no platform tween facility");
-    return *tweens_;
+    platform::Tweens& facility() const {
+        auto live = tweens.lock();
+        if (!live) throw Error("ERROR : VLTransition : no platform tween facility");
+        return *live;
+    }
+
+    void record(const platform::TweenHandle& tween) {
+        if (!recording || !tween) return;
+        // Lapsed entries go before the list would grow, so it stays as long as the live tweens.
+        if (recorded.size() == recorded.capacity()) {
+            std::erase_if(recorded, [](const std::weak_ptr<platform::Tween>& entry) { return entry.expired(); });
+        }
+        recorded.push_back(tween);
+    }
+
+    // Starts a tween through the facility, recorded or not.
+    platform::TweenHandle start(bool isFrom, std::shared_ptr<platform::PropertyTarget> target,
+                                platform::TweenParams params, bool add) {
+        platform::Tweens& tweens = facility();
+        const bool wasRecording = recording;
+        recording = add;
+        platform::TweenHandle tween;
+        try {
+            tween = isFrom ? tweens.from(std::move(target), std::move(params))
+                           : tweens.to(std::move(target), std::move(params));
+        } catch (...) {
+            recording = wasRecording;
+            throw;
+        }
+        recording = wasRecording;
+        // Without the facility's observer (not loaded), the module records its own tweens.
+        if (!loaded && add && tween) record(tween);
+        return tween;
+    }
+
+    DissolveTweens dissolve(std::shared_ptr<platform::PropertyTarget> source,
+                            std::shared_ptr<platform::PropertyTarget> destination, double durationMs, double delayMs,
+                            bool add) {
+        platform::TweenParams fadeOut;
+        fadeOut.values = {{"alpha", 0.0}};
+        fadeOut.time = durationMs;
+        fadeOut.delay = delayMs;
+        platform::TweenParams fadeIn = fadeOut;
+        fadeIn.values = {{"alpha", 1.0}};
+        DissolveTweens result;
+        if (source) result.out = start(false, std::move(source), std::move(fadeOut), add);
+        if (destination) {
+            destination->setProperty("alpha", 0.0);
+            result.in = start(false, std::move(destination), std::move(fadeIn), add);
+        }
+        return result;
+    }
+
+    void cancel(const platform::TweenHandle& tween) const {
+        if (tween) facility().cancel(tween);
+    }
+};
+
+VLTransitionV1::VLTransitionV1(Context& context) : context_(context), recorder_(std::make_shared<Recorder>()) {
+    recorder_->tweens = context.findShared<platform::Tweens>();
 }
 
-void VLTransitionV1::record(const platform::TweenHandle& tween, bool add) {
-    if (!add || !tween) return;
-    // Lapsed entries are dropped here so the list stays as long as the live tweens.
-    std::erase_if(recorded_, [](const std::weak_ptr<platform::Tween>& entry) { return entry.expired(); });
-    recorded_.push_back(tween);
+void VLTransitionV1::load() {
+    if (recorder_->loaded) return;
+    recorder_->loaded = true;
+    const auto* root = context_.find<VLConfigRoot>();
+    context_.get<VLRequire>().require((root != nullptr ? root->configVL.libPath : "vlplinthlibrary.") + "VLTable");
+
+    VLOld& old = context_.get<VLOld>();
+    std::shared_ptr<Recorder> recorder = recorder_;
+    old.transitionTo = [recorder](std::shared_ptr<platform::PropertyTarget> target, platform::TweenParams params) {
+        return recorder->start(false, std::move(target), std::move(params), false);
+    };
+    old.transitionFrom = [recorder](std::shared_ptr<platform::PropertyTarget> target, platform::TweenParams params) {
+        return recorder->start(true, std::move(target), std::move(params), false);
+    };
+    old.transitionDissolve = [recorder](std::shared_ptr<platform::PropertyTarget> source,
+                                        std::shared_ptr<platform::PropertyTarget> destination, double durationMs,
+                                        double delayMs) {
+        return recorder->dissolve(std::move(source), std::move(destination), durationMs, delayMs, false);
+    };
+    old.transitionCancel = [recorder](const platform::TweenHandle& tween) { recorder->cancel(tween); };
+
+    if (auto tweens = recorder_->tweens.lock()) {
+        tweens->setStartObserver([recorder](const platform::TweenHandle& tween) { recorder->record(tween); });
+    }
 }
 
 platform::TweenHandle VLTransitionV1::to(std::shared_ptr<platform::PropertyTarget> target, platform::TweenParams params,
                                          bool add) {
-    auto tween = facility().to(std::move(target), std::move(params));
-    record(tween, add);
-    return tween;
+    return recorder_->start(false, std::move(target), std::move(params), add);
 }
 
 platform::TweenHandle VLTransitionV1::from(std::shared_ptr<platform::PropertyTarget> target,
                                            platform::TweenParams params, bool add) {
-    auto tween = facility().from(std::move(target), std::move(params));
-    record(tween, add);
-    return tween;
+    return recorder_->start(true, std::move(target), std::move(params), add);
 }
 
 VLTransitionV1::Dissolve VLTransitionV1::dissolve(std::shared_ptr<platform::PropertyTarget> source,
                                                   std::shared_ptr<platform::PropertyTarget> destination,
                                                   double durationMs, double delayMs, bool add) {
-    platform::TweenParams fadeOut;
-    fadeOut.values = {{"alpha", 0.0}};
-    fadeOut.time = durationMs;
-    fadeOut.delay = delayMs;
-    platform::TweenParams fadeIn = fadeOut;
-    fadeIn.values = {{"alpha", 1.0}};
-    Dissolve result;
-    if (source) result.out = to(std::move(source), std::move(fadeOut), add);
-    if (destination) {
-        destination->setProperty("alpha", 0.0);
-        result.in = to(std::move(destination), std::move(fadeIn), add);
-    }
-    return result;
+    return recorder_->dissolve(std::move(source), std::move(destination), durationMs, delayMs, add);
 }
 
-void VLTransitionV1::cancel(const platform::TweenHandle& tween) {
-    if (tween) facility().cancel(tween);
-}
+void VLTransitionV1::cancel(const platform::TweenHandle& tween) { recorder_->cancel(tween); }
 
 void VLTransitionV1::cancelAll() {
     // Copied first: cancelling runs onCancel callbacks, which may start tweens.
-    const auto entries = recorded_;
+    const auto entries = recorder_->recorded;
     for (const auto& entry : entries) cancel(entry.lock());
 }
 
 std::size_t VLTransitionV1::recordedCount() const {
-    return static_cast<std::size_t>(std::count_if(recorded_.begin(), recorded_.end(),
-                                                  [](const auto& entry) { return !entry.expired(); }));
+    const auto& recorded = recorder_->recorded;
+    return static_cast<std::size_t>(
+        std::count_if(recorded.begin(), recorded.end(), [](const auto& entry) { return !entry.expired(); }));
+}
+
+VLTransitionV1::Controls addTransitionControlsToTable(Context& context) {
+    auto* module = context.find<VLTransitionV1>();
+    if (module == nullptr) {
+        throw Error("ERROR : VLTransition : addTransitionControlsToTable - VLTransition-v1 is not loaded");
+    }
+    return module->addTransitionControlsToTable();
 }
 
 // --- an owner's record ----------------------------------------------------------

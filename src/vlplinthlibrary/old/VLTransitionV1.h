@@ -1,11 +1,12 @@
 // VLTransitionV1: the earlier transition module, loaded only as
-// "vlplinthlibrary.old.VLTransition-v1". Its tween operations (to, from,
-// dissolve) start platform tweens and record them in one list that holds them
-// weakly, so that `cancelAll` can cancel every recorded tween; `cancel` of no
-// tween does nothing. Owners get small weak records of tweens they started
-// themselves (`startTransition` registers, it starts nothing). Only callers
-// of this module go through the recording operations: the platform facility
-// and the current transition modules work as before.
+// "vlplinthlibrary.old.VLTransition-v1". Loading it changes the platform's
+// tween facility for the rest of the run: the facility's operations as they
+// were go to VLOld, and from then on every tween the facility starts, for
+// any part of the program, is recorded in one list that holds it weakly, so
+// that `cancelAll` cancels every recorded tween. This module's own `to`,
+// `from` and `dissolve` take `add`: false leaves the tween unrecorded.
+// `cancel` of no tween does nothing. Owners get small weak records of tweens
+// they started themselves (`startTransition` registers, it starts nothing).
 #pragma once
 
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/tween/Tweens.h"
+#include "vlplinthlibrary/core/VLOld.h"
 #include "vlplinthlibrary/objects/VLTransition.h"
 
 namespace vl {
@@ -22,7 +24,10 @@ class Context;
 class VLTransitionV1 {
 public:
     explicit VLTransitionV1(Context& context);
-    explicit VLTransitionV1(platform::Tweens& tweens) : tweens_(&tweens) {}
+
+    // Once, when the module is first loaded: keeps the facility's operations
+    // in VLOld and makes the facility record every tween it starts.
+    void load();
 
     // The facility's tweens; with `add` (the default) the tween is recorded.
     platform::TweenHandle to(std::shared_ptr<platform::PropertyTarget> target, platform::TweenParams params,
@@ -31,9 +36,7 @@ public:
                                bool add = true);
     // Cross-dissolve: `source` fades out while `destination` fades in, over
     // `durationMs` after `delayMs`.
-    struct Dissolve {
-        platform::TweenHandle out, in;
-    };
+    using Dissolve = DissolveTweens;
     Dissolve dissolve(std::shared_ptr<platform::PropertyTarget> source,
                       std::shared_ptr<platform::PropertyTarget> destination, double durationMs, double delayMs,
                       bool add = true);
@@ -62,12 +65,17 @@ public:
     };
     Controls addTransitionControlsToTable() { return Controls(*this); }
 
-private:
-    platform::Tweens& facility() const;
-    void record(const platform::TweenHandle& tween, bool add);
+    // The list of recorded tweens, shared with the facility's start observer
+    // and the operations kept in VLOld, which may outlive the module.
+    struct Recorder;
 
-    platform::Tweens* tweens_ = nullptr;
-    std::vector<std::weak_ptr<platform::Tween>> recorded_;
+private:
+    Context& context_;
+    std::shared_ptr<Recorder> recorder_;
 };
+
+// The global `addTransitionControlsToTable` that loading the module defines:
+// an owner's record on the loaded module. Stops when it was never loaded.
+VLTransitionV1::Controls addTransitionControlsToTable(Context& context);
 
 }  // namespace vl
