@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -69,12 +68,15 @@ void VLTrialsManagerV1::check() {
     const double moment = now();
     const double last = lastUpdateTime().value_or(moment);
     const double elapsed = moment - last;
+    if (elapsed < 0) {
+        // The clock went back: waiting for it to catch up would stop the
+        // counter for as long as it was set back.
+        storeLastUpdateTime(moment);
+        return;
+    }
     if (elapsed < p.updateTime) return;
-    const double periods = std::floor(elapsed / p.updateTime);
-    // Only the paid periods move the clock on: the part of the period under
-    // way still counts towards the next one.
-    storeLastUpdateTime(last + periods * p.updateTime);
-    update(periods);
+    storeLastUpdateTime(moment);
+    update(std::floor(elapsed / p.updateTime));
 }
 
 void VLTrialsManagerV1::update(double times) {
@@ -93,10 +95,7 @@ double VLTrialsManagerV1::timeToUpdate() const {
 double VLTrialsManagerV1::timeToFullTrials() const {
     const VLTrialsV1Params& p = params();
     const double missing = p.maxTrials - currentTrials();
-    if (missing <= 0) return 0;
-    if (!(p.trialsForUpdate > 0)) return std::numeric_limits<double>::infinity();  // it never grows
-    const double periods = std::ceil(missing / p.trialsForUpdate);
-    return std::max(0.0, timeToUpdate() + (periods - 1) * p.updateTime);
+    return missing > 0 ? missing * p.updateTime : 0;
 }
 
 }  // namespace vl

@@ -7,9 +7,11 @@
 // "kTrialsManagerKey"; the count itself is the ledger's. The current counter
 // (VLTrialsManager, any number of counters) is a different module.
 //
-// Periods are counted whole: a check advances the stored time by the periods
-// it paid for and keeps the rest of the elapsed time for the next period, and
-// the time to a full counter counts the part of the period already elapsed.
+// A check that pays stores now as the last update time: the part of a
+// period elapsed beyond the whole ones is dropped. The time to a full counter
+// counts whole periods from now. A clock found behind the stored time (set
+// back by the player) moves the stored time to now, so the next period ends
+// one `updateTime` after that check rather than once the clock catches up.
 #pragma once
 
 #include <optional>
@@ -21,7 +23,7 @@ class Context;
 class VLCredits;
 
 struct VLTrialsV1Params {
-    std::string trialsCredit;   // the ledger credit that holds the count; required
+    std::string trialsCredit = "kCreditTrial";  // the ledger credit that holds the count
     double trialsForUpdate = 1;  // added per elapsed period
     double maxTrials = 50;       // nothing is added at or above it
     double updateTime = 10;      // seconds per period; must be positive
@@ -40,16 +42,16 @@ public:
     void init(VLTrialsV1Params params);
     bool initialised() const { return params_.has_value(); }
 
-    // Pays the whole periods elapsed since the last update time. A clock set
-    // back before that time pays nothing and changes nothing.
+    // Pays the whole periods elapsed since the last update time and stores
+    // now. A clock set back before that time pays nothing and stores now.
     void check();
     // Adds `trialsForUpdate` x times, never beyond `maxTrials`.
     void update(double times = 1);
     // Seconds until the current period ends (0 or less when one is due).
     double timeToUpdate() const;
     bool isMaxed() const;
-    // Seconds until the counter is full: 0 when it is; else the periods still
-    // needed, less the part of the current one already elapsed (never below 0).
+    // Seconds until the counter is full: 0 when it is; else (maxTrials - count)
+    // x updateTime, whatever part of the current period has elapsed.
     double timeToFullTrials() const;
 
     double currentTrials() const;

@@ -35,7 +35,10 @@ VLCredits& ledger(Context& context) {
 
 class FilePersistence : public VLTrialsPersistence {
 public:
-    FilePersistence(Context& context, std::string key) : context_(context), key_(std::move(key)) {
+    // Without a stored record the model starts from a fresh one holding now,
+    // written only by the first save.
+    FilePersistence(Context& context, std::string key)
+        : context_(context), key_(std::move(key)), lastUpdateTime_(wallNow(context)) {
         const json stored = context.get<VLSettingsFile>().read(key_);
         const json& time = fieldOf(stored, "lastUpdateTime");
         if (time.is_number()) lastUpdateTime_ = time.get<double>();
@@ -135,9 +138,6 @@ void VLTrialsManager::update(double times, bool dontSave) {
 }
 
 void VLTrialsManager::check(bool dontSave) {
-    // A counter that never stored its start stores it now, so the time the
-    // game spends closed counts from here.
-    init();
     const double moment = now();
     const double step = params_.trialsForUpdate;
     // A full counter banks no time.

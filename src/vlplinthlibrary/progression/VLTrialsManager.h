@@ -44,8 +44,9 @@ struct VLTrialsParams {
     double updateTime = 10;  // seconds; must be positive
 };
 
-// The settings-file model: {lastUpdateTime} under the counter's key; a
-// counter without a record stores now on `init` or its first `check`.
+// The settings-file model: {lastUpdateTime} under the counter's key; without
+// a stored record it holds now from the counter's creation, written by the
+// first save (`init`, or a `check` that regenerates or finds the counter full).
 VLTrialsPersistenceFactory trialsFilePersistenceModel();
 // The database model over a record class declared by the application with
 // a primary key of the counters' key type; adds the stored attribute

@@ -1,5 +1,5 @@
 // Tests of the timed crates over the library context: the stock refilling
-// across a restart by whole periods, the check's notifications, taking
+// across a restart by whole periods (the rest dropped), the check's notifications, taking
 // crates, the time to a full stock and the level ladder with its loot.
 #include "pondvault/screens/CratesManager.h"
 
@@ -42,8 +42,8 @@ TEST_F(CratesManager, TheStockRefillsAcrossARestartByWholePeriods) {
     pv::CratesManager& crates = startAt(kStart + 1500);  // closed for 25 minutes
     run->runtime.advance(pv::CratesManager::kCheckIntervalMs);
     EXPECT_EQ(this->crates(), 3) << "1500 s hold two periods";
-    EXPECT_DOUBLE_EQ(crates.timeToUpdate(), 300) << "the rest of the elapsed time still counts";
-    EXPECT_DOUBLE_EQ(crates.timeToMaxCrates(), 300 + 600);
+    EXPECT_DOUBLE_EQ(crates.timeToUpdate(), 600) << "the 300 s beyond the two periods are dropped";
+    EXPECT_DOUBLE_EQ(crates.timeToMaxCrates(), 2 * 600);
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(heard[0].first, pv::kTimeToUpdateCrateNotification);
     EXPECT_EQ(heard[1], std::make_pair(pv::kNumberOfCratesNotification, json(3)));
@@ -51,6 +51,10 @@ TEST_F(CratesManager, TheStockRefillsAcrossARestartByWholePeriods) {
     // The library's cancel-all of timers leaves the check running.
     get<vl::VLTimer>().cancelAll();
     run->runtime.virtualClock()->setWallSeconds(kStart + 1500 + 300);
+    run->runtime.advance(pv::CratesManager::kCheckIntervalMs);
+    EXPECT_EQ(this->crates(), 3);
+    EXPECT_DOUBLE_EQ(crates.timeToMaxCrates(), 2 * 600) << "whatever time has passed";
+    run->runtime.virtualClock()->setWallSeconds(kStart + 1500 + 600);
     run->runtime.advance(pv::CratesManager::kCheckIntervalMs);
     EXPECT_EQ(this->crates(), 4);
     EXPECT_DOUBLE_EQ(crates.timeToMaxCrates(), 600);
@@ -71,6 +75,8 @@ TEST_F(CratesManager, TakingCratesAndAFullStock) {
     run->runtime.virtualClock()->setWallSeconds(kStart + 700);
     run->runtime.advance(pv::CratesManager::kCheckIntervalMs);
     EXPECT_EQ(this->crates(), pv::kMaxCrates) << "a full stock gets nothing";
+    EXPECT_DOUBLE_EQ(crates.timeToUpdate(), 600) << "but its refill time restarts";
+    run->runtime.virtualClock()->setWallSeconds(kStart + 800);
     crates.consumeACrate();
     EXPECT_DOUBLE_EQ(crates.timeToUpdate(), 500) << "the period under way brings it back";
 }

@@ -26,9 +26,10 @@ TEST_F(VLTrialsManager, TriesRegenerateOnTheWallClockAcrossARestart) {
     credits().setCredits("kCreditTrial", 10);
     {
         Trials trials(context());
-        trials.init();
-        EXPECT_EQ(get<vl::VLSettingsFile>().read("kTrialsManagerDefaultKey"), (json{{"lastUpdateTime", wall}}));
+        trials.init();  // fills only a missing time: the file model holds now already
+        EXPECT_TRUE(get<vl::VLSettingsFile>().read("kTrialsManagerDefaultKey").is_null());
     }
+    get<vl::VLSettingsFile>().write("kTrialsManagerDefaultKey", {{"lastUpdateTime", wall}});  // saved earlier
     restart(wall + 35);  // the game was closed for 35 s
     Trials trials(context());
     EXPECT_DOUBLE_EQ(trials.timeToUpdate(), -25);
@@ -50,6 +51,20 @@ TEST_F(VLTrialsManager, TriesRegenerateOnTheWallClockAcrossARestart) {
     EXPECT_EQ(full.getLastUpdateTime(), wall);  // a full counter banks no time
     full.update();
     EXPECT_EQ(full.getCurrentTrials(), 50);
+}
+
+TEST_F(VLTrialsManager, ANewCounterCountsFromItsCreationAndIsSavedOnlyWhenItRegenerates) {
+    credits().setCredits("kCreditTrial", 0);
+    Trials trials(context());
+    EXPECT_EQ(trials.getLastUpdateTime(), wall);
+    EXPECT_TRUE(get<vl::VLSettingsFile>().read("kTrialsManagerDefaultKey").is_null()) << "unsaved until the first save";
+    run->runtime.virtualClock()->setWallSeconds(wall + 9);
+    trials.check();  // no init first: nothing is due yet, nothing is written
+    EXPECT_TRUE(get<vl::VLSettingsFile>().read("kTrialsManagerDefaultKey").is_null());
+    run->runtime.virtualClock()->setWallSeconds(wall + 25);
+    trials.check();
+    EXPECT_EQ(trials.getCurrentTrials(), 2) << "the time since the counter was made counts";
+    EXPECT_EQ(get<vl::VLSettingsFile>().read("kTrialsManagerDefaultKey"), (json{{"lastUpdateTime", wall + 25}}));
 }
 
 TEST_F(VLTrialsManager, CountingDownAndAClockSetBack) {
