@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "platform/Url.h"
 #include "platform/native/NativeUi.h"
@@ -29,18 +28,6 @@ namespace {
 constexpr const char* kWebviewModule = "VLContents.VLContentWebview.VLContentWebview";
 constexpr const char* kAmazonSuffix = "&store=amz";
 constexpr double kCloseDelayMs = 1;
-
-// An iOS store product page names its app as "/id" and digits in its path.
-const std::regex& iosIdPattern() {
-    static const std::regex pattern(R"(/id[0-9]{1,12}(/|$))");
-    return pattern;
-}
-
-// An Android package name: dotted segments of letters, digits and "_".
-bool isPackageName(const std::string& id) {
-    static const std::regex pattern(R"([A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)");
-    return id.size() <= 255 && std::regex_match(id, pattern);
-}
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -138,12 +125,6 @@ std::string VLMoreGames::pageAddress(const std::string& url) const {
 void VLMoreGames::openPage(const std::string& address) {
     auto pages = context_.get<VLRequire>().require<contract::WebPages>(libPathOf(context_) + kWebviewModule);
     if (!pages) return;
-    // A page with no address to load closes at once, as a failed load does.
-    if (address.empty()) {
-        printLine(context_, "WARNING : VLMoreGames : no games page address");
-        postNotification(context_, kMoreGamesClosedNotification);
-        return;
-    }
     contract::WebPageRequest request;
     request.title = kTitle;
     request.stylesheet = titleStylesheet();
@@ -190,37 +171,22 @@ bool VLMoreGames::urlRequest(const json& event) {
         return openIosStoreLink(address);
     }
     const bool googleWeb = web && oneOf(stores.googleHosts, parsed->host);
-    if (googleWeb || parsed->scheme == stores.googleAppScheme) return openGoogleStoreLink(address);
-    // Any other store-app link is refused: the page may only name the stores' own hosts.
-    if (parsed->scheme == stores.iosAppScheme) return false;
+    const size_t idMarker = address.find("?id=");
+    if ((googleWeb || parsed->scheme == stores.googleAppScheme) && idMarker != std::string::npos) {
+        return openGoogleStoreLink(address.substr(idMarker + 4));
+    }
     return true;
 }
 
 bool VLMoreGames::openIosStoreLink(const std::string& address) {
-    const std::optional<platform::Url> parsed = platform::parseUrl(address);
-    if (!parsed || !std::regex_search(parsed->path, iosIdPattern())) {
-        printLine(context_, "WARNING : VLMoreGames : refused a store link without a product id: " + address);
-        return false;
-    }
     const MoreGamesStores stores = MoreGamesStores::fromConfig(configurationModule(context_, kConfigName));
     closePageSoon();
     if (auto* ui = context_.find<platform::NativeUi>()) ui->openURL(withScheme(address, stores.iosAppScheme));
     return false;
 }
 
-bool VLMoreGames::openGoogleStoreLink(const std::string& address) {
-    const size_t marker = address.find("?id=");
-    if (marker == std::string::npos) {
-        printLine(context_, "WARNING : VLMoreGames : refused a store link without a product id: " + address);
-        return false;
-    }
-    const size_t start = marker + 4;
-    const size_t end = address.find_first_of("?&#", start);
-    const std::string id = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!isPackageName(id)) {
-        printLine(context_, "WARNING : VLMoreGames : refused a store link with a malformed product id: " + address);
-        return false;
-    }
+bool VLMoreGames::openGoogleStoreLink(const std::string& afterIdMarker) {
+    const std::string id = afterIdMarker.substr(0, afterIdMarker.find('?'));
     const MoreGamesStores stores = MoreGamesStores::fromConfig(configurationModule(context_, kConfigName));
     closePageSoon();
     if (auto* ui = context_.find<platform::NativeUi>()) ui->openURL(stores.googleProductLink + id);

@@ -3,9 +3,9 @@
 // second phone platform through the native side, else through a more-games
 // ad network when the ads facade has one, else on the maker's games page in
 // the library's full-screen web view. Store links on that page open the
-// store apps instead: only links to the exact store hosts that
-// VLMoreGamesConfig names (or a store app's own scheme), with a product id
-// of the store's form; every other store-app link is refused.
+// store apps instead: web links to the exact iOS store hosts that
+// VLMoreGamesConfig names (or the iOS store app's scheme to those hosts), and
+// Google store web links or Google store app links that hold "?id=".
 #pragma once
 
 #include <memory>
@@ -69,7 +69,8 @@ private:
     void closePageSoon();
     void pageClosed(std::uint64_t generation);
     bool openIosStoreLink(const std::string& address);
-    bool openGoogleStoreLink(const std::string& address);
+    // `afterIdMarker`: what follows the first "?id=" of the link.
+    bool openGoogleStoreLink(const std::string& afterIdMarker);
 
     Context& context_;
     std::shared_ptr<contract::WebPage> page_;

@@ -22,7 +22,7 @@ using nlohmann::json;
 std::shared_ptr<VLContentWebview> VLContentWebview::create(Context& context, VLContentWebviewConfig config) {
     const json& title = config.stylesheet.is_object() ? config.stylesheet["text"]["Title"] : json();
     if (!title.is_object()) throw Error("ERROR : VLContentWebview : new : the stylesheet needs text.Title");
-    if (config.link.empty()) throw Error("ERROR : VLContentWebview : new : a link is required");
+    if (!config.link) throw Error("ERROR : VLContentWebview : new : a link is required");
     auto view = std::make_shared<VLContentWebview>(context, std::move(config));
     view->build();
     if (auto* display = context.find<platform::Display>()) display->topLayer()->insert(view);
@@ -104,9 +104,9 @@ void VLContentWebview::onStart() {
         });
         if (auto* display = context_.find<platform::Display>()) {
             panel_ = std::make_unique<platform::WebViewPanel>(*display, context_.http(), webView_);
-            panel_->load(config_.link);
+            panel_->load(*config_.link);
         } else {
-            webView_->request(config_.link);
+            webView_->request(*config_.link);
         }
     }
     setVisible(true);

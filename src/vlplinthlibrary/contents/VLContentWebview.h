@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +30,7 @@ class VLContentWebview;
 struct VLContentWebviewConfig {
     std::string title;
     nlohmann::json stylesheet;  // required: its `text` section holds `Title`
-    std::string link;           // required: the address loaded first
+    std::optional<std::string> link;  // required (may be empty): the address loaded first
     // Asked for every load request that is not a network error; its answer
     // is the view's answer to the platform. Default: true.
     std::function<bool(VLContentWebview& view, const nlohmann::json& event)> urlRequestListener;

@@ -93,7 +93,7 @@ struct WebviewConstructor : contract::Constructor {
     Module create(const nlohmann::json& params) override {
         VLContentWebviewConfig config;
         config.title = params.value("title", std::string());
-        config.link = params.value("link", std::string());
+        if (params.contains("link") && params["link"].is_string()) config.link = params["link"].get<std::string>();
         config.stylesheet = params.value("stylesheet", nlohmann::json());
         config.onClose = [](VLContentWebview& view) { view.removeSelf(); };
         return Module::of(VLContentWebview::create(context, std::move(config)));

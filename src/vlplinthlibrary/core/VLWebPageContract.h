@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,7 @@ namespace vl::contract {
 struct WebPageRequest {
     std::string title;
     nlohmann::json stylesheet;  // its `text` section holds `Title`
-    std::string link;           // the address loaded first
+    std::optional<std::string> link;  // the address loaded first (required, may be empty)
     // Asked for every load request that is not a network error; true loads it.
     std::function<bool(const nlohmann::json& event)> urlRequest;
     // Called once when the page has closed and left the display.

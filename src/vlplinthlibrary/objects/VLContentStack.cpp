@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -262,57 +263,109 @@ public:
     std::shared_ptr<VLGameObject> features;
 };
 
+// The placeholder shown for a content the stack cannot build: a square with
+// a caption that fades in and, touched, fades out and leaves the stack. Its
+// fades take the tween facility's default time and curve.
 class DefaultContent : public GameObjectContent {
 public:
     static std::shared_ptr<VLContent> make(VLContentStack& stack) {
         Context& context = stack.context();
         auto content = std::make_shared<DefaultContent>();
+        content->stack_ = std::static_pointer_cast<VLContentStack>(stack.shared_from_this());
         const platform::Bounds screen = visibleScreen(context);
         const double cx = (screen.xMin + screen.xMax) / 2, cy = (screen.yMin + screen.yMax) / 2;
         auto square = platform::Rect::create(100, 100);
         square->setPosition(cx, cy);
+        square->setFillColor(platform::Color{0.75, 0.25, 1, 0.75});
         content->insert(square);
         if (auto* display = context.find<platform::Display>()) {
             platform::TextParams text;
             text.text = "ContentStack\nDefault Content";
-            text.fontSize = 12;
-            text.width = 96;
+            text.font = "Helvetica";
+            text.fontSize = 10;
+            text.width = 100;
             text.align = platform::TextAlign::Center;
-            text.color = platform::Color{0, 0, 0, 1};
             display->newText(content.get(), text, cx, cy);
         }
         content->setVisible(false);
+        content->setAlpha(0);
         std::weak_ptr<DefaultContent> weak = content;
-        square->addTouchListener([weak](const platform::TouchEvent& event) {
-            auto self = weak.lock();
-            if (self && event.phase == platform::TouchPhase::Began) self->popOrStopSelf();
-            return true;
-        });
         VLGameObject::Callbacks callbacks;
         callbacks.onStart = [weak](const nlohmann::json&) {
-            if (auto self = weak.lock()) self->show();
+            if (auto self = weak.lock()) self->onStart();
+        };
+        callbacks.onStop = [weak](const nlohmann::json&) {
+            if (auto self = weak.lock()) self->onStop();
         };
         content->features = VLGameObject::create(context, std::move(callbacks));
         return content;
     }
 
+    // True from the start until it finishes; empty once stopped.
+    std::optional<bool> active() const { return active_; }
+
 private:
-    void show() {
+    void onStart() {
+        active_ = true;
+        stopped_ = false;
+        lockStack();
         setVisible(true);
-        VLContentStack* stack = currentContentStack();
-        if (stack == nullptr || features->transitions().tweens() == nullptr) return;
-        auto& locker = stack->context().get<VLTouchLocker>();
-        locker.lockGlobalTouch(*stack, kScreenMargin);
-        setAlpha(0);
-        platform::TweenParams fade;
-        fade.values = {{"alpha", 1}};
-        fade.time = 250;
-        std::weak_ptr<VLContentStack> weakStack = std::static_pointer_cast<VLContentStack>(stack->shared_from_this());
-        fade.onComplete = [weakStack, &locker] {
-            if (auto owner = weakStack.lock()) locker.unlockTouch(*owner);
-        };
-        features->transitions().transitionTo(shared_from_this(), fade, TransitionId{std::string("alphaTransition")});
+        fade(1, [this] { unlockStack(); });
+        std::weak_ptr<DefaultContent> weak = std::static_pointer_cast<DefaultContent>(shared_from_this());
+        touchListener_ = addTouchListener([weak](const platform::TouchEvent& event) {
+            auto self = weak.lock();
+            if (self && event.phase == platform::TouchPhase::Began) self->finish();
+            return true;
+        });
     }
+
+    void onStop() {
+        deactivate();
+        active_.reset();
+        stopped_ = true;
+    }
+
+    void deactivate() {
+        if (active_ != true) return;
+        active_ = false;
+        if (touchListener_ != 0) removeListener(touchListener_);
+        touchListener_ = 0;
+    }
+
+    void finish() {
+        deactivate();
+        lockStack();
+        fade(0, [this] {
+            setVisible(false);
+            unlockStack();
+            // Stopped from outside meanwhile: the stack is removing it already.
+            if (stopped_) return;
+            if (auto stack = stack_.lock()) stack->popOrStopContent(std::static_pointer_cast<VLContent>(shared_from_this()));
+        });
+    }
+
+    // The alpha tween; `done` runs on its completion and on its cancellation,
+    // so a stop during a fade never leaves the stack locked.
+    void fade(double alpha, std::function<void()> done) {
+        if (features->transitions().tweens() == nullptr) return done();
+        platform::TweenParams params;
+        params.values = {{"alpha", alpha}};
+        params.onComplete = done;
+        params.onCancel = std::move(done);
+        features->transitions().transitionTo(shared_from_this(), std::move(params));
+    }
+
+    void lockStack() {
+        if (auto stack = stack_.lock()) stack->context().get<VLTouchLocker>().lockGlobalTouch(*stack, kScreenMargin);
+    }
+    void unlockStack() {
+        if (auto stack = stack_.lock()) stack->context().get<VLTouchLocker>().unlockTouch(*stack);
+    }
+
+    std::weak_ptr<VLContentStack> stack_;
+    std::optional<bool> active_;
+    bool stopped_ = false;
+    platform::ListenerId touchListener_ = 0;
 };
 
 class BasicLoadingContent : public GameObjectContent {

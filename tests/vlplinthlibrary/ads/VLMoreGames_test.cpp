@@ -1,5 +1,5 @@
 // Tests of the more-games entry: the games page in the web view, one page at
-// a time, the store links it opens and refuses, the second platform and a
+// a time, the store links it opens and the links it loads, the second platform and a
 // missing configuration.
 #include "vlplinthlibrary/ads/VLMoreGames.h"
 
@@ -69,7 +69,7 @@ TEST_F(VLMoreGames, OpensTheConfiguredPageAndASecondOpenReplacesTheFirst) {
     EXPECT_EQ(posted["kMoreGamesClosedNotification"], 2);
 }
 
-TEST_F(VLMoreGames, StoreLinksOpenTheStoreAppsOnlyForTheStoreHostsAndWellFormedIds) {
+TEST_F(VLMoreGames, StoreLinksOpenTheStoreAppsAndEveryOtherLinkLoads) {
     configure();
     struct Case {
         std::string url;
@@ -85,15 +85,20 @@ TEST_F(VLMoreGames, StoreLinksOpenTheStoreAppsOnlyForTheStoreHostsAndWellFormedI
         {"https://play.google.com/store/apps/details?id=br.com.velmo.frog?ref=page", false,
          "market://details?id=br.com.velmo.frog", true},
         {"market://details?id=com.example.game", false, "market://details?id=com.example.game", true},
-        // Refused: another host, a look-alike host, or an id of the wrong form.
+        // The id runs to the next "?" or the end, as the page gives it.
+        {"https://play.google.com/store/apps/details?id=com.x;rm%20-rf", false, "market://details?id=com.x;rm%20-rf",
+         true},
+        {"market://details?id=../../data", false, "market://details?id=../../data", true},
+        // Any iOS store page, with or without a product id.
+        {"https://apps.apple.com/app/pond-vault", false, "itms-apps://apps.apple.com/app/pond-vault", true},
+        // Loaded in the page: another host, a look-alike host, an iOS-scheme
+        // link to another host, a Google link without "?id=".
         {"https://play.google.com.evil.example/details?id=com.example.game", true, "", false},
         {"https://evil.example/?next=https://apps.apple.com/app/id1", true, "", false},
-        {"itms-apps://evil.example/app/id1", false, "", false},
+        {"itms-apps://evil.example/app/id1", true, "", false},
         {"https://evil.example\\@apps.apple.com/app/id1", true, "", false},  // a browser goes to evil.example
-        {"https://apps.apple.com/app/pond-vault", false, "", false},
-        {"https://play.google.com/store/apps/details?id=com.x;rm%20-rf", false, "", false},
-        {"market://details?id=../../data", false, "", false},
-        {"market://search?q=frogs", false, "", false},
+        {"https://play.google.com/store/apps/developer?name=Velmo", true, "", false},
+        {"market://search?q=frogs", true, "", false},
         {"https://www.velmogames.com.br/games", true, "", false},
     };
     auto& moreGames = entry();
@@ -142,7 +147,7 @@ TEST_F(VLMoreGames, OnTheSecondPlatformTheNativeSideAnswersAndNothingIsPosted) {
     EXPECT_EQ(count("vl_opened_more_games"), 1);
 }
 
-TEST_F(VLMoreGames, WithoutConfigurationItWarnsOnceAndOpensNoEmptyPage) {
+TEST_F(VLMoreGames, WithoutConfigurationItWarnsOnceAndOpensTheEmptyAddress) {
     auto& moreGames = entry();
     entry();
     EXPECT_EQ(std::count_if(console.begin(), console.end(),
@@ -151,14 +156,20 @@ TEST_F(VLMoreGames, WithoutConfigurationItWarnsOnceAndOpensNoEmptyPage) {
                             }),
               1);
     moreGames.open();
-    EXPECT_TRUE(ui->webViews().empty());
+    ASSERT_EQ(ui->webViews().size(), 1u);
+    EXPECT_EQ(ui->webViews().front()->url(), "");
     EXPECT_EQ(posted["kMoreGamesOpenedNotification"], 1);
-    EXPECT_EQ(posted["kMoreGamesClosedNotification"], 1) << "an empty address closes as a failed load does";
     moreGames.open("https://www.velmogames.com.br/other");
     ASSERT_EQ(ui->webViews().size(), 1u);
     EXPECT_EQ(ui->webViews().front()->url(), "https://www.velmogames.com.br/other");
+    EXPECT_EQ(posted["kMoreGamesClosedNotification"], 1) << "for the empty page";
     pressBack();
     EXPECT_TRUE(ui->webViews().empty());
+
+    root().store = vl::VLStoreFlags{{{"amazon", true}}};
+    moreGames.open();
+    ASSERT_EQ(ui->webViews().size(), 1u);
+    EXPECT_EQ(ui->webViews().front()->url(), "&store=amz");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ObjectsFixture.h"
 #include "platform/Device.h"
+#include "vlplinthlibrary/objects/VLTouchLocker.h"
 
 using nlohmann::json;
 using vl::VLContent;
@@ -154,13 +155,34 @@ TEST_F(VLContentStack, PathsOfContents) {
     EXPECT_EQ(stack->pushContent(std::monostate{})->name, "");  // the default content
 }
 
-TEST_F(VLContentStack, TheDefaultContentShowsWhenStartedAndPopsWhenTouched) {
+TEST_F(VLContentStack, TheDefaultContentFadesInAndOnATouchFadesOutAndLeaves) {
+    int below = 0;
+    auto under = world.display.newRect(nullptr, 240, 160, 480, 320);
+    under->addTouchListener([&below](const platform::TouchEvent&) { return ++below, true; });
+    under->toBack();
     world.display.defaultLayer()->insert(stack);
     auto content = stack->pushContentAndStart(std::monostate{});
     EXPECT_TRUE(content->isVisible());
-    world.runtime.advance(300);  // the fade and its touch lock are over
-    world.display.touch().dispatch(1, platform::TouchPhase::Began, 240, 160);
+    EXPECT_NE(world.context.get<vl::VLTouchLocker>().touchLock(*stack), nullptr) << "locked while it fades in";
+    world.runtime.advance(600);  // the facility's default time
+    EXPECT_EQ(world.context.get<vl::VLTouchLocker>().touchLock(*stack), nullptr);
+    world.display.touch().dispatch(1, platform::TouchPhase::Began, 10, 10);
+    EXPECT_EQ(below, 1) << "a touch beside it reaches what lies below";
+    world.display.touch().dispatch(2, platform::TouchPhase::Began, 240, 160);
+    EXPECT_EQ(stack->getAmountContents(), 1) << "it fades out first";
+    EXPECT_NE(world.context.get<vl::VLTouchLocker>().touchLock(*stack), nullptr);
+    world.runtime.advance(600);
     EXPECT_TRUE(stack->isEmpty());
+    EXPECT_EQ(world.context.get<vl::VLTouchLocker>().touchLock(*stack), nullptr);
+}
+
+TEST_F(VLContentStack, StoppingTheStackDuringTheDefaultContentsFadeLeavesItUnlocked) {
+    world.display.defaultLayer()->insert(stack);
+    stack->pushContentAndStart(std::monostate{});
+    world.runtime.advance(100);
+    stack->gameObject().stop();
+    EXPECT_TRUE(stack->isEmpty());
+    EXPECT_EQ(world.context.get<vl::VLTouchLocker>().touchLock(*stack), nullptr);
 }
 
 TEST_F(VLContentStack, BehindTheLoadingContentTheRealContentArrivesOnTop) {
