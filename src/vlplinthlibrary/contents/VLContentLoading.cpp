@@ -1,6 +1,8 @@
 // VLContentLoading: the loading splash (see the header).
 #include "vlplinthlibrary/contents/VLContentLoading.h"
 
+#include <algorithm>
+
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/display/Display.h"
@@ -8,6 +10,7 @@
 #include "vlplinthlibrary/contents/VLContentsConfig.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLImageSheet.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLTimer.h"
 #include "vlplinthlibrary/objects/VLTouchLocker.h"
 
@@ -36,6 +39,18 @@ VLContentLoadingParams VLContentLoadingParams::fromJson(const json& record) {
     if (auto it = record.find("loadingX"); it != record.end() && it->is_number()) params.loadingX = it->get<double>();
     if (auto it = record.find("loadingY"); it != record.end() && it->is_number()) params.loadingY = it->get<double>();
     return params;
+}
+
+json VLContentLoading::defaultStylesheet(Context& context) {
+    const ConfigVL config = contentsConfigVL(context);
+    std::string folder = config.libPath;
+    std::replace(folder.begin(), folder.end(), '.', '/');
+    return {{"imageSheet", folder + "VLAssets/VLContentLoading/VLContentLoading-sheet.png"},
+            {"sheetInfo", config.libPath + "VLAssets.VLContentLoading.VLContentLoading-sheet"}};
+}
+
+std::string VLContentLoading::stylesheetPath(const Context& context) {
+    return contentsConfigVL(context).libPath + "VLContents.VLContentLoading.VLContentLoadingStylesheet";
 }
 
 std::vector<VLContentLoading::SplashChoice> VLContentLoading::splashChoices(double screenWidth, double screenHeight,
@@ -148,8 +163,6 @@ void VLContentLoading::buildLoadingObject() {
         loading_->setPosition(loadingX_, loadingY_);
         insertChild(loading_);
     }
-    // The touch lock stays above everything the content shows.
-    if (auto lock = context_.get<VLTouchLocker>().touchLock(*this)) lock->toFront();
 }
 
 std::shared_ptr<platform::DisplayObject> VLContentLoading::deviceSplash() {
@@ -179,11 +192,13 @@ std::shared_ptr<platform::DisplayObject> VLContentLoading::deviceSplash() {
 std::shared_ptr<platform::DisplayObject> VLContentLoading::loadingStrip() {
     auto* display = context_.find<platform::Display>();
     if (display == nullptr) return nullptr;
-    const ConfigVL config = contentsConfigVL(context_);
-    auto info = loadSheetInfo(context_.files(), config.libPath + "VLAssets.VLContentLoading.VLContentLoading-sheet");
+    const Module stylesheetModule = context_.get<VLRequire>().require(stylesheetPath(context_));
+    const json* stylesheet = stylesheetModule.json();
+    if (stylesheet == nullptr || !stylesheet->is_object()) return nullptr;
+    const std::string picture = stylesheet->value("imageSheet", std::string());
+    auto info = loadSheetInfo(context_.files(), stylesheet->value("sheetInfo", std::string()));
     if (!info) return nullptr;
-    auto sheet = display->newImageSheet(config.libAssetsFolder + "VLContentLoading/VLContentLoading-sheet.png",
-                                        info->getSheet());
+    auto sheet = display->newImageSheet(picture, info->getSheet());
     if (!sheet) return nullptr;
     std::vector<int> frames;
     for (const char* frame : {"loading1", "loading2", "loading3", "loading4", "loading4"}) {

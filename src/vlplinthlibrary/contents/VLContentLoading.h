@@ -44,6 +44,10 @@ public:
 
     VLGameObject* gameObject() override { return features_.get(); }
     static VLContentModulePtr module();
+    // The style sheet module "VLContentLoadingStylesheet": the loading
+    // sheet's picture (`imageSheet`) and description module (`sheetInfo`).
+    static nlohmann::json defaultStylesheet(Context& context);
+    static std::string stylesheetPath(const Context& context);
     // The launch pictures tried, in order, for a screen (content units) and
     // platform: "android", "iphone" or "ipad"; with the rotation to apply.
     struct SplashChoice {

@@ -244,6 +244,8 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
         return contentModule(VLContentLoading::module())
             .with<contract::LoadingContentFactory>(std::make_shared<StartLoadingFactory>(load.context));
     });
+    registry.add(folder + "VLContentLoading.VLContentLoadingStylesheet",
+                 [](ModuleLoad& load) { return Module::ofJson(VLContentLoading::defaultStylesheet(load.context)); });
     registry.add(folder + "VLContentParentalGate.VLContentParentalGate",
                  [](ModuleLoad&) { return contentModule(VLContentParentalGate::module()); });
     addContentData(registry, folder, "VLContentParentalGate", &parentalGateData,

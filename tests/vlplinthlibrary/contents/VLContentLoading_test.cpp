@@ -1,9 +1,12 @@
-// Tests of the loading splash: its timing, its strip and the launch picture rules.
+// Tests of the loading splash: its timing, its strip and its style sheet, its
+// touches and the launch picture rules.
 #include "vlplinthlibrary/contents/VLContentLoading.h"
 
 #include <gtest/gtest.h>
 
 #include "ContentsFixture.h"
+#include "platform/display/Shapes.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLNonPreemptionManager.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
@@ -51,6 +54,44 @@ TEST_F(VLContentLoading, TheStripLoopsBelowTheCentre) {
     EXPECT_EQ(content->loadingObject()->y(), 260);
     runtime.advance(300);
     snapshot("loading");
+}
+
+TEST_F(VLContentLoading, ItsExtraContentTakesTouchesAndEverythingElseIsSwallowed) {
+    int onButton = 0, below = 0;
+    auto under = display->newRect(nullptr, 240, 160, 480, 320);
+    under->addTouchListener([&below](const platform::TouchEvent&) { return ++below, true; });
+    under->toBack();
+    vl::VLContentLoadingParams params;
+    params.loadingTime.reset();
+    params.disableBackground = true;
+    params.extraContentBuilder = [&onButton] {
+        auto button = platform::Rect::create(60, 30);
+        button->setPosition(100, 50);
+        button->addTouchListener([&onButton](const platform::TouchEvent&) { return ++onButton, true; });
+        return std::shared_ptr<platform::DisplayObject>(button);
+    };
+    auto content = vl::VLContentLoading::create(*stack, std::move(params));
+    stack->insert(content);
+    display->touch().dispatch(1, platform::TouchPhase::Began, 100, 50);
+    display->touch().dispatch(2, platform::TouchPhase::Began, 400, 300);
+    EXPECT_EQ(onButton, 1);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(VLContentLoading, TheStripsSheetComesFromItsStylesheetModule) {
+    const vl::Module module = context.get<vl::VLRequire>().require(vl::VLContentLoading::stylesheetPath(context));
+    ASSERT_NE(module.json(), nullptr);
+    EXPECT_EQ(*module.json(),
+              (json{{"imageSheet", "vlplinthlibrary/VLAssets/VLContentLoading/VLContentLoading-sheet.png"},
+                    {"sheetInfo", "vlplinthlibrary.VLAssets.VLContentLoading.VLContentLoading-sheet"}}));
+}
+
+TEST_F(VLContentLoading, AGamesOwnLoadingStylesheetReplacesTheLibrarys) {
+    context.get<vl::VLModuleRegistry>().add(vl::VLContentLoading::stylesheetPath(context), [](vl::ModuleLoad&) {
+        return vl::Module::ofJson({{"imageSheet", "missing.png"}, {"sheetInfo", "game.NoSuchSheet"}});
+    });
+    auto loading = stack->pushContentAndStart(vl::VLContentLoading::module(), json::array({{{"loadingTime", false}}}));
+    EXPECT_EQ(std::static_pointer_cast<vl::VLContentLoading>(loading)->loadingObject(), nullptr);
 }
 
 TEST_F(VLContentLoading, LaunchPictureRules) {
