@@ -191,23 +191,29 @@ void VLFBV1::finishCurrentRequest() {
     if (!request) return;
     debugPrint("FINISH currentRequest (" + std::to_string(buffer_.is_array() ? buffer_.size() : 1) + " entries)");
     if (request->callback) request->callback(buffer_);
-    if (current_ || queue_.empty()) return;  // the callback may have started one
+    takeNextRequest();
+}
+
+void VLFBV1::takeNextRequest() {
+    if (current_ || queue_.empty()) return;  // a callback may have started one
     RequestPtr next = queue_.back();
     queue_.pop_back();
     makeRequest(next);
 }
 
-// The current request ends with the error, and every waiting one hears it
-// once and is dropped: nothing is left behind a request that cannot succeed.
-void VLFBV1::failAll(const json& errorEvent) {
-    RequestPtr request = std::move(current_);
-    current_.reset();
-    std::deque<RequestPtr> waiting = std::move(queue_);
-    queue_.clear();
-    if (request && request->callback) request->callback(errorEvent);
+// Every waiting request hears the error and stays queued; the current one
+// ends with it. After a failed log-in the queue waits for the next request
+// to finish: taking the next one at once would only log in again, and a
+// network that keeps failing would repeat the error without end.
+void VLFBV1::onError(const json& errorEvent, bool fromSession) {
+    const std::deque<RequestPtr> waiting = queue_;
     for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
         if ((*it)->callback) (*it)->callback(errorEvent);
     }
+    RequestPtr request = std::move(current_);
+    current_.reset();
+    if (request && request->callback) request->callback(errorEvent);
+    if (!fromSession) takeNextRequest();
 }
 
 // --- the plug-in's events ---
@@ -236,11 +242,7 @@ void VLFBV1::fbListener(json event) {
     if (isError(event)) {
         const json response = event.value("response", json());
         showAlert("FB-Error", response.is_string() ? response.get<std::string>() : std::string(), "OK");
-        if (type == "session" && (phase == "loginFailed" || phase == "loginCancelled" || phase == "logout")) {
-            loggedIn_ = false;
-            context_.get<VLSettingsFile>().write(kDidLoginKey, false);
-        }
-        failAll(event);
+        onError(event, type == "session");
         return;
     }
     if (!current_) return;

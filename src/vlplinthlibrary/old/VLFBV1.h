@@ -6,8 +6,10 @@
 // token. Callbacks receive the response buffer: the decoded answer of a plain
 // request, the gathered entries of a list request.
 //
-// An error answer ends the current request with the error event and fails
-// every waiting request once with it, so the queue always moves on.
+// An error answer (shown in the alert "FB-Error") is handed to every waiting
+// request's callback, which stay queued, and ends the current request with
+// the error event; the log-in state stays as it was. After a failed log-in
+// the waiting requests run once another request finishes.
 #pragma once
 
 #include <cstdint>
@@ -111,7 +113,8 @@ private:
     RequestPtr graphRequest(const std::string& path, std::optional<std::string> method, Callback callback);
     void send(const RequestPtr& request);
     void finishCurrentRequest();
-    void failAll(const json& errorEvent);
+    void takeNextRequest();
+    void onError(const json& errorEvent, bool fromSession);
     void onSession(const std::string& phase);
     void withUserId(std::function<void(const std::string& userId)> post);
     void postDirect(const std::string& path, const std::string& query, std::function<void(const json&)> done);

@@ -210,21 +210,15 @@ void VLFBV2::makeRequest(RequestPtr request) {
         return;
     }
     if (!loggedIn_) {
-        if (request->type == FB_LOGOUT) {
-            // Nobody to log out: done at once, without a log-in first.
-            if (request->callback) request->callback(json{{"type", "session"}, {"phase", "logout"}});
-            return;
-        }
         implicitLogin(request);
         return;
     }
     if (request->cleanbuffer) buffer_ = json::array();
     const bool needsLogin = request->type != FB_LOGIN && request->type != FB_LOGOUT && request->permissions &&
                             !grants(*request->permissions);
-    if (needsLogin && !request->askedPermissions) {
-        // One log-in for what is missing; the request then runs whatever the
-        // player granted, and the network answers for what it still lacks.
-        request->askedPermissions = true;
+    if (needsLogin) {
+        // Asked again after every log-in the player declines; a cancelled
+        // log-in fails the request.
         login({.permissions = request->permissions, .callback = continueAfterLogin(request), .queuePush = true});
         return;
     }

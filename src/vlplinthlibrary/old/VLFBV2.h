@@ -73,7 +73,6 @@ public:
         Processor processResponse = nullptr;
         json processResponseParams;
         bool queuePush = false;
-        bool askedPermissions = false;  // a log-in for its permissions ran once
         // The permissions read after a log-in resumes the requests that waited
         // for the log-in before anything else starts.
         bool callbackFirst = false;

@@ -73,14 +73,14 @@ TEST(VLFBV1, ACancelledLoginDropsTheWaitingRequests) {
     EXPECT_EQ(fb->currentRequest(), nullptr);
 }
 
-TEST(VLFBV1, AnErrorEndsTheCurrentRequestAndFailsTheWaitingOnesOnce) {
+TEST(VLFBV1, AnErrorReachesTheWaitingRequestsWhichStayQueued) {
     testsupport::TempDir dir;
     SocialRun run(dir);
     auto fb = fbV1(run);
     fb->login();
     run.runtime.advance(kAnswerMs);
     ASSERT_TRUE(fb->isLoggedIn());
-    std::vector<json> failing, waiting, later;
+    std::vector<json> failing, waiting;
     run.network->holdNextAnswers(1);
     fb->getUserInfo([&failing](const json& event) { failing.push_back(event); }, "no-such-user");
     fb->getUserFriends([&waiting](const json& event) { waiting.push_back(event); });
@@ -88,16 +88,34 @@ TEST(VLFBV1, AnErrorEndsTheCurrentRequestAndFailsTheWaitingOnesOnce) {
     run.runtime.advance(kAnswerMs * 2);
     ASSERT_EQ(failing.size(), 1u);
     EXPECT_TRUE(failing[0].value("isError", false));
-    ASSERT_EQ(waiting.size(), 1u) << "a waiting request hears the error once";
+    ASSERT_EQ(waiting.size(), 2u) << "the error, then its own answer";
     EXPECT_TRUE(waiting[0].value("isError", false));
+    EXPECT_TRUE(waiting[1].is_array()) << "it stayed queued and ran";
     ASSERT_FALSE(run.alerts.shown().empty());
     EXPECT_EQ(run.alerts.shown().back().title, "FB-Error");
-    // The queue is free again.
-    fb->getUserInfo([&later](const json& event) { later.push_back(event); });
-    run.runtime.advance(kAnswerMs);
-    ASSERT_EQ(later.size(), 1u);
-    EXPECT_EQ(later[0].value("id", std::string()), run.network->graph().profile["id"]);
+    EXPECT_TRUE(fb->isLoggedIn()) << "an error leaves the log-in as it was";
     EXPECT_EQ(fb->currentRequest(), nullptr);
+}
+
+TEST(VLFBV1, AFailedLoginKeepsTheWaitingRequestsUntilTheNextRequestEnds) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    auto fb = fbV1(run);
+    run.network->scriptLogin(LoginAnswer::Fail);
+    std::vector<json> waiting;
+    fb->getUserInfo([&waiting](const json& event) { waiting.push_back(event); });
+    run.runtime.advance(kAnswerMs * 10);
+    ASSERT_EQ(waiting.size(), 1u) << "heard once, with no log-in tried again";
+    EXPECT_TRUE(waiting[0].value("isError", false));
+    EXPECT_EQ(fb->waitingCount(), 1u);
+    EXPECT_EQ(sentPaths(run), (std::vector<std::string>{"login"}));
+
+    run.network->scriptLogin(LoginAnswer::Grant);
+    fb->login();
+    run.runtime.advance(kAnswerMs * 3);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[1].value("id", std::string()), run.network->graph().profile["id"]);
+    EXPECT_EQ(fb->waitingCount(), 0u);
 }
 
 TEST(VLFBV1, ListAnswersAreGatheredOverPagesAndFiltered) {

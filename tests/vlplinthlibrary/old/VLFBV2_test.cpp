@@ -1,7 +1,8 @@
 // Tests of the second social-network client against the platform's social
-// network: log-in on demand with the permissions read after it, one log-in
-// for missing permissions, log-out while logged out, time-outs, paging in
-// order, and the player's token kept out of request paths.
+// network: log-in on demand with the permissions read after it, log-ins for
+// missing permissions while the player declines, log-out while logged out,
+// time-outs, paging in order, and the player's token kept out of request
+// paths.
 #include "vlplinthlibrary/old/VLFBV2.h"
 
 #include <chrono>
@@ -37,14 +38,17 @@ std::vector<std::string> sent(SocialRun& run) {
     return seen;
 }
 
-TEST(VLFBV2, LogoutWhileLoggedOutCompletesAtOnce) {
+TEST(VLFBV2, ALogoutWhileLoggedOutGoesThroughTheImplicitLogin) {
     testsupport::TempDir dir;
     SocialRun run(dir);
     auto fb = fbV2(run);
     json answer;
     fb->logout([&answer](const json& event) { answer = event; });
-    EXPECT_EQ(answer.value("phase", std::string()), "logout") << "answered during the call";
-    EXPECT_TRUE(sent(run).empty()) << "no log-in is made to log out";
+    EXPECT_TRUE(answer.is_null()) << "it waits for the log-in";
+    run.runtime.advance(kAnswerMs * 4);
+    EXPECT_EQ(sent(run), (std::vector<std::string>{"login", "me/permissions", "logout"}));
+    EXPECT_EQ(answer.value("phase", std::string()), "logout");
+    EXPECT_FALSE(fb->isLoggedIn());
     EXPECT_EQ(fb->currentRequest(), nullptr);
 }
 
@@ -64,7 +68,7 @@ TEST(VLFBV2, RequestsMadeLoggedOutRunInOrderAfterTheLoginAndItsPermissions) {
     EXPECT_TRUE(fb->grantedPermissions().count("basic_info"));
 }
 
-TEST(VLFBV2, AMissingPermissionIsAskedForOnceWhileThePlayerDeclines) {
+TEST(VLFBV2, AMissingPermissionIsAskedAgainWhileThePlayerDeclinesAndACancelledLoginFails) {
     testsupport::TempDir dir;
     SocialRun run(dir);
     auto fb = fbV2(run);
@@ -72,17 +76,38 @@ TEST(VLFBV2, AMissingPermissionIsAskedForOnceWhileThePlayerDeclines) {
     json posted;
     fb->postToWall({.requestParams = {{"name", "Pond"}}, .callback = [&posted](const json& event) { posted = event; }});
     run.runtime.advance(kAnswerMs * 10);
-    EXPECT_EQ(sent(run), (std::vector<std::string>{"login", "me/permissions", "login", "me/permissions", "dialog feed"}));
-    EXPECT_TRUE(posted.is_object());
-    EXPECT_EQ(fb->currentRequest(), nullptr);
+    const std::vector<std::string> asked = sent(run);
+    ASSERT_GE(asked.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 6),
+              (std::vector<std::string>{"login", "me/permissions", "login", "me/permissions", "login", "me/permissions"}));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "dialog feed"), 0) << "never posted without the permission";
+    EXPECT_TRUE(posted.is_null());
 
-    // An operation that names the token fails without sending once the one
+    run.network->scriptLogin(LoginAnswer::Cancel);
+    run.runtime.advance(kAnswerMs * 4);
+    EXPECT_EQ(posted, vl::VLFBV2::failureEvent());
+    EXPECT_EQ(fb->currentRequest(), nullptr);
+    EXPECT_EQ(fb->waitingCount(), 0u);
+
+    // An operation that names the token fails without sending once the
     // log-in for its permission is declined.
+    run.network->scriptLogin(LoginAnswer::Decline);
     json scored;
     fb->setScore({.score = 10, .callback = [&scored](const json& event) { scored = event; }});
-    run.runtime.advance(kAnswerMs * 4);
+    run.runtime.advance(kAnswerMs * 6);
     EXPECT_EQ(scored, vl::VLFBV2::failureEvent());
     for (const auto& call : run.network->calls()) EXPECT_NE(call.args.value("path", std::string()), "me/scores");
+}
+
+TEST(VLFBV2, APostRunsOnceThePermissionIsGranted) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    auto fb = fbV2(run);
+    json posted;
+    fb->postToWall({.requestParams = {{"name", "Pond"}}, .callback = [&posted](const json& event) { posted = event; }});
+    run.runtime.advance(kAnswerMs * 10);
+    EXPECT_EQ(sent(run), (std::vector<std::string>{"login", "me/permissions", "login", "me/permissions", "dialog feed"}));
+    EXPECT_FALSE(posted.value("isError", false));
 }
 
 TEST(VLFBV2, ACancelledLoginFailsTheWaitingRequestOnce) {
