@@ -62,7 +62,7 @@ VLAdXFactory::VLAdXFactory(Context& context)
     const auto* devices = context.find<VLDevices>();
     if (!factory_ && devices != nullptr && devices->winphone)
         bridgeFactory_ = context.get<VLRequire>().require<AdxFactoryWrapper>(NativePlugin::bridgePath(context, "AdxFactoryWrapper"));
-    if (!factory_ && !bridgeFactory_) context.get<VLLogger>().debugLine("Plinth Enterprise: VLNAdXFactory missing.");
+    if (!factory_ && !bridgeFactory_) context.get<VLLogger>().printLine("Plinth Enterprise: VLNAdXFactory missing.");
 }
 
 NetworkPtr VLAdXFactory::getInstance(const std::string& name) {

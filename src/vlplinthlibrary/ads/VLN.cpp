@@ -26,7 +26,7 @@ VLN::VLN(Context& context, std::string loaderName, std::string pluginName, bool 
     const auto* devices = context.find<VLDevices>();
     if (!plugin_ && !bridgeModule.empty() && devices != nullptr && devices->winphone)
         bridge_ = NativePlugin::findBridge(context, pluginName_, bridgeModule);
-    if (!hasPlugin() && !quiet) context.get<VLLogger>().debugLine("Plinth Enterprise: " + pluginName_ + " missing.");
+    if (!hasPlugin() && !quiet) context.get<VLLogger>().printLine("Plinth Enterprise: " + pluginName_ + " missing.");
 }
 
 VLN::~VLN() = default;

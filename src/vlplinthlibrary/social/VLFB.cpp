@@ -13,9 +13,11 @@
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLSafeCall.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/social/VLFBCommon.h"
@@ -124,7 +126,9 @@ void VLFB::load() {
     if (!plugin_) return;
     std::weak_ptr<bool> alive = alive_;
     plugin_->setFBConnectListener([this, alive](const json& event) {
-        if (auto living = alive.lock(); living && *living) fbListener(event);
+        // An error raised while handling an event (a debug build's stop on an
+        // unexpected answer) is reported as an unhandled error.
+        if (auto living = alive.lock(); living && *living) safeCall(context_, [this, &event] { fbListener(event); });
     });
 }
 
@@ -386,7 +390,10 @@ void VLFB::fbListener(json event) {
     const std::string type = event.value("type", std::string());
     const char* expected = answeringType(current_->type);
     if (type != expected) {
-        debugPrint(std::string("WARNING : VLFB : Unexpected response type. Expecting ") + expected + ", got " + type);
+        // The request stays current; a debug build stops on the mismatch.
+        if (debugBuild()) {
+            throw Error(std::string("ERROR : VLFB : Unexpected response type. Expecting ") + expected + ", got " + type);
+        }
         return;
     }
     if (type == "session") {

@@ -35,7 +35,7 @@ void VLGooglePlus::load() {
     auto& logger = context_.get<VLLogger>();
     plugin_ = std::dynamic_pointer_cast<VLNGooglePlusPlugin>(
         context_.get<VLNativePluginLoader>().findQuietly("VLNGooglePlus"));
-    if (!plugin_) logger.debugLine("Plinth Enterprise: VLNGooglePlus missing.");
+    if (!plugin_) logger.printLine("Plinth Enterprise: VLNGooglePlus missing.");
     const auto* root = context_.find<VLConfigRoot>();
     const bool google = root != nullptr && root->store && root->store->isSet("google");
     const bool debug = root != nullptr && root->configVL.debug;
@@ -45,11 +45,11 @@ void VLGooglePlus::load() {
         variant_ = Variant::NoOp;
     } else if (!plugin_) {
         variant_ = Variant::Placeholder;
-        logger.debugLine("VLGooglePlus: using DummyModule");
+        logger.printLine("VLGooglePlus: using DummyModule");
     } else {
         variant_ = debug ? Variant::Combined : Variant::Native;
         const std::string bundle = root != nullptr ? root->configVL.androidBundle : std::string();
-        logger.debugLine(fmt::format("VLGooglePlus: using NativeModule with bundle '{}'", bundle));
+        logger.printLine(fmt::format("VLGooglePlus: using NativeModule with bundle '{}'", bundle));
         plugin_->init(bundle);
     }
 }

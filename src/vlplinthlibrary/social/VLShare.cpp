@@ -13,6 +13,7 @@
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLSafeCall.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "vlplinthlibrary/social/VLFB.h"
 
@@ -56,13 +57,13 @@ void VLShare::share(const json& params) {
     json request = params.is_object() && params.contains("requestParams") && params["requestParams"].is_object()
                        ? params["requestParams"]
                        : json::object();
-    checkRequest(request);
     std::weak_ptr<bool> alive = alive_;
     auto id = std::make_shared<platform::TimerId>(0);
     *id = context_.runtime().performWithDelay(0, [this, alive, id, request](const platform::TimerEvent&) {
         if (auto living = alive.lock(); !living || !*living) return;
         timers_.erase(*id);
-        shareNow(request);
+        // A request without message or image stops here, as an unhandled error.
+        safeCall(context_, [this, &request] { shareNow(request); });
     });
     timers_.insert(*id);
 }
@@ -85,6 +86,7 @@ void VLShare::shareNow(json request) {
             request.erase("messageOptions");
         }
     }
+    checkRequest(request);
     const json config = configurationModule(context_, kConfigName);
     context_.get<VLRequire>().require(libPathOf(context_) + "VLBuildSettingsInfo");
     const auto* build = context_.find<VLBuildSettingsInfo>();

@@ -35,10 +35,11 @@ public:
     VLShare& operator=(const VLShare&) = delete;
 
     // `params`: {"requestParams": {message, messageOptions, image {filename,
-    // baseDir}, url or link, caption, appName, serviceName, hashtags}}. A
-    // request without a text message and without an image record, or with an
-    // image record lacking its fields, is refused with a vl::Error here, in
-    // the call, before anything is scheduled.
+    // baseDir}, url or link, caption, appName, serviceName, hashtags}}. The
+    // share runs on the next frame, after localisation; a request without a
+    // text message and without an image record, or with an image record
+    // lacking its fields, then stops with its assertion, reported as an
+    // unhandled error, and shares nothing.
     void share(const nlohmann::json& params);
 
 private:

@@ -86,6 +86,7 @@ TEST_F(VLN, EachAdapterStartsItsPluginOnceAndWithoutOneAnswersUnavailable) {
 
         startWith(false);
         network = adapter(c.name);
+        EXPECT_TRUE(printed(std::string("Plinth Enterprise: ") + c.plugin + " missing.")) << "in every build";
         EXPECT_FALSE(network->isAvailable()) << c.name;
         EXPECT_FALSE(network->init(c.params, "interstitial", callbacks)) << c.name;
         Answer inter, video;

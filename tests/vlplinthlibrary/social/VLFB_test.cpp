@@ -4,6 +4,8 @@
 // dialogs, user data and pictures.
 #include "vlplinthlibrary/social/VLFB.h"
 
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/social/PictureServer.h"
 #include "vlplinthlibrary/social/SocialFixture.h"
 
@@ -83,6 +85,30 @@ TEST(VLFB, AQueueOfThreeSurvivesATimeOutAndDropsItsLateAnswer) {
     EXPECT_EQ(run.fb().currentRequest(), nullptr);
     EXPECT_EQ(run.phases(), (std::vector<std::string>{"began 3", "finished 3", "began 3", "finished 3", "began 3",
                                                       "finished 3"}));
+}
+
+TEST(VLFB, AnAnswerOfTheWrongTypeLeavesTheRequestCurrentAndStopsADebugBuild) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    logIn(run);
+    run.network->holdNextAnswers(1);
+    Answers answers;
+    run.fb().getUserInfo("me", answers.take());
+    const json dialogAnswer = {{"type", "dialog"}, {"response", "{}"}};
+    run.fb().fbListener(dialogAnswer);
+    EXPECT_NE(run.fb().currentRequest(), nullptr);
+    run.context.find<vl::VLConfigRoot>()->configVL.debug = true;
+    try {
+        run.fb().fbListener(dialogAnswer);
+        ADD_FAILURE() << "a debug build raises";
+    } catch (const vl::Error& error) {
+        EXPECT_STREQ(error.what(), "ERROR : VLFB : Unexpected response type. Expecting request, got dialog");
+    }
+    EXPECT_NE(run.fb().currentRequest(), nullptr);
+    run.network->releaseHeld();
+    run.runtime.advance(kAnswerMs);
+    ASSERT_EQ(answers.received.size(), 1u);
+    EXPECT_EQ(answers.received[0]["name"], "Pond Player");
 }
 
 TEST(VLFB, WaitingRequestsRunInOrderAndALogoutFlushesThem) {

@@ -48,6 +48,15 @@ TEST(VLGooglePlus, EachBuildGetsItsVariant) {
         plus.load();
         EXPECT_EQ(plus.variant(), c.variant) << c.store << c.debug << c.android << c.plugin;
         EXPECT_EQ(plus.isVisible(), c.variant != Variant::NoOp);
+        if (!c.plugin) {
+            EXPECT_TRUE(run.printed("Plinth Enterprise: VLNGooglePlus missing.")) << "in every build";
+        }
+        if (c.variant == Variant::Placeholder) {
+            EXPECT_TRUE(run.printed("VLGooglePlus: using DummyModule"));
+        }
+        if (c.variant == Variant::Native) {
+            EXPECT_TRUE(run.printed("VLGooglePlus: using NativeModule with bundle '"));
+        }
     }
 }
 

@@ -68,13 +68,22 @@ TEST(VLShare, ElsewhereItPostsOnTheSocialNetwork) {
     }
 }
 
-TEST(VLShare, ARequestWithoutMessageOrImageIsRefusedInTheCall) {
+TEST(VLShare, ARequestWithoutMessageOrImageStopsWhenItsTimerFires) {
     testsupport::TempDir dir;
     SocialRun run(dir);
+    std::vector<std::string> errors;
+    run.runtime.events().addListener("unhandledError", [&errors](const platform::Event& event) {
+        errors.push_back(event.data.value("errorMessage", std::string()));
+    });
     auto& share = run.context.get<vl::VLShare>();
-    EXPECT_THROW(share.share({{"requestParams", {{"url", "https://example.org"}}}}), vl::Error);
-    EXPECT_THROW(share.share({{"requestParams", {{"image", {{"filename", "shot.png"}}}}}}), vl::Error);
+    EXPECT_NO_THROW(share.share({{"requestParams", {{"url", "https://example.org"}}}}));
+    EXPECT_NO_THROW(share.share({{"requestParams", {{"image", {{"filename", "shot.png"}}}}}}));
+    EXPECT_TRUE(errors.empty()) << "nothing is checked in the call";
     run.runtime.advanceFrames(2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("[ERROR - VLShare] Configure 'message' or 'image' on 'VLShare params'."), std::string::npos);
+    EXPECT_NE(errors[1].find("[ERROR - VLShare] Image table must have fields 'filename' and 'baseDir'."),
+              std::string::npos);
     EXPECT_TRUE(popups(run).empty());
 }
 
