@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/display/SoftwareGeometry.h"
+
 namespace platform {
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
@@ -99,6 +101,12 @@ bool sdlDrawMissesRect(const Vertex* vertices, int count, const PixelRect& rect)
     return allLeft || allRight || allAbove || allBelow;
 }
 
+// SDL's own software renderer: headless, or a window without a GPU driver.
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 class SdlTextureStore : public TextureStore {
@@ -107,7 +115,10 @@ public:
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), serial_(nextRendererSerial()), store_(std::make_shared<SdlTextureStore>()) {
+    : renderer_(renderer),
+      software_(isSoftwareRenderer(renderer)),
+      serial_(nextRendererSerial()),
+      store_(std::make_shared<SdlTextureStore>()) {
     SDL_GetRendererOutputSize(renderer_, &view_.w, &view_.h);
     vertices_.reserve(4096);
     indices_.reserve(6144);
@@ -203,6 +214,10 @@ void SdlRenderer::drawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
         batchBlend_ = blend;
     }
     if (countsPixels) countPixels(vertices, indices, indexCount, visible);
+    if (bitmap != nullptr && software_) {
+        appendForSoftwareRenderer(vertices, vertexCount, indices, indexCount, vertices_, indices_);
+        return;
+    }
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);

@@ -3,8 +3,10 @@
 // renderer drawing into an off-screen surface, which needs no display. Draws
 // are batched per texture and blend mode into SDL_RenderGeometry calls; a
 // draw wholly outside the view (or the clip) is skipped, so the draws of one
-// texture on either side of it join. Each frame's submissions are counted
-// (lastFrameStats).
+// texture on either side of it join. On SDL's software renderer a large
+// textured triangle that is not half of an upright rectangle joins its batch
+// in pieces its triangle blitter can draw (SoftwareGeometry.h). Each frame's
+// submissions are counted (lastFrameStats).
 #pragma once
 
 #include <memory>
@@ -41,6 +43,9 @@ public:
     bool isPrepared(const Bitmap& bitmap) const override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Whether it draws with SDL's software renderer, whose triangle blitter
+    // gets large textured triangles in pieces (SoftwareGeometry.h).
+    bool isSoftware() const { return software_; }
     // Frames are saved opaque; art generators keep the alpha channel.
     bool opaqueReadBack = true;
     // Drawing onto a transparent frame darkens half-transparent pixels;
@@ -66,6 +71,7 @@ private:
     void countPixels(const Vertex* vertices, const int* indices, int indexCount, const PixelRect& visible);
 
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
     SDL_Surface* ownSurface_ = nullptr;
     bool ownsRenderer_ = false;
     std::uint64_t serial_;

@@ -1,8 +1,11 @@
 // SdlRenderer: skipping draws outside the view joins the batches around them
-// without changing a pixel, the counts of what a frame submits, and a
-// window's renderer keeping only the textures of image files.
+// without changing a pixel, the counts of what a frame submits, a window's
+// renderer keeping only the textures of image files, and SDL's software
+// renderers (headless, a window's fallback) drawing a launch image turned a
+// quarter over the whole frame as it is and upright images as SDL copies them.
 #include "platform/display/SdlRenderer.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -12,7 +15,9 @@
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
+#include "platform/Window.h"
 #include "platform/display/Display.h"
+#include "platform/display/Image.h"
 
 namespace platform {
 namespace {
@@ -23,16 +28,18 @@ constexpr int kDrawnWidth = 480, kDrawnHeight = 320;
 // the batching renderer must match.
 class UnbatchedRenderer : public Renderer {
 public:
-    UnbatchedRenderer()
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kDrawnWidth, kDrawnHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+    explicit UnbatchedRenderer(int width = kDrawnWidth, int height = kDrawnHeight)
+        : width_(width),
+          height_(height),
+          surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           sdl_(SDL_CreateSoftwareRenderer(surface_)) {}
     ~UnbatchedRenderer() override {
         for (auto& [bitmap, texture] : textures_) SDL_DestroyTexture(texture);
         SDL_DestroyRenderer(sdl_);
         SDL_FreeSurface(surface_);
     }
-    int pixelWidth() const override { return kDrawnWidth; }
-    int pixelHeight() const override { return kDrawnHeight; }
+    int pixelWidth() const override { return width_; }
+    int pixelHeight() const override { return height_; }
     void beginFrame(Color clear) override {
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
@@ -62,10 +69,10 @@ public:
     void endFrame() override {}
     bool savePng(const std::filesystem::path&, std::string*) override { return false; }
 
-    std::vector<Uint32> frame() const { return readFrame(sdl_); }
-    static std::vector<Uint32> readFrame(SDL_Renderer* renderer) {
-        std::vector<Uint32> pixels(kDrawnWidth * kDrawnHeight);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kDrawnWidth * 4);
+    std::vector<Uint32> frame() const { return readFrame(sdl_, width_, height_); }
+    static std::vector<Uint32> readFrame(SDL_Renderer* renderer, int width = kDrawnWidth, int height = kDrawnHeight) {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
         return pixels;
     }
     int submissions = 0;
@@ -76,6 +83,7 @@ private:
         if (texture == nullptr) texture = SDL_CreateTextureFromSurface(sdl_, bitmap.surface());
         return texture;
     }
+    int width_, height_;
     SDL_Surface* surface_;
     SDL_Renderer* sdl_;
     std::map<const Bitmap*, SDL_Texture*> textures_;
@@ -197,6 +205,147 @@ TEST_F(SdlRendererDraws, AWindowsRendererKeepsOnlyTheTexturesOfImageFiles) {
     EXPECT_NE(fromFile->bitmap()->surface(), nullptr) << "decoded anew when asked for";
     display.render(*renderer);
     EXPECT_FALSE(fromFile->bitmap()->decoded()) << "and freed again at its next draw";
+}
+
+// The frame sizes of the game: 960 x 640 pixels, the launch image 640 x 960.
+constexpr int kFrameWidth = 960, kFrameHeight = 640;
+
+// Blocks of 40 texels, each its own colour, so a picture turned, mirrored,
+// shifted by more than a texel or read from elsewhere differs at once.
+std::uint32_t blockTexel(int x, int y) {
+    const int column = x / 40, row = y / 40;
+    return 0xff000000u | static_cast<std::uint32_t>(40 + column * 13) << 16 |
+           static_cast<std::uint32_t>(30 + row * 9) << 8 | static_cast<std::uint32_t>((column + row) % 2 * 160 + 40);
+}
+
+std::shared_ptr<const Bitmap> blockBitmap(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < width; ++x) row[x] = blockTexel(x, y);
+    }
+    return std::make_shared<Bitmap>(surface, "");
+}
+
+std::vector<Uint32> readWholeFrame(SDL_Renderer* renderer) {
+    return UnbatchedRenderer::readFrame(renderer, kFrameWidth, kFrameHeight);
+}
+
+// The two software renderers the game draws with: headless frames, and a
+// window's renderer when no GPU driver is there (here on SDL's dummy video
+// driver, whose windows have a plain framebuffer).
+class SoftwareRendererKind {
+public:
+    explicit SoftwareRendererKind(bool windowFallback) {
+        if (!windowFallback) {
+            WindowOptions options;
+            options.headless = true;
+            headless_ = Window::open(options);
+            if (headless_) renderer = headless_->renderer();
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow("fallback", 0, 0, kFrameWidth, kFrameHeight, SDL_WINDOW_HIDDEN);
+        if (window_ != nullptr) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    ~SoftwareRendererKind() {
+        if (window_ != nullptr) {
+            if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+            SDL_DestroyWindow(window_);
+        }
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SoftwareRendererKind(const SoftwareRendererKind&) = delete;
+    SoftwareRendererKind& operator=(const SoftwareRendererKind&) = delete;
+
+    SDL_Renderer* renderer = nullptr;
+
+private:
+    std::unique_ptr<Window> headless_;
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+};
+
+struct SoftwareKindCase {
+    const char* name;
+    bool windowFallback;
+};
+
+constexpr SoftwareKindCase kSoftwareKinds[] = {{"headless", false}, {"window's software fallback", true}};
+
+class SdlRendererOnSoftware : public ::testing::Test {
+protected:
+    SdlRendererOnSoftware() { display.resize(kFrameWidth, kFrameHeight); }
+    Runtime runtime;
+    Display display{runtime, Files::defaultResourceDir()};
+};
+
+// The loading screen's launch image: 640 x 960 texels turned -90 degrees over
+// the whole 960 x 640 frame, at one texel a pixel. SDL's software triangle
+// blitter cannot draw it in one piece (it reads outside the texture).
+TEST_F(SdlRendererOnSoftware, AnImageTurnedAQuarterOverTheWholeFrameShowsTurnedOnEachKind) {
+    auto launch = Image::create(blockBitmap(640, 960), 320, 480);
+    display.defaultLayer()->insert(launch);
+    launch->setPosition(240, 160);
+    launch->setRotation(-90);
+    for (const SoftwareKindCase& kind : kSoftwareKinds) {
+        SCOPED_TRACE(kind.name);
+        SoftwareRendererKind sdl(kind.windowFallback);
+        ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+        SdlRenderer renderer(sdl.renderer);
+        EXPECT_TRUE(renderer.isSoftware());
+        display.render(renderer);
+        EXPECT_EQ(renderer.lastFrameStats().drawCalls, 1) << "the pieces stay one batch";
+
+        // Turned a quarter anticlockwise: the image's left column is the
+        // frame's bottom row. SDL's blitter may pick a neighbouring texel.
+        const auto frame = readWholeFrame(sdl.renderer);
+        int misplaced = 0;
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (int x = 0; x < kFrameWidth; ++x) {
+                const int u = kFrameHeight - 1 - y, v = x;
+                bool near = false;
+                for (int du = -1; du <= 1 && !near; ++du) {
+                    for (int dv = -1; dv <= 1 && !near; ++dv) {
+                        const int nu = std::clamp(u + du, 0, 639), nv = std::clamp(v + dv, 0, 959);
+                        near = (frame[y * kFrameWidth + x] | 0xff000000u) == blockTexel(nu, nv);
+                    }
+                }
+                misplaced += near ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(misplaced, 0) << "pixels farther than a texel from their place in the turned image";
+    }
+}
+
+// Upright images (mirrored too) go whole to SDL, which copies them as
+// rectangles: cutting them would move the edges of their texels.
+TEST_F(SdlRendererOnSoftware, UprightImagesKeepThePixelsOfTheirWholeDraw) {
+    auto bitmap = blockBitmap(kFrameWidth, kFrameHeight);
+    auto background = Image::create(bitmap, 480, 320);
+    display.defaultLayer()->insert(background);
+    background->setPosition(240, 160);
+    auto mirrored = Image::create(bitmap, 300, 200);
+    display.defaultLayer()->insert(mirrored);
+    mirrored->setPosition(200, 150);
+    mirrored->setXScale(-1);
+    UnbatchedRenderer whole(kFrameWidth, kFrameHeight);
+    display.render(whole);
+    const auto expected = whole.frame();
+    for (const SoftwareKindCase& kind : kSoftwareKinds) {
+        SCOPED_TRACE(kind.name);
+        SoftwareRendererKind sdl(kind.windowFallback);
+        ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+        SdlRenderer renderer(sdl.renderer);
+        display.render(renderer);
+        const auto drawn = readWholeFrame(sdl.renderer);
+        int differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            differing += (drawn[i] | 0xff000000u) != (expected[i] | 0xff000000u) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace
