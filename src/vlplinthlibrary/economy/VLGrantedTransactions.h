@@ -1,12 +1,15 @@
-// VLGrantedTransactions: the store transactions already granted, kept by id
-// (the store's transaction identifier, else the receipt's order id) in the
-// stored table "VLGrantedTransactionsFile.json" (id -> true), so that a
-// transaction the store delivers again is finished without a second grant.
+// VLGrantedTransactions: the store transactions already granted, kept by the
+// id their verified receipt signs (its order id) in the stored table
+// "VLGrantedTransactionsFile.json" (id -> true), so that a transaction the
+// store delivers again, in any envelope, is finished without a second grant.
 // An id noted for a grant in progress is saved with the purchase's own
-// commit (the ledger and the counts), all or nothing across a crash.
+// commit (the ledger and the counts), all or nothing across a crash; until
+// that commit is on disk the id is "awaiting the disk" and the transaction
+// must stay unfinished.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,26 +26,35 @@ public:
 
     explicit VLGrantedTransactions(Context& context);
 
-    // The id of a store transaction; empty when it carries none.
+    // The id of a store transaction: the order id of its receipt; empty when
+    // the receipt names none.
     static std::string idOf(const nlohmann::json& transaction);
 
-    bool wasGranted(const std::string& id) const { return !id.empty() && granted_.contains(id); }
+    bool wasGranted(const std::string& id) const;
+    // True unless the commit that granted `id` has not reached the disk yet.
+    bool isOnDisk(const std::string& id) const { return !awaitingDisk_.count(id); }
+    // Tries the failed saves again; true when every granted id is on disk.
+    bool saveAwaiting();
+
     // Notes the id of the transaction being granted now (saved by the next commit).
     void beginGrant(const std::string& id);
-    // Ends the grant in progress: saves its id when granted and not saved
-    // yet, forgets it when nothing was granted.
-    void endGrant(bool granted);
     // The table to save with a purchase while a grant's id is unsaved.
     std::optional<StagedTable> staged() const;
-    // Called once the staged table reached the disk.
-    void saved() { unsaved_ = false; }
+    // Called once the staged table went into a commit; `saved`: it is on disk.
+    void committed(bool saved);
+    // Ends the grant in progress: a grant without a purchase commit (an item
+    // already owned) saves its id alone; an id nothing granted is forgotten.
+    // False when the grant is not on disk yet.
+    bool endGrant(bool granted);
 
 private:
     Context& context_;
     nlohmann::json granted_ = nlohmann::json::object();
     bool keepsFileIntact_ = false;
     std::string inProgress_;
-    bool unsaved_ = false;
+    bool unsaved_ = false;     // the in-progress id is in granted_ but in no commit yet
+    bool inCommit_ = false;    // the in-progress id went into a commit
+    std::set<std::string> awaitingDisk_;
 };
 
 }  // namespace vl

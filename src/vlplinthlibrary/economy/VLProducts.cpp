@@ -101,16 +101,16 @@ bool VLProducts::commit() {
     auto& granted = context_.get<VLGrantedTransactions>();
     if (auto ids = granted.staged()) tables.push_back(*ids);
     const bool saved = writeStoredTables(context_, tables);
-    granted.saved();
+    granted.committed(saved);
     return saved;
 }
 
-void VLProducts::buyProduct(const Product& product, bool fromIAP) {
+bool VLProducts::buyProduct(const Product& product, bool fromIAP) {
     if (!fromIAP) move(product.chargeCredits, -1);
     move(product.purchaseCredits, +1);
     move(product.extraCredits, +1);
     addCount(product.name, "purchaseCount");
-    commit();
+    return commit();
 }
 
 void VLProducts::sellProduct(const Product& product) {

@@ -45,8 +45,9 @@ public:
     void addProductFunctions(Product& product);
 
     // The purchase: charges the price unless `fromIAP`, grants the purchase
-    // and extra credits, counts the purchase and saves the counts.
-    void buyProduct(const Product& product, bool fromIAP = false);
+    // and extra credits, counts the purchase and saves the counts. False when
+    // the purchase is not on disk yet (reported, kept in memory, tried again).
+    bool buyProduct(const Product& product, bool fromIAP = false);
     void sellProduct(const Product& product);
     void refundProduct(const Product& product);
     void purchaseCreditsForProduct(const Product& product);

@@ -149,8 +149,7 @@ void VLProductsDB::buyProduct(Product& product, bool fromIAP) {
     std::vector<StagedTable> tables{credits.staged(), {kCountsFileName, &counts_, keepsCountsIntact_, "VLProductsDB"}};
     auto& granted = context_.get<VLGrantedTransactions>();
     if (auto ids = granted.staged()) tables.push_back(*ids);
-    writeStoredTables(context_, tables);
-    granted.saved();
+    granted.committed(writeStoredTables(context_, tables));
     rows.front()->set("purchaseCount", count);
     records_->save(*rows.front());
 }

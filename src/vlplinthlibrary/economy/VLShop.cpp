@@ -237,11 +237,19 @@ json VLShop::onTransactionComplete(const std::string& productId) {
         return false;
     }
     const bool windowsPhone = storeFlag("microsoft");
+    bool saved = true;
     if (product->consumable || product->getPurchaseCount() == 0 || (!product->limitRestore && !windowsPhone)) {
-        products.buyProduct(*product, true);
+        saved = products.buyProduct(*product, true);
         post(kNotificationDidBuy, product);
     } else {
         context_.get<VLLogger>().printLine("VLShop :: WARNING :: Purchasing non consumable item more than once");
+    }
+    if (!saved) {
+        // Granted in memory only (the failed save is reported and tried
+        // again): the store must deliver the transaction again, so it is
+        // neither finished nor consumed yet.
+        setActivityIndicator(context_, false);
+        return false;
     }
     if (product->consumable) {
         context_.get<VLShopTransaction>().consumePurchase(productId);

@@ -23,6 +23,7 @@
 #include "vlplinthlibrary/economy/VLEconomyServices.h"
 #include "vlplinthlibrary/economy/VLGrantedTransactions.h"
 #include "vlplinthlibrary/economy/VLPlatformStore.h"
+#include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 
 namespace vl {
@@ -175,6 +176,7 @@ std::optional<PriceInfo> VLShopTransaction::getPriceInfo(const std::string& prod
 // --- purchases and restores ---
 
 void VLShopTransaction::purchaseProductById(const std::string& productId, bool isSubscription) {
+    retryUnsaved();
     if (module_ && module_->canMakePurchases()) {
         if (isSubscription && module_->offersPurchaseSubscription()) {
             module_->purchaseSubscription({productId});
@@ -187,6 +189,7 @@ void VLShopTransaction::purchaseProductById(const std::string& productId, bool i
 }
 
 void VLShopTransaction::restorePurchases() {
+    retryUnsaved();
     if (module_ && module_->canMakePurchases()) {
         module_->restore();
         return;
@@ -220,8 +223,9 @@ void VLShopTransaction::onTransaction(const json& event) {
     if (state == "purchased" || state == "restored") {
         unanswered_ = false;
         finish = complete(transaction, state == "restored" || logAsRestore_);
-        if (unanswered_ && std::find(ungranted_.begin(), ungranted_.end(), event) == ungranted_.end())
-            ungranted_.push_back(event);
+        if (unanswered_) remember(ungranted_, event);
+        const std::string id = VLGrantedTransactions::idOf(transaction);
+        if (!finish && !id.empty() && granted().wasGranted(id) && !granted().isOnDisk(id)) remember(unsaved_, event);
     } else if (state == "failed" && ((device && device->ios) || currentStore() == "google")) {
         timers_.startTimer(100, [this](const TimerFiring&) {
             context_.get<VLNotification>().notify(kNotificationTransactionCancelled);
@@ -233,6 +237,10 @@ void VLShopTransaction::onTransaction(const json& event) {
         setActivityIndicator(context_, false);
     }
     if (finish && module_) module_->finishTransaction(transaction);
+}
+
+void VLShopTransaction::remember(std::vector<json>& list, const json& event) {
+    if (std::find(list.begin(), list.end(), event) == list.end()) list.push_back(event);
 }
 
 void VLShopTransaction::showFailure(const json& transaction) {
@@ -249,18 +257,56 @@ void VLShopTransaction::showFailure(const json& transaction) {
               {translate(context_, "VLShopTransaction Confirm")});
 }
 
+bool VLShopTransaction::isConsumable(const std::string& productId) {
+    auto* products = context_.find<VLProducts>();
+    if (!products || !products->hasConfiguration()) return false;
+    ProductPtr product = products->getProductForId(productId);
+    return product && product->consumable;
+}
+
 bool VLShopTransaction::complete(const json& transaction, bool isRestore) {
     const std::string productId = text(transaction, "productIdentifier");
+    const bool restored = text(transaction, "state") == "restored";
     auto& granted = context_.get<VLGrantedTransactions>();
     const std::string transactionId = VLGrantedTransactions::idOf(transaction);
+    const bool consumable = isConsumable(productId);
     // A restore hands out again what was bought, by design: the shop's own
-    // rules for items already owned answer it. A purchase is granted once.
-    if (text(transaction, "state") == "purchased" && granted.wasGranted(transactionId)) {
-        // Delivered again: granted once already, so only finished again.
-        sendErrorMessage(context_, "VLShopTransaction: the transaction " + transactionId + " for '" + productId +
-                                       "' was granted before; finished without a second grant");
-        return true;
+    // rules for items already owned answer it. A purchase and a consumable
+    // are granted once.
+    if (granted.wasGranted(transactionId) && (!restored || consumable))
+        return finishGrantedAgain(productId, transactionId, consumable);
+    if (restored && consumable) {
+        // Paid but never granted: the store delivers it again as a purchase.
+        sendErrorMessage(context_, "VLShopTransaction: a restored consumable '" + productId +
+                                       "' is not granted; left unfinished for the store's purchase delivery");
+        return false;
     }
+    // A transaction delivered again before it was finished was announced already.
+    const std::string announcement = transactionId.empty() ? transaction.dump() : transactionId;
+    if (announced_.insert(announcement).second) announce(productId, isRestore);
+    // The shop answers true once it granted the purchase (or knowingly
+    // granted nothing, for an item already owned) and false for a store id it
+    // cannot grant or a grant not on disk yet. Without a true answer (no
+    // listener yet, as at a start before the shop is loaded) the transaction
+    // stays unfinished, so the store hands it out again.
+    granted.beginGrant(transactionId);
+    bool answered = false;
+    bool refused = false;
+    for (const json& answer : context_.get<VLNotification>().notify(kNotificationTransactionComplete, productId)) {
+        if (!answer.is_boolean()) continue;
+        (answer.get<bool>() ? answered : refused) = true;
+    }
+    const bool onDisk = granted.endGrant(answered && !refused);
+    const bool done = answered && !refused && onDisk;
+    unanswered_ = !answered && !refused;
+    if (unanswered_)
+        sendErrorMessage(context_, "VLShopTransaction: nothing granted the purchase of '" + productId +
+                                       "'; left unfinished for the next delivery");
+    if (done) announced_.erase(announcement);
+    return done;
+}
+
+void VLShopTransaction::announce(const std::string& productId, bool isRestore) {
     json parameters = {{"product_id", productId}, {"vl_purchase_restore", isRestore}};
     if (auto* shop = context_.find<VLShop>(); shop && shop->getLastIAPRequestId())
         parameters["vl_iap_id"] = *shop->getLastIAPRequestId();
@@ -272,32 +318,36 @@ bool VLShopTransaction::complete(const json& transaction, bool isRestore) {
     safeCall(context_, [&] {
         if (auto* analytics = context_.find<VLAnalytics>()) analytics->logEvent("vl_iap_purchase", parameters);
     });
-    auto& center = context_.get<VLNotification>();
-    center.notify(kNotificationTransactionVerified, json::array({productId, isRestore}));
-    // The shop answers true once it granted the purchase (or knowingly
-    // granted nothing, for an item already owned) and false for a store id it
-    // cannot grant. Without a true answer (no listener yet, as at a start
-    // before the shop is loaded) the transaction stays unfinished, so the
-    // store hands it out again.
-    granted.beginGrant(transactionId);
-    bool answered = false;
-    bool refused = false;
-    for (const json& answer : center.notify(kNotificationTransactionComplete, productId)) {
-        if (!answer.is_boolean()) continue;
-        (answer.get<bool>() ? answered : refused) = true;
-    }
-    const bool done = answered && !refused;
-    granted.endGrant(done);
-    unanswered_ = !answered && !refused;
-    if (unanswered_)
-        sendErrorMessage(context_, "VLShopTransaction: nothing granted the purchase of '" + productId +
-                                       "'; left unfinished for the next delivery");
-    return done;
+    context_.get<VLNotification>().notify(kNotificationTransactionVerified, json::array({productId, isRestore}));
 }
+
+bool VLShopTransaction::finishGrantedAgain(const std::string& productId, const std::string& transactionId,
+                                           bool consumable) {
+    if (!granted().isOnDisk(transactionId) && !granted().saveAwaiting()) {
+        sendErrorMessage(context_, "VLShopTransaction: the grant of " + transactionId + " for '" + productId +
+                                       "' is not on disk yet; left unfinished");
+        return false;
+    }
+    sendErrorMessage(context_, "VLShopTransaction: the transaction " + transactionId + " for '" + productId +
+                                   "' was granted before; finished without a second grant");
+    // A pack granted before its consumption (a start killed in between) is
+    // used up now, so that it can be bought again.
+    if (consumable) consumePurchase(productId);
+    return true;
+}
+
+VLGrantedTransactions& VLShopTransaction::granted() { return context_.get<VLGrantedTransactions>(); }
 
 void VLShopTransaction::deliverUngranted() {
     std::vector<json> waiting = std::move(ungranted_);
     ungranted_.clear();
+    for (const json& event : waiting) onTransaction(event);
+    retryUnsaved();
+}
+
+void VLShopTransaction::retryUnsaved() {
+    std::vector<json> waiting = std::move(unsaved_);
+    unsaved_.clear();
     for (const json& event : waiting) onTransaction(event);
 }
 

@@ -8,15 +8,19 @@
 // finished only once a listener granted it (or knowingly granted nothing);
 // one that the shop does not recognise, or that nothing answered, stays
 // unfinished, so the store delivers it again later; one that nothing
-// answered is handed to the shop again once it listens. A transaction granted
-// once (its id kept by VLGrantedTransactions) is finished again without a
-// second grant. A product-list request that gets no answer is given up after
+// answered is handed to the shop again once it listens, and one whose grant
+// could not be saved yet is handled again at the next purchase or restore. A
+// transaction granted once (the id its receipt signs, kept by
+// VLGrantedTransactions) is finished again without a second grant, a
+// consumable also consumed; a consumable is never granted on restore. A
+// transaction delivered again before it was finished is logged once. A product-list request that gets no answer is given up after
 // a time-out, so that a later request can run.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 namespace vl {
 
 class Context;
+class VLGrantedTransactions;
 struct VLStoreFlags;
 
 inline constexpr const char* kNotificationTransactionComplete = "NotificationTransactionComplete";
@@ -76,6 +81,16 @@ private:
     void onProducts(const nlohmann::json& answer);
     // False when the shop could not grant the transaction (leave it unfinished).
     bool complete(const nlohmann::json& transaction, bool isRestore);
+    // Logs a completed transaction and posts kNotificationTransactionVerified.
+    void announce(const std::string& productId, bool isRestore);
+    // A transaction granted before: finished (a consumable also consumed)
+    // once its grant is on disk, never granted again.
+    bool finishGrantedAgain(const std::string& productId, const std::string& transactionId, bool consumable);
+    bool isConsumable(const std::string& productId);
+    VLGrantedTransactions& granted();
+    // Handles again the transactions granted while their save failed.
+    void retryUnsaved();
+    static void remember(std::vector<nlohmann::json>& list, const nlohmann::json& event);
     void logRevenue(const std::string& productId, const nlohmann::json& parameters);
     void refuse(const char* descriptionKey);
     void showFailure(const nlohmann::json& transaction);
@@ -88,6 +103,10 @@ private:
     std::optional<std::map<std::string, nlohmann::json>> online_;
     // Store events of completed transactions nothing answered, still unfinished.
     std::vector<nlohmann::json> ungranted_;
+    // Store events granted in memory whose save has not reached the disk yet.
+    std::vector<nlohmann::json> unsaved_;
+    // Completed transactions announced (logged) and not finished yet.
+    std::set<std::string> announced_;
     bool unanswered_ = false;  // set by complete() when no listener answered
     VLTimerControls timers_;
 };

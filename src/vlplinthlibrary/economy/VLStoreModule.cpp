@@ -43,10 +43,27 @@ bool StoreReceiptCheck::accepts(const json& transaction) const {
         return found != transaction.end() && found->is_string() ? found->get<std::string>() : std::string();
     };
     const std::string productId = text("productIdentifier");
-    if (verifies(text("originalJson"), text("signature"), productId)) return true;
+    if (!verifies(text("originalJson"), text("signature"), productId)) {
+        sendErrorMessage(context_, "VLStore: a \"" + state + "\" transaction for '" + productId +
+                                       "' whose receipt does not check out was ignored");
+        return false;
+    }
+    // The transaction is known by the id its receipt signs: an envelope that
+    // names another one, or a receipt that names none, could be granted again
+    // under each new id.
+    const std::string signedId = signedOrderId(text("originalJson"));
+    const std::string envelopeId = text("transactionIdentifier");
+    if (!signedId.empty() && (envelopeId.empty() || envelopeId == signedId)) return true;
     sendErrorMessage(context_, "VLStore: a \"" + state + "\" transaction for '" + productId +
-                                   "' whose receipt does not check out was ignored");
+                                   "' whose id is not the one its receipt signs was ignored");
     return false;
+}
+
+std::string StoreReceiptCheck::signedOrderId(const std::string& originalJson) {
+    platform::JsonDecodeResult decoded = platform::decodeJson(originalJson);
+    if (!decoded.value || !decoded.value->is_object()) return {};
+    auto order = decoded.value->find("orderId");
+    return order != decoded.value->end() && order->is_string() ? order->get<std::string>() : std::string();
 }
 
 }  // namespace vl

@@ -41,7 +41,9 @@ public:
 // the desktop store substitute publishes (its private key stays with the
 // substitute's data, made on first use). The game holds no signing key.
 // Other states carry no grant and pass. A transaction that fails (forged,
-// truncated, signed with another key) is refused and reported.
+// truncated, signed with another key, an envelope whose transaction id is not
+// the one the receipt signs, a receipt that signs no id) is refused and
+// reported.
 class StoreReceiptCheck {
 public:
     static constexpr const char* kConfigName = "VLStoreConfig";
@@ -51,6 +53,8 @@ public:
     bool accepts(const nlohmann::json& transaction) const;
     // The same test on the fields of a receipt: its text, signature and store id.
     bool verifies(const std::string& originalJson, const std::string& signature, const std::string& productId) const;
+    // The transaction id a receipt's text signs (its "orderId"); empty when it names none.
+    static std::string signedOrderId(const std::string& originalJson);
 
 private:
     Context& context_;

@@ -95,6 +95,34 @@ struct RecordingIndicator : vl::contract::ActivityIndicator {
     std::vector<bool> states;
 };
 
+// The primary table store of a context with writes that fail while
+// `failing` is set, as on a full disk (the journal file still reaches the disk).
+class FailingWrites : public vl::VLTableStrategy {
+public:
+    explicit FailingWrites(vl::VLTableStrategy& store) : store_(store) {}
+    static std::shared_ptr<FailingWrites> installIn(vl::Context& context) {
+        auto& disk = context.get<vl::VLTableToDisk>();
+        auto failing = std::make_shared<FailingWrites>(*disk.strategyAt(disk.primaryPath()));
+        disk.registerStrategy(disk.primaryPath(), failing);
+        return failing;
+    }
+    vl::TableRead read(std::string_view name, platform::Directory directory,
+                       const std::optional<vl::StrategyDefault>& fallback) override {
+        return store_.read(name, directory, fallback);
+    }
+    bool write(const nlohmann::json& table, std::string_view name, platform::Directory directory) override {
+        return !failing && store_.write(table, name, directory);
+    }
+    std::string getFilenameInDiskFor(std::string_view name) const override { return store_.getFilenameInDiskFor(name); }
+    std::optional<std::string> keepAside(std::string_view name, platform::Directory directory) override {
+        return store_.keepAside(name, directory);
+    }
+    bool failing = true;
+
+private:
+    vl::VLTableStrategy& store_;
+};
+
 inline platform::TargetStore targetOf(const vl::VLStoreFlags& flags) {
     if (flags.isSet("apple")) return platform::TargetStore::Apple;
     if (flags.isSet("amazon")) return platform::TargetStore::Amazon;
@@ -175,7 +203,9 @@ struct EconomyRun {
 
 class EconomyFixture : public ::testing::Test {
 protected:
-    EconomyFixture() {
+    EconomyFixture() : EconomyFixture(std::filesystem::temp_directory_path()) {}
+    // The fixture's files under `tempBase`.
+    explicit EconomyFixture(const std::filesystem::path& tempBase) : temp(tempBase) {
         std::filesystem::create_directories(temp.path() / "resources");
         for (const char* folder : {"VLConfig", "Store"}) {
             std::filesystem::copy(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / folder, temp.path() / "resources" / folder,

@@ -5,7 +5,9 @@
 
 #include "platform/vendors/Store.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
+#include "vlplinthlibrary/economy/PurchaseKills.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
+#include "vlplinthlibrary/economy/VLGrantedTransactions.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 #include "vlplinthlibrary/economy/VLShopTransaction.h"
@@ -22,6 +24,8 @@ struct Heard {
 
 class VLShop : public economytest::EconomyFixture {
 protected:
+    VLShop() = default;
+    explicit VLShop(const std::filesystem::path& tempBase) : EconomyFixture(tempBase) {}
     vl::VLShop& shop() {
         auto module = require("vlplinthlibrary.VLShop");
         EXPECT_TRUE(module) << (run->errors.empty() ? "" : run->errors.back());
@@ -265,35 +269,120 @@ TEST_F(VLShop, StoreModuleChoiceFollowsTheFlagsAndTheBuild) {
 }
 
 // A store hands a transaction out again until it is finished, and may do so
-// even after: its id is granted once, across starts, and finished each time.
-TEST_F(VLShop, AStoreTransactionDeliveredAgainIsGrantedOnceAndFinishedEachTime) {
+// even after, in another envelope or as a restore: the id its receipt signs
+// is granted once, across starts, and the transaction finished each time.
+TEST_F(VLShop, AStoreTransactionDeliveredAgainInAnyEnvelopeIsGrantedOnce) {
+    get<vl::VLTableToDisk>().write(json{{"transaction:GPA.5", true}}, vl::VLGrantedTransactions::kFileName);
+    start();
     useManualStore();
     shop();
     const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
     const double before = credits().getCredits("kCreditCoins");
-    auto deliver = [&](json ids) {
-        json transaction = {{"state", "purchased"}, {"productIdentifier", "br.com.pondvault.coinpack1"}};
-        transaction.update(ids);
+    auto deliver = [&](const char* state, const char* orderId, json envelope) {
+        json transaction = {{"state", state},
+                            {"productIdentifier", "br.com.pondvault.coinpack1"},
+                            {"originalJson", json{{"productId", "br.com.pondvault.coinpack1"}, {"orderId", orderId}}.dump()}};
+        transaction.update(envelope);
         manual->listener({{"transaction", transaction}});
     };
-    for (int i = 0; i < 3; ++i) deliver({{"transactionIdentifier", "GPA.3341-1"}});
-    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack);
-    EXPECT_EQ(manual->finished.size(), 3u) << "a repeated transaction is still finished with the store";
+    deliver("purchased", "GPA.3341-1", {{"transactionIdentifier", "GPA.3341-1"}});
+    ASSERT_EQ(credits().getCredits("kCreditCoins"), before + pack);
+    struct Case {
+        const char* what;
+        const char* state;
+        json envelope;
+    };
+    const Case cases[] = {
+        {"the same envelope", "purchased", {{"transactionIdentifier", "GPA.3341-1"}}},
+        {"another envelope id", "purchased", {{"transactionIdentifier", "GPA.3341-9"}}},
+        {"no envelope id", "purchased", json::object()},
+        {"as a restore", "restored", {{"transactionIdentifier", "GPA.3341-1"}}},
+    };
+    for (const Case& c : cases) {
+        deliver(c.state, "GPA.3341-1", c.envelope);
+        EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack) << c.what;
+    }
+    EXPECT_EQ(manual->finished.size(), 5u) << "a repeated transaction is still finished with the store";
 
     start();
     useManualStore();
+    listening_ = false;
     shop();
     manual->finished.clear();
-    deliver({{"transactionIdentifier", "GPA.3341-1"}});
+    deliver("purchased", "GPA.3341-1", json::object());
     EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack) << "remembered across a start";
-    EXPECT_EQ(manual->finished.size(), 1u);
-    // A receipt's order id is an id too; another transaction is granted.
-    const json receipt = {{"originalJson", R"({"productId": "br.com.pondvault.coinpack1", "orderId": "GPA.7"})"}};
-    deliver(receipt);
-    deliver(receipt);
-    deliver({{"transactionIdentifier", "GPA.3341-2"}});
-    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + 3 * pack);
-    EXPECT_EQ(manual->finished.size(), 4u);
+    deliver("purchased", "GPA.5", json::object());
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack) << "an id saved by an earlier build";
+    deliver("purchased", "GPA.7", json::object());
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + 2 * pack) << "another transaction";
+    EXPECT_EQ(manual->finished.size(), 3u);
+}
+
+// A pack granted before the store used it up (a start killed in between) is
+// consumed when the store hands it out again, at the next start or in a
+// restore, and never granted again.
+TEST_F(VLShop, AGrantedPackDeliveredAgainIsConsumedNotGrantedAgain) {
+    struct Case {
+        const char* what;
+        bool finished;
+        bool restore;
+    };
+    for (const Case& c : {Case{"unfinished, delivered again at the next start", false, false},
+                          Case{"finished, then restored", true, true}}) {
+        SCOPED_TRACE(c.what);
+        start();
+        listening_ = false;
+        shop();
+        runtime().advanceFrames(1);
+        shop().buy(product("kProductCoinsPack1"));
+        runtime().advanceFrames(3);
+        const double coins = credits().getCredits("kCreditCoins");
+        const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
+        // The store's record as a kill between the grant and the consumption leaves it.
+        json record = json::parse(run->files.read("Store-google.json").contents);
+        record["purchases"].back()["consumed"] = false;
+        record["purchases"].back()["finished"] = c.finished;
+        ASSERT_TRUE(run->files.write("Store-google.json", record.dump()));
+
+        start();
+        listening_ = false;
+        shop();
+        if (c.restore) shop().restore();
+        runtime().advanceFrames(3);
+        EXPECT_EQ(credits().getCredits("kCreditCoins"), coins) << "granted again";
+        EXPECT_TRUE(run->platformStore.ownedProducts().empty()) << "left unconsumed";
+        runtime().advance(vl::VLShop::kRestoreModeMs);
+        shop().buy(product("kProductCoinsPack1"));
+        runtime().advanceFrames(3);
+        EXPECT_EQ(credits().getCredits("kCreditCoins"), coins + pack) << "the pack can be bought again";
+    }
+}
+
+// A purchase whose grant could not be saved (a full disk) is neither finished
+// nor consumed, and is logged once: it is finished once its grant is on disk.
+TEST_F(VLShop, AStorePurchaseIsFinishedOnlyOnceItsGrantIsOnDisk) {
+    shop();
+    runtime().advanceFrames(1);
+    const double before = credits().getCredits("kCreditCoins");
+    const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
+    auto disk = economytest::FailingWrites::installIn(context());
+    shop().buy(product("kProductCoinsPack1"));
+    runtime().advanceFrames(3);
+    EXPECT_EQ(run->platformStore.ownedProducts(), std::vector<std::string>{"br.com.pondvault.coinpack1"})
+        << "finished or consumed while the grant is in memory only";
+    shop().buy(product("kProductCoinsPack1"));  // still not on disk: the store refuses a pack still owned
+    runtime().advanceFrames(3);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack);
+
+    disk->failing = false;
+    shop().buy(product("kProductCoinsPack1"));  // the waiting purchase is settled first
+    runtime().advanceFrames(3);
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + 2 * pack);
+    EXPECT_TRUE(run->platformStore.ownedProducts().empty());
+    EXPECT_EQ(run->analytics->named("vl_iap_purchase").size(), 2u) << "one purchase logged twice";
+    EXPECT_EQ(run->analytics->purchases.size(), 2u);
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), before + 2 * pack);
 }
 
 // The store module starts before the shop listens: a purchase it hands over
@@ -301,6 +390,9 @@ TEST_F(VLShop, AStoreTransactionDeliveredAgainIsGrantedOnceAndFinishedEachTime) 
 // finished once the shop listens.
 TEST_F(VLShop, ACompletedPurchaseThatNothingGrantedStaysUnfinishedUntilTheShopListens) {
     useManualStore();
+    int verified = 0;
+    get<vl::VLNotification>().registerListener(vl::kNotificationTransactionVerified,
+                                               [&](vl::VLNotification&, const json&) { ++verified; });
     ASSERT_TRUE(require("vlplinthlibrary.VLShopTransaction"));
     ASSERT_EQ(context().find<vl::VLShop>(), nullptr);
     const double before = credits().getCredits("kCreditCoins");
@@ -312,6 +404,8 @@ TEST_F(VLShop, ACompletedPurchaseThatNothingGrantedStaysUnfinishedUntilTheShopLi
     EXPECT_EQ(manual->finished, std::vector<std::string>{"br.com.pondvault.coinpack1"});
     const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
     EXPECT_EQ(credits().getCredits("kCreditCoins"), before + pack);
+    EXPECT_EQ(run->analytics->named("vl_iap_purchase").size(), 1u) << "one purchase logged at each delivery";
+    EXPECT_EQ(verified, 1);
 }
 
 // A refund takes back all a purchase gave: it runs only while the player
@@ -351,20 +445,21 @@ TEST_F(VLShop, ARefundRunsOnlyWhileThePurchasedAndTheBonusCreditsAreHeld) {
 
 // A store hands an owned product out again at every restore: it is granted
 // again unless it limits its restores or the store is the Windows Phone
-// store; a consumable is granted every time.
+// store; a consumable is never granted on restore (it is delivered as a
+// purchase until it is granted).
 TEST_F(VLShop, ARestoredProductIsGrantedAgainUnlessItsRestoresAreLimited) {
     struct Case {
         const char* what;
         bool consumable;
         bool limitRestore;
         bool windowsPhone;
-        bool grantedAgain;
+        int grants;  // after two restores
     };
     const Case cases[] = {
-        {"an owned product", false, false, false, true},
-        {"an owned product with limited restores", false, true, false, false},
-        {"an owned product on the Windows Phone store", false, false, true, false},
-        {"a consumable with limited restores", true, true, false, true},
+        {"an owned product", false, false, false, 2},
+        {"an owned product with limited restores", false, true, false, 1},
+        {"an owned product on the Windows Phone store", false, false, true, 1},
+        {"a consumable", true, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,12 +482,72 @@ TEST_F(VLShop, ARestoredProductIsGrantedAgainUnlessItsRestoresAreLimited) {
         credits().setCredits("kCreditRestorable", 0);
         run->console.clear();
         manual->deliver("restored", "br.com.pondvault.restorable");
-        ASSERT_EQ(credits().getCredits("kCreditRestorable"), 1) << "the first delivery is granted";
+        EXPECT_EQ(credits().getCredits("kCreditRestorable"), std::min(c.grants, 1)) << "the first delivery";
         manual->deliver("restored", "br.com.pondvault.restorable");
-        EXPECT_EQ(credits().getCredits("kCreditRestorable"), c.grantedAgain ? 2 : 1);
-        EXPECT_EQ(item->getPurchaseCount(), c.grantedAgain ? 2 : 1);
-        EXPECT_EQ(run->printed("Purchasing non consumable item more than once"), !c.grantedAgain);
+        EXPECT_EQ(credits().getCredits("kCreditRestorable"), c.grants);
+        EXPECT_EQ(item->getPurchaseCount(), c.grants);
+        EXPECT_EQ(run->printed("Purchasing non consumable item more than once"), c.grants == 1);
     }
 }
+
+// The kill tests' files live in memory: a killed process leaves the page
+// cache behind, so the disk's syncs add nothing to what they show.
+class VLShopKills : public VLShop {
+protected:
+    VLShopKills() : VLShop(testsupport::TempDir::memoryBase()) {}
+    void killDuringStorePurchases(bool jsonFiles, unsigned seed, int rounds);
+};
+
+vl::VLShop& shopOf(economytest::EconomyRun& run) {
+    return *run.context.get<vl::VLModuleRegistry>().load("vlplinthlibrary.VLShop").module.as<vl::VLShop>();
+}
+
+// Store purchases of a coin pack killed at any moment (just before any table
+// write of a purchase, or at random): after the next start every pack the
+// store sold is granted once and consumed.
+void VLShopKills::killDuringStorePurchases(bool jsonFiles, unsigned seed, int kRounds) {
+    fileStorage = jsonFiles;
+    const double base = start().context.get<vl::VLCredits>().getCredits("kCreditCoins");
+    const double pack = (*product("kProductCoinsPack1")->purchaseCredits)[0].quantity.value_or(0);
+    size_t sold = 0;
+    int rounds = 0;
+    economytest::killDuringPurchasesOf(
+        kRounds, seed,
+        [&](const std::function<void()>& tick, int killAtWrite) {
+            auto* buyer = new economytest::EconomyRun(temp, store);  // ended by the kill
+            economytest::installBuyerStorage(buyer->context, jsonFiles, killAtWrite);
+            vl::VLShop& buying = shopOf(*buyer);
+            buyer->runtime.advanceFrames(2);
+            vl::ProductPtr coins = buyer->context.get<vl::VLProducts>().getProduct("kProductCoinsPack1");
+            for (;;) {
+                buying.buy(coins);
+                buyer->runtime.advanceFrames(3);
+                tick();
+            }
+        },
+        [&](int round) {
+            economytest::EconomyRun& after = start();
+            shopOf(after);
+            after.runtime.advanceFrames(3);
+            const size_t purchases = json::parse(after.files.read("Store-google.json").contents)["purchases"].size();
+            const double coins = after.context.get<vl::VLCredits>().getCredits("kCreditCoins");
+            EXPECT_EQ(coins, base + pack * static_cast<double>(purchases)) << "round " << round << ": coins lost or doubled";
+            EXPECT_TRUE(after.platformStore.ownedProducts().empty()) << "round " << round << ": a pack left unconsumed";
+            EXPECT_GE(purchases, sold) << "round " << round << ": a sale undone";
+            sold = purchases;
+            ++rounds;
+        });
+    EXPECT_EQ(rounds, kRounds);
+    EXPECT_GE(sold, static_cast<size_t>(kRounds / 2)) << "too few purchases reached the store";
+}
+
+// 1,000 kills in all, in four tests that run side by side.
+TEST_F(VLShopKills, InTheTablesDatabaseEachPackIsGrantedOnceAndConsumed) { killDuringStorePurchases(false, 49u, 250); }
+
+TEST_F(VLShopKills, InTheTablesDatabaseAgainFromAnotherSeed) { killDuringStorePurchases(false, 50u, 250); }
+
+TEST_F(VLShopKills, InJsonFilesEachPackIsGrantedOnceAndConsumed) { killDuringStorePurchases(true, 51u, 250); }
+
+TEST_F(VLShopKills, InJsonFilesAgainFromAnotherSeed) { killDuringStorePurchases(true, 52u, 250); }
 
 }  // namespace

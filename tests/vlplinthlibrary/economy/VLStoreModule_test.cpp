@@ -29,8 +29,14 @@ TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
     const std::string signedBare = platform::vendors::signReceipt(key, bare);
     const std::string numbered = R"({"orderId":"google.00000004","productId":7})";
     const std::string signedNumbered = platform::vendors::signReceipt(key, numbered);
+    const std::string idless = R"({"productId":"br.com.pondvault.coinpack1"})";
+    const std::string signedIdless = platform::vendors::signReceipt(key, idless);
     auto purchased = [&](std::string id, std::string originalJson, std::string signature) {
         return json{{"state", "purchased"}, {"productIdentifier", id}, {"originalJson", originalJson}, {"signature", signature}};
+    };
+    auto inEnvelope = [](json transaction, const char* transactionId) {
+        transaction["transactionIdentifier"] = transactionId;
+        return transaction;
     };
     struct Case {
         const char* what;
@@ -51,6 +57,11 @@ TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
         {"a signed receipt that names no product, for a transaction naming none",
          json{{"state", "purchased"}, {"originalJson", bare}, {"signature", signedBare}}, false},
         {"a signed receipt whose product is no text", purchased("br.com.pondvault.coinpack1", numbered, signedNumbered), false},
+        {"an envelope naming the id the receipt signs",
+         inEnvelope(purchased("br.com.pondvault.coinpack1", receipt, signature), "google.00000001"), true},
+        {"an envelope naming another transaction",
+         inEnvelope(purchased("br.com.pondvault.coinpack1", receipt, signature), "google.00000009"), false},
+        {"a signed receipt that signs no transaction id", purchased("br.com.pondvault.coinpack1", idless, signedIdless), false},
         {"a restore counts too", json{{"state", "restored"}, {"productIdentifier", "x"}}, false},
         {"a cancellation grants nothing", json{{"state", "cancelled"}, {"productIdentifier", "x"}}, true},
     };
