@@ -7,6 +7,7 @@
 #include "platform/vendors/AmazonIapPlugin.h"
 #include "platform/native/NativeTestSupport.h"
 #include "platform/native/NativeUi.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "platform/vendors/Store.h"
 
 using platform::NativeMode;
@@ -60,4 +61,27 @@ TEST(NativeServices, AWebAddressNoBrowserTakesIsNamedInAPanel) {
     browserStarts = true;
     EXPECT_TRUE(native.ui().openURL("https://www.example.test/page"));
     EXPECT_EQ(native.alerts().shown().size(), 1u) << "an opened page needs no panel";
+}
+
+TEST(NativeServices, TheDesktopShareSheetIsAPanelNamingWhatWouldBeShared) {
+    using json = nlohmann::json;
+    using platform::vendors::SocialNetwork;
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    platform::NativeServices native(runtime, sandbox.files, {NativeMode::Headless, platform::TargetStore::Google, "en_US", 1});
+    platform::PluginRegistry registry;
+    native.registerPlugins(registry);
+    EXPECT_EQ(registry.load<platform::vendors::SocialNetworkPlugin>(SocialNetwork::kName).get(), &native.socialNetwork());
+    ASSERT_TRUE(native.ui().canShowPopup("social"));
+    EXPECT_FALSE(native.ui().canShowPopup("mail"));
+    std::vector<json> closed;
+    native.ui().showPopup("social",
+                          {{"message", "I scored 10 #frog"}, {"url", "https://example.org"},
+                           {"image", json::array({{{"filename", "shot.png"}, {"baseDir", "temp"}}})}},
+                          [&](const json& event) { closed.push_back(event); });
+    ASSERT_EQ(native.alerts().shown().size(), 1u);
+    EXPECT_EQ(native.alerts().shown()[0].message,
+              "This would be shared:\nI scored 10 #frog\nhttps://example.org\nimage shot.png");
+    runtime.advanceFrames(3);  // headless: the panel closes by itself
+    EXPECT_EQ(closed, std::vector<json>{json({{"name", "popup"}, {"type", "social"}, {"action", "cancelled"}})});
 }

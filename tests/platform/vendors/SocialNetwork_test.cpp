@@ -112,25 +112,4 @@ TEST(SocialNetwork, GraphAnswersKeepTheGraphApisShapes) {
     EXPECT_EQ(me, json({{"id", "100000000000001"}, {"first_name", "Pond"}})) << "only the fields asked, and the id";
 }
 
-TEST(NativeServices, TheDesktopShareSheetIsAPanelNamingWhatWouldBeShared) {
-    platform::Runtime runtime;
-    nativetest::Sandbox sandbox;
-    platform::NativeServices native(runtime, sandbox.files, {NativeMode::Headless, platform::TargetStore::Google, "en_US", 1});
-    platform::PluginRegistry registry;
-    native.registerPlugins(registry);
-    EXPECT_EQ(registry.load<platform::vendors::SocialNetworkPlugin>(SocialNetwork::kName).get(), &native.socialNetwork());
-    ASSERT_TRUE(native.ui().canShowPopup("social"));
-    EXPECT_FALSE(native.ui().canShowPopup("mail"));
-    std::vector<json> closed;
-    native.ui().showPopup("social",
-                          {{"message", "I scored 10 #frog"}, {"url", "https://example.org"},
-                           {"image", json::array({{{"filename", "shot.png"}, {"baseDir", "temp"}}})}},
-                          [&](const json& event) { closed.push_back(event); });
-    ASSERT_EQ(native.alerts().shown().size(), 1u);
-    EXPECT_EQ(native.alerts().shown()[0].message,
-              "This would be shared:\nI scored 10 #frog\nhttps://example.org\nimage shot.png");
-    runtime.advanceFrames(3);  // headless: the panel closes by itself
-    EXPECT_EQ(closed, std::vector<json>{json({{"name", "popup"}, {"type", "social"}, {"action", "cancelled"}})});
-}
-
 }  // namespace

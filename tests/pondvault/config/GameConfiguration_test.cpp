@@ -86,17 +86,3 @@ TEST(GameConfiguration, TwentyLevelsOnlyTheFirstUnlocked) {
     for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i]["locked"], true);
     EXPECT_EQ(levels[7]["myInfo3"], nlohmann::json({1, 2, 3, 4, 5}));
 }
-
-TEST(GameConstants, HeightBandsRiseFromTheBottomOfTheScreen) {
-    const HeightBands bands = computeHeightBands(320);
-    const double expected[8][2] = {{282, 282},   {10, 190},   {-930, -412}, {-1232, -1232},
-                                   {20, 220},    {-680, -392}, {-1380, -1080}, {-170, 20}};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(bands[i].minY, expected[i][0]) << "band " << i;
-        EXPECT_EQ(bands[i].maxY, expected[i][1]) << "band " << i;
-        EXPECT_LE(bands[i].minY, bands[i].maxY);
-    }
-    EXPECT_EQ(kDistanceGameStart, 480);
-    EXPECT_EQ(GameConstants::kGravity, 14);
-    EXPECT_EQ(GameConstants::kTurboBoostPeriod, 40);
-}

@@ -1,10 +1,9 @@
-// Tests of the store selector and the build settings record.
+// Tests of the store selector: the build's store and its entries of a table.
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
-#include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -45,32 +44,6 @@ TEST(VLConfigSelectorByStore, IndexTableUsesTheMappingOrTheStoreName) {
     EXPECT_EQ(*google.indexTable(table), "g");
     EXPECT_EQ(*google.indexTable(table, &google.defaultMappings().ads), "u");
     EXPECT_EQ(none.indexTable(table), nullptr);
-}
-
-TEST(VLBuildSettingsInfo, FeaturesAndVersionCode) {
-    std::string error;
-    auto info = vl::VLBuildSettingsInfo::fromText(R"({"appName":"A","versionCode":"12","usesFeatures":["icloud"]})", &error);
-    EXPECT_TRUE(info.loaded);
-    EXPECT_TRUE(info.usesFeature("icloud"));
-    EXPECT_FALSE(info.usesFeature("push"));
-    EXPECT_EQ(info.versionCodeNumber(), 12);
-    auto bare = vl::VLBuildSettingsInfo::fromText(R"({"versionCode": 7})", &error);
-    EXPECT_FALSE(bare.usesFeature("push"));
-    EXPECT_EQ(bare.versionCodeNumber(), 7);
-}
-
-class VLBuildSettingsInfoFile : public coretest::CoreFixture {};
-
-TEST_F(VLBuildSettingsInfoFile, MissingOrMalformedFileIsReportedAndGivesAnEmptyRecord) {
-    auto reporter = coretest::installRecordingCrashReporter(context);
-    EXPECT_FALSE(vl::VLBuildSettingsInfo::read(context).loaded);
-    writeResource("VLBuildSettings.json", "{broken");
-    EXPECT_FALSE(vl::VLBuildSettingsInfo::read(context).loaded);
-    ASSERT_EQ(reporter->reports.size(), 2u);
-    EXPECT_NE(reporter->reports[0].find("is missing"), std::string::npos);
-    EXPECT_NE(reporter->reports[1].find("is not JSON"), std::string::npos);
-    writeResource("VLBuildSettings.json", R"({"buildName": "B"})");
-    EXPECT_EQ(vl::VLBuildSettingsInfo::read(context).buildName, "B");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Tests of the screen-geometry globals and the device description.
+// Tests of the screen-geometry globals.
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 #include <nlohmann/json.hpp>
@@ -69,28 +69,6 @@ TEST_F(VLScreenDimensionsRun, ImmersiveModeOnlyForGoogleBuildsThatAskForIt) {
     runtime.events().dispatch("resize", nlohmann::json{{"width", 960}, {"height", 640}});
     runtime.dispatchSystemEvent(platform::system_event::kResume);
     EXPECT_EQ(screen.immersiveEntries(), 2);
-}
-
-TEST(VLDevices, DescribesPlatformTabletAndVersion) {
-    vl::DeviceSystemInfo android{"Android", "Nexus", "device", "10.2", 4.0, 6.5};
-    vl::VLDevices device = vl::VLDevices::describe(android);
-    EXPECT_TRUE(device.android);
-    EXPECT_FALSE(device.ios);
-    EXPECT_EQ(device.name, "android");
-    EXPECT_TRUE(device.tablet);
-    EXPECT_EQ(device.majorVersion, 10);
-
-    vl::DeviceSystemInfo unsized{"Android", "KFOT", "simulator", "beta", std::nullopt, std::nullopt};
-    device = vl::VLDevices::describe(unsized);
-    EXPECT_FALSE(device.tablet);
-    EXPECT_TRUE(device.kindle);
-    EXPECT_TRUE(device.simulator);
-    EXPECT_EQ(device.majorVersion, 0);
-
-    device = vl::VLDevices::describe({"iPhone OS", "iPad", "device", "4.3", std::nullopt, std::nullopt});
-    EXPECT_TRUE(device.ios);
-    EXPECT_TRUE(device.tablet);
-    EXPECT_EQ(device.majorVersion, 4);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Tests of sharing and the tweet: the share sheet on the next frame with the
-// hashtags appended, the social-network post elsewhere, refused requests,
-// the web tweet page's escaping, and the results screen's share of a score
-// with the shipped configuration.
+// Tests of sharing: the share sheet on the next frame with the hashtags
+// appended, the social-network post elsewhere, refused requests, and the
+// results screen's share of a score with the shipped configuration.
 #include "vlplinthlibrary/social/VLShare.h"
 
 #include <filesystem>
@@ -85,23 +84,6 @@ TEST(VLShare, ARequestWithoutMessageOrImageStopsWhenItsTimerFires) {
     EXPECT_NE(errors[1].find("[ERROR - VLShare] Image table must have fields 'filename' and 'baseDir'."),
               std::string::npos);
     EXPECT_TRUE(popups(run).empty());
-}
-
-TEST(VLTwitter, OffIOSTheTweetPageOpensWithEscapedQuery) {
-    testsupport::TempDir dir;
-    SocialRun run(dir);
-    vl::VLTwitter twitter(run.context);
-    EXPECT_FALSE(twitter.canTraceTweet());
-    json result;
-    twitter.tweet({{"message", "Hi there"}, {"hashtags", {"a", "b"}}}, [&](const json& answer) { result = answer; });
-    std::vector<std::string> opened;
-    for (const auto& call : run.ui.calls()) {
-        if (call.name == "openURL") opened.push_back(call.args["url"]);
-    }
-    EXPECT_EQ(opened, std::vector<std::string>{"https://twitter.com/intent/tweet?text=Hi%20there&hashtags=a%2cb"});
-    EXPECT_EQ(result, json({{"traceable", false}}));
-    EXPECT_EQ(run.socialHits("VL-Post Tweet"), 1u);
-    EXPECT_EQ(twitter.tweetLink(json::object()), "https://twitter.com/intent/tweet");
 }
 
 TEST(VLShare, TheResultsScreensScoreShareWithTheShippedConfiguration) {
