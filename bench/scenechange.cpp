@@ -49,6 +49,7 @@
 #include "platform/tween/Tweens.h"
 #include "pondvault/Entry.h"
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLNotification.h"
@@ -218,8 +219,9 @@ void playRound(WindowedGame& game, FrameFigures* intoRun, FrameFigures* intoResu
     game.playFor(500, nullptr);
     const auto run = game.timeChange([&] { game.gotoScene(pv::gameScreenVeskFile, "crossFade", 500); });
     if (intoRun != nullptr) intoRun->add(run);
-    const auto over = pv::RunEvent::gameOver(1234, 1234, 12, 1);
-    const auto results = game.timeChange([&] { game.context.get<pv::RunEvents>().post(over); });
+    const nlohmann::json over = pv::RunEvent::gameOver(1234, 1234, 12, 1).toJson();
+    const auto results =
+        game.timeChange([&] { game.context.get<vl::VLNotification>().notify(pv::kGameNotification, over); });
     if (intoResults != nullptr) intoResults->add(results);
 }
 

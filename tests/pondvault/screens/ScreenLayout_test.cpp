@@ -15,7 +15,7 @@
 #include "pondvault/screens/ScreenShop/ScreenTabShop.h"
 #include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/controls/VLTabView.h"
-#include "pondvault/screens/ScreenGame/RunEvents.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace {
@@ -99,9 +99,9 @@ TEST(ScreenLayout, NoTextCoversAnotherOrLeavesTheScreenOnAnyScreen) {
 
         goTo(world, pv::gameScreenVeskFile);
         world.settle(500);
-        auto& runEvents = world.context.get<pv::RunEvents>();
-        runEvents.post(pv::RunEvent::rewardChanged(128));
-        runEvents.post(pv::RunEvent::scoreChanged(23456));
+        auto& center = world.context.get<vl::VLNotification>();
+        center.notify(pv::kGameNotification, pv::RunEvent::rewardChanged(128).toJson());
+        center.notify(pv::kGameNotification, pv::RunEvent::scoreChanged(23456).toJson());
         check(world, "run", size);
         showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
         check(world, "boosts", size, false);

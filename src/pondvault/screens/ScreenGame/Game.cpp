@@ -251,7 +251,27 @@ void Game::buildHighScoreMarker() {
 
 // --- posting ---
 
-void Game::post(const RunEvent& event) { context_.get<RunEvents>().post(event); }
+// Score and coins are posted on every tick and every coin: their records are
+// kept and refilled in place, so those posts allocate nothing. The rarer
+// phases, and a post made while another is being delivered, get a record of
+// their own.
+void Game::post(RunEvent event) {
+    event.target = targetId();
+    nlohmann::json* kept = event.phase == RunPhase::scoreChanged    ? &scoreInfo_
+                           : event.phase == RunPhase::rewardChanged ? &rewardInfo_
+                                                                    : nullptr;
+    if (kept == nullptr || delivering_) {
+        notifications_.notify(kGameNotification, event.toJson());
+        return;
+    }
+    event.writeTo(*kept);
+    delivering_ = true;
+    struct DeliveryEnd {
+        bool& delivering;
+        ~DeliveryEnd() { delivering = false; }
+    } end{delivering_};
+    notifications_.notify(kGameNotification, *kept);
+}
 
 void Game::postMissionEvent(std::string_view eventName, const nlohmann::json& value) {
     if (auto* missions = context_.find<vl::VLAchievementsManager>()) missions->postEvent(eventName, value);
@@ -762,8 +782,8 @@ void Game::startBubble() {
                        [this](const vl::TimerFiring&) { stopBubble(); });
 }
 
-void Game::stopBubble(bool evenIfYoung) {
-    const std::optional<bool> popped = bubbleEffect_->deactivate(evenIfYoung);
+void Game::stopBubble() {
+    const std::optional<bool> popped = bubbleEffect_->deactivate();
     if (!popped || !*popped) return;
     timers_.stopTimer(kBubbleTimer);
     character_->exitBubble();
@@ -828,10 +848,11 @@ void Game::resume() {
 void Game::killCharacter() {
     willKillCharacter_ = false;
     withdrawCharacterRope();
-    // A fall pops even a bubble younger than its minimum life: the frog is no longer in it.
-    stopBubble(true);
-    stopTurbo();
-    stopMagnet();
+    // A bubble younger than its minimum life refuses to pop: it floats on,
+    // empty, until its own timer ends (the frog leaves it in kill()).
+    stopSpecial(kCollectibleType1);
+    stopSpecial(kCollectibleType2);
+    stopSpecial(kCollectibleType7);
     character_->kill();
     const vl::ScreenGeometry screen = screenOf(context_);
     const platform::PhysicsPoint torso = torsoPosition();

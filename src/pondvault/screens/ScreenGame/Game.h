@@ -9,12 +9,15 @@
 // power-ups and kill the frog. Work caused by a contact is deferred by 0 ms
 // timers, since bodies must not change inside a contact callback.
 //
-// The run reports its RunEvents (score changed, reward changed, reached high
-// score, frog's death, game over) on the context's RunEvents channel, mission
-// events to the missions manager, and credits paid at once into the ledger.
+// The run reports through the notification kGameNotification (score changed,
+// reward changed, reached high score, frog's death, game over; each info
+// record carries its phase, target = targetId() and the phase's fields, read
+// back by RunEvent), mission events to the missions manager, and credits paid
+// at once into the ledger.
 // World units: content units of the camera group, x to the right, y down.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +31,6 @@
 #include "pondvault/run/GameWaves.h"
 #include "pondvault/run/PatternPiece.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
-#include "pondvault/screens/ScreenGame/RunEvents.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
 #include "vlplinthlibrary/objects/VLStage.h"
@@ -76,6 +78,8 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // The `target` of this controller's kGameNotification posts.
+    std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
     const std::shared_ptr<platform::Group>& group() const { return group_; }
     const std::shared_ptr<platform::Group>& cameraGroup() const { return cameraGroup_; }
     const RunConfiguration& configuration() const { return configuration_; }
@@ -165,7 +169,7 @@ private:
     void buildHighScoreMarker();
     platform::BodyHandle addStaticSensor(const std::shared_ptr<platform::DisplayObject>& shape,
                                          const platform::CollisionFilter& filter, const RunBodyTag& tag);
-    void post(const RunEvent& event);
+    void post(RunEvent event);
     void postMissionEvent(std::string_view eventName, const nlohmann::json& value);
     void defer(std::function<void()> work);
     platform::PhysicsPoint torsoPosition() const;
@@ -185,7 +189,7 @@ private:
     std::shared_ptr<ObstacleCannon> findCannon(const PatternPiece* piece) const;
     std::shared_ptr<Collectible> findCollectible(platform::BodyHandle body) const;
     void startBubble();
-    void stopBubble(bool evenIfYoung = false);
+    void stopBubble();
     void startMagnet();
     void stopMagnet();
     void stopTurbo();
@@ -238,6 +242,9 @@ private:
     std::optional<int> ropeListener_;
     platform::ListenerId magnetListener_ = 0;
     std::vector<vl::NotificationToken> notificationTokens_;
+    // The records of the phases posted on every tick and coin, refilled in place.
+    nlohmann::json scoreInfo_, rewardInfo_;
+    bool delivering_ = false;
     vl::VLTimerControls timers_;
 };
 

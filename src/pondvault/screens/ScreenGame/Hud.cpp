@@ -11,6 +11,7 @@
 #include "pondvault/run/RunServices.h"
 #include "pondvault/run/RunSheets.h"
 #include "pondvault/run/RunSounds.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
@@ -109,29 +110,53 @@ void Hud::buildPauseButton() {
     if (pauseButton_) group_->insert(pauseButton_);
 }
 
+namespace {
+
+// The display's notifications and the members they call, by the members' names.
+struct HudListener {
+    std::string_view notification;
+    const char* method;
+    void (*call)(Hud&, const nlohmann::json&);
+};
+
+const HudListener kHudListeners[] = {
+    {kGameNotification, "gameNotificationListener",
+     [](Hud& hud, const nlohmann::json& info) { hud.gameNotificationListener(info); }},
+    {kPauseNotification, "pauseHud", [](Hud& hud, const nlohmann::json&) { hud.pauseHud(); }},
+    {kResumeNotification, "resumeHud", [](Hud& hud, const nlohmann::json&) { hud.resumeHud(); }},
+    {kRestartNotification, "hideNewHighScoreAnimation",
+     [](Hud& hud, const nlohmann::json&) { hud.hideNewHighScoreAnimation(); }},
+};
+
+}  // namespace
+
 void Hud::addEventListeners() {
-    if (!tokens_.empty()) return;
-    runEvents_ = context_.get<RunEvents>().listen([this](const RunEvent& event) { gameNotificationListener(event); });
+    if (listening_) return;
+    listening_ = true;
     auto& center = context_.get<vl::VLNotification>();
-    tokens_.push_back(center.registerListener(kPauseNotification, [this](vl::VLNotification&, const nlohmann::json&) { pauseHud(); }));
-    tokens_.push_back(center.registerListener(kResumeNotification, [this](vl::VLNotification&, const nlohmann::json&) { resumeHud(); }));
-    tokens_.push_back(center.registerListener(
-        kRestartNotification, [this](vl::VLNotification&, const nlohmann::json&) { hideNewHighScoreAnimation(); }));
+    for (const HudListener& listener : kHudListeners) {
+        center.registerObserver(listener.notification, group_, listener.method,
+                                [this, call = listener.call](platform::Group&, vl::VLNotification&,
+                                                             const nlohmann::json& info) { call(*this, info); });
+    }
 }
 
 void Hud::removeEventListeners() {
-    runEvents_.reset();
+    if (!listening_) return;
+    listening_ = false;
     auto* center = context_.find<vl::VLNotification>();
-    for (const vl::NotificationToken& token : tokens_) {
-        if (center != nullptr) center->deregister(token);
+    if (center == nullptr) return;
+    for (const HudListener& listener : kHudListeners) {
+        center->deregisterObserver(listener.notification, group_.get(), listener.method);
     }
-    tokens_.clear();
 }
 
-void Hud::gameNotificationListener(const RunEvent& event) {
-    switch (event.phase) {
-    case RunPhase::scoreChanged: updateScoreValue(event.score); break;
-    case RunPhase::rewardChanged: updateRewardFlyValue(event.score); break;
+void Hud::gameNotificationListener(const nlohmann::json& info) {
+    const std::optional<RunEvent> event = RunEvent::fromJson(info);
+    if (!event) return;
+    switch (event->phase) {
+    case RunPhase::scoreChanged: updateScoreValue(event->score); break;
+    case RunPhase::rewardChanged: updateRewardFlyValue(event->score); break;
     case RunPhase::reachedHighScore: displayNewHighScoreAnimation(); break;
     case RunPhase::characterDeath:
     case RunPhase::gameOver: break;  // the scene's

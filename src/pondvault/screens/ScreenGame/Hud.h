@@ -1,15 +1,15 @@
 // Hud: the heads-up display over a run: the coins of this run beside the fly
 // icon and the score at the bottom left, the pause button at the top right,
 // and the new-best sign that pops up, shakes and vanishes once per run. A
-// passive view: it changes only on the run's events (RunEvents) and the pause,
-// resume and restart notifications while it listens, and its only output is
-// kPauseNotification from the pause button.
+// passive view: it changes only on the run's kGameNotification and the pause,
+// resume and restart notifications while it listens (its group being the
+// observer), and its only output is kPauseNotification from the pause button.
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "pondvault/screens/ScreenGame/RunEvents.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLTimerControls.h"
 #include "vlplinthlibrary/objects/VLTransitionImproved.h"
@@ -45,7 +45,8 @@ public:
 
     void addEventListeners();
     void removeEventListeners();
-    void gameNotificationListener(const RunEvent& event);
+    // Reads the info record of kGameNotification.
+    void gameNotificationListener(const nlohmann::json& info);
     void updateScoreValue(long score);
     void updateRewardFlyValue(long value);
     void updatePosition();
@@ -65,8 +66,7 @@ private:
     std::shared_ptr<platform::Group> group_, rewardFlyGroup_, scoreGroup_;
     std::shared_ptr<platform::DisplayObject> rewardFlyImage_, pauseButton_, highScoreImage_;
     std::shared_ptr<platform::DisplayObject> scoreText_, scoreValue_, rewardFlyValue_;
-    std::vector<vl::NotificationToken> tokens_;
-    RunEvents::Subscription runEvents_;
+    bool listening_ = false;
     vl::VLTimerControls timers_;
     vl::VLTransitionControls tweens_;
 };

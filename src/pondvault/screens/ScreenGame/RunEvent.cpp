@@ -23,7 +23,16 @@ void readRunEventField(const nlohmann::json& info, const char* key, Number& fiel
 std::string_view name(RunPhase phase) { return kRunPhaseNames.at(static_cast<std::size_t>(phase)); }
 
 nlohmann::json RunEvent::toJson() const {
-    nlohmann::json info{{"phase", name(phase)}};
+    nlohmann::json info = nlohmann::json::object();
+    writeTo(info);
+    return info;
+}
+
+void RunEvent::writeTo(nlohmann::json& info) const {
+    const std::string_view text = name(phase);
+    auto held = info.find("phase");
+    if (held == info.end() || !held->is_string() || held->get_ref<const std::string&>() != text) info["phase"] = text;
+    info["target"] = target;
     switch (phase) {
     case RunPhase::scoreChanged:
     case RunPhase::rewardChanged:
@@ -41,7 +50,6 @@ nlohmann::json RunEvent::toJson() const {
         info["tokens"] = tokens;
         break;
     }
-    return info;
 }
 
 std::optional<RunEvent> RunEvent::fromJson(const nlohmann::json& info) {
@@ -54,6 +62,7 @@ std::optional<RunEvent> RunEvent::fromJson(const nlohmann::json& info) {
     while (index < kRunPhaseNames.size() && kRunPhaseNames[index] != text) ++index;
     if (index == kRunPhaseNames.size()) return std::nullopt;
     event.phase = static_cast<RunPhase>(index);
+    readRunEventField(info, "target", event.target);
     readRunEventField(info, "score", event.score);
     readRunEventField(info, "highScore", event.highScore);
     readRunEventField(info, "coins", event.coins);

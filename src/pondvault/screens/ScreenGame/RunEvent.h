@@ -1,9 +1,10 @@
-// RunEvent: what the run controller reports to the scene and the heads-up
-// display, posted on the RunEvents channel. toJson() and fromJson() give its
-// record {"phase": ..., fields} under the phases' names (the form a run is
-// logged in); they are the only places that know those texts.
+// RunEvent: the typed view of what the run controller reports through the
+// notification kGameNotification. toJson() and writeTo() give its info record
+// {"phase": ..., "target": the controller, fields} under the phases' names;
+// fromJson() reads one back. They are the only places that know those texts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,7 @@ std::string_view name(RunPhase phase);
 
 struct RunEvent {
     RunPhase phase = RunPhase::scoreChanged;
+    std::uint64_t target = 0;  // the posting controller's targetId()
     long score = 0;
     double highScore = 0;
     long coins = 0;
@@ -37,8 +39,12 @@ struct RunEvent {
         return {.phase = RunPhase::gameOver, .score = score, .highScore = highScore, .coins = coins, .tokens = tokens};
     }
 
-    // The info record of the notification: the phase's text and its own fields only.
+    // The info record of the notification: the phase's text, the target and
+    // the phase's own fields only.
     nlohmann::json toJson() const;
+    // Writes the same into `info`; a record that already holds this phase's
+    // keys is updated in place, without allocating.
+    void writeTo(nlohmann::json& info) const;
     // Reads an info record back; nothing for one without a known phase. A
     // missing or non-number field keeps its default.
     static std::optional<RunEvent> fromJson(const nlohmann::json& info);

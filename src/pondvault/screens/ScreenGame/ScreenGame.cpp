@@ -15,7 +15,7 @@
 #include "pondvault/run/RunSounds.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
-#include "pondvault/screens/ScreenGame/RunEvents.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "pondvault/screens/ScreenModules.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
@@ -73,17 +73,7 @@ void ScreenGame::didShow(const platform::SceneEvent&) {
     hud_->addEventListeners();
     if (playCount_ > 2) showOverlay(buffsScreenVeskFile, 200, nullptr, false);
     addPauseBeforeExitListener();
-    auto& center = context_.get<vl::VLNotification>();
-    auto on = [this, &center](std::string_view name, std::function<void(const nlohmann::json&)> handler) {
-        tokens_.push_back(center.registerListener(
-            name, [handler = std::move(handler)](vl::VLNotification&, const nlohmann::json& info) { handler(info); }));
-    };
-    runEvents_ = context_.get<RunEvents>().listen([this](const RunEvent& event) { onRunEvent(event); });
-    on(kExitGameNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, 250); });
-    on(kPauseNotification, [this](const nlohmann::json&) { pauseEventListener(); });
-    on(kResumeNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
-    on(kRestartNotification, [this](const nlohmann::json&) { goTo(achievementsScreenVeskFile, 250); });
-    on(kContinueGameNotification, [this](const nlohmann::json&) { addPauseBeforeExitListener(); });
+    registerNotificationListeners();
 }
 
 void ScreenGame::willHide(const platform::SceneEvent&) { exitRun(); }
@@ -92,11 +82,7 @@ void ScreenGame::exitRun() {
     if (exited_ || !game_) return;
     exited_ = true;
     removePauseBeforeExitListener();
-    if (auto* center = context_.find<vl::VLNotification>()) {
-        for (const vl::NotificationToken& token : tokens_) center->deregister(token);
-    }
-    tokens_.clear();
-    runEvents_.reset();
+    deregisterNotificationListeners();
     hideBanner();
     hud_->removeEventListeners();
     game_->teardown();
@@ -129,25 +115,72 @@ void ScreenGame::removePauseBeforeExitListener() {
     pauseBeforeExit_ = 0;
 }
 
-void ScreenGame::onRunEvent(const RunEvent& event) {
-    if (event.phase == RunPhase::characterDeath) {
+namespace {
+
+// The scene's listeners that have its view as observer, by their members' names.
+struct ObservedNotification {
+    std::string_view notification;
+    const char* method;
+};
+constexpr ObservedNotification kObservedNotifications[] = {
+    {kGameNotification, "gameNotificationListener"},
+    {kPauseNotification, "pauseEventListener"},
+    {kResumeNotification, "resumeEventListener"},
+    {kContinueGameNotification, "resumeEventListener"},
+};
+
+}  // namespace
+
+void ScreenGame::registerNotificationListeners() {
+    auto& center = context_.get<vl::VLNotification>();
+    const std::shared_ptr<platform::Group> observer = view();
+    observer_ = observer.get();
+    using Handler = void (ScreenGame::*)(const nlohmann::json&);
+    const Handler handlers[] = {&ScreenGame::gameNotificationListener, &ScreenGame::pauseEventListener,
+                                &ScreenGame::resumeEventListener, &ScreenGame::resumeEventListener};
+    for (std::size_t i = 0; i < std::size(handlers); ++i) {
+        center.registerObserver(kObservedNotifications[i].notification, observer, kObservedNotifications[i].method,
+                                [this, handler = handlers[i]](platform::Group&, vl::VLNotification&,
+                                                              const nlohmann::json& info) { (this->*handler)(info); });
+    }
+    for (std::string_view name : {kExitGameNotification, kRestartNotification}) {
+        tokens_.push_back(center.registerListener(
+            name, [this](vl::VLNotification&, const nlohmann::json&) { goTo(achievementsScreenVeskFile, 250); }));
+    }
+}
+
+void ScreenGame::deregisterNotificationListeners() {
+    if (auto* center = context_.find<vl::VLNotification>()) {
+        for (const vl::NotificationToken& token : tokens_) center->deregister(token);
+        for (const ObservedNotification& observed : kObservedNotifications) {
+            if (observer_ != nullptr) center->deregisterObserver(observed.notification, observer_, observed.method);
+        }
+    }
+    tokens_.clear();
+    observer_ = nullptr;
+}
+
+void ScreenGame::gameNotificationListener(const nlohmann::json& info) {
+    const std::optional<RunEvent> event = RunEvent::fromJson(info);
+    if (!event) return;
+    if (event->phase == RunPhase::characterDeath) {
         hideBanner();
         removePauseBeforeExitListener();
-        showOverlay(continueScreenVeskFile, 200, {{"tokens", event.ressurectCost}}, true, "fade");
-    } else if (event.phase == RunPhase::gameOver) {
+        showOverlay(continueScreenVeskFile, 200, {{"tokens", event->ressurectCost}}, true, "fade");
+    } else if (event->phase == RunPhase::gameOver) {
         logAnalyticsEvents();
-        recordSummary(event);
+        recordSummary(*event);
         // The best before this run too: the category's best already holds it.
-        const nlohmann::json results{{"score", event.score},
-                                     {"highScore", static_cast<long>(event.highScore)},
+        const nlohmann::json results{{"score", event->score},
+                                     {"highScore", static_cast<long>(event->highScore)},
                                      {"previousHighScore", static_cast<long>(game_->previousHighScore())},
-                                     {"coins", event.coins},
-                                     {"tokens", event.tokens}};
+                                     {"coins", event->coins},
+                                     {"tokens", event->tokens}};
         goTo(gameOverScreenVeskFile, 500, &results);
     }
 }
 
-void ScreenGame::pauseEventListener() {
+void ScreenGame::pauseEventListener(const nlohmann::json&) {
     removePauseBeforeExitListener();
     hideBanner();
     showOverlay(pauseScreenVeskFile, 400, runResults(), true);

@@ -1,6 +1,6 @@
 // ScreenGame: the scene of a run. Every visit counts the play, builds the run
 // configuration, the run controller and the heads-up display, starts the run
-// before its entry transition, and turns the run's events (RunEvents) and the
+// before its entry transition, and turns the run's kGameNotification and the
 // overlays' notifications into scene changes (through its GameScreen base):
 // the boosts overlay from the third play on, the pause and revive overlays,
 // the results scene at game over and the missions scene when the player
@@ -17,7 +17,6 @@
 #include "platform/Events.h"
 #include "platform/scene/SceneManager.h"
 #include "pondvault/screens/GameScreen.h"
-#include "pondvault/screens/ScreenGame/RunEvents.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl {
@@ -28,6 +27,7 @@ namespace pv {
 
 class Game;
 class Hud;
+struct RunEvent;
 
 // The outcome of every finished run of this program, one line each
 // ("run 1: score 1234, coins 56, tokens 2, distance 789"); printed as it
@@ -60,8 +60,12 @@ public:
 private:
     void addPauseBeforeExitListener();
     void removePauseBeforeExitListener();
-    void onRunEvent(const RunEvent& event);
-    void pauseEventListener();
+    void registerNotificationListeners();
+    void deregisterNotificationListeners();
+    void gameNotificationListener(const nlohmann::json& info);
+    // The notification listeners; each takes the notification's info record.
+    void pauseEventListener(const nlohmann::json& info);
+    void resumeEventListener(const nlohmann::json&) { addPauseBeforeExitListener(); }
     nlohmann::json runResults() const;
     void recordSummary(const RunEvent& over);
     void payMissionRewards();
@@ -75,8 +79,9 @@ private:
     double playCount_ = 0;
     bool exited_ = false;
     platform::ListenerId pauseBeforeExit_ = 0;
+    // Listeners without an observer; those of the view are found by its identity.
     std::vector<vl::NotificationToken> tokens_;
-    RunEvents::Subscription runEvents_;
+    const void* observer_ = nullptr;
 };
 
 // Registers the game scene and the screens around it (ScreenModules).

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "RunPlay.h"
+#include "support/Allocations.h"
 #include "pondvault/run/BubbleEffect.h"
 #include "pondvault/run/Chain.h"
 #include "pondvault/run/ObstacleCannon.h"
@@ -199,6 +200,31 @@ TEST(GameRun, ASleepingFireflyWeldedToTheTongueIsCarriedByIt) {
                 std::hypot(offset.x - linkAt.x, offset.y - linkAt.y), 0.5);
 }
 
+TEST(GameRun, EveryReportIsAGameNotificationNamingItsControllerAndAScorePostAllocatesNothing) {
+    runplay::World world(kSeed);
+    world.listenToRun();
+    auto game = runplay::startRun(world);
+    world.runtime.advance(500);
+    game->killCharacter();
+    world.runtime.advance(pv::Game::kDeathDelay + 100);
+    for (const char* phase : {"scoreChanged", "rewardChanged", "characterDeath"}) {
+        EXPECT_TRUE(world.posted(phase)) << phase;
+    }
+    for (const auto& info : world.posts) EXPECT_EQ(info.value("target", std::uint64_t{0}), game->targetId()) << info;
+
+    world.runEvents.reset();
+    long shown = 0;
+    vl::ScopedNotification display(world.context.findShared<vl::VLNotification>(),
+                                   world.context.get<vl::VLNotification>().registerListener(
+                                       pv::kGameNotification, [&](vl::VLNotification&, const nlohmann::json& info) {
+                                           if (auto event = pv::RunEvent::fromJson(info)) shown = event->score;
+                                       }));
+    const long before = testsupport::allocations();
+    for (long score = 1; score <= 100; ++score) game->setScore(score);
+    EXPECT_EQ(testsupport::allocations(), before);
+    EXPECT_EQ(shown, 100);
+}
+
 TEST(GameRun, APauseHoldsPhysicsTimersTweensAndParticlesUntilTheResume) {
     runplay::World world(kSeed);
     world.listenToRun();
@@ -224,7 +250,7 @@ TEST(GameRun, APauseHoldsPhysicsTimersTweensAndParticlesUntilTheResume) {
     EXPECT_NE(world.physics->position(game->character().torso().body).x, torso.x);
 }
 
-TEST(GameRun, ADeathInTheFirstHalfSecondOfABubblePopsIt) {
+TEST(GameRun, ADeathInTheFirstHalfSecondOfABubbleLeavesItFloatingEmptyUntilItsTimerEnds) {
     runplay::World world(kSeed);
     auto game = runplay::startRun(world);
     world.runtime.advance(100);
@@ -232,8 +258,12 @@ TEST(GameRun, ADeathInTheFirstHalfSecondOfABubblePopsIt) {
     world.runtime.advance(100);
     ASSERT_TRUE(game->bubbleEffect().isActive());
     game->killCharacter();
-    EXPECT_FALSE(game->bubbleEffect().isActive());
+    EXPECT_TRUE(game->bubbleEffect().isActive());
     EXPECT_EQ(game->character().state(), pv::CharacterState::kCharacterStateDead);
+    const double duration = game->configuration().powerUpDurations.at(std::string(pv::kCollectibleType1));
+    world.runtime.advance(duration);
+    EXPECT_FALSE(game->bubbleEffect().isActive());
+    EXPECT_EQ(game->character().state(), pv::CharacterState::kCharacterStateDead) << "the pop leaves a dead frog dead";
 }
 
 TEST(GameRun, TeardownLeavesNoLiveTimerBodyOrEmitter) {

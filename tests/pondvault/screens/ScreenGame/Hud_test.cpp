@@ -19,7 +19,9 @@ struct HudWorld {
         world.display.defaultLayer()->insert(hud->group());
         hud->addEventListeners();
     }
-    void post(const pv::RunEvent& event) { world.context.get<pv::RunEvents>().post(event); }
+    void post(const pv::RunEvent& event) {
+        world.context.get<vl::VLNotification>().notify(pv::kGameNotification, event.toJson());
+    }
     screens::World world;
     std::shared_ptr<pv::Hud> hud;
 };

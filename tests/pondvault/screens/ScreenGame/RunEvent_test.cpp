@@ -13,22 +13,37 @@ using nlohmann::json;
 using pv::RunEvent;
 using pv::RunPhase;
 
+namespace {
+
+RunEvent from(RunEvent event, std::uint64_t target) {
+    event.target = target;
+    return event;
+}
+
+}  // namespace
+
 TEST(RunEvent, EachPhaseTravelsAsItsRecordAndReadsBackTheSame) {
     const std::pair<RunEvent, json> cases[] = {
-        {RunEvent::scoreChanged(42), {{"phase", "scoreChanged"}, {"score", 42}}},
-        {RunEvent::rewardChanged(10), {{"phase", "rewardChanged"}, {"score", 10}}},
-        {RunEvent::reachedHighScore(), {{"phase", "reachedHighScore"}}},
-        {RunEvent::characterDeath(4), {{"phase", "characterDeath"}, {"ressurectCost", 4.0}}},
-        {RunEvent::gameOver(1234, 1500.5, 12, 3),
-         {{"phase", "gameOver"}, {"score", 1234}, {"highScore", 1500.5}, {"coins", 12}, {"tokens", 3}}},
+        {from(RunEvent::scoreChanged(42), 7), {{"phase", "scoreChanged"}, {"target", 7}, {"score", 42}}},
+        {RunEvent::rewardChanged(10), {{"phase", "rewardChanged"}, {"target", 0}, {"score", 10}}},
+        {RunEvent::reachedHighScore(), {{"phase", "reachedHighScore"}, {"target", 0}}},
+        {RunEvent::characterDeath(4), {{"phase", "characterDeath"}, {"target", 0}, {"ressurectCost", 4.0}}},
+        {from(RunEvent::gameOver(1234, 1500.5, 12, 3), 9),
+         {{"phase", "gameOver"}, {"target", 9}, {"score", 1234}, {"highScore", 1500.5}, {"coins", 12}, {"tokens", 3}}},
     };
     for (const auto& [event, record] : cases) {
         const json info = event.toJson();
         EXPECT_EQ(info, record);
+        json refilled = from(RunEvent::scoreChanged(1), 1).toJson();
+        if (event.phase == pv::RunPhase::scoreChanged) {
+            event.writeTo(refilled);
+            EXPECT_EQ(refilled, record) << "a kept record takes the new values in place";
+        }
         EXPECT_EQ(info["phase"].get<std::string>(), pv::name(event.phase));
         const std::optional<RunEvent> back = RunEvent::fromJson(info);
         ASSERT_TRUE(back) << info;
         EXPECT_EQ(back->phase, event.phase) << info;
+        EXPECT_EQ(back->target, event.target) << info;
         EXPECT_EQ(back->score, event.score) << info;
         EXPECT_EQ(back->highScore, event.highScore) << info;
         EXPECT_EQ(back->coins, event.coins) << info;

@@ -62,9 +62,13 @@ struct World {
         context.get<vl::VLRequire>().require(std::string(pv::kStyleConfigModule));
     }
 
-    // Every RunEvent the run posts, in order, as its record.
+    // Every info record of kGameNotification, in order.
     std::vector<nlohmann::json>& listenToRun() {
-        runEvents = context.get<pv::RunEvents>().listen([this](const pv::RunEvent& event) { posts.push_back(event.toJson()); });
+        auto& center = context.get<vl::VLNotification>();
+        runEvents = vl::ScopedNotification(
+            context.findShared<vl::VLNotification>(),
+            center.registerListener(
+                pv::kGameNotification, [this](vl::VLNotification&, const nlohmann::json& info) { posts.push_back(info); }));
         return posts;
     }
     bool posted(const std::string& phase) const {
@@ -89,7 +93,7 @@ struct World {
     platform::Tweens* tweens = nullptr;
     platform::PhysicsWorld* physics = nullptr;
     std::vector<nlohmann::json> posts;
-    pv::RunEvents::Subscription runEvents;
+    vl::ScopedNotification runEvents;
 };
 
 // A run controller on the display, listening and started.
