@@ -61,7 +61,7 @@ TEST(GameScreen, ScreensAtBothWidthsAndOnTabletsStayOnScreen) {
         world.scenes.hideOverlay("", 0);
         world.settle();
 
-        const nlohmann::json results{{"score", 4321}, {"highScore", 4321}, {"previousHighScore", 3000}, {"coins", 87}, {"tokens", 3}};
+        const nlohmann::json results{{"score", 4321}, {"highScore", 4321}, {"coins", 87}, {"tokens", 3}};
         platform::SceneOptions options;
         options.params = &results;
         world.scenes.gotoScene(std::string(pv::gameOverScreenVeskFile), options);

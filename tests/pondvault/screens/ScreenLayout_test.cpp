@@ -115,7 +115,7 @@ TEST(ScreenLayout, NoTextCoversAnotherOrLeavesTheScreenOnAnyScreen) {
         hideOverlay(world);
 
         goTo(world, pv::gameOverScreenVeskFile,
-             {{"score", 43210}, {"highScore", 43210}, {"previousHighScore", 30000}, {"coins", 187}, {"tokens", 13}});
+             {{"score", 43210}, {"highScore", 43210}, {"coins", 187}, {"tokens", 13}});
         check(world, "results", size);
     }
 }

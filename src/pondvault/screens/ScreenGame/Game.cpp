@@ -226,7 +226,6 @@ void Game::buildSensors() {
 void Game::buildHighScoreMarker() {
     const double best = bestScore(context_, configuration_.highScoreCategory);
     highScore_ = std::max(0.0, best);
-    previousHighScore_ = highScore_;
     if (best <= 0) return;
     const vl::ScreenGeometry screen = screenOf(context_);
     const double x = best + initialDistance_;

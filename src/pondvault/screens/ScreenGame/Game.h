@@ -101,8 +101,6 @@ public:
     long rewardCurrent() const { return rewardCurrent_; }
     long tokensCurrent() const { return tokensCurrent_; }
     double highScore() const { return highScore_; }
-    // The category's best when the run began (0 without one).
-    double previousHighScore() const { return previousHighScore_; }
     double ressurectCost() const { return ressurectCost_; }
     const std::vector<std::string>& usedBuffs() const { return usedBuffs_; }
     const std::vector<UnlockDistance>& unlockDistances() const { return unlockDistances_; }
@@ -217,7 +215,6 @@ private:
     platform::BodyHandle highScoreActivationBody_, highScoreDeactivationBody_;
     bool highScoreActivationUsed_ = false, highScoreDeactivationUsed_ = false;
     double highScore_ = 0;
-    double previousHighScore_ = 0;
     GameWavesManager wavesManager_;
     std::shared_ptr<vl::VLChronometer> chronometer_;
 

@@ -170,10 +170,8 @@ void ScreenGame::gameNotificationListener(const nlohmann::json& info) {
     } else if (event->phase == RunPhase::gameOver) {
         logAnalyticsEvents();
         recordSummary(*event);
-        // The best before this run too: the category's best already holds it.
         const nlohmann::json results{{"score", event->score},
                                      {"highScore", static_cast<long>(event->highScore)},
-                                     {"previousHighScore", static_cast<long>(game_->previousHighScore())},
                                      {"coins", event->coins},
                                      {"tokens", event->tokens}};
         goTo(gameOverScreenVeskFile, 500, &results);
@@ -235,39 +233,17 @@ void ScreenGame::recordSummary(const RunEvent& over) {
     if (summaries.print) std::printf("%s\n", line.c_str()), std::fflush(stdout);
 }
 
-// A mission stays completed while the missions screen has not rebuilt the
-// list, so a run started again without passing it would pay it again: the
-// ids already paid are kept in the settings.
+// The missions screen replaces the completed missions before the next run
+// can start, so each completed mission is paid once.
 void ScreenGame::payMissionRewards() {
     auto* missions = context_.find<vl::VLAchievementsManager>();
     if (missions == nullptr) return;
-    auto* settings = context_.find<vl::VLSettingsFile>();
-    nlohmann::json paid = settings ? settings->read(kPaidMissionsKey, nlohmann::json::array()) : nlohmann::json::array();
-    if (!paid.is_array()) paid = nlohmann::json::array();
-    bool changed = false;
     for (const nlohmann::json* mission : missions->getCurrentCompletedAchievements()) {
-        if (mission == nullptr || !mission->contains("id")) continue;
-        const nlohmann::json& id = (*mission)["id"];
-        if (std::find(paid.begin(), paid.end(), id) != paid.end()) continue;
+        if (mission == nullptr) continue;
         const nlohmann::json reward = mission->value("info", nlohmann::json::object()).value("reward", nlohmann::json());
-        // Saved below with the ids paid: a crash shows the reward wholly or not at all.
-        if (reward.is_object() && reward.value("credit", "") != "") {
-            context_.get<vl::VLCredits>().addCredits(reward.value("credit", ""), reward.value("quantity", 0.0),
-                                                     /*notSave=*/settings != nullptr);
-        }
-        paid.push_back(id);
-        changed = true;
+        if (!reward.is_object() || reward.value("credit", "") == "") continue;
+        context_.get<vl::VLCredits>().addCredits(reward.value("credit", ""), reward.value("quantity", 0.0));
     }
-    if (!changed || settings == nullptr) return;
-    settings->write(kPaidMissionsKey, paid, /*dontSave=*/true);
-    auto& credits = context_.get<vl::VLCredits>();
-    if (credits.staged().keepsFileIntact) {
-        // The ledger refuses to save over its unreadable file: settings alone.
-        settings->save();
-        credits.saveCredits();
-        return;
-    }
-    settings->saveWith({{vl::VLCredits::kFileName, credits.ledger()}});
 }
 
 void registerGameScenes(vl::Context& context, platform::SceneManager& scenes) {

@@ -40,9 +40,6 @@ struct RunSummaries {
 
 class ScreenGame : public GameScreen {
 public:
-    // The settings key of the missions whose rewards were paid.
-    static constexpr const char* kPaidMissionsKey = "paidMissionRewards";
-
     explicit ScreenGame(vl::Context& context) : GameScreen(context, "ScreenGame"), context_(context) {}
     ~ScreenGame() override;
 

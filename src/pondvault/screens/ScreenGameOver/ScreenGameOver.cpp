@@ -33,11 +33,7 @@ ScreenGameOver::~ScreenGameOver() {
 
 bool ScreenGameOver::isNewBest(const nlohmann::json& params) {
     const RunResults results = RunResults::from(params);
-    if (params.is_object() && params.contains("previousHighScore") && params["previousHighScore"].is_number()) {
-        return static_cast<double>(results.score) > params["previousHighScore"].get<double>();
-    }
-    // Without the earlier best, a score that reached the best is taken for a new one.
-    return results.score > 0 && results.highScore <= results.score;
+    return results.highScore <= results.score;
 }
 
 void ScreenGameOver::create(const platform::SceneEvent& event) {

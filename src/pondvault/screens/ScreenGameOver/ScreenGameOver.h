@@ -6,9 +6,8 @@
 // social network. Entering asks for an interstitial, stops the run's
 // sounds and starts the menu music.
 //
-// The badge shows when the score beats the best before this run (the
-// `previousHighScore` parameter); `highScore` already holds this run, so a
-// tie with an earlier best is no new best.
+// The badge shows when the score reached the best (`highScore`, which already
+// holds this run): a new best or a tie with the earlier one.
 #pragma once
 
 #include <memory>

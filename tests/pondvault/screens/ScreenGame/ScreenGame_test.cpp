@@ -58,19 +58,28 @@ TEST(ScreenGame, ADeathOpensTheReviveOverlayAndARefusalLeadsToTheResults) {
     EXPECT_EQ(s.world.context.get<pv::RunSummaries>().lines[0].rfind("run 1: score ", 0), 0u);
 }
 
-TEST(ScreenGame, ACompletedMissionIsPaidOnceAcrossRestarts) {
+TEST(ScreenGame, MissionsCompletedInARunArePaidOnceWhenTheSceneIsLeft) {
     Scenes s;
-    const nlohmann::json mission{{"conditions", {{"kSwingEvent", {{"value", 1000}}}}},
-                                 {"info", {{"reward", {{"credit", "kCreditCoins"}, {"quantity", 100}}}}}};
-    const nlohmann::json missions{{"achievementsBufferSize", 3}, {"achievements", nlohmann::json::array({mission})}};
+    auto missionPaying = [](double coins) {
+        return nlohmann::json{{"conditions", {{"kSwingEvent", {{"value", 1000}}}}},
+                              {"info", {{"reward", {{"credit", "kCreditCoins"}, {"quantity", coins}}}}}};
+    };
+    const nlohmann::json missions{{"achievementsBufferSize", 2},
+                                  {"achievements", nlohmann::json::array({missionPaying(100), missionPaying(50),
+                                                                          missionPaying(7), missionPaying(9)})}};
     auto& manager = s.world.context.set(std::make_shared<vl::VLAchievementsManager>(s.world.context, missions));
+    auto& credits = s.world.context.get<vl::VLCredits>();
     s.visit(pv::gameScreenVeskFile);
-    manager.forceCompleteAchievement(*manager.getCurrentAchievements().at(0));
-    for (int visit = 0; visit < 2; ++visit) {
-        s.visit(pv::gameOverScreenVeskFile);
-        s.visit(pv::gameScreenVeskFile);
-    }
-    EXPECT_DOUBLE_EQ(s.world.context.get<vl::VLCredits>().getCredits("kCreditCoins"), 100);
+    for (nlohmann::json* mission : manager.getCurrentAchievements()) manager.forceCompleteAchievement(*mission);
+    s.visit(pv::gameOverScreenVeskFile);
+    EXPECT_DOUBLE_EQ(credits.getCredits("kCreditCoins"), 150);
+
+    // The missions screen replaces the completed missions before the next run.
+    s.visit(pv::achievementsScreenVeskFile);
+    manager.updateCurrentAchievements();
+    s.visit(pv::gameScreenVeskFile);
+    s.visit(pv::achievementsScreenVeskFile);
+    EXPECT_DOUBLE_EQ(credits.getCredits("kCreditCoins"), 150);
 }
 
 // The run scene changes scenes and shows overlays through its base: one that

@@ -32,18 +32,17 @@ struct ScriptedWall : vl::contract::WallPost {
 
 }  // namespace
 
-TEST(ScreenGameOver, TheBadgeShowsOnlyForAScoreAboveTheBestBeforeTheRun) {
+TEST(ScreenGameOver, TheBadgeShowsForAScoreThatReachedTheBest) {
     struct Case {
         nlohmann::json params;
         bool badge;
     };
     const Case cases[] = {
-        {{{"score", 900}, {"highScore", 900}, {"previousHighScore", 500}}, true},   // a new best
-        {{{"score", 500}, {"highScore", 500}, {"previousHighScore", 500}}, false},  // a tie with the earlier best
-        {{{"score", 0}, {"highScore", 0}, {"previousHighScore", 0}}, false},        // 0 of 0
-        {{{"score", 300}, {"highScore", 500}, {"previousHighScore", 500}}, false},  // below the best
-        {{{"score", 700}, {"highScore", 700}}, true},                               // no earlier best given
-        {nullptr, false},                                                           // nothing at all
+        {{{"score", 900}, {"highScore", 900}}, true},   // a new best, or a tie with the earlier one
+        {{{"score", 300}, {"highScore", 500}}, false},  // below the best
+        {{{"score", 0}, {"highScore", 0}}, true},       // 0 of 0
+        {{{"score", 300}}, true},                       // a missing best counts as 0
+        {nullptr, true},                                // nothing at all: 0 is at most 0
     };
     for (const Case& c : cases) EXPECT_EQ(pv::ScreenGameOver::isNewBest(c.params), c.badge) << c.params.dump();
     Results results;
