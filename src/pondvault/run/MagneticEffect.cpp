@@ -18,7 +18,6 @@ namespace pv {
 
 namespace {
 
-constexpr const char* kPullTimer = "pullTimer";
 // A dynamic body of density 0 has no mass and would hold the torso it is
 // pinned to in place; the sensor weighs next to nothing instead.
 constexpr double kSensorDensity = 0.001;
@@ -102,9 +101,7 @@ bool MagneticEffect::isAttracting(const Collectible& item) const {
 void MagneticEffect::startAttractingItem(const std::shared_ptr<Collectible>& item) {
     if (!item || isAttracting(*item)) return;
     attracted_.push_back(item);
-    if (pulling_) return;
-    pulling_ = true;
-    timers_.startTimer(kPullTimer, kPullPeriod, [this](const vl::TimerFiring&) { updateAttractedItems(); }, 0);
+    timers_.startTimer(kPullPeriod, [this](const vl::TimerFiring&) { updateAttractedItems(); }, 0);
 }
 
 void MagneticEffect::release(std::size_t index) {
@@ -113,10 +110,6 @@ void MagneticEffect::release(std::size_t index) {
         if (world.isValid(item->body())) world.setLinearDamping(item->body(), kReleasedDamping);
     }
     attracted_.erase(attracted_.begin() + static_cast<long>(index));
-    if (attracted_.empty() && pulling_) {
-        pulling_ = false;
-        timers_.stopTimer(kPullTimer);
-    }
 }
 
 void MagneticEffect::stopAttractingItem(const Collectible& item) {
@@ -128,11 +121,16 @@ void MagneticEffect::stopAttractingItem(const Collectible& item) {
     }
 }
 
-// Collected, pooled (hidden) or without a body: nothing left to pull.
+void MagneticEffect::stopAttractingItem(std::size_t index) {
+    if (index >= 1 && index <= attracted_.size()) release(index - 1);
+}
+
+// A pooled item keeps its body for its next appearance: back in its pool
+// (hidden) or off the display, its body counts as gone, so a reused item is
+// never pulled from its new place.
 bool MagneticEffect::isGone(const Collectible& item) const {
     const platform::PhysicsWorld& world = runPhysics(context_);
-    return !world.isValid(item.body()) || item.state() == CollectibleState::kCollectibleStateCollected ||
-           !item.group()->isVisible() || item.group()->parent() == nullptr;
+    return !world.isValid(item.body()) || !item.group()->isVisible() || item.group()->parent() == nullptr;
 }
 
 void MagneticEffect::updateAttractedItems() {

@@ -1,9 +1,11 @@
 // MagneticEffect: the magnet power-up. A sensor body pinned to the frog's
 // torso; while active, six rings shrink in towards the frog one after
 // another, and every idle collectible handed to it is steered straight at it
-// at `force` units per second, re-aimed every 100 ms by one timer for all
-// items. An item leaves the list when it is collected, pooled, removed, or
-// when the magnet stops.
+// at `force` units per second. Every item handed to it adds one repeating
+// 100 ms timer, and each tick of each re-aims every item; the timers run
+// until stop(). An item stays in the list, collected or not, until its body
+// is gone (destroyed, or the item is back in its pool or off the display)
+// or the magnet stops.
 #pragma once
 
 #include <array>
@@ -41,15 +43,18 @@ public:
     bool isActive() const { return isActive_; }
     std::size_t attractedCount() const { return attracted_.size(); }
     bool isAttracting(const Collectible& item) const;
-    bool pulling() const { return pulling_; }
+    // Its running timers: the pull timers, one per item handed over since the last stop().
+    std::size_t runningTimerCount() const { return timers_.runningCount(); }
 
     // No guard of its own: the run activates only a magnet that is not active.
     void activate();
     void deactivate();
     // Nothing when the item is already being pulled.
     void startAttractingItem(const std::shared_ptr<Collectible>& item);
-    // Lets the item go (damping 100); nothing for an item not being pulled.
+    // Lets the item go (damping 100) by itself or by its place in the list
+    // (from 1); nothing for an item not being pulled or a place not held.
     void stopAttractingItem(const Collectible& item);
+    void stopAttractingItem(std::size_t index);
     void pause();
     void resume();
     // deactivate(), every item let go, every timer and tween ended.
@@ -71,7 +76,6 @@ private:
     platform::BodyHandle body_;
     RunBodyTag tag_;
     bool isActive_ = false;
-    bool pulling_ = false;
     std::vector<std::weak_ptr<Collectible>> attracted_;
     vl::VLTimerControls timers_;
     vl::VLTransitionControls tweens_;

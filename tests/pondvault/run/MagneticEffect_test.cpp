@@ -1,4 +1,4 @@
-// Tests of the magnet: its pull at 700, one timer for all items, letting go.
+// Tests of the magnet: its pull at 700, a pull timer per item, letting go.
 #include "pondvault/run/MagneticEffect.h"
 
 #include <cmath>
@@ -42,23 +42,32 @@ TEST_F(MagneticEffect, PullsAt700StraightAtItselfAndAnItemOnItStaysStill) {
     }
 }
 
-TEST_F(MagneticEffect, OneTimerForAllAndItemsLeaveWhenCollectedPooledOrGone) {
+TEST_F(MagneticEffect, EachItemAddsAPullTimerAndItemsStayUntilTheirBodyIsGone) {
     magnet->activate();
     auto a = fly(400, 100), b = fly(500, 100), c = fly(600, 100);
     for (const auto& item : {a, b, c, a}) magnet->startAttractingItem(item);
     EXPECT_EQ(magnet->attractedCount(), 3u);
-    EXPECT_TRUE(magnet->pulling());
+    EXPECT_EQ(magnet->runningTimerCount(), 3u) << "the same item twice adds one timer";
     a->collect(true);
     b->group()->setVisible(false);  // back in its pool
     c.reset();
     runtime.advance(100);
+    EXPECT_EQ(magnet->attractedCount(), 1u) << "a collected item stays until its body is gone";
+    EXPECT_TRUE(magnet->isAttracting(*a));
+    magnet->stopAttractingItem(std::size_t{2});  // no such place
+    magnet->stopAttractingItem(std::size_t{1});
     EXPECT_EQ(magnet->attractedCount(), 0u);
-    EXPECT_FALSE(magnet->pulling());
+    EXPECT_DOUBLE_EQ(physics->linearDamping(a->body()), 100);
+
+    runtime.advance(300);
+    EXPECT_EQ(magnet->runningTimerCount(), 3u) << "the pull timers run on with an empty list";
 
     auto d = fly(300, 300);
     magnet->startAttractingItem(d);
+    EXPECT_EQ(magnet->runningTimerCount(), 4u);
     magnet->stop();
     EXPECT_EQ(magnet->attractedCount(), 0u);
+    EXPECT_EQ(magnet->runningTimerCount(), 0u);
     EXPECT_DOUBLE_EQ(physics->linearDamping(d->body()), 100);
     for (const auto& ring : magnet->magneticImages()) EXPECT_FALSE(ring->isVisible());
     EXPECT_GT(physics->mass(magnet->body()), 0);  // pinned to the torso, it must not hold it still
