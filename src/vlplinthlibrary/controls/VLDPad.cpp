@@ -6,6 +6,8 @@
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/ReferenceAnchor.h"
+#include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
@@ -21,6 +23,12 @@ bool inTriangle(platform::Point p, platform::Point a, platform::Point b, platfor
     const double d1 = cross(p, a, b), d2 = cross(p, b, c), d3 = cross(p, c, a);
     const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
     return !(negative && positive);
+}
+
+// Every direction needs its sheet: the loader's own errors say which half is missing.
+void requireSheet(const VLDPadButtonParams& params) {
+    if (params.sheetInfo.is_null()) throw Error("ERROR : VLUtil : newImageSheet - sheetInfo could not be created");
+    if (params.imageSheet.is_null()) throw Error("ERROR : VLUtil : newImageSheet - imageSheet could not be created");
 }
 
 }  // namespace
@@ -54,10 +62,16 @@ VLDPad::~VLDPad() {
 }
 
 std::shared_ptr<VLDPadButton> VLDPad::makeButton(const VLDPadButtonParams& params) {
+    requireSheet(params);
     auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
-    auto image = [&](const nlohmann::json& image) { return style && !image.is_null() ? style->newImage(image) : nullptr; };
-    auto button = std::make_shared<VLDPadButton>(params.id, image(params.defaultImage), image(params.overImage));
-    button->setAnchor(params.anchorX, params.anchorY);
+    auto image = [&](const std::string& frame) {
+        return style ? style->newImage({{"imageSheet", params.imageSheet}, {"sheetInfo", params.sheetInfo}, {"name", frame}})
+                     : nullptr;
+    };
+    auto button = std::make_shared<VLDPadButton>(params.id, image(params.defaultImageName), image(params.overImageName));
+    double anchorX = params.anchorX, anchorY = params.anchorY;
+    anchorFromReferencePoint(params.referencePoint, anchorX, anchorY);
+    button->setAnchor(anchorX, anchorY);
     button->setPosition(params.xButtonOffset, params.yButtonOffset);
     insert(button);
     buttons_[params.id] = button;
@@ -66,6 +80,7 @@ std::shared_ptr<VLDPadButton> VLDPad::makeButton(const VLDPadButtonParams& param
 
 void VLDPad::build() {
     setAnchorChildren(true);
+    anchorFromReferencePoint(p_.referencePoint, p_.anchorX, p_.anchorY);
     setAnchor(p_.anchorX, p_.anchorY);
     if (!p_.center.is_null()) {
         if (auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle")) {
@@ -179,9 +194,9 @@ bool VLDPad::onButtonTouch(const platform::TouchEvent& event) {
     return true;
 }
 
-void VLDPad::report(const char* phase, const VLDPadButton& button) {
-    context_.runtime().events().dispatch(kDPadEvent,
-                                         nlohmann::json{{"name", kDPadEvent}, {"phase", phase}, {"button", button.id()}});
+void VLDPad::report(const char* phase, const VLDPadButton& button, std::uint64_t target) {
+    context_.runtime().events().dispatch(
+        kDPadEvent, nlohmann::json{{"name", kDPadEvent}, {"phase", phase}, {"target", target}, {"button", button.id()}});
 }
 
 void VLDPad::startHoldDelay() {
@@ -222,7 +237,8 @@ void VLDPad::refresh() {
         stopHoldRefresh();
         return;
     }
-    report("pressed", *pressedButtons_.back());
+    const VLDPadButton& latest = *pressedButtons_.back();
+    report("pressed", latest, latest.targetId());
 }
 
 }  // namespace vl

@@ -4,10 +4,14 @@
 // releases. Each finger is followed by its own touch id. With a hold delay, a
 // held direction repeats "pressed" every `holdRefreshTime` ms once the delay
 // has passed. Reports go to the runtime's dispatcher as "dPad" with "phase"
-// ("pressed", "moved", "released") and "button" (the direction's id).
+// ("pressed", "moved", "released"), "target" (the pad's targetId(), for a
+// repeat the button's) and "button" (the direction's id). Each direction's
+// looks are two frames of an image sheet; a direction without its sheet stops
+// the construction with the sheet loader's error.
 // Positions are content units, times milliseconds.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +22,7 @@
 
 #include "platform/Events.h"
 #include "platform/Timers.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 
@@ -34,8 +39,10 @@ inline constexpr const char* kDPadDown = "kDPadDown";
 struct VLDPadButtonParams {
     explicit VLDPadButtonParams(std::string buttonId = "") : id(std::move(buttonId)) {}
     std::string id;  // the value reported in events
-    nlohmann::json defaultImage, overImage;  // image params of VLStyle's newImage (sheet frames)
+    nlohmann::json imageSheet, sheetInfo;  // the sheet image's path and its description's module path
+    std::string defaultImageName, overImageName;  // the frames of the normal and the pressed look
     double xButtonOffset = 0, yButtonOffset = 0;
+    std::optional<platform::ReferencePoint> referencePoint;  // wins over the anchors
     double anchorX = 0.5, anchorY = 0.5;
 };
 
@@ -44,6 +51,7 @@ struct VLDPadParams {
     double padding = 0;
     std::optional<double> holdDelayTime;  // absent: no repeating
     double holdRefreshTime = 75;
+    std::optional<platform::ReferencePoint> referencePoint;  // wins over the anchors
     double anchorX = 0.5, anchorY = 0.5;
     nlohmann::json center;  // image params of a picture beneath the buttons
     VLDPadButtonParams left{kDPadLeft}, up{kDPadUp}, right{kDPadRight}, down{kDPadDown};
@@ -56,6 +64,8 @@ public:
     void setPressed(bool pressed);
     bool pressed() const { return pressed_; }
     const std::string& id() const { return id_; }
+    // The `target` of this button's repeated "pressed" reports.
+    std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
 
 private:
     std::string id_;
@@ -73,6 +83,8 @@ public:
     void releaseButton(int touchId);
     void releaseAllButtons();
     const std::map<std::string, std::shared_ptr<VLDPadButton>>& buttons() const { return buttons_; }
+    // The `target` of this pad's reports (a repeat names its button).
+    std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     struct Private {};
     VLDPad(Private, Context& context, VLDPadParams params);
@@ -81,7 +93,8 @@ private:
     void build();
     std::shared_ptr<VLDPadButton> makeButton(const VLDPadButtonParams& params);
     bool onButtonTouch(const platform::TouchEvent& event);
-    void report(const char* phase, const VLDPadButton& button);
+    void report(const char* phase, const VLDPadButton& button, std::uint64_t target);
+    void report(const char* phase, const VLDPadButton& button) { report(phase, button, targetId()); }
     void startHoldDelay();
     void stopHoldDelay();
     void resetHoldDelay() { stopHoldDelay(), startHoldDelay(); }

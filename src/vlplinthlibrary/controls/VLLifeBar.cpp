@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/BarOrientation.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/ReferenceAnchor.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
@@ -36,7 +37,9 @@ std::shared_ptr<VLLifeBar> VLLifeBar::create(Context& context, VLLifeBarParams p
 }
 
 VLLifeBar::VLLifeBar(Private, Context& context, VLLifeBarParams params)
-    : context_(context), p_(std::move(params)), tweens_(context, "VLLifeBar", this) {}
+    : context_(context), p_(std::move(params)), tweens_(context, "VLLifeBar", this) {
+    anchorFromReferencePoint(p_.fillReferencePoint, p_.fillAnchorX, p_.fillAnchorY);
+}
 
 VLLifeBar::~VLLifeBar() { stop(); }
 
@@ -59,6 +62,7 @@ std::shared_ptr<VLLifeBar> VLLifeBar::newLabeled(Context& context, VLLifeBarPara
     // The value's format with the formatted total put in: "%d/30" for a total of 30.
     const std::string total = formatNumber(label.totalLabelFormat, *bar->p_.totalValue);
     const std::string format = fmt::sprintf(label.labelFormat, label.valueLabelFormat, total);
+    anchorFromReferencePoint(label.labelReferencePoint, label.anchorX, label.anchorY);
     if (auto texts = requireLibraryModule<contract::CountingTexts>(context, "VLStyle")) {
         bar->label_ = texts->newUpdatableText({{"style", label.labelStyle}, {"value", 0}, {"stringFormat", format},
                                                {"x", label.labelOffsetX}, {"y", label.labelOffsetY},

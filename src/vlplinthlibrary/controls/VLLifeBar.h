@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "vlplinthlibrary/controls/ControlTweens.h"
 
@@ -50,6 +51,7 @@ struct VLLifeBarParams {
     double fillScaleX = 1, fillScaleY = 1;
     double maskScaleX = 1, maskScaleY = 1;
     double fillAnchorX = 0.5, fillAnchorY = 0.5;
+    std::optional<platform::ReferencePoint> fillReferencePoint;  // wins over the fill anchors
     std::optional<double> speed = 1.0;
     double orientationX = 1, orientationY = 0;
     std::string animation = kLifeBarAnimationMove;
@@ -65,6 +67,7 @@ struct VLLifeBarLabelParams {
     std::string labelFormat = "%s/%s";  // (value format, formatted total)
     std::string valueLabelFormat = "%d", totalLabelFormat = "%d";
     double anchorX = 0.5, anchorY = 0.5;
+    std::optional<platform::ReferencePoint> labelReferencePoint;  // wins over the anchors
 };
 
 namespace contract {

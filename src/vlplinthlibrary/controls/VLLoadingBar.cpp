@@ -8,6 +8,7 @@
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/BarOrientation.h"
 #include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/ReferenceAnchor.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
@@ -20,7 +21,9 @@ std::shared_ptr<VLLoadingBar> VLLoadingBar::create(Context& context, VLLoadingBa
 }
 
 VLLoadingBar::VLLoadingBar(Private, Context& context, VLLoadingBarParams params)
-    : context_(context), p_(std::move(params)), tweens_(context, "VLLoadingBar", this) {}
+    : context_(context), p_(std::move(params)), tweens_(context, "VLLoadingBar", this) {
+    anchorFromReferencePoint(p_.fillReferencePoint, p_.fillAnchorX, p_.fillAnchorY);
+}
 
 std::shared_ptr<platform::DisplayObject> VLLoadingBar::image(const nlohmann::json& params) const {
     if (params.is_null()) return nullptr;

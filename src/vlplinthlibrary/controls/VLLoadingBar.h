@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "vlplinthlibrary/controls/ControlTweens.h"
 
@@ -57,6 +58,7 @@ struct VLLoadingBarParams {
     double maxXScale = 1, minXScale = 0.001, maxYScale = 1, minYScale = 0.001;
     double fillOffsetX = 0, fillOffsetY = 0;
     double fillAnchorX = 0.5, fillAnchorY = 0.5;
+    std::optional<platform::ReferencePoint> fillReferencePoint;  // wins over the fill anchors
     std::string mask;
     double maskX = 0, maskY = 0, maskRotation = 0, maskScaleX = 1, maskScaleY = 1;
     std::optional<double> speed = 1.0;

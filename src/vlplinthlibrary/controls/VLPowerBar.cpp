@@ -108,7 +108,7 @@ void VLPowerBar::startWithValue(double value, std::optional<int> animationCount)
 
 void VLPowerBar::announce(const char* phase) {
     context_.runtime().events().dispatch(kPowerBarEvent,
-                                         nlohmann::json{{"name", kPowerBarEvent}, {"phase", phase}, {"value", getValue()}});
+                                         nlohmann::json{{"name", kPowerBarEvent}, {"target", targetId()}, {"phase", phase}, {"value", getValue()}});
 }
 
 void VLPowerBar::pause() {

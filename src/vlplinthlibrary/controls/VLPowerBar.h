@@ -6,6 +6,7 @@
 // millisecond; it must be above 0.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     void reset();
 
     const std::shared_ptr<platform::DisplayObject>& marker() const { return marker_; }
+    // The `target` of this bar's "powerBar" events.
+    std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
     double initialX = 0, initialY = 0, finalX = 0, finalY = 0;
 
     struct Private {};

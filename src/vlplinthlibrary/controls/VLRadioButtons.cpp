@@ -15,10 +15,10 @@ std::shared_ptr<VLRadioButtons> VLRadioButtons::create(Context& context, VLRadio
     const auto& entries = group->p_.buttonsParams;
     for (int i = 1; i <= static_cast<int>(entries.size()); ++i) {
         const auto& [selected, deselected] = entries[static_cast<size_t>(i - 1)];
-        auto wrap = [weak, i](bool select, std::function<void()> own) {
-            return [weak, i, select, own] {
+        auto wrap = [weak, i](bool select, VLRadioRelease own) {
+            return [weak, i, select, own](const platform::TouchEvent& event) {
                 if (auto self = weak.lock()) select ? self->selectButton(i) : self->deselectButton(i);
-                if (own) own();
+                if (own) own(event);
             };
         };
         std::vector<contract::StyleStateRequest> states{{selected.params, wrap(false, selected.onRelease)},
@@ -37,6 +37,13 @@ std::shared_ptr<VLRadioButtons> VLRadioButtons::create(Context& context, VLRadio
 VLStateButton* VLRadioButtons::at(int index) const {
     if (index < 1 || index > static_cast<int>(buttons_.size())) return nullptr;
     return buttons_[static_cast<size_t>(index - 1)].get();
+}
+
+int VLRadioButtons::indexOf(const VLStateButton& button) const {
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i].get() == &button) return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
 void VLRadioButtons::selectButton(int index) {

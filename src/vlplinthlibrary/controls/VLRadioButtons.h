@@ -18,9 +18,13 @@ namespace vl {
 class Context;
 class VLStateButton;
 
+// The caller's release handler of a look: run with the release's touch after
+// the selection changed.
+using VLRadioRelease = std::function<void(const platform::TouchEvent&)>;
+
 struct VLRadioLook {
-    nlohmann::json params;            // the style's button params of this look
-    std::function<void()> onRelease;  // the caller's own, run after the selection changes
+    nlohmann::json params;  // the style's button params of this look
+    VLRadioRelease onRelease;
 };
 
 struct VLRadioButtonsParams {
@@ -34,16 +38,21 @@ class VLRadioButtons : public platform::Group {
 public:
     static std::shared_ptr<VLRadioButtons> create(Context& context, VLRadioButtonsParams params);
 
-    // Indexes count from 1; out of range changes nothing.
+    // A button by its index from 1 or by itself (its first place in
+    // buttons()); an index out of range or a button not in the group changes
+    // nothing.
     void selectButton(int index);
+    void selectButton(const VLStateButton& button) { selectButton(indexOf(button)); }
     // Without force the last selected button stays selected.
     void deselectButton(int index, bool force = false);
+    void deselectButton(const VLStateButton& button, bool force = false) { deselectButton(indexOf(button), force); }
     void deselectAllButtons();
     int selectedButtonsCount() const;
     const std::vector<std::shared_ptr<VLStateButton>>& buttons() const { return buttons_; }
 
 private:
     VLStateButton* at(int index) const;
+    int indexOf(const VLStateButton& button) const;  // 0 when not in the group
 
     VLRadioButtonsParams p_;
     std::vector<std::shared_ptr<VLStateButton>> buttons_;  // null where the style made none

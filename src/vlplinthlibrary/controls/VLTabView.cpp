@@ -55,13 +55,13 @@ void VLTabView::build() {
 void VLTabView::makeTab(int index, double& cursorX, double& cursorY) {
     const VLTabRecord& tab = p_.buttons[static_cast<size_t>(index - 1)];
     std::weak_ptr<VLTabView> weak = std::static_pointer_cast<VLTabView>(shared_from_this());
-    auto release = [weak, index] {
+    auto release = [weak, index](const platform::TouchEvent&) {
         if (auto self = weak.lock()) self->onTabReleased(index);
     };
     std::vector<contract::StyleStateRequest> states{
         {completedFrom({{"state", false}, {"style", tab.defaultStyle}, {"label", tab.label}}, tab.defaultParams), release},
         {completedFrom({{"state", true}, {"style", tab.selectedStyle}, {"label", tab.label}}, tab.selectedParams),
-         tab.selectedOnRelease}};
+         contract::releaseAction(tab.selectedOnRelease)}};
     auto style = requireLibraryModule<contract::StyleStateButtons>(context_, "VLStyle");
     auto button = style ? style->newStateButton(states, index == p_.initialContentIndex) : nullptr;
     buttons_.push_back(button);

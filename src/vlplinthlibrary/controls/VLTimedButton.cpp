@@ -30,8 +30,8 @@ void VLTimedButton::build() {
     auto buttons = requireLibraryModule<contract::StyleStateButtons>(context_, "VLStyle");
     auto images = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
     if (buttons) {
-        button_ = buttons->newStateButton({{p_.enabledButtonParams, p_.onEnabledRelease},
-                                           {p_.disabledButtonParams, p_.onDisabledRelease}},
+        button_ = buttons->newStateButton({{p_.enabledButtonParams, contract::releaseAction(p_.onEnabledRelease)},
+                                           {p_.disabledButtonParams, contract::releaseAction(p_.onDisabledRelease)}},
                                           1);
     }
     image_ = images ? images->newImage(p_.fillImage) : nullptr;

@@ -16,6 +16,7 @@
 namespace platform {
 class DisplayObject;
 class Group;
+struct TouchEvent;
 }
 
 namespace vl::contract {
@@ -31,11 +32,17 @@ struct StyleFactories {
 
 // VLStyle: `newStateButton` of style buttons. One request per state: its
 // button params in the style's vocabulary ({state, style, label, ...}) and
-// its release action (may be empty). Answers the state button.
+// its release handler, given the release's touch (may be empty). Answers the
+// state button.
 struct StyleStateRequest {
     nlohmann::json params;
-    std::function<void()> onRelease;
+    std::function<void(const platform::TouchEvent&)> onRelease;
 };
+// A release action that needs no touch, as a request's release handler.
+inline std::function<void(const platform::TouchEvent&)> releaseAction(std::function<void()> action) {
+    if (!action) return {};
+    return [action = std::move(action)](const platform::TouchEvent&) { action(); };
+}
 struct StyleStateButtons {
     virtual ~StyleStateButtons() = default;
     virtual std::shared_ptr<platform::Group> newStateButton(const std::vector<StyleStateRequest>& states,

@@ -113,7 +113,7 @@ public:
         for (const contract::StyleStateRequest& state : states) {
             params["states"].push_back(state.params);
             ButtonHandlers handler;
-            if (state.onRelease) handler.onRelease = [action = state.onRelease](const platform::TouchEvent&) { action(); };
+            handler.onRelease = state.onRelease;
             handlers.push_back(std::move(handler));
         }
         return context_.get<VLStyle>().newStateButton(params, handlers);

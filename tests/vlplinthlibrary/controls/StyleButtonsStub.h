@@ -28,7 +28,9 @@ struct StyleButtonsStub : vl::contract::StyleStateButtons, vl::contract::SoundPl
             state.button.width = request.params.value("width", 60.0);
             state.button.height = 30;
             state.button.label = request.params.value("label", "");
-            if (request.onRelease) state.button.onRelease = [f = request.onRelease](const vl::WidgetButtonEvent&) { f(); };
+            if (request.onRelease) {
+                state.button.onRelease = [f = request.onRelease](const vl::WidgetButtonEvent& event) { f(event.touch); };
+            }
             params.states.push_back(state);
         }
         if (initialState.is_boolean()) {

@@ -138,7 +138,9 @@ struct RecordingLabel : vl::contract::CountingLabel {
 
 struct RecordingTexts : vl::contract::CountingTexts, testsupport::RectImagesStyle {
     std::shared_ptr<RecordingLabel> label = std::make_shared<RecordingLabel>();
-    std::shared_ptr<vl::contract::CountingLabel> newUpdatableText(const nlohmann::json& params) override {
+    nlohmann::json params;
+    std::shared_ptr<vl::contract::CountingLabel> newUpdatableText(const nlohmann::json& given) override {
+        params = given;
         label->format = params["stringFormat"].get<std::string>();
         return label;
     }
@@ -188,4 +190,38 @@ TEST_F(VLLifeBar, PictureOfABarMidChange) {
     EXPECT_TRUE(renderer.savePng(testsupport::ControlsWorld::pictureFolder() / "VLLifeBar-change.png"));
 }
 
+TEST_F(VLLifeBar, ReferencePointsWinOverTheAnchorsOfTheFillsAndOfTheLabel) {
+    using platform::ReferencePoint;
+    auto texts = std::make_shared<RecordingTexts>();
+    world.context.get<vl::VLModuleRegistry>().add("vlplinthlibrary.VLStyle", [texts](vl::ModuleLoad&) {
+        return vl::Module::of(texts)
+            .with<vl::contract::StyleFactories>(std::static_pointer_cast<testsupport::RectImagesStyle>(texts))
+            .with<vl::contract::CountingTexts>(std::static_pointer_cast<vl::contract::CountingTexts>(texts));
+    });
+    vl::VLLifeBarParams p;
+    p.fillImages.push_back({{"width", 100}, {"height", 10}});
+    vl::VLLifeBarLabelParams label;
+    label.anchorX = 0.1, label.anchorY = 0.9;
+    vl::VLLifeBar::newLabeled(world.context, p, label);
+    EXPECT_EQ(texts->params["anchorX"], 0.1);
+    EXPECT_EQ(texts->params["anchorY"], 0.9);
+    label.labelReferencePoint = ReferencePoint::TopLeft;
+    vl::VLLifeBar::newLabeled(world.context, p, label);
+    EXPECT_EQ(texts->params["anchorX"], 0.0);
+    EXPECT_EQ(texts->params["anchorY"], 0.0);
+
+    auto anchored = make([](vl::VLLifeBarParams& q) { q.fillAnchorX = 0.2, q.fillAnchorY = 0.3; });
+    anchored->setValue(5);
+    EXPECT_DOUBLE_EQ(anchored->fillImages()[0]->anchorX(), 0.2);
+    EXPECT_DOUBLE_EQ(anchored->fillImages()[0]->anchorY(), 0.3);
+    auto pointed = make([](vl::VLLifeBarParams& q) {
+        q.fillAnchorX = 0.2, q.fillAnchorY = 0.3;
+        q.fillReferencePoint = ReferencePoint::BottomRight;
+    });
+    pointed->setValue(5);
+    EXPECT_DOUBLE_EQ(pointed->fillImages()[0]->anchorX(), 1);
+    EXPECT_DOUBLE_EQ(pointed->fillImages()[0]->anchorY(), 1);
+}
+
 }  // namespace
+

@@ -83,3 +83,16 @@ TEST_F(VLLoadingBar, AnimatedFillsReportOnceAfterTheSlowest) {
 }
 
 }  // namespace
+
+TEST_F(VLLoadingBar, AFillReferencePointWinsOverTheFillAnchor) {
+    auto anchored = make([](vl::VLLoadingBarParams& p) { p.fillAnchorX = 0.2, p.fillAnchorY = 0.3; });
+    EXPECT_DOUBLE_EQ(anchored->fills()[0].image->anchorX(), 0.2);
+    EXPECT_DOUBLE_EQ(anchored->fills()[0].image->anchorY(), 0.3);
+    auto pointed = make([](vl::VLLoadingBarParams& p) {
+        p.fillAnchorX = 0.2, p.fillAnchorY = 0.3;
+        p.fillReferencePoint = platform::ReferencePoint::TopRight;
+    });
+    pointed->setValue(40);
+    EXPECT_DOUBLE_EQ(pointed->fills()[0].image->anchorX(), 1);
+    EXPECT_DOUBLE_EQ(pointed->fills()[0].image->anchorY(), 0);
+}

@@ -13,6 +13,7 @@ namespace {
 struct VLPowerBar : ::testing::Test {
     testsupport::ControlsWorld world;
     std::vector<std::pair<std::string, double>> events;
+    std::vector<std::uint64_t> targets;
     platform::ScopedListener listener;
 
     VLPowerBar() {
@@ -20,6 +21,7 @@ struct VLPowerBar : ::testing::Test {
         listener = platform::ScopedListener(world.runtime.events(), world.runtime.events().addListener(
             vl::kPowerBarEvent, [this](const platform::Event& event) {
                 events.emplace_back(event.data["phase"].get<std::string>(), event.data["value"].get<double>());
+                targets.push_back(event.data.value("target", std::uint64_t{0}));
             }));
     }
     std::shared_ptr<vl::VLPowerBar> make(int legs = 10) {
@@ -47,6 +49,7 @@ TEST_F(VLPowerBar, ARunMakesItsLegsThenStopsAtZero) {
     world.runtime.advance(1000);
     EXPECT_EQ(phases(), (std::vector<std::string>{"start", "stop"}));
     EXPECT_DOUBLE_EQ(events.back().second, 0);
+    EXPECT_EQ(targets, (std::vector<std::uint64_t>(2, bar->targetId()))) << "each event names its bar";
 }
 
 TEST_F(VLPowerBar, StartWithValueGlidesAfterItsLegs) {

@@ -160,7 +160,7 @@ TEST_F(VLStyleImages, TheStyleModuleOffersStateButtonsToTheControls) {
     auto buttons = context.get<vl::VLRequire>().require<vl::contract::StyleStateButtons>("vlplinthlibrary.VLStyle");
     ASSERT_TRUE(buttons);
     int released = 0;
-    auto button = buttons->newStateButton({{json{{"state", true}, {"label", "On"}}, [&] { ++released; }},
+    auto button = buttons->newStateButton({{json{{"state", true}, {"label", "On"}}, [&](const platform::TouchEvent&) { ++released; }},
                                            {json{{"state", false}, {"label", "Off"}}, nullptr}},
                                           false);
     auto* states = dynamic_cast<vl::VLStateButton*>(button.get());
