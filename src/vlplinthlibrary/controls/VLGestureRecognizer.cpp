@@ -34,7 +34,7 @@ void VLGestureRecognizer::start() {
     touches_.clear();
 }
 
-void VLGestureRecognizer::stop() {
+void VLGestureRecognizer::stop(bool /*keepMultiTouchEnabled*/) {
     if (listener_ != 0) p_.parentGroup->removeListener(listener_);
     listener_ = 0;
     for (const auto& [id, held] : touchIDs_) capture(id, false);

@@ -53,9 +53,12 @@ public:
     VLGestureRecognizer(const VLGestureRecognizer&) = delete;
     VLGestureRecognizer& operator=(const VLGestureRecognizer&) = delete;
 
+    // The desktop's touch input always takes every finger: there is no
+    // multi-touch switch, so start() only attaches the listener and the flag
+    // of stop() changes nothing.
     void start();
     // Detaches and releases every captured finger.
-    void stop();
+    void stop(bool keepMultiTouchEnabled = false);
     bool touchEventListener(const platform::TouchEvent& event);
     // The gesture a finger's travel shows, "" for none.
     std::string classify(double dx, double dy) const;

@@ -426,7 +426,7 @@ void Game::removeRadarFromObject(const Collectible& object) {
     }
 }
 
-void Game::onStageEvent(std::string_view phase, const vl::VLStageItemHandle* item, const void* stage) {
+void Game::stageEventListener(std::string_view phase, const vl::VLStageItemHandle* item, const void* stage) {
     const bool ours = std::any_of(stages_.begin(), stages_.end(), [&](const auto& s) { return s.get() == stage; });
     if (!ours || item == nullptr || !*item || !(*item)->object) return;
     if (phase != "add" && phase != "remove") return;
@@ -448,21 +448,21 @@ void Game::addGameEventListeners() {
     if (hasEventListeners_) return;
     hasEventListeners_ = true;
     physicsListeners_.push_back(world_.addCollisionListener(
-        detectorBody_, [this](const platform::CollisionEvent& event) { onDetectorContact(event); }));
-    touchListener_ = group_->addTouchListener([this](const platform::TouchEvent& event) { return touch(event); });
+        detectorBody_, [this](const platform::CollisionEvent& event) { detectorEventListener(event); }));
+    touchListener_ = group_->addTouchListener([this](const platform::TouchEvent& event) { return touchEventListener(event); });
     for (const auto& [name, part] : character_->bodyParts()) {
         physicsListeners_.push_back(world_.addCollisionListener(
-            part.body, [this](const platform::CollisionEvent& event) { onBodyPartCollision(event); }));
+            part.body, [this](const platform::CollisionEvent& event) { characterBodyPartsCollisionEventListener(event); }));
         physicsListeners_.push_back(world_.addPreCollisionListener(
-            part.body, [this](const platform::PreCollisionEvent& event) { onBodyPartPreCollision(event); }));
+            part.body, [this](const platform::PreCollisionEvent& event) { characterBodyPartsPreCollisionEventListener(event); }));
     }
     for (platform::BodyHandle sensor : {highScoreActivationBody_, highScoreDeactivationBody_}) {
         if (!world_.isValid(sensor)) continue;
         physicsListeners_.push_back(world_.addCollisionListener(
-            sensor, [this](const platform::CollisionEvent& event) { onHighScoreSensor(event); }));
+            sensor, [this](const platform::CollisionEvent& event) { highScoreSensorCollisionEventListener(event); }));
     }
     stageListener_ = context_.get<vl::VLStageEvents>().addListener(
-        [this](const vl::VLStageEvent& event) { onStageEvent(event.phase, event.item, &event.target); });
+        [this](const vl::VLStageEvent& event) { stageEventListener(event.phase, event.item, &event.target); });
     frameListener_ = context_.runtime().addEnterFrameListener([this](const platform::FrameInfo&) { updateCameraGroup(); });
     chronometerListener_ =
         context_.runtime().events().addListener(vl::kChronometerEvent, [this](const platform::Event& event) {
@@ -505,7 +505,7 @@ void Game::removeEventListeners() {
 
 // --- touch ---
 
-bool Game::touch(const platform::TouchEvent& event) {
+bool Game::touchEventListener(const platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
         runDisplay(context_).touch().setFocus(group_, event.id);
         using enum CharacterState;
@@ -515,7 +515,7 @@ bool Game::touch(const platform::TouchEvent& event) {
             activateDetector();
             world_.setPosition(detectorBody_, point.x, point.y);
         } else if (state == kCharacterStateActive) {
-            withdrawCharacterRope();
+            withdrawCharacterRope(*character_);
         } else if (state == kCharacterStateInsideCannon) {
             if (auto plant = std::static_pointer_cast<ObstacleCannon>(character_->inCannon())) {
                 plant->shootObject([this] { character_->exitCannon(); });
@@ -541,7 +541,7 @@ void Game::deactivateDetector() {
     timers_.stopTimer(kDetectorTimer);
 }
 
-void Game::onDetectorContact(const platform::CollisionEvent& event) {
+void Game::detectorEventListener(const platform::CollisionEvent& event) {
     if (bodyIdOf(world_, event.other) == kObstaclesAttachBodyId && -torsoPosition().y < kMaxHeight) {
         if (character_->state() == CharacterState::kCharacterStateActive) return;
         const platform::PhysicsPoint point = world_.position(detectorBody_);
@@ -556,7 +556,7 @@ void Game::throwAt(platform::PhysicsPoint point, platform::BodyHandle anchorBody
     character_->throwRope(point.x, point.y, anchorBody);
     if (!character_->rope()) return;
     ropeListener_ = character_->rope()->addEventListener(
-        [this](const platform::CollisionEvent& event) { onRopeLinkContact(event); });
+        [this](const platform::CollisionEvent& event) { ropeLinkCollisionEventListener(event); });
     postMissionEvent(kSwingEvent, 1);
     auto* anchor = ownerOf<ObstacleAttach>(world_, anchorBody);
     if (anchor == nullptr || anchor->used) return;
@@ -565,9 +565,9 @@ void Game::throwAt(platform::PhysicsPoint point, platform::BodyHandle anchorBody
     postMissionEvent(anchor->obstacleType(), 1);
 }
 
-void Game::withdrawCharacterRope(bool ignorePowerUps) {
-    if (const auto& rope = character_->rope()) {
-        const platform::PhysicsPoint torso = torsoPosition();
+void Game::withdrawCharacterRope(Character& character, bool ignorePowerUps) {
+    if (const auto& rope = character.rope()) {
+        const platform::PhysicsPoint torso = world_.position(character.torso().body);
         int n = 0;
         for (const auto& link : rope->links()) {
             const auto carried = link->attachedObjects;  // collecting lets go of them
@@ -586,7 +586,7 @@ void Game::withdrawCharacterRope(bool ignorePowerUps) {
         if (ropeListener_) rope->removeEventListener(*ropeListener_);
     }
     ropeListener_.reset();
-    character_->withdrawRope();
+    character.withdrawRope();
 }
 
 void Game::burstAt(std::string_view emitterType, double x, double y) {
@@ -599,7 +599,7 @@ void Game::burstAt(std::string_view emitterType, double x, double y) {
 
 // --- contacts of the frog ---
 
-void Game::onBodyPartPreCollision(const platform::PreCollisionEvent& event) {
+void Game::characterBodyPartsPreCollisionEventListener(const platform::PreCollisionEvent& event) {
     using enum CharacterState;
     const CharacterState state = character_->state();
     const std::string_view other = bodyIdOf(world_, event.other);
@@ -611,7 +611,7 @@ void Game::onBodyPartPreCollision(const platform::PreCollisionEvent& event) {
     event.contact.setEnabled(enabled);
 }
 
-void Game::onBodyPartCollision(const platform::CollisionEvent& event) {
+void Game::characterBodyPartsCollisionEventListener(const platform::CollisionEvent& event) {
     using enum CharacterState;
     const CharacterState state = character_->state();
     if (event.phase != platform::ContactPhase::Began || state == kCharacterStateInvulnerable) return;
@@ -643,7 +643,7 @@ void Game::enterPlant(platform::BodyHandle sensor) {
     auto plant = findCannon(ownerOf<ObstacleCannon>(world_, sensor));
     if (!plant) return;
     character_->resetBodyPartsPosition();
-    withdrawCharacterRope(true);
+    withdrawCharacterRope(*character_, true);
     plant->loadObject(character_->group(), character_->torso().body, [this, weak = std::weak_ptr(plant)] {
         auto loaded = weak.lock();
         if (!loaded) return;
@@ -657,14 +657,14 @@ void Game::enterPlant(platform::BodyHandle sensor) {
 void Game::bounceOn(platform::BodyHandle pad) {
     auto* trampoline = ownerOf<ObstacleTrampoline>(world_, pad);
     if (trampoline == nullptr) return;
-    withdrawCharacterRope();
+    withdrawCharacterRope(*character_);
     trampoline->bounceObject(character_->torso().body);
 }
 
 void Game::collectByBody(platform::BodyHandle body) {
     auto collectible = findCollectible(body);
     if (!collectible) return;
-    if (collectible->collectibleType() == kCollectibleType1) withdrawCharacterRope();
+    if (collectible->collectibleType() == kCollectibleType1) withdrawCharacterRope(*character_);
     if (auto link = collectible->attachedLink.lock()) link->unattachObject(collectible);
     collectible->transitionWithInput(CollectibleInput::kCollectibleInputCollected);
     const platform::PhysicsPoint at = world_.position(collectible->body());
@@ -693,7 +693,7 @@ std::shared_ptr<ObstacleCannon> Game::findCannon(const PatternPiece* piece) cons
     return nullptr;
 }
 
-void Game::onRopeLinkContact(const platform::CollisionEvent& event) {
+void Game::ropeLinkCollisionEventListener(const platform::CollisionEvent& event) {
     if (event.phase != platform::ContactPhase::Began) return;
     auto* collectible = ownerOf<Collectible>(world_, event.other);
     if (collectible == nullptr || collectible->state() != CollectibleState::kCollectibleStateIdle) return;
@@ -713,7 +713,7 @@ void Game::onRopeLinkContact(const platform::CollisionEvent& event) {
     });
 }
 
-void Game::onMagnetContact(const platform::CollisionEvent& event) {
+void Game::magneticCollisionEventListener(const platform::CollisionEvent& event) {
     if (event.phase != platform::ContactPhase::Began) return;
     auto* collectible = ownerOf<Collectible>(world_, event.other);
     if (collectible == nullptr || collectible->state() != CollectibleState::kCollectibleStateIdle) return;
@@ -723,7 +723,7 @@ void Game::onMagnetContact(const platform::CollisionEvent& event) {
     });
 }
 
-void Game::onHighScoreSensor(const platform::CollisionEvent& event) {
+void Game::highScoreSensorCollisionEventListener(const platform::CollisionEvent& event) {
     if (event.self == highScoreActivationBody_) {
         if (highScoreActivationUsed_) return;
         highScoreActivationUsed_ = true;
@@ -797,7 +797,7 @@ void Game::startMagnet() {
     if (!magneticEffect_->isActive()) {
         magneticEffect_->activate();
         magnetListener_ = world_.addCollisionListener(
-            magneticEffect_->body(), [this](const platform::CollisionEvent& event) { onMagnetContact(event); });
+            magneticEffect_->body(), [this](const platform::CollisionEvent& event) { magneticCollisionEventListener(event); });
     }
     timers_.startTimer(kMagnetTimer, configuration_.powerUpDurations[std::string(kCollectibleType7)],
                        [this](const vl::TimerFiring&) { stopMagnet(); });
@@ -846,7 +846,7 @@ void Game::resume() {
 
 void Game::killCharacter() {
     willKillCharacter_ = false;
-    withdrawCharacterRope();
+    withdrawCharacterRope(*character_);
     // A bubble younger than its minimum life refuses to pop: it floats on,
     // empty, until its own timer ends (the frog leaves it in kill()).
     stopSpecial(kCollectibleType1);

@@ -139,12 +139,19 @@ public:
     void addEventListeners();
     void removeEventListeners();
 
-    // --- touch and contacts ---
-    bool touch(const platform::TouchEvent& event);
+    // --- touch and contacts (the run listeners call these) ---
+    bool touchEventListener(const platform::TouchEvent& event);
+    void detectorEventListener(const platform::CollisionEvent& event);
+    void characterBodyPartsPreCollisionEventListener(const platform::PreCollisionEvent& event);
+    void characterBodyPartsCollisionEventListener(const platform::CollisionEvent& event);
+    void ropeLinkCollisionEventListener(const platform::CollisionEvent& event);
+    void magneticCollisionEventListener(const platform::CollisionEvent& event);
+    void highScoreSensorCollisionEventListener(const platform::CollisionEvent& event);
+    void stageEventListener(std::string_view phase, const vl::VLStageItemHandle* item, const void* stage);
     void activateDetector();
     void deactivateDetector();
     // Collects and credits what sticks to the tongue, then withdraws it.
-    void withdrawCharacterRope(bool ignorePowerUps = false);
+    void withdrawCharacterRope(Character& character, bool ignorePowerUps = false);
     void resolveCollectible(const Collectible& collectible, bool ignorePowerUps = false);
     void startSpecial(std::string_view collectibleType);
     void stopSpecial(std::string_view collectibleType);
@@ -172,14 +179,7 @@ private:
     void defer(std::function<void()> work);
     platform::PhysicsPoint torsoPosition() const;
 
-    void onDetectorContact(const platform::CollisionEvent& event);
     void throwAt(platform::PhysicsPoint point, platform::BodyHandle anchor);
-    void onBodyPartPreCollision(const platform::PreCollisionEvent& event);
-    void onBodyPartCollision(const platform::CollisionEvent& event);
-    void onRopeLinkContact(const platform::CollisionEvent& event);
-    void onMagnetContact(const platform::CollisionEvent& event);
-    void onHighScoreSensor(const platform::CollisionEvent& event);
-    void onStageEvent(std::string_view phase, const vl::VLStageItemHandle* item, const void* stage);
     void enterPlant(platform::BodyHandle sensor);
     void bounceOn(platform::BodyHandle pad);
     void collectByBody(platform::BodyHandle body);
