@@ -161,7 +161,7 @@ TEST(GameRun, AWithdrawPaysOnlyForWhatStillSticksToTheTongue) {
             game->resolveCollectible(*firefly);
         }
         const long before = game->rewardCurrent();
-        game->withdrawCharacterRope();
+        game->withdrawCharacterRope(game->character());
         EXPECT_EQ(game->rewardCurrent() - before, test.paidOnWithdraw) << test.what;
         EXPECT_EQ(game->rewardCurrent() - start, 1) << test.what << ": paid once in all";
     }

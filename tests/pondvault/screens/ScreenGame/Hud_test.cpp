@@ -2,6 +2,9 @@
 // the score keeps its distance from the coins, and the new-best sign.
 #include "pondvault/screens/ScreenGame/Hud.h"
 
+#include "pondvault/config/Constants.h"
+#include "pondvault/screens/ScreenGame/RunEvent.h"
+
 #include "../ScreensWorld.h"
 #include "platform/display/Text.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
