@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -295,6 +297,15 @@ bool fileExists(const fs::path& path) {
     return fs::exists(path, code);
 }
 
+DataFolderLock::DataFolderLock(const fs::path& folder) {
+    fd_ = ::open((folder / kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
 TemporaryDataDir::TemporaryDataDir() {
     std::error_code code;
     std::string pattern = (fs::temp_directory_path(code) / "pondvault-XXXXXX").string();
@@ -317,16 +328,24 @@ std::optional<std::string> Files::documentsProblem() const {
     return std::nullopt;
 }
 
+namespace {
+
+// Made 0700 by mkdir itself: no moment (a kill) leaves it open to others.
+void makePrivateFolder(const fs::path& dir) {
+    std::error_code code;
+    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), code);
+    ::mkdir(dir.c_str(), S_IRWXU);
+}
+
+}  // namespace
+
 Files::Files(DirectoryLayout layout) : layout_(std::move(layout)) {
     std::error_code code;
     for (const fs::path* dir : {&layout_.documents, &layout_.temporary, &layout_.caches}) {
         if (!dir->empty()) {
             // A folder made here is the player's alone (0700); one the
             // player chose and that exists already keeps its mode.
-            const bool existed = fs::exists(*dir, code);
-            fs::create_directories(*dir, code);
-            if (!existed && fs::is_directory(*dir, code))
-                fs::permissions(*dir, fs::perms::owner_all, fs::perm_options::replace, code);
+            if (!fs::exists(*dir, code)) makePrivateFolder(*dir);
             removeStaleTemporaries(*dir);
         }
     }

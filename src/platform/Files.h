@@ -124,6 +124,23 @@ private:
     FileCallRecorder* previous_;
 };
 
+// An exclusive lock on a data folder (flock of its ".lock" file), held while
+// this object lives: one process at a time keeps the player's data there.
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = ".lock";
+    explicit DataFolderLock(const std::filesystem::path& folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    // False when another process (or another lock of this one) holds the folder.
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
 struct DirectoryLayout {
     std::filesystem::path documents;
     std::filesystem::path resource;

@@ -105,7 +105,8 @@ bool createDatabase(const std::filesystem::path& path, std::string_view schema, 
 
 std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path, SqlError* error,
                                                SqlOpenOptions options) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // A link in the database's place is never written through.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (options.create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
     // SQLite makes new files 0644 and its journals after the database's
@@ -116,7 +117,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path
     }
     int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     if (code != SQLITE_OK) {
-        setError(error, errorFrom(raw, code));
+        // The extended code tells a link (SQLITE_CANTOPEN_SYMLINK) from a missing file.
+        setError(error, errorFrom(raw, raw != nullptr ? sqlite3_extended_errcode(raw) : code));
         sqlite3_close_v2(raw);
         return nullptr;
     }

@@ -230,6 +230,13 @@ int runApplication(const Options& options) {
         std::fprintf(stderr, "pondvault: cannot keep the player's data in %s: %s; nothing will be saved\n",
                      dataDir.c_str(), dataProblem->c_str());
     }
+    // Two games saving into one folder would undo each other's purchases.
+    const platform::DataFolderLock folderLock(dataDir);
+    if (!dataProblem && !folderLock.held()) {
+        std::fprintf(stderr, "pondvault: the data folder %s is in use by another running Pond Vault; close it first\n",
+                     dataDir.c_str());
+        return 1;
+    }
 
     std::string error;
     platform::WindowOptions windowOptions;

@@ -78,6 +78,10 @@ TouchReplay TouchReplay::load(const std::string& path) {
     if (std::filesystem::is_directory(path, code)) {
         return refusedScript("the replay '" + path + "' is a folder, not a touch script");
     }
+    // A pipe or a device could block the start for ever or never end.
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code)) {
+        return refusedScript("the replay '" + path + "' is not a plain file, not a touch script");
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) return refusedScript("cannot read the replay '" + path + "'");
     // Read at most one byte past the limit: a larger script (or an endless

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <fstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/TempDir.h"
@@ -192,6 +194,43 @@ TEST(Files, TheDataFolderAndItsFilesAreThePlayersAlone) {
     const auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
     EXPECT_EQ(mode(temp / "data"), fs::perms::owner_all);
     EXPECT_EQ(mode(temp / "data" / "VLCreditsFile.json"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Files, OneLockOfADataFolderAtATime) {
+    testsupport::TempDir temp;
+    {
+        const platform::DataFolderLock first(temp.path());
+        EXPECT_TRUE(first.held());
+        const platform::DataFolderLock second(temp.path());
+        EXPECT_FALSE(second.held());
+    }
+    const platform::DataFolderLock again(temp.path());
+    EXPECT_TRUE(again.held()) << "released with its holder";
+}
+
+// A data folder is never seen open to others, even by a kill while it is made.
+TEST(Files, AKillWhileTheDataFolderIsMadeNeverLeavesItOpen) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir temp;
+    const mode_t before = ::umask(022);
+    for (int round = 0; round < 40; ++round) {
+        const fs::path base = temp / ("round" + std::to_string(round));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) platform::Files files(platform::Files::layoutFor(base / std::to_string(n), temp / "resource"));
+        }
+        ::usleep(2000 + 250 * static_cast<useconds_t>(round % 8));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::error_code code;
+        for (const auto& made : fs::recursive_directory_iterator(base, code)) {
+            if (!made.is_directory()) continue;
+            const fs::perms mode = made.status().permissions() & fs::perms::all;
+            EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << made.path();
+        }
+    }
+    ::umask(before);
 }
 
 // A step that makes several files syncs each folder once, at its end; each

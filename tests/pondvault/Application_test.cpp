@@ -89,6 +89,23 @@ TEST(Application, AnUnusableDataFolderIsReportedAndTheRunFails) {
     EXPECT_NE(report.find("cannot keep the player's data in " + plainFile.string()), std::string::npos) << report;
 }
 
+// A second game on the data folder of a running one is refused before it reads anything.
+TEST(Application, ADataFolderInUseByAnotherGameIsRefused) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "data");
+    const platform::DataFolderLock running(dir / "data");
+    ASSERT_TRUE(running.held());
+    pv::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "data").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pv::runApplication(options), 1);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("is in use by another running Pond Vault"), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(dir / "data" / "tables.db")) << "nothing read or made";
+}
+
 TEST(Application, AReplayThatCannotPlayIsRefusedWithAStatus) {
     testsupport::TempDir dir;
     const fs::path empty = dir / "empty.replay";

@@ -53,10 +53,14 @@ TEST(TouchReplay, ARefusedLineIsQuotedEscapedAndShort) {
     EXPECT_NE(long_.error.find("xxx...\""), std::string::npos) << long_.error;
 }
 
-TEST(TouchReplay, AFolderAnEndlessDeviceAndAHugeFileAreRefused) {
+TEST(TouchReplay, AFolderAnEndlessDeviceAPipeAndAHugeFileAreRefused) {
     testsupport::TempDir dir;
     EXPECT_NE(pv::TouchReplay::load(dir.path().string()).error.find("is a folder"), std::string::npos);
-    EXPECT_NE(pv::TouchReplay::load("/dev/zero").error.find("is larger than 16 MiB"), std::string::npos);
+    EXPECT_NE(pv::TouchReplay::load("/dev/zero").error.find("is not a plain file"), std::string::npos);
+    const auto pipe = dir / "pipe.replay";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_NE(pv::TouchReplay::load(pipe.string()).error.find("is not a plain file"), std::string::npos)
+        << "a pipe nobody writes to blocks the start";
     const auto huge = dir / "huge.replay";
     {
         std::ofstream out(huge);

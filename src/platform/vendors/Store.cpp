@@ -59,6 +59,15 @@ nlohmann::json validCatalogueEntry(const nlohmann::json& entry) {
             {"prices", std::move(prices)}};
 }
 
+// "<name>.unreadable", else the first of "<name>.unreadable-2", "-3", ...
+// that is free: a second damaged copy never replaces the first one kept.
+std::string freeRecoveryName(const Files& files, const std::string& name) {
+    std::string candidate = name + ".unreadable";
+    for (int copy = 2; files.exists(candidate, Directory::Documents); ++copy)
+        candidate = name + ".unreadable-" + std::to_string(copy);
+    return candidate;
+}
+
 }  // namespace
 
 std::string signReceipt(const std::string& privateKeyPem, const std::string& originalJson) {
@@ -98,7 +107,7 @@ void Store::loadSigningKey() {
             // First use (or a key that no longer decodes, kept aside first).
             if (read.status != ReadResult::Status::Absent) {
                 std::fprintf(stderr, "WARNING : store signing key \"%s\" does not decode; a new one is made\n", kKeyFile);
-                files_.write(std::string(kKeyFile) + ".unreadable", read.contents, Directory::Documents);
+                files_.write(freeRecoveryName(files_, kKeyFile), read.contents, Directory::Documents);
             }
             signingKey_ = pair->privatePem;
             if (!files_.write(kKeyFile, signingKey_, Directory::Documents))

@@ -2,6 +2,9 @@
 #include "vlplinthlibrary/core/VLLogger.h"
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -107,7 +110,13 @@ void VLLogger::write(std::string_view text, bool endLine) {
 void VLLogger::appendToLogFile(std::string_view line) {
     if (!logFile_.is_open()) {
         if (logFileFailed_) return;
-        logFile_.open(context_.files().pathFor("log.txt"), std::ios::out | std::ios::app | std::ios::binary);
+        const auto path = context_.files().pathFor("log.txt");
+        // The log is the player's alone (0600), a file left by an earlier build too.
+        if (const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600); made >= 0) {
+            ::fchmod(made, 0600);
+            ::close(made);
+        }
+        logFile_.open(path, std::ios::out | std::ios::app | std::ios::binary);
         if (!logFile_.is_open()) {
             logFileFailed_ = true;
             write("WARNING : VLLogger: cannot open log.txt for appending", true);

@@ -31,7 +31,7 @@ StoredTable readStoredTable(Context& context, const std::string& fileName, const
         const bool keptAside = stored.ok() ? store.keepAsideUnusable(fileName, platform::Directory::Documents)
                                            : stored.keptAside;
         result.keepsFileIntact = !keptAside;
-        storageReporter(context).error(owner + ": \"" + fileName + "\" could not be read; running on defaults" +
+        storageReporter(context).damaged(owner + ": \"" + fileName + "\" could not be read; running on defaults" +
                                        (result.keepsFileIntact ? " and leaving the file as it is" : ""));
     }
     return result;

@@ -23,7 +23,7 @@ void VLStorageReporter::log(const std::string& message) const {
     std::fprintf(stdout, "%s\n", message.c_str());
 }
 
-void VLStorageReporter::failedSave(const std::string& message) const {
+void VLStorageReporter::aloud(const std::string& message) const {
     if (printFailedSave) {
         printFailedSave(message);
     } else {

@@ -24,9 +24,13 @@ public:
 
     void error(const std::string& message) const;
     void log(const std::string& message) const;
+    void aloud(const std::string& message) const;
     // A save that did not reach the disk: said aloud (printFailedSave, else
     // stderr, whatever the build), then reported like an error.
-    void failedSave(const std::string& message) const;
+    void failedSave(const std::string& message) const { aloud(message); }
+    // Stored data lost for now (a damaged table the service runs without):
+    // said aloud like a failed save.
+    void damaged(const std::string& message) const { aloud(message); }
 };
 
 // The context's reporter (made on first use).

@@ -51,6 +51,9 @@ public:
     // Moves unreadable stored data for the name under a recovery name, so that
     // a later write cannot destroy it. Answers the recovery file's name.
     virtual std::optional<std::string> keepAside(std::string_view fileName, platform::Directory directory) = 0;
+    // Makes every write that answered true durable (on disk across a power
+    // loss); false when that failed. Stores that sync each write do nothing.
+    virtual bool makeDurable(platform::Directory /*directory*/) { return true; }
 };
 
 // "<name>.unreadable", or "<name>.unreadable-2" and so on when taken; nothing

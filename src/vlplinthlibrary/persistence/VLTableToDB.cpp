@@ -124,6 +124,18 @@ std::optional<std::string> VLTableToDB::keepAside(std::string_view fileName, pla
     return recovery;
 }
 
+bool VLTableToDB::makeDurable(platform::Directory directory) {
+    if (!context_.files().exists(kDatabaseFile, directory) || !open(directory, false)) return false;
+    try {
+        // Commits under synchronous=NORMAL reach the disk at a checkpoint.
+        class_->execute("PRAGMA wal_checkpoint(FULL)");
+    } catch (const RecordError& error) {
+        storageReporter(context_).error(fmt::format("VLTableToDB: Failed to checkpoint '{}': {}", kDatabaseFile, error.what()));
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<std::string>> VLTableToDB::storedNames(platform::Directory directory) {
     if (!context_.files().exists(kDatabaseFile, directory) || !open(directory, false)) return std::nullopt;
     try {

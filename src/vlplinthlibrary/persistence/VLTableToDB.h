@@ -30,6 +30,8 @@ public:
                platform::Directory directory = platform::Directory::Documents) override;
     std::string getFilenameInDiskFor(std::string_view) const override { return kDatabaseFile; }
     std::optional<std::string> keepAside(std::string_view fileName, platform::Directory directory) override;
+    // Checkpoints the write-ahead log into the database file, which syncs it.
+    bool makeDurable(platform::Directory directory) override;
 
     // Every logical name the directory's database holds, or nothing when it
     // is absent or cannot be read.

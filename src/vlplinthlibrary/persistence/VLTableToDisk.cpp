@@ -1,6 +1,8 @@
 // VLTableToDisk: table storage with recorded strategies (see the header).
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "platform/Device.h"
@@ -19,6 +21,19 @@ using nlohmann::json;
 using platform::Directory;
 
 namespace {
+
+// The tables of a journal this folder can replay: an object of record
+// tables (objects) under names inside the folder. Nothing for anything else.
+std::optional<json> replayableTables(const platform::ReadResult& read) {
+    if (!read.ok()) return std::nullopt;
+    auto decoded = platform::decodeJson(read.contents);
+    if (!decoded.value || !decoded.value->is_object()) return std::nullopt;
+    auto tables = decoded.value->find("tables");
+    if (tables == decoded.value->end() || !tables->is_object()) return std::nullopt;
+    for (auto it = tables->begin(); it != tables->end(); ++it)
+        if (!platform::isContainedRelativePath(it.key()) || !it->is_object()) return std::nullopt;
+    return *tables;
+}
 
 // Strategies live in the context; the registry holds them without owning.
 template <class T>
@@ -178,7 +193,8 @@ TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory dir
     auto attempt = [&](VLTableStrategy& strategy, bool reportFailure) -> std::optional<TableRead> {
         TableRead result = strategy.read(filename, directory);
         if (result.ok()) return result;
-        if (reportFailure) {
+        // A recorded name whose first write a kill cut short is simply absent.
+        if (reportFailure && result.status != TableReadStatus::Absent) {
             storageReporter(context_).error(fmt::format("VLTableToDisk: read for '{}' failed with saved module '{}'",
                                                         filename, pathOf(&strategy)));
         }
@@ -325,32 +341,44 @@ bool VLTableToDisk::writeJournal(Directory directory, const json& tables) {
 void VLTableToDisk::settleJournal(Directory directory) {
     const int key = static_cast<int>(directory);
     if (directory == Directory::Resource) return;
-    if (!journalChecked_[key]) {
-        journalChecked_[key] = true;
-        auto& files = context_.files();
-        if (files.exists(kJournalFile, directory)) {
-            auto decoded = platform::decodeJson(files.read(kJournalFile, directory).contents);
-            const json* tables = decoded.value && decoded.value->is_object() ? &(*decoded.value)["tables"] : nullptr;
-            if (tables != nullptr && tables->is_object()) {
-                journals_[key] = *tables;
-            } else {
-                // Not ours to replay: kept aside, never replayed half.
-                auto recovery = recoveryNameFor(files, kJournalFile, directory);
-                const bool kept = recovery && files.write(*recovery, files.read(kJournalFile, directory).contents, directory) &&
-                                  files.remove(kJournalFile, directory);
-                storageReporter(context_).error(fmt::format("VLTableToDisk: the journal '{}' does not decode{}",
-                                                            kJournalFile, kept ? "; kept aside as '" + *recovery + "'" : ""));
-            }
-        }
-    }
+    if (!journalChecked_[key]) journalChecked_[key] = loadJournal(directory);
     auto found = journals_.find(key);
     if (found == journals_.end()) return;
     bool all = true;
     for (auto it = found->second.begin(); it != found->second.end(); ++it)
         all = writeDirect(*it, it.key(), directory) && all;
-    if (!all) return;
+    // The journal goes only once the tables it covers are durable.
+    if (!all || !strategyAt(primaryPath_)->makeDurable(directory)) return;
     if (!context_.files().remove(kJournalFile, directory) && context_.files().exists(kJournalFile, directory)) return;
     journals_.erase(found);
+}
+
+bool VLTableToDisk::loadJournal(Directory directory) {
+    auto& files = context_.files();
+    const std::filesystem::path path = files.pathFor(kJournalFile, directory);
+    std::error_code code;
+    const auto type = std::filesystem::symlink_status(path, code).type();
+    if (type == std::filesystem::file_type::not_found) return true;
+    // Only a plain file of this folder is read: a link is never followed.
+    std::optional<json> tables;
+    if (type == std::filesystem::file_type::regular) tables = replayableTables(files.read(kJournalFile, directory));
+    if (tables) {
+        journals_[static_cast<int>(directory)] = std::move(*tables);
+        return true;
+    }
+    // Not ours to replay (damaged, a link, a folder, a table that is no
+    // record or lies outside the folder): kept aside whole, never replayed
+    // in part, and saving goes on.
+    auto recovery = recoveryNameFor(files, kJournalFile, directory);
+    if (recovery) std::filesystem::rename(path, files.pathFor(*recovery, directory), code);
+    if (!recovery || code) {
+        storageReporter(context_).error(fmt::format("VLTableToDisk: the journal '{}' cannot be replayed nor kept aside{}",
+                                                    kJournalFile, code ? ": " + code.message() : std::string()));
+        return false;  // looked at again by the next read or write
+    }
+    storageReporter(context_).error(
+        fmt::format("VLTableToDisk: the journal '{}' cannot be replayed; kept aside as '{}'", kJournalFile, *recovery));
+    return true;
 }
 
 bool VLTableToDisk::commit(Directory directory, const json& tables) {

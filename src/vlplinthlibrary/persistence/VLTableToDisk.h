@@ -123,6 +123,9 @@ private:
     bool commit(platform::Directory directory, const nlohmann::json& tables);
     // Loads the directory's journal left by a crash (once) and writes it out.
     void settleJournal(platform::Directory directory);
+    // Takes in the journal on disk when this folder can replay it, else keeps
+    // it aside; false when it could not be kept aside (tried again later).
+    bool loadJournal(platform::Directory directory);
     bool writeJournal(platform::Directory directory, const nlohmann::json& tables);
     // Says aloud that the tables (name -> table) did not all reach the disk.
     void reportUnsaved(const nlohmann::json& tables, bool journalled);

@@ -26,6 +26,10 @@ bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass
     if (recordClass.connection() != nullptr && recordClass.connectionPath() == path && prepared_.count(key)) {
         return true;
     }
+    if (recordClass.connection() != nullptr) {
+        storageReporter(context_).error(
+            fmt::format("{}: trying to re-open connection to database {}", recordClass.name(), path.string()));
+    }
     // A first start makes the file whole, its table in it, with one sync
     // instead of a journal's commit.
     if (directory != platform::Directory::Resource && !platform::fileExists(path))
@@ -55,7 +59,10 @@ std::optional<std::string> VLTableToDiskCommon::keepDamagedDatabaseAside(VLRecor
                                                                          platform::Directory directory) {
     auto& files = context_.files();
     const std::string& name = recordClass.dbFilename();
-    if (directory == platform::Directory::Resource || !files.exists(name, directory)) return std::nullopt;
+    std::error_code present;
+    const bool there = std::filesystem::symlink_status(files.pathFor(name, directory), present).type() !=
+                       std::filesystem::file_type::not_found;  // a link counts, whatever it points at
+    if (directory == platform::Directory::Resource || !there) return std::nullopt;
     closeConnectionWithLog(recordClass);
     std::optional<std::string> recovery = recoveryNameFor(files, name, directory);
     std::error_code code;

@@ -317,6 +317,19 @@ TEST(Store, TheWindowsPhoneNativeSideAnswersTheBridgesEvents) {
     EXPECT_TRUE(store.ownedProducts().empty());
 }
 
+// Each signing key that no longer decodes is kept under a name of its own.
+TEST(Store, EachDamagedSigningKeyIsKeptAsideUnderANameOfItsOwn) {
+    nativetest::Sandbox sandbox;
+    platform::Runtime runtime;
+    for (const char* damaged : {"first damaged key", "second damaged key"}) {
+        ASSERT_TRUE(sandbox.files.write("Store-signing-key.pem", damaged));
+        Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
+        EXPECT_NE(store.publicKey().find("BEGIN PUBLIC KEY"), std::string::npos);
+    }
+    EXPECT_EQ(sandbox.files.read("Store-signing-key.pem.unreadable").contents, "first damaged key");
+    EXPECT_EQ(sandbox.files.read("Store-signing-key.pem.unreadable-2").contents, "second damaged key");
+}
+
 // The store signs with a private key of its own, made on first use and kept
 // with its data (never in the game's assets), and publishes only the public
 // key; a second start signs with the same key.

@@ -1,6 +1,9 @@
 // Tests of levelled logging and the log file.
 #include "vlplinthlibrary/core/VLLogger.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
@@ -34,6 +37,21 @@ TEST_F(VLLogger, LogFileIsAppendedToAcrossLoggersAndKeepsEarlierContents) {
     setDebug(true);
     logger().error({"three"});
     EXPECT_EQ(logFile(), "earlier run\none\ntwo\nthree\n");
+}
+
+// The log is the player's alone, a file an earlier build left open to others too.
+TEST_F(VLLogger, TheLogFileIsThePlayersAlone) {
+    namespace fs = std::filesystem;
+    const mode_t before = ::umask(022);
+    ASSERT_TRUE(files.write("log.txt", "earlier run\n"));
+    fs::permissions(files.pathFor("log.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                  fs::perms::others_read);
+    setDebug(true);
+    logger().info({"one"});
+    ::umask(before);
+    EXPECT_EQ(fs::status(files.pathFor("log.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(logFile(), "earlier run\none\n");
 }
 
 TEST_F(VLLogger, LevelsPickTheirLabelsAndOthersLogAtInfo) {

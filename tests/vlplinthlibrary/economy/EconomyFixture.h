@@ -161,6 +161,7 @@ struct EconomyRun {
         auto& reporter = context.get<vl::VLStorageReporter>();
         reporter.sendErrorMessage = [this](const std::string& line) { errors.push_back(line); };
         reporter.print = [this](const std::string& line) { console.push_back(line); };
+        reporter.printFailedSave = [this](const std::string& line) { aloud.push_back(line); };
         context.get<vl::VLLogger>().setConsole([this](std::string_view text, bool endLine) {
             pending += text;
             if (endLine) {
@@ -198,6 +199,7 @@ struct EconomyRun {
     std::shared_ptr<RecordingBackend> analytics = std::make_shared<RecordingBackend>();
     std::vector<std::string> errors;
     std::vector<std::string> console;
+    std::vector<std::string> aloud;  // what storage says on stderr in every build
     std::string pending;
 };
 

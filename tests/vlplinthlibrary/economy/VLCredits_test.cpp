@@ -130,6 +130,8 @@ TEST_F(VLCredits, AnUnreadableLedgerIsKeptAsideAndTheGameGoesOn) {
     start();
     EXPECT_TRUE(credits().startedFromUnreadableFile());
     EXPECT_TRUE(run->reported("VLCredits: \"VLCreditsFile.json\" could not be read"));
+    EXPECT_TRUE(economytest::EconomyRun::contains(run->aloud, "VLCredits: \"VLCreditsFile.json\" could not be read"))
+        << "a reset ledger is said aloud in every build";
     EXPECT_EQ(credits().getCredits("kCreditCoins"), 0);
     EXPECT_EQ(credits().addCredits("kCreditCoins", 2), 2);  // the game goes on
     EXPECT_EQ(run->files.read("VLCreditsFile.json.unreadable").contents, damaged);

@@ -544,3 +544,134 @@ TEST(VLTableToDisk, ADamagedDatabaseGoesAsideWithItsLogs) {
     }
     ::close(reader);
 }
+
+// A journal this folder cannot replay (damaged, no record in a table's place,
+// a table outside the folder, a folder or a link in its place) is kept aside
+// whole: the tables stay as they were, and the game reads and saves again.
+TEST(VLTableToDisk, AJournalThatCannotBeReplayedIsKeptAsideAndSavingGoesOn) {
+    using MakeJournal = std::function<void(const TempDir&, const std::filesystem::path&)>;
+    auto text = [](std::string contents) -> MakeJournal {
+        return [contents](const TempDir&, const std::filesystem::path& journal) {
+            ASSERT_TRUE(platform::writeFileAtomically(journal, contents));
+        };
+    };
+    struct Case {
+        const char* what;
+        MakeJournal make;
+    };
+    const Case cases[] = {
+        {"a null table", text(R"({"tables": {"a.json": null}})")},
+        {"a number in place of a table", text(R"({"tables": {"a.json": 7}})")},
+        {"a table outside the folder", text(R"({"tables": {"../a.json": {"v": 9}}})")},
+        {"tables that are no record", text(R"({"tables": [1]})")},
+        {"a folder with a file in it",
+         [](const TempDir&, const std::filesystem::path& journal) {
+             std::filesystem::create_directories(journal / "inside");
+         }},
+        {"a link to a journal outside the folder",
+         [](const TempDir& dir, const std::filesystem::path& journal) {
+             ASSERT_TRUE(platform::writeFileAtomically(dir / "outside.json", R"({"tables": {"a.json": {"v": 9}}})"));
+             std::filesystem::create_symlink(dir / "outside.json", journal);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            PersistenceRun first(dir);
+            ASSERT_TRUE(tableStore(first, false).write({{"v", 1}}, "a.json"));
+        }
+        const auto journal = dir / "documents" / vl::VLTableToDisk::kJournalFile;
+        c.make(dir, journal);
+        {
+            PersistenceRun run(dir);
+            auto& store = tableStore(run, false);
+            EXPECT_EQ(store.read("a.json"), json({{"v", 1}}));
+            EXPECT_TRUE(run.reported("cannot be replayed; kept aside as 'VLTableToDiskJournal.json.unreadable'"));
+            EXPECT_TRUE(store.writeTogether({{"a.json", {{"v", 2}}}, {"b.json", {{"v", 2}}}}));
+            std::error_code code;
+            EXPECT_NE(std::filesystem::symlink_status(journal.string() + ".unreadable", code).type(),
+                      std::filesystem::file_type::not_found);
+            EXPECT_FALSE(run.files.exists(vl::VLTableToDisk::kJournalFile));
+        }
+        PersistenceRun next(dir);
+        EXPECT_EQ(tableStore(next, false).read("a.json"), json({{"v", 2}}));
+        EXPECT_TRUE(next.errors.empty()) << next.errors.front();
+    }
+}
+
+// A journal goes only once the tables it covers are in the database file
+// itself, not only in its write-ahead log, which a power loss may cut short.
+TEST(VLTableToDisk, AJournalGoesOnlyOnceItsTablesAreInTheDatabaseFile) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    ASSERT_TRUE(store.write({{"v", 1}}, "a.json"));
+    ASSERT_TRUE(store.writeTogether({{"a.json", {{"v", 2}}}, {"b.json", {{"v", 2}}}}));
+    ASSERT_FALSE(run.files.exists(vl::VLTableToDisk::kJournalFile));
+    // The database file alone, as a power loss before a checkpoint leaves it.
+    std::filesystem::copy_file(dir / "documents" / "tables.db", dir / "alone.db");
+    auto alone = platform::SqlDatabase::open(dir / "alone.db");
+    ASSERT_TRUE(alone);
+    auto rows = alone->query("SELECT content FROM tabletodb WHERE file = ?1", {std::string("b.json")});
+    ASSERT_TRUE(rows.status);
+    EXPECT_EQ(rows.rows.size(), 1u) << "the journal went while the purchase was in the log only";
+}
+
+// A database of the data folder that is a link is never written through: it
+// is kept aside like a damaged file and a fresh one starts in its place.
+TEST(VLTableToDisk, ADatabaseLinkedOutsideTheFolderIsKeptAsideNotWrittenThrough) {
+    for (const char* name : {"tables.db", "VLTableToDiskMetadata.db"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        {
+            PersistenceRun first(dir);
+            ASSERT_TRUE(tableStore(first, false).write({{"v", 1}}, "a.json"));
+        }
+        const auto inFolder = dir / "documents" / name;
+        const auto outside = dir / "outside.db";
+        std::filesystem::rename(inFolder, outside);
+        std::filesystem::create_symlink(outside, inFolder);
+        const std::string before = platform::readWholeFile(outside).contents;
+        {
+            PersistenceRun run(dir);
+            auto& store = tableStore(run, false);
+            store.read("a.json");
+            EXPECT_TRUE(store.write({{"v", 2}}, "c.json"));
+            EXPECT_EQ(store.read("c.json"), json({{"v", 2}}));
+        }
+        EXPECT_EQ(platform::readWholeFile(outside).contents, before) << "written through the link";
+        EXPECT_TRUE(std::filesystem::is_symlink(inFolder.string() + ".unreadable"));
+        EXPECT_FALSE(std::filesystem::is_symlink(inFolder));
+    }
+}
+
+// A kill between a new name's record and its first write leaves the name
+// recorded and absent: a first start again, not a failed read.
+TEST(VLTableToDisk, ARecordedNameWhoseFirstWriteWasCutShortIsAbsentWithoutAReport) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        auto& store = tableStore(first, false);
+        ASSERT_TRUE(store.write({{"v", 1}}, "a.json"));
+        auto db = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+        ASSERT_TRUE(db->query("DELETE FROM tabletodb WHERE file = ?1", {std::string("a.json")}).status);
+    }
+    PersistenceRun run(dir);
+    EXPECT_EQ(tableStore(run, false).readTable("a.json").status, vl::TableReadStatus::Absent);
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+}
+
+// A store's connection stays open between its reads and writes; moving it to
+// another folder's database closes the first and says so.
+TEST(VLTableToDisk, ReopeningAStoresConnectionElsewhereIsReported) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, false);
+    ASSERT_TRUE(store.write({{"v", 1}}, "a.json"));
+    ASSERT_TRUE(store.write({{"v", 2}}, "a.json"));
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+    ASSERT_TRUE(store.write({{"v", 3}}, "a.json", Directory::Caches));
+    EXPECT_TRUE(run.reported("TableToDB: trying to re-open connection to database " +
+                             (dir / "caches" / "tables.db").string()));
+}

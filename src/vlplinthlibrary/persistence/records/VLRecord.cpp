@@ -90,7 +90,9 @@ json fromSqlValue(const SqlValue& value, const AttributeOptions& options, const 
 
 bool RecordError::isDamagedDatabase() const {
     int primary = sqliteCode_ & 0xff;
-    return primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */;
+    // A link in a database's place is kept aside like a damaged file.
+    return primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */ ||
+           sqliteCode_ == 1550 /* SQLITE_CANTOPEN_SYMLINK */;
 }
 
 std::string sqliteResultMessage(int code) {
