@@ -4,45 +4,25 @@
 // Goal: under 0.1 ms per credit.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <memory>
 
-#include "platform/Files.h"
-#include "platform/Runtime.h"
+#include "support/LibraryWorld.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
-#include "PvBuildPaths.h"
 
 namespace {
 
-struct Game {
-    std::filesystem::path root;
-    platform::Runtime runtime;
-    platform::Files files;
-    vl::Context context;
-
-    static std::filesystem::path makeRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pondvault-bench-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }
-    Game()
-        : root(makeRoot()),
-          files(platform::Files::layoutFor(root / "data", PV_SOURCE_ASSETS_DIR)),
-          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
+// The library's modules registered as the game registers them, with its analytics.
+struct Game : testsupport::LibraryWorld {
+    Game() {
         context.set(std::make_shared<vl::VLConfigRoot>());
         context.get<vl::VLModuleRegistry>().addDefaults(
             [](vl::VLModuleRegistry& registry) { vl::registerLibraryModules(registry); });
         context.get<vl::VLAnalytics>();
-    }
-    ~Game() {
-        context.reset();
-        std::error_code code;
-        std::filesystem::remove_all(root, code);
     }
 };
 

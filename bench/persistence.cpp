@@ -6,38 +6,17 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "SideBySide.h"
-#include "platform/Files.h"
-#include "platform/Runtime.h"
 #include "platform/Sql.h"
-#include "vlplinthlibrary/core/VLContext.h"
+#include "support/LibraryWorld.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 
 namespace {
 
-struct Store {
-    std::filesystem::path root;
-    platform::Runtime runtime;
-    platform::Files files;
-    vl::Context context;
-
-    static std::filesystem::path makeRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pondvault-bench-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }
-    Store()
-        : root(makeRoot()),
-          files(platform::DirectoryLayout{root / "documents", root / "resource", root / "temporary", root / "caches"}),
-          context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {}
-    ~Store() {
-        context.reset();
-        std::error_code code;
-        std::filesystem::remove_all(root, code);
-    }
+struct Store : testsupport::LibraryWorld {
     vl::VLTableToDisk& tables() { return context.get<vl::VLTableToDisk>(); }
 };
 

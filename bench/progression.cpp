@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -18,9 +18,9 @@ namespace {
 
 // The game's data in a scratch directory; the context goes first.
 struct Game {
-    ScratchDirectory scratch;
+    testsupport::TempDir scratch;
     platform::Runtime runtime;
-    platform::Files files{platform::Files::layoutFor(scratch.path / "data", scratch.path / "resources")};
+    platform::Files files{platform::Files::layoutFor(scratch / "data", scratch / "resources")};
     vl::Context context{vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}};
     ~Game() { context.reset(); }
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "PvBuildPaths.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "platform/Files.h"
 #include "platform/Plugins.h"
 #include "platform/Random.h"
@@ -37,9 +37,9 @@ void lend(vl::Context& context, T& facility) {
 }  // namespace
 
 static void ShopFrogsListDragFrame(benchmark::State& state) {
-    ScratchDirectory data;
+    testsupport::TempDir data;
     platform::Runtime runtime{platform::ClockMode::Virtual};
-    platform::Files files(platform::Files::layoutFor(data.path, PV_GENERATED_ASSETS_DIR));
+    platform::Files files(platform::Files::layoutFor(data.path(), PV_GENERATED_ASSETS_DIR));
     platform::PluginRegistry plugins;
     platform::Random random{3};
     platform::Display display(runtime, PV_GENERATED_ASSETS_DIR);
