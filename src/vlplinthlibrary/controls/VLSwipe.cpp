@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/controls/VLSwipe.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,15 @@ void VLSwipe::capture(platform::DisplayObject& object, int id, bool on) {
     display->touch().setFocus(on ? object.shared_from_this() : nullptr, id);
 }
 
+namespace {
+
+// The touch's own target (the object it reached), as the events' `target` field.
+std::uintptr_t targetOf(const platform::DisplayObject& object, const platform::TouchEvent& event) {
+    return reinterpret_cast<std::uintptr_t>(event.target != nullptr ? event.target : &object);
+}
+
+}  // namespace
+
 void VLSwipe::swipe(platform::DisplayObject& object, Record& record, const platform::TouchEvent& event,
                     const char* direction) {
     capture(object, event.id, false);
@@ -58,7 +68,8 @@ void VLSwipe::swipe(platform::DisplayObject& object, Record& record, const platf
                                                      {"xStart", event.xStart},
                                                      {"yStart", event.yStart},
                                                      {"time", event.time},
-                                                     {"id", event.id}});
+                                                     {"id", event.id},
+                                                     {"target", targetOf(object, event)}});
 }
 
 void VLSwipe::onTouch(platform::DisplayObject& object, const platform::TouchEvent& event) {

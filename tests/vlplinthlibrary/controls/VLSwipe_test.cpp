@@ -13,11 +13,13 @@ struct VLSwipe : ::testing::Test {
     vl::VLSwipe& swipes = world.context.get<vl::VLSwipe>();
     std::shared_ptr<platform::Rect> pad = platform::Rect::create(400, 300);
     std::vector<std::string> directions;
+    std::vector<std::uintptr_t> targets;
 
     VLSwipe() {
         pad->setPosition(240, 160);
         pad->events().add("swipe", platform::makeObjectEventFunction([this](const nlohmann::json& event) {
             directions.push_back(event["direction"].get<std::string>());
+            targets.push_back(event.value("target", std::uintptr_t{0}));
             return false;
         }));
         world.display.defaultLayer()->insert(pad);
@@ -37,6 +39,8 @@ TEST_F(VLSwipe, ReleaseSpeedDecidesWithTheDefaults) {
     stroke(40, 0, 500);   // about 80 per second
     stroke(50, -50, 200);
     EXPECT_EQ(directions, (std::vector<std::string>{"left", "right", "up"}));
+    EXPECT_EQ(targets, std::vector<std::uintptr_t>(3, reinterpret_cast<std::uintptr_t>(pad.get())))
+        << "the swipe names the object the touch reached";
 }
 
 TEST_F(VLSwipe, ALimitSwipesOnTheMoveAndIgnoresTheRestOfTheTouch) {
