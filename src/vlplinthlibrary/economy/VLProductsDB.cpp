@@ -6,6 +6,7 @@
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLEconomyConfig.h"
 #include "vlplinthlibrary/economy/VLGrantedTransactions.h"
+#include "vlplinthlibrary/persistence/VLStorageReporter.h"
 #include "vlplinthlibrary/persistence/records/VLDB.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
 
@@ -52,11 +53,19 @@ VLProductsDB::VLProductsDB(Context& context) : context_(context) {
     records_->hasP("productId", {AttributeType::Text, false});
     records_->hasP("name", {AttributeType::Text, false});
     records_->hasP("purchaseCount", {AttributeType::Number, false});
-    records_->establishConnection(context.get<VLDB>().path());
-    records_->execute(kCreateTable);
-    StoredTable stored = readStoredTable(context, kCountsFileName, "VLProductsDB");
-    counts_ = std::move(stored.table);
-    keepsCountsIntact_ = stored.keepsFileIntact;
+    try {
+        records_->establishConnection(context.get<VLDB>().path());
+        records_->execute(kCreateTable);
+        usable_ = true;
+    } catch (const RecordError& error) {
+        // Reported; the catalogue then holds its temporary products alone.
+        storageReporter(context).failedSave(std::string("VLProductsDB: the product database cannot be opened: ") +
+                                            error.what());
+    }
+    StoredTable stored = readStoredTable(context, kPendingFileName, "VLProductsDB");
+    pending_ = std::move(stored.table);
+    keepsPendingIntact_ = stored.keepsFileIntact;
+    rollPendingForward();
     auto& events = context.runtime().events();
     exitListener_ = platform::ScopedListener(events, events.addListener("system", [this](const platform::Event& event) {
         if (event.data.value("type", std::string()) == platform::system_event::kExit) records_->closeConnection();
@@ -67,8 +76,6 @@ ProductPtr VLProductsDB::fromRecord(const json& fields) {
     const std::string name = fields.value("name", "");
     json entry = fields;
     entry.erase("name");
-    // The count saved with the ledger is the one of the last purchase.
-    if (auto count = counts_.find(name); count != counts_.end() && count->is_number()) entry["purchaseCount"] = *count;
     ProductPtr product = Product::fromJson(name, entry);
     addProductFunctions(*product);
     return product;
@@ -86,7 +93,7 @@ json VLProductsDB::fieldsOf(const Product& product) const {
 ProductPtr VLProductsDB::getProduct(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto found = temporary_.find(name); found != temporary_.end()) return found->second;
-    VLRecordList rows = records_->findBy("name", name);
+    VLRecordList rows = stored([&] { return records_->findBy("name", name); });
     return rows.empty() ? nullptr : fromRecord(rows.front()->fields);
 }
 
@@ -94,7 +101,7 @@ ProductPtr VLProductsDB::getProductForId(const std::string& productId) {
     if (productId.empty()) return nullptr;
     for (const auto& entry : temporary_)
         if (entry.second->productId == productId) return entry.second;
-    VLRecordList rows = records_->findBy("productId", productId);
+    VLRecordList rows = stored([&] { return records_->findBy("productId", productId); });
     return rows.empty() ? nullptr : fromRecord(rows.front()->fields);
 }
 
@@ -102,7 +109,7 @@ std::vector<std::string> VLProductsDB::getIAPProductsList() {
     std::vector<std::string> ids;
     for (const auto& entry : temporary_)
         if (entry.second->productId) ids.push_back(*entry.second->productId);
-    for (const VLRecordPtr& row : records_->findWhere("productId IS NOT NULL AND productId <> ?1", {""}))
+    for (const VLRecordPtr& row : stored([&] { return records_->findWhere("productId IS NOT NULL AND productId <> ?1", {""}); }))
         ids.push_back(row->fields.value("productId", ""));
     return ids;
 }
@@ -124,11 +131,51 @@ void VLProductsDB::createDB(const json& catalogue) {
     for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
         json fields = fieldsOf(*Product::fromJson(it.key(), *it));
         fields["purchaseCount"] = 0;
-        records_->create(fields);
+        stored([&] {
+            records_->create(fields);
+            return VLRecordList{};
+        });
     }
 }
 
-void VLProductsDB::buyProduct(Product& product, bool fromIAP) {
+VLRecordList VLProductsDB::stored(const std::function<VLRecordList()>& query) {
+    if (!usable_) return {};
+    try {
+        return query();
+    } catch (const RecordError& error) {
+        storageReporter(context_).error(std::string("VLProductsDB: ") + error.what());
+        return {};
+    }
+}
+
+bool VLProductsDB::saveCount(VLRecord& row, double count) {
+    row.set("purchaseCount", count);
+    try {
+        records_->save(row);
+        return true;
+    } catch (const RecordError& error) {
+        storageReporter(context_).failedSave(std::string("VLProductsDB: a purchase count not saved yet: ") + error.what());
+        return false;
+    }
+}
+
+void VLProductsDB::rollPendingForward() {
+    if (pending_.empty() || !usable_) return;
+    bool all = true;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (!it->is_object() || !(*it)["id"].is_number_integer() || !(*it)["purchaseCount"].is_number()) continue;
+        VLRecordList rows = stored([&] { return records_->find((*it)["id"]); });
+        if (rows.empty()) continue;
+        const double count = (*it)["purchaseCount"].get<double>();
+        // The commit of the ledger holds the newer count: a kill stopped its row.
+        if (rows.front()->fields.value("purchaseCount", 0.0) < count) all = saveCount(*rows.front(), count) && all;
+    }
+    if (!all) return;
+    pending_ = json::object();
+    writeStoredTable(context_, pending_, kPendingFileName, keepsPendingIntact_, "VLProductsDB");
+}
+
+bool VLProductsDB::buyProduct(Product& product, bool fromIAP) {
     auto& credits = context_.get<VLCredits>();
     // Balances change in memory, then are saved with the count.
     if (!fromIAP && product.chargeCredits)
@@ -140,18 +187,22 @@ void VLProductsDB::buyProduct(Product& product, bool fromIAP) {
     const double count = getPurchaseCount(product) + 1;
     product.extra["purchaseCount"] = count;
     // A product added at run time has no row: its count lives in memory only.
-    VLRecordList rows = product.extra.contains("id") ? records_->find(product.extra["id"]) : VLRecordList{};
-    if (rows.empty()) {
-        credits.saveCredits();
-        return;
-    }
-    counts_[product.name] = count;
-    std::vector<StagedTable> tables{credits.staged(), {kCountsFileName, &counts_, keepsCountsIntact_, "VLProductsDB"}};
+    VLRecordList rows =
+        product.extra.contains("id") ? stored([&] { return records_->find(product.extra["id"]); }) : VLRecordList{};
+    if (rows.empty()) return credits.saveCredits();
+    // The ledger and the new count go in one commit (the count as the
+    // purchase in flight), then the row takes the count; a kill in between
+    // is rolled forward into the row at the next start.
+    pending_ = json{{product.name, {{"id", product.extra["id"]}, {"purchaseCount", count}}}};
+    std::vector<StagedTable> tables{credits.staged(), {kPendingFileName, &pending_, keepsPendingIntact_, "VLProductsDB"}};
     auto& granted = context_.get<VLGrantedTransactions>();
     if (auto ids = granted.staged()) tables.push_back(*ids);
-    granted.committed(writeStoredTables(context_, tables));
-    rows.front()->set("purchaseCount", count);
-    records_->save(*rows.front());
+    const bool committed = writeStoredTables(context_, tables);
+    granted.committed(committed);
+    if (!committed || !saveCount(*rows.front(), count)) return false;
+    pending_ = json::object();
+    writeStoredTable(context_, pending_, kPendingFileName, keepsPendingIntact_, "VLProductsDB");
+    return true;
 }
 
 double VLProductsDB::getPurchaseCount(const Product& product) const { return product.extra.value("purchaseCount", 0.0); }

@@ -3,12 +3,16 @@
 // counts file: one row per product, its purchase count in the row. Products
 // added at run time (addNewProduct) are kept in memory only and are looked
 // up before the stored rows. Every value reaches SQL as a bound parameter.
-// A purchase saves the ledger and the new count together, all or nothing
-// across a crash, in the stored table "VLProductsDBCounts.json" (product
-// name -> purchase count), which wins over the row's count; the row is then
-// updated too, so a store without that table still reads its rows' counts.
+// The row's purchase count is the truth. A purchase saves the ledger and the
+// new count together, all or nothing across a crash: the count goes in the
+// ledger's commit as the purchase in flight ("VLProductsDBPending.json",
+// product name -> {id, purchaseCount}), then into the row, then the pending
+// table is emptied; a start rolls a pending count that is above its row's
+// into the row. A database that cannot be opened or written is reported and
+// the purchase answers false, never an exception.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,16 +22,16 @@
 
 #include "platform/Events.h"
 #include "vlplinthlibrary/economy/VLProductRecord.h"
+#include "vlplinthlibrary/persistence/records/VLRecord.h"
 
 namespace vl {
 
 class Context;
-class VLRecordClass;
 
 class VLProductsDB {
 public:
     static constexpr const char* kClassName = "Product";
-    static constexpr const char* kCountsFileName = "VLProductsDBCounts.json";
+    static constexpr const char* kPendingFileName = "VLProductsDBPending.json";
 
     // Declares the record class "Product", opens "data.db" and creates the table.
     explicit VLProductsDB(Context& context);
@@ -43,7 +47,8 @@ public:
     // Stores one new row per entry of a catalogue (name -> product record).
     void createDB(const nlohmann::json& catalogue);
 
-    void buyProduct(Product& product, bool fromIAP = false);
+    // False when the purchase is not wholly on disk yet (reported).
+    bool buyProduct(Product& product, bool fromIAP = false);
     double getPurchaseCount(const Product& product) const;
     void purchaseCreditsForProduct(const Product& product);
     void chargeCreditsForProduct(const Product& product);
@@ -51,13 +56,18 @@ public:
 private:
     class Operations;
     ProductPtr fromRecord(const nlohmann::json& fields);
+    // Runs a query of the stored rows; none (reported) when the database fails.
+    VLRecordList stored(const std::function<VLRecordList()>& query);
+    bool saveCount(VLRecord& row, double count);
+    void rollPendingForward();
     nlohmann::json fieldsOf(const Product& product) const;
 
     Context& context_;
     std::shared_ptr<VLRecordClass> records_;
     std::map<std::string, ProductPtr> temporary_;
-    nlohmann::json counts_ = nlohmann::json::object();
-    bool keepsCountsIntact_ = false;
+    bool usable_ = false;
+    nlohmann::json pending_ = nlohmann::json::object();
+    bool keepsPendingIntact_ = false;
     platform::ScopedListener exitListener_;
 };
 

@@ -8,6 +8,8 @@
 #include "vlplinthlibrary/economy/PurchaseKills.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProductsDB.h"
+#include "vlplinthlibrary/persistence/records/VLDB.h"
+#include "platform/Sql.h"
 
 namespace {
 
@@ -58,6 +60,68 @@ TEST_F(VLProductsDB, ATemporaryProductHidesAStoredOneAndIsACopy) {
     EXPECT_EQ(db().getProductForId("temporary.id")->name, "kProductRemoveAds");
     EXPECT_TRUE(db().getProduct("kProductRemoveAds")->alreadyBoughtProduct()) << "no purchase credits: bought";
     EXPECT_EQ(db().getIAPProductsList().front(), "temporary.id");
+}
+
+// The row holds the count: a shipped database's counts stand, whatever a
+// counts table of an earlier build says, and no counts table is written.
+TEST_F(VLProductsDB, TheRowsCountIsTheTruth) {
+    db().createDB(gameCatalogue());
+    get<vl::VLTableToDisk>().write(json{{"kProductUpgradeMagnet1", 0}}, "VLProductsDBCounts.json");
+    {
+        auto shipped = platform::SqlDatabase::open(get<vl::VLDB>().path());
+        ASSERT_TRUE(shipped->query("UPDATE product SET purchaseCount = 3 WHERE name = ?1",
+                                   {std::string("kProductUpgradeMagnet1")}).status);
+    }
+    start();
+    EXPECT_EQ(db().getPurchaseCount(*db().getProduct("kProductUpgradeMagnet1")), 3);
+    get<vl::VLCredits>().setCredits("kCreditCoins", 1000);
+    vl::ProductPtr magnet = db().getProduct("kProductUpgradeMagnet1");
+    EXPECT_TRUE(db().buyProduct(*magnet));
+    start();
+    EXPECT_EQ(db().getPurchaseCount(*db().getProduct("kProductUpgradeMagnet1")), 4);
+    EXPECT_EQ(get<vl::VLTableToDisk>().read("VLProductsDBCounts.json"), json({{"kProductUpgradeMagnet1", 0}}))
+        << "no counts table written";
+}
+
+// A purchase committed with the ledger whose row a kill stopped is rolled
+// into the row at the next start.
+TEST_F(VLProductsDB, ACommittedCountAKillKeptFromItsRowReachesItAtTheNextStart) {
+    db().createDB(gameCatalogue());
+    const json id = db().getProduct("kProductUpgradeMagnet1")->extra["id"];
+    get<vl::VLTableToDisk>().write(json{{"kProductUpgradeMagnet1", {{"id", id}, {"purchaseCount", 2}}}},
+                                   vl::VLProductsDB::kPendingFileName);
+    start();
+    EXPECT_EQ(db().getPurchaseCount(*db().getProduct("kProductUpgradeMagnet1")), 2);
+    EXPECT_EQ(get<vl::VLTableToDisk>().read(vl::VLProductsDB::kPendingFileName), json::object());
+    EXPECT_EQ(db().getPurchaseCount(*db().getProduct("kProductBuff1")), 0);
+}
+
+// A product database that cannot be opened or written is reported: a
+// purchase answers false, never an exception out of the shop.
+TEST_F(VLProductsDB, AFailingDatabaseIsReportedNeverThrown) {
+    db().createDB(gameCatalogue());
+    get<vl::VLCredits>().setCredits("kCreditCoins", 1000);
+    vl::ProductPtr magnet = db().getProduct("kProductUpgradeMagnet1");
+    {
+        // Another writer holds the database past the busy time-out.
+        auto other = platform::SqlDatabase::open(get<vl::VLDB>().path());
+        ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+        bool saved = true;
+        EXPECT_NO_THROW(saved = db().buyProduct(*magnet));
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(run->reported("VLProductsDB: a purchase count not saved yet"));
+        ASSERT_TRUE(other->exec("ROLLBACK"));
+    }
+    start();
+    EXPECT_EQ(db().getPurchaseCount(*db().getProduct("kProductUpgradeMagnet1")), 1) << "rolled forward once it can";
+
+    const auto path = get<vl::VLDB>().path();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "in the way");
+    start();
+    EXPECT_NO_THROW(db());
+    EXPECT_EQ(db().getProduct("kProductUpgradeMagnet1"), nullptr);
+    EXPECT_TRUE(run->reported("VLProductsDB: the product database cannot be opened"));
 }
 
 // The row's count and the ledger are saved as one commit: killed at any
