@@ -13,8 +13,9 @@
 // instead; look at every rewritten picture before committing it. A capture of
 // no pixels never matches and never becomes a reference.
 //
-// With PV_REFERENCE_USES_DIR set, every comparison leaves an empty file NAME
-// there, so that scripts/test can name a reference no test compares.
+// With PV_REFERENCE_USES_DIR set, every comparison leaves a file NAME there
+// naming its test, so that scripts/test can name a reference no test
+// compares, and a reference compared by two tests fails the second.
 #pragma once
 
 #include <algorithm>
@@ -52,15 +53,31 @@ inline bool updatingReferencePictures() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
-// Leaves the mark of a compared reference, a file per name: the tests run in
-// processes of their own, in parallel.
-inline void markReferenceUsed(const std::string& name) {
+// Leaves the mark of a compared reference, a file per name holding the test
+// that compared it (the tests run in processes of their own, in parallel),
+// and answers the other test that already left one: two tests writing one
+// capture clash when ctest runs them side by side.
+inline std::string markReferenceUsed(const std::string& name) {
     const char* folder = std::getenv("PV_REFERENCE_USES_DIR");
-    if (folder == nullptr || *folder == '\0') return;
+    if (folder == nullptr || *folder == '\0') return {};
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::FILE* mark = std::fopen((std::filesystem::path(folder) / name).c_str(), "w");
-    if (mark != nullptr) std::fclose(mark);
+    const std::filesystem::path mark = std::filesystem::path(folder) / name;
+    std::string earlier;
+    if (std::FILE* file = std::fopen(mark.c_str(), "r")) {
+        char buffer[512];
+        const size_t read = std::fread(buffer, 1, sizeof buffer, file);
+        earlier.assign(buffer, read);
+        std::fclose(file);
+    }
+    if (!earlier.empty() && earlier != self) return earlier;
+    if (std::FILE* file = std::fopen(mark.c_str(), "w")) {
+        std::fputs(self.c_str(), file);
+        std::fclose(file);
+    }
+    return {};
 }
 
 namespace picturecompare {
@@ -125,7 +142,13 @@ inline ::testing::AssertionResult matchesReferencePicture(const std::filesystem:
     using namespace picturecompare;
     const fs::path reference = references / (name + ".png");
     std::error_code error;
-    if (references == referencePicturesFolder()) markReferenceUsed(name);
+    if (references == referencePicturesFolder()) {
+        const std::string other = markReferenceUsed(name);
+        if (!other.empty()) {
+            return ::testing::AssertionFailure() << name << " is compared by " << other
+                                                 << " too: give each test captures of its own";
+        }
+    }
     Pixels actual, expected;
     if (!load(capture, actual)) return ::testing::AssertionFailure() << "cannot read the capture " << capture;
     if (actual.argb.empty()) return ::testing::AssertionFailure() << "the capture " << capture << " holds no pixels";

@@ -96,6 +96,9 @@ public:
 
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const { return factories_.count(name) != 0; }
+    // Forgets a scene class: later changes to it fail as for a name never
+    // registered (a loaded scene of it stays until removed).
+    void unregisterScene(const std::string& name) { factories_.erase(name); }
 
     // False (with a warning) for a name without a registered class.
     // `onShowing` runs when the new scene starts to show (its images ready,

@@ -144,7 +144,7 @@ nlohmann::json ScreenElements::styleSection(const std::string& section) const {
 
 // Music that already plays on one of its channels goes on rather than
 // failing to start a second time (the menus share one tune).
-void GameScreen::playSound(std::string_view name) {
+void GameScreen::playSound(std::string_view name, double pitch) {
     auto* audio = context_.find<vl::VLAudio>();
     if (audio == nullptr) return;
     vl::SoundRef sound = audio->sound(name);
@@ -154,7 +154,7 @@ void GameScreen::playSound(std::string_view name) {
             if (device && audio->channelOwner(channel) == sound && device->isChannelPlaying(channel)) return;
         }
     }
-    audio->playSound(sound);
+    audio->playSound(sound, 1, pitch);
 }
 
 void GameScreen::stopSound(std::string_view name) {

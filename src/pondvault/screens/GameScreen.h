@@ -152,10 +152,14 @@ protected:
     nlohmann::json styleSection(const std::string& section) const { return elements_.styleSection(section); }
 
     // --- sound and analytics ---
-    void playSound(std::string_view name);
+    // At `pitch` (1: the sound's own); a background sound already playing
+    // is not started again.
+    void playSound(std::string_view name, double pitch = 1);
     void stopSound(std::string_view name);
     void stopSoundGroup(std::string_view name);
     static void loadSoundGroups(vl::Context& context, std::initializer_list<std::string_view> groups);
+    // The menu sounds (kGeneralSoundGroup), where the sound player has them.
+    void loadMenuSounds() { loadSoundGroups(context_, {"kGeneralSoundGroup"}); }
     void logEvent(const std::string& name);
 
     // --- scenes ---

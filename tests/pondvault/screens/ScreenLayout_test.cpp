@@ -37,8 +37,11 @@ const platform::DisplayObject& shownView(screens::World& world) {
     return *scene->view();
 }
 
-void check(screens::World& world, const std::string& state, const Size& size, bool counters = true) {
-    world.savePng("layout-" + state);
+// `picture`: the capture is held to its reference (two tests must not write
+// the same capture: ctest runs them side by side).
+void check(screens::World& world, const std::string& state, const Size& size, bool counters = true,
+           bool picture = true) {
+    if (picture) world.savePng("layout-" + state);
     layout::expectTidy(shownView(world), vl::currentScreenGeometry(world.context), state + " " + sizeName(size),
                        counters);
 }
@@ -147,7 +150,8 @@ TEST(ScreenLayout, TheCountersAndTheShopsListsFitToo) {
         world.start();
         for (int tab : {1, 2, 3}) {
             showShop(world, tab);
-            check(world, "shop" + std::to_string(tab), size);
+            // The phones' shop pictures are the first test's.
+            check(world, "shop" + std::to_string(tab), size, true, isTablet(size));
         }
         goTo(world, pv::gameScreenVeskFile);
         showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());

@@ -8,7 +8,6 @@
 
 #include "pondvault/config/Constants.h"
 #include "pondvault/screens/GameScreen.h"
-#include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -73,8 +72,11 @@ std::shared_ptr<platform::DisplayObject> boxedText(ScreenElements& elements, con
 
 // --- cells ---
 
-MissionCell::MissionCell(vl::Context& context, json& achievement)
-    : context_(context), achievement_(&achievement), tweens_(context.get<vl::VLTransitionImproved>()) {}
+MissionCell::MissionCell(vl::Context& context, json& achievement, PlaySound playSound)
+    : context_(context),
+      achievement_(&achievement),
+      playSound_(std::move(playSound)),
+      tweens_(context.get<vl::VLTransitionImproved>()) {}
 
 bool MissionCell::completed() const { return achievement_->value("completed", false); }
 
@@ -87,7 +89,7 @@ void MissionCell::complete(Done done) {
         completedImage->setVisible(true);
         completedImage->setScale(0.2, 0.2);
     }
-    screens::playSound(context_, "kSFXAchievementCheck");
+    playSound_("kSFXAchievementCheck");
     auto self = std::static_pointer_cast<MissionCell>(shared_from_this());
     std::weak_ptr<MissionCell> weak = self;
     vl::VLTweenParams pop;
@@ -98,8 +100,8 @@ void MissionCell::complete(Done done) {
     pop.onComplete = [weak, done](vl::VLTweenTarget&) {
         auto cell = weak.lock();
         if (!cell) return;
-        screens::playSound(cell->context_, "kSFXAchievementMoveOut");
-        const vl::ScreenGeometry screen = screens::geometry(cell->context_);
+        cell->playSound_("kSFXAchievementMoveOut");
+        const vl::ScreenGeometry screen = vl::currentScreenGeometry(cell->context_);
         vl::VLTweenParams slide;
         slide.x = screen.screenLeft - cell->cellWidth / 2 - kOffscreenMargin;
         slide.time = 250;
@@ -115,9 +117,9 @@ void MissionCell::complete(Done done) {
 }
 
 void MissionCell::enter(double x, double y) {
-    const vl::ScreenGeometry screen = screens::geometry(context_);
+    const vl::ScreenGeometry screen = vl::currentScreenGeometry(context_);
     setPosition(screen.screenRight + cellWidth / 2 + kOffscreenMargin, y);
-    screens::playSound(context_, "kSFXAchievementMoveIn");
+    playSound_("kSFXAchievementMoveIn");
     vl::VLTweenParams slide;
     slide.x = x;
     slide.time = 250;
@@ -142,25 +144,25 @@ void ScreenAchievements::cancelCellTransitions() {
 vl::VLAchievementsManager* ScreenAchievements::manager() const { return context_.find<vl::VLAchievementsManager>(); }
 
 platform::Point ScreenAchievements::slotPlace(int slot) const {
-    const vl::ScreenGeometry screen = screens::geometry(context_);
-    const json section = screens::style(context_).getStyleSheet({}, "achievements").value_or(json::object());
+    const vl::ScreenGeometry screen = this->screen();
+    const json section = style().getStyleSheet({}, "achievements").value_or(json::object());
     return {screen.centerX + (slot - 1) * section.value("xOffset", 0.0),
             screen.centerY - kSlotRise + (slot - 1) * section.value("yOffset", 64.0)};
 }
 
 void ScreenAchievements::create(const platform::SceneEvent&) {
-    screens::loadMenuSounds(context_);
+    loadMenuSounds();
     platform::Group& view = *this->view();
-    const vl::ScreenGeometry screen = screens::geometry(context_);
+    const vl::ScreenGeometry screen = this->screen();
     addBackground(kBackgroundStyle, &view, ScreenElements::Fit::cover);
     addText(kTitleStyle, "Missions", screen.centerX, screen.screenTop + 30, &view);
     back_ = addButton({{"style", kBackStyle}, {"label", "Back"}}, [this] {
-        screens::playSound(context_, "kSFXButtonOut");
-        screens::goTo(*this, tabShopScreenVeskFile, "crossFade", 400);
+        playSound("kSFXButtonOut");
+        goTo(tabShopScreenVeskFile, 400);
     }, &view);
     play_ = addButton({{"style", kPlayStyle}, {"label", "Play"}}, [this] {
-        screens::playSound(context_, "kSFXButtonPlay", 1.3);
-        screens::goTo(*this, gameScreenVeskFile, "crossFade", 500);
+        playSound("kSFXButtonPlay", 1.3);
+        goTo(gameScreenVeskFile, 500);
     }, &view);
     placeButtons();
 
@@ -185,7 +187,7 @@ void ScreenAchievements::create(const platform::SceneEvent&) {
 }
 
 void ScreenAchievements::placeButtons() {
-    const vl::ScreenGeometry screen = screens::geometry(context_);
+    const vl::ScreenGeometry screen = this->screen();
     auto corner = [&](const std::shared_ptr<platform::Group>& button, bool left) {
         if (!button) return;
         const double halfWidth = button->contentWidth() / 2, halfHeight = button->contentHeight() / 2;
@@ -198,9 +200,13 @@ void ScreenAchievements::placeButtons() {
 }
 
 std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achievement) {
-    auto cell = std::make_shared<MissionCell>(context_, achievement);
-    const json section = screens::style(context_).getStyleSheet({}, "achievements").value_or(json::object());
-    const json style = screens::style(context_).getCellStyle(vl::StyleRef(section.value("cellStyle", json(10))));
+    // Weakly: a cell's last tween may end after its screen has gone.
+    std::weak_ptr<ScreenAchievements> weakScreen = std::static_pointer_cast<ScreenAchievements>(keepAlive().screen);
+    auto cell = std::make_shared<MissionCell>(context_, achievement, [weakScreen](std::string_view name) {
+        if (auto screen = weakScreen.lock()) screen->playSound(name);
+    });
+    const json section = style().getStyleSheet({}, "achievements").value_or(json::object());
+    const json style = this->style().getCellStyle(vl::StyleRef(section.value("cellStyle", json(10))));
     const json& info = fieldOf(achievement, "info");
 
     cell->background = imageOf(elements(), fieldOf(style, "backgroundImages"));
@@ -263,7 +269,7 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     auto unlock = addButton(button, [this, mission, weak] {
         auto owner = weak.lock();
         if (!owner || owner->completed()) return;
-        screens::playSound(context_, "kSFXButtonIn");
+        playSound("kSFXButtonIn");
         forceUnlockAchievement(*mission);
     }, cell.get());
     cell->unlockButton = std::dynamic_pointer_cast<vl::WidgetButton>(unlock);
@@ -323,10 +329,10 @@ void ScreenAchievements::updateAchievements() {
 
 void ScreenAchievements::displayObjectivesCompleteImage(bool animated) {
     if (completedImage_) return;
-    const json section = screens::style(context_).getStyleSheet({}, "achievements").value_or(json::object());
+    const json section = style().getStyleSheet({}, "achievements").value_or(json::object());
     completedImage_ = imageOf(elements(), fieldOf(section, "completedImage"));
     if (!completedImage_) return;
-    const vl::ScreenGeometry screen = screens::geometry(context_);
+    const vl::ScreenGeometry screen = this->screen();
     completedImage_->setPosition(screen.centerX, screen.centerY);
     view()->insert(completedImage_);
     if (!animated) return;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,10 @@ namespace pv {
 class MissionCell : public platform::Group {
 public:
     using Done = std::function<void(MissionCell& cell)>;
+    // Plays a sound of the cell's screen, so that every screen sound goes one way.
+    using PlaySound = std::function<void(std::string_view name)>;
 
-    MissionCell(vl::Context& context, nlohmann::json& achievement);
+    MissionCell(vl::Context& context, nlohmann::json& achievement, PlaySound playSound);
 
     nlohmann::json& achievement() const { return *achievement_; }
     bool completed() const;
@@ -54,6 +57,7 @@ public:
 private:
     vl::Context& context_;
     nlohmann::json* achievement_;
+    PlaySound playSound_;
     vl::VLTransitionControls tweens_;
 };
 

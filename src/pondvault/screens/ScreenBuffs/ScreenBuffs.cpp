@@ -11,7 +11,6 @@
 #include "platform/display/Shapes.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/screens/GameScreen.h"
-#include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
@@ -77,9 +76,9 @@ double ScreenBuffs::credits(std::string_view name) const {
 json ScreenBuffs::shown(double amount) { return static_cast<long long>(std::llround(amount)); }
 
 void ScreenBuffs::create(const platform::SceneEvent&) {
-    screens::loadMenuSounds(context_);
+    loadMenuSounds();
     platform::Group& view = *this->view();
-    const vl::ScreenGeometry screen = screens::geometry(context_);
+    const vl::ScreenGeometry screen = this->screen();
     swallower_ = addBackground(kBuffsBackgroundStyle, &view, ScreenElements::Fit::cover);
     auto title = addText(kBuffsTitleStyle, "Choose your Boosts", screen.centerX, screen.screenTop + 25, &view);
     play_ = addButton({{"style", kBuffsPlayStyle}, {"label", "Play"}, {"x", screen.centerX}, {"y", screen.screenBottom - 28}},
@@ -88,7 +87,7 @@ void ScreenBuffs::create(const platform::SceneEvent&) {
     if (play_) play_->setScale(kBuffsPlayScale, kBuffsPlayScale);
 
     // One row of cards, centred on the screen.
-    const auto size = screens::style(context_).getButtonParamsForStyle(vl::StyleRef(kBuffsNotTakenStyle)).options;
+    const auto size = style().getButtonParamsForStyle(vl::StyleRef(kBuffsNotTakenStyle)).options;
     const double width = size.value("width", 114.0), height = size.value("height", 210.0);
     const double rowLeft = screen.centerX - (kCardSpacing * (kBoosts.size() - 1) + width) / 2;
     const double top = screen.centerY - height / 2 - 2;
@@ -212,7 +211,7 @@ void ScreenBuffs::stopListening() {
 }
 
 void ScreenBuffs::tapCard(size_t index) {
-    screens::playSound(context_, "kSFXButton1");
+    playSound("kSFXButton1");
     const Card& card = buffs_.at(index);
     const bool showsNotTaken = card.button && card.button->currentState() == vl::VLStateName(false);
     if (showsNotTaken) addBuff(card);
@@ -231,7 +230,7 @@ void ScreenBuffs::refresh() {
 }
 
 void ScreenBuffs::play() {
-    screens::playSound(context_, "kSFXButton1");
+    playSound("kSFXButton1");
     closeOverlay();
 }
 

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "pondvault/config/Constants.h"
-#include "pondvault/run/RunSounds.h"
 #include "pondvault/screens/ScreenShop/ContentViews.h"
 #include "vlplinthlibrary/controls/VLTabView.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -50,21 +49,15 @@ int initialTabOf(const json& params) {
 
 }  // namespace
 
-ScreenTabShop::~ScreenTabShop() { stopListening(); }
-
 void ScreenTabShop::create(const platform::SceneEvent& event) {
-    const vl::ScreenGeometry screen = context_.get<vl::VLScreenDimensions>().geometry();
-    json background{{"style", 1}, {"width", screen.screenWidth}, {"height", screen.screenHeight}};
-    if (auto image = context_.get<vl::VLStyle>().newBackground(background)) {
-        image->setPosition(screen.centerX, screen.centerY);
-        view()->insert(image);
-    }
-    buildButtons();  // measured by the tab contents, shown above everything else
+    addBackground(1);
+    // Made first, since the tab contents measure them, and raised above
+    // everything else once the tabs and counters are in.
+    auto buttons = platform::Group::create();
+    buildButtons(*buttons);
     buildTabView(initialTabOf(event.params));
     buildCounters();
-    for (const auto& button : {backButton_, playButton_}) {
-        if (button) view()->insert(button);
-    }
+    view()->insert(buttons);
 }
 
 // On a screen taller than the content area the list's end stops above Back
@@ -150,49 +143,34 @@ void ScreenTabShop::buildCounters() {
     view()->insert(counters);
 }
 
-void ScreenTabShop::buildButtons() {
-    const vl::ScreenGeometry screen = context_.get<vl::VLScreenDimensions>().geometry();
-    auto& style = context_.get<vl::VLStyle>();
+void ScreenTabShop::buildButtons(platform::Group& layer) {
+    const vl::ScreenGeometry screen = this->screen();
     auto button = [&](const char* id, const char* label, int styleId, double x, void (ScreenTabShop::*action)()) {
         json params{{"id", id}, {"label", label}, {"style", styleId}, {"x", x}, {"y", screen.screenBottom - ShopLayout::kButtonsBottom}};
-        vl::ButtonHandlers handlers;
-        handlers.onRelease = [this, action](const platform::TouchEvent&) { (this->*action)(); };
-        return style.newButton(params, handlers);
+        return addButton(params, [this, action] { (this->*action)(); }, &layer);
     };
     backButton_ = button("btBack", "Back", 34, screen.screenLeft + ShopLayout::kButtonInset, &ScreenTabShop::backButtonEvent);
     playButton_ = button("btPlay", "Play", 1, screen.screenRight - ShopLayout::kButtonInset, &ScreenTabShop::playButtonEvent);
 }
 
 void ScreenTabShop::didShow(const platform::SceneEvent&) {
-    backKeyListener_ = vl::makeBackKeyListener([this] { backButtonEvent(); });
-    context_.get<vl::VLBackKeyListeners>().addBackKeyListener(backKeyListener_);
-    auto& center = context_.get<vl::VLNotification>();
-    tokens_.push_back(center.registerListener(vl::kNotificationDidBuy,
-                                              [this](vl::VLNotification&, const json&) { purchaseRefresh(); }));
-    tokens_.push_back(center.registerListener(kDidBuyFacebookProductNotification,
-                                              [this](vl::VLNotification&, const json&) { coinRefresh(); }));
+    makeOnlyBackKeyListener([this] { backButtonEvent(); });
+    listen(vl::kNotificationDidBuy, [this](const json&) { purchaseRefresh(); });
+    listen(kDidBuyFacebookProductNotification, [this](const json&) { coinRefresh(); });
 }
 
-void ScreenTabShop::willHide(const platform::SceneEvent&) { stopListening(); }
-
-void ScreenTabShop::stopListening() {
-    if (backKeyListener_) {
-        if (auto* backKey = context_.find<vl::VLBackKeyListeners>()) backKey->removeBackKeyListener();
-        backKeyListener_.reset();
-    }
-    if (auto* center = context_.find<vl::VLNotification>()) {
-        for (const auto& token : tokens_) center->deregister(token);
-    }
-    tokens_.clear();
+void ScreenTabShop::willHide(const platform::SceneEvent&) {
+    stopListening();
+    clearBackKeyChain();
 }
 
 void ScreenTabShop::backButtonEvent() {
-    RunSounds::play(context_, kSFXButtonOut);
+    playSound(kSFXButtonOut);
     goTo(homeScreenVeskFile, -1);
 }
 
 void ScreenTabShop::playButtonEvent() {
-    RunSounds::playWith(context_, kSFXButtonPlay, 1, kPlayPitch);
+    playSound(kSFXButtonPlay, kPlayPitch);
     goTo(achievementsScreenVeskFile, -1);
 }
 

@@ -27,7 +27,6 @@ namespace pv {
 class ScreenTabShop : public GameScreen {
 public:
     explicit ScreenTabShop(vl::Context& context) : GameScreen(context, "ScreenTabShop"), context_(context) {}
-    ~ScreenTabShop() override;
 
     void create(const platform::SceneEvent& event) override;
     void didShow(const platform::SceneEvent& event) override;
@@ -45,17 +44,14 @@ public:
 private:
     void buildTabView(int initialTab);
     void buildCounters();
-    void buildButtons();
+    void buildButtons(platform::Group& layer);
     void purchaseRefresh();
     void coinRefresh();
-    void stopListening();
 
     vl::Context& context_;
     std::shared_ptr<vl::VLTabView> tabView_;
     std::shared_ptr<vl::VLLabelled> tokenHolder_, coinsHolder_;
     std::shared_ptr<platform::Group> backButton_, playButton_;
-    vl::BackKeyListener backKeyListener_;
-    std::vector<vl::NotificationToken> tokens_;
 };
 
 // Registers the shop scene under its module path (tabShopScreenVeskFile).

@@ -9,7 +9,6 @@
 
 #include "platform/vendors/Store.h"
 #include "pondvault/screens/PreRunScreensWorld.h"
-#include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
@@ -56,7 +55,7 @@ TEST(ScreenAchievements, AMissionSkippedWithAnUnlockCreditIsReplacedInItsSlot) {
     EXPECT_EQ(slotOf(*successor), 2);
     EXPECT_TRUE(isCurrent(manager, &successor->achievement()));
     const platform::Bounds shown = successor->background->contentBounds();
-    EXPECT_NEAR((shown.yMin + shown.yMax) / 2, pv::screens::geometry(world.context).centerY - 65 + 64, 0.5);
+    EXPECT_NEAR((shown.yMin + shown.yMax) / 2, vl::currentScreenGeometry(world.context).centerY - 65 + 64, 0.5);
     EXPECT_FALSE(skipped->isOnStage());
 
     // A skipped mission pays no reward when the next run is left.
@@ -175,7 +174,7 @@ TEST(ScreenAchievements, TheScreenFitsNarrowWideAndTabletScreensAndBackGoesToThe
         world.scenes.registerScene(std::string(pv::tabShopScreenVeskFile), [] { return std::make_shared<platform::Scene>(); });
         pv::ScreenAchievements* screen = missionsScreen(world);
         ASSERT_NE(screen, nullptr);
-        const vl::ScreenGeometry geometry = pv::screens::geometry(world.context);
+        const vl::ScreenGeometry geometry = vl::currentScreenGeometry(world.context);
         for (const auto& cell : screen->cells()) {
             const platform::Bounds box = cell->contentBounds();
             EXPECT_GE(box.xMin, geometry.screenLeft) << name;
@@ -192,6 +191,24 @@ TEST(ScreenAchievements, TheScreenFitsNarrowWideAndTabletScreensAndBackGoesToThe
         world.tap(*screen->backButton());
         world.runtime.advance(1000);
         EXPECT_EQ(world.scenes.currentSceneName(), pv::tabShopScreenVeskFile) << name;
+    }
+}
+
+// Every way off the screen goes through the screens' base: a scene that is
+// not there shows the "not available" alert and the player stays.
+TEST(ScreenAchievements, BackAndPlayToAMissingSceneShowNotAvailableAndStay) {
+    for (const std::string_view target : {pv::tabShopScreenVeskFile, pv::gameScreenVeskFile}) {
+        prerun::World world;
+        world.scenes.unregisterScene(std::string(target));
+        pv::ScreenAchievements* screen = missionsScreen(world);
+        ASSERT_NE(screen, nullptr);
+        const auto& button = target == pv::tabShopScreenVeskFile ? screen->backButton() : screen->playButton();
+        world.tap(*button);
+        world.runtime.advance(1000);
+        EXPECT_EQ(world.scenes.currentSceneName(), pv::achievementsScreenVeskFile) << target;
+        const auto& shown = world.native.alerts().shown();
+        ASSERT_EQ(shown.size(), 1u) << target;
+        EXPECT_EQ(shown[0].title, pv::GameScreen::kNotAvailableTitle) << target;
     }
 }
 

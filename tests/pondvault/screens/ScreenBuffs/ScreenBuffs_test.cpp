@@ -8,7 +8,6 @@
 
 #include "pondvault/screens/PreRunScreensWorld.h"
 #include "pondvault/screens/ScreenGame/Game.h"
-#include "pondvault/screens/ScreenStyling.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 
@@ -101,7 +100,7 @@ TEST(ScreenBuffs, TheOverlayFitsNarrowWideAndTabletScreens) {
         world.setCredits(pv::kCreditBuff2, 1);
         pv::ScreenBuffs* boosts = thirdPlay(world);
         ASSERT_NE(boosts, nullptr);
-        const vl::ScreenGeometry screen = pv::screens::geometry(world.context);
+        const vl::ScreenGeometry screen = vl::currentScreenGeometry(world.context);
         for (const auto& card : boosts->buffs()) {
             const platform::Bounds box = card.group->contentBounds();
             EXPECT_GE(box.xMin, screen.screenLeft) << name;

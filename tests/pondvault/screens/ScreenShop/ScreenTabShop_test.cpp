@@ -95,6 +95,20 @@ TEST_F(ScreenTabShop, BackAndTheBackKeyGoHomeAndPlayGoesToTheMissions) {
     EXPECT_EQ(world.scenes.currentSceneName(), pv::achievementsScreenVeskFile);
 }
 
+TEST_F(ScreenTabShop, BackAndTheBackKeyToAMissingHomeShowNotAvailableAndStay) {
+    world.openShop();
+    world.scenes.unregisterScene(std::string(pv::homeScreenVeskFile));
+    ASSERT_TRUE(world.tapLabel("Back"));
+    world.runtime.advance(600);
+    ASSERT_EQ(world.alerts.shown().size(), 1u);
+    pressBack();
+    world.runtime.advance(600);
+    EXPECT_EQ(world.scenes.currentSceneName(), pv::tabShopScreenVeskFile);
+    const auto& shown = world.alerts.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& alert : shown) EXPECT_EQ(alert.title, pv::GameScreen::kNotAvailableTitle);
+}
+
 TEST(ScreenTabShopPictures, EveryTabAtBothWidths) {
     for (int width : {480, 568}) {
         testsupport::TempDir data;
