@@ -34,8 +34,8 @@ json sheetsDescription() {
             {"frameIndex", {{"big", 1}, {"small", 2}}}};
 }
 
-struct Fixture {
-    Fixture() {
+struct SheetsFixture {
+    SheetsFixture() {
         writePng(temp.path() / "sheet.png", 512, 512);
         writePng(temp.path() / "bg.png", 64, 48);
     }
@@ -54,7 +54,7 @@ struct Fixture {
 }  // namespace
 
 TEST(VLImageSheets, OneSheetPerImagePathWhileItIsHeld) {
-    Fixture f;
+    SheetsFixture f;
     auto [first, firstInfo] = f.sheets.newImageSheet("sheet.png", f.info);
     auto [second, secondInfo] = f.sheets.newImageSheet("sheet.png", "gfx.sheet-sheet");
     EXPECT_EQ(first, second);
@@ -69,7 +69,7 @@ TEST(VLImageSheets, OneSheetPerImagePathWhileItIsHeld) {
 }
 
 TEST(VLImageSheets, TrimmedFrameImagesAnswerTheUntrimmedPicture) {
-    Fixture f;
+    SheetsFixture f;
     auto sheet = f.sheets.newImageSheet("sheet.png", f.info).first;
     auto image = f.sheets.imageFromImageSheet(nullptr, sheet, f.info, FrameRef{"big"});
     ASSERT_TRUE(image);
@@ -97,7 +97,7 @@ TEST(VLImageSheets, TrimmedFrameImagesAnswerTheUntrimmedPicture) {
 }
 
 TEST(VLImageSheets, TrimmedImageBoundsOnScreen) {
-    Fixture f;
+    SheetsFixture f;
     auto sheet = f.sheets.newImageSheet("sheet.png", f.info).first;
     auto group = f.display.newGroup();
     group->setPosition(100, 0);
@@ -114,7 +114,7 @@ TEST(VLImageSheets, TrimmedImageBoundsOnScreen) {
 }
 
 TEST(VLImageSheets, ObjectRectsAndUntrimmedSizesByPath) {
-    Fixture f;
+    SheetsFixture f;
     auto sheet = f.sheets.newImageSheet("sheet.png", f.info).first;
     auto image = f.sheets.imageFromImageSheet(nullptr, sheet, f.info, FrameRef{"small"});
     image->setPosition(20, 30);
@@ -126,7 +126,7 @@ TEST(VLImageSheets, ObjectRectsAndUntrimmedSizesByPath) {
 }
 
 TEST(VLImageSheets, DistributeAlongAxisPlacesDisplayObjects) {
-    Fixture f;
+    SheetsFixture f;
     auto first = f.display.newRect(nullptr, 0, 0, 10, 4);
     auto second = f.display.newRect(nullptr, 0, 0, 10, 4);
     distributeAlongAxis(DistributeObjectsParams{{first, second}, 'x', 100, "", 1, 1});
@@ -138,7 +138,7 @@ TEST(VLImageSheets, DistributeAlongAxisPlacesDisplayObjects) {
 }
 
 TEST(VLImageSheets, BackgroundsCoverTheVisibleScreen) {
-    Fixture f;
+    SheetsFixture f;
     auto sheet = f.sheets.newImageSheet("sheet.png", f.info).first;
     auto bg = f.sheets.bgImageFromImageSheet(nullptr, sheet, f.info, FrameRef{"small"});
     EXPECT_DOUBLE_EQ(bg->xScale(), fillProportion(480, 320, 100, 50));
@@ -151,7 +151,7 @@ TEST(VLImageSheets, BackgroundsCoverTheVisibleScreen) {
 }
 
 TEST(VLImageSheets, SpritesRemoveThemselvesAtTheChosenPhase) {
-    Fixture f;
+    SheetsFixture f;
     auto sheet = f.sheets.newImageSheet("sheet.png", f.info).first;
     platform::SpriteSequence run;
     run.name = "run";
