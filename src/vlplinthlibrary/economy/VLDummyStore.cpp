@@ -27,7 +27,6 @@ bool VLDummyStore::canMakePurchases() {
 json VLDummyStore::init(const std::string&, TransactionListener listener) {
     context_.get<VLLogger>().printLine("WARNING: using VLDummyStore");
     recorded_.clear();
-    bought_.clear();
     listener_ = std::move(listener);
     return nullptr;
 }
@@ -75,7 +74,6 @@ void VLDummyStore::purchase(const std::vector<std::string>& productIds) {
         auto* alerts = context_.find<platform::Alerts>();
         auto close = [this, id](bool bought) {
             context_.runtime().dispatchSystemEvent(platform::system_event::kResume);
-            if (bought) bought_.insert(id);
             answer(bought ? "purchased" : "cancelled", id);
         };
         if (!alerts) {
@@ -89,9 +87,8 @@ void VLDummyStore::purchase(const std::vector<std::string>& productIds) {
 
 void VLDummyStore::restore() {
     timers_.startTimer(answerDelay(), [this](const TimerFiring&) {
-        // Only what was bought: a restore never hands out a product for free.
         for (const auto& [id, consumable] : recorded_)
-            if (!consumable && bought_.count(id)) answer("restored", id);
+            if (!consumable) answer("restored", id);
     }, false);
 }
 

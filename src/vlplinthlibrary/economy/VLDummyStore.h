@@ -2,13 +2,13 @@
 // answer comes on a timer of 250 to 750 ms (plus 2000 ms for a product
 // list); a purchase asks the player in an alert "Buy" / "Cancel" between an
 // application-suspend and -resume event, as a real store's sheet would. Its
-// restore reports the non-consumables bought since init. The module exists
+// restore reports every non-consumable its product lists have held since
+// init, bought or not, as a test store restoring an account would. The module exists
 // only when the build was made with the debug store (kDebugStoreBuilt);
 // VLShopTransaction never picks it otherwise, whatever the run-time flags.
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "vlplinthlibrary/core/VLTimerControls.h"
@@ -43,7 +43,6 @@ private:
 
     Context& context_;
     std::map<std::string, bool> recorded_;  // store id -> consumable
-    std::set<std::string> bought_;
     TransactionListener listener_;
     VLTimerControls timers_;
 };

@@ -112,12 +112,11 @@ void VLOffer::onPurchase() {
     if (!bought) return;
     const bool ours = bought == config_.product || (config_.discount && bought == config_.discount->product);
     if (!ours) return;
-    // A purchase ends the showing like a stop in time: the offer comes back
-    // only after its delay (or with a new version), never at the next update.
+    // A purchase ends the showing but is no stop: no onStop, no stop
+    // notification, and the time of the last stop stays as it was.
     if (!config_.keepActiveAfterBuy) {
         clocks_->clearClock(offerId_);
         active_ = false;
-        saveData_["lastTimeOffered"] = std::floor(context_.runtime().wallSeconds());
     }
     if (!saveData_.contains("purchaseHistory") || !saveData_["purchaseHistory"].is_array())
         saveData_["purchaseHistory"] = json::array();

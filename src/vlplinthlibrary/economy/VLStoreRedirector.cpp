@@ -19,7 +19,7 @@ std::string VLStoreRedirector::amazonLink(const std::string& bundleID) const {
     std::string host = kDefaultAmazonHost;
     if (config.is_object() && config.contains("amazonHost") && config["amazonHost"].is_string())
         host = config["amazonHost"].get<std::string>();
-    return "https://" + host + "/gp/mas/dl/android?p=" + platform::urlEscape(bundleID);
+    return "http://" + host + "/gp/mas/dl/android?p=" + platform::urlEscape(bundleID);
 }
 
 bool VLStoreRedirector::redirect(const StoreRedirect& params) {

@@ -1,6 +1,8 @@
 // VLUpgradables: levels bought one purchase at a time (see the header).
 #include "vlplinthlibrary/economy/VLUpgradables.h"
 
+#include <utility>
+
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
@@ -30,9 +32,15 @@ void Upgradable::listen() {
     // Held weakly by the center: the registration ends with the upgradable.
     context_.get<VLNotification>().registerObserver(
         kNotificationDidBuy, shared_from_this(), "didBuy", [](Upgradable& self, VLNotification& center, const json& payload) {
-            if (payload.is_object() && payload.value("name", "") == self.name_)
-                center.notify(kVLUpgradableDidUpgradeNotification, json{{"name", self.name_}});
+            if (payload.is_object() && payload.value("name", "") == self.name_) self.announceUpgrade(center);
         });
+}
+
+void Upgradable::announceUpgrade(VLNotification& center) {
+    auto& announcements = context_.get<VLUpgradableAnnouncements>();
+    std::shared_ptr<Upgradable> previous = std::exchange(announcements.announced_, shared_from_this());
+    center.notify(kVLUpgradableDidUpgradeNotification, json{{"name", name_}});
+    announcements.announced_ = std::move(previous);
 }
 
 int Upgradable::getLevel() const { return static_cast<int>(product_->getPurchaseCount()) + 1; }

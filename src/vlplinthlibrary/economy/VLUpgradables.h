@@ -4,7 +4,9 @@
 // counts file) plus 1, and each level's price per currency comes from its
 // configuration. Upgrading buys that product with credits through the shop;
 // when the shop announces the purchase the upgradable posts
-// "kVLUpgradableDidUpgradeNotification" with {name} as payload.
+// "kVLUpgradableDidUpgradeNotification" with {name} as payload; listeners
+// read the upgradable itself from VLUpgradableAnnouncements while the
+// notification is delivered.
 #pragma once
 
 #include <functional>
@@ -21,8 +23,20 @@ namespace vl {
 
 class Context;
 class Upgradable;
+class VLNotification;
 
 inline constexpr const char* kVLUpgradableDidUpgradeNotification = "kVLUpgradableDidUpgradeNotification";
+
+// The upgradable whose upgrade is being announced (null between announcements).
+class VLUpgradableAnnouncements {
+public:
+    explicit VLUpgradableAnnouncements(Context&) {}
+    const std::shared_ptr<Upgradable>& announced() const { return announced_; }
+
+private:
+    friend class Upgradable;
+    std::shared_ptr<Upgradable> announced_;
+};
 
 // A price: credit name -> quantity. Prices by currency: currency -> price.
 struct UpgradableConfig {
@@ -64,6 +78,7 @@ public:
 private:
     void setPrice(const std::optional<nlohmann::json>& price);
     void listen();
+    void announceUpgrade(VLNotification& center);
 
     Context& context_;
     std::string name_;

@@ -6,11 +6,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLNormalizer.h"
-#include "vlplinthlibrary/economy/VLEconomyConfig.h"
 #include "vlplinthlibrary/progression/VLProgressionRecords.h"
 
 namespace vl {
+
+using nlohmann::json;
 
 namespace {
 
@@ -26,13 +29,15 @@ const std::vector<double>& playCountLadder() {
 
 }  // namespace
 
-VLScoreNormalizer::VLScoreNormalizer(Context& context) {
-    const double scale = numberOr(loadConfigModule(context, "configVLScore"), "scale", 1);
-    scale_ = scale > 0 ? scale : 1;
+double VLScoreNormalizer::scale() const {
+    if (context_ == nullptr) return scale_;
+    const json* record = context_->get<VLGlobals>().get("configVLScore").json();
+    const double scale = record != nullptr && record->is_object() ? numberOr(*record, "scale", 1) : 1;
+    return scale > 0 ? scale : 1;
 }
 
 double VLScoreNormalizer::normalize(double score) const {
-    return VLNormalizer::normalizeCeil(score, scale_, VLNormalizer::defaultLevels());
+    return VLNormalizer::normalizeCeil(score, scale(), VLNormalizer::defaultLevels());
 }
 
 std::variant<double, std::string> VLScoreNormalizer::normalizePlayCount(double playCount) {

@@ -1,4 +1,6 @@
 // Tests of the debug builds' simulated store.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
@@ -46,7 +48,7 @@ TEST_F(VLDummyStore, APurchaseAsksThePlayerBetweenSuspendAndResume) {
     EXPECT_EQ(run->alerts.shown().front().message, "Confirm purchase for 'br.com.velmo.pondvault.removeads'");
 }
 
-TEST_F(VLDummyStore, RestoreReturnsOnlyTheNonConsumablesBought) {
+TEST_F(VLDummyStore, RestoreReturnsEveryListedNonConsumableBoughtOrNot) {
     vl::VLDummyStore dummy(context());
     std::vector<std::string> restored;
     dummy.init("google", [&](const json& event) {
@@ -57,12 +59,11 @@ TEST_F(VLDummyStore, RestoreReturnsOnlyTheNonConsumablesBought) {
     EXPECT_TRUE(restored.empty()) << "nothing loaded yet";
     dummy.loadProducts({"br.com.velmo.pondvault.removeads", "br.com.velmo.pondvault.skin4", "br.com.pondvault.coinpack1"}, {});
     runtime().advance(2800);
-    run->alerts.scriptClick(1);
-    dummy.purchase({"br.com.velmo.pondvault.skin4"});
-    runtime().advance(800);
     dummy.restore();
     runtime().advance(800);
-    EXPECT_EQ(restored, std::vector<std::string>{"br.com.velmo.pondvault.skin4"});
+    std::sort(restored.begin(), restored.end());
+    EXPECT_EQ(restored, (std::vector<std::string>{"br.com.velmo.pondvault.removeads", "br.com.velmo.pondvault.skin4"}))
+        << "the consumable coin pack is left out";
 }
 
 TEST_F(VLDummyStore, ExistsOnlyInABuildMadeWithIt) {

@@ -88,7 +88,7 @@ TEST_F(VLOffersManager, ADiscountSellsItsProductForItsFirstHours) {
     EXPECT_EQ(day.getDiscount()->value, "50%");
 }
 
-TEST_F(VLOffersManager, ABoughtOfferEndsAndDoesNotComeBackAtTheNextUpdate) {
+TEST_F(VLOffersManager, ABoughtOfferEndsWithoutAStopAndOneThatNeverStoppedStartsAgainAtTheNextUpdate) {
     auto offers = manager(dayOffer());
     auto& day = *offers->offers().at("day");
     offers->checkForActiveOffers();
@@ -100,9 +100,8 @@ TEST_F(VLOffersManager, ABoughtOfferEndsAndDoesNotComeBackAtTheNextUpdate) {
     EXPECT_EQ(get<vl::VLCredits>().getCredits("kCreditBuff3"), 1);
     EXPECT_EQ(day.getLastVersionPurchased(), json(1));
     EXPECT_EQ(stops, 0) << "a purchase is no stop";
-    EXPECT_TRUE(offers->checkForActiveOffers().empty());
-    laterBy(49);
-    EXPECT_EQ(offers->checkForActiveOffers().size(), 1u);
+    EXPECT_EQ(offers->checkForActiveOffers().size(), 1u) << "no stop time: its delay has long passed";
+    EXPECT_TRUE(day.active());
 }
 
 TEST_F(VLOffersManager, ARunningShowingResumesAfterARestartAndOneThatEndedMeanwhileStops) {

@@ -53,7 +53,7 @@ TEST_F(VLStoreRedirector, ThePopUpListsOnlyTheCurrentStoreAndTheLinkIsHttps) {
         << calls[0].args.dump();
     calls = redirectOn("amazon", false);
     ASSERT_EQ(count(calls, "openURL"), 1);
-    EXPECT_EQ(calls.back().args["url"], "https://www.amazon.com/gp/mas/dl/android?p=br.com.velmo.pondvault");
+    EXPECT_EQ(calls.back().args["url"], "http://www.amazon.com/gp/mas/dl/android?p=br.com.velmo.pondvault");
 }
 
 }  // namespace

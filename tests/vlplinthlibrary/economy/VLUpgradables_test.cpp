@@ -26,6 +26,7 @@ TEST_F(VLUpgradables, EachCreditsUpgradeRaisesTheLevelAndIsAnnounced) {
     int upgrades = 0;
     get<vl::VLNotification>().registerListener(vl::kVLUpgradableDidUpgradeNotification, [&](vl::VLNotification&, const json& p) {
         EXPECT_EQ(p["name"], "rocket");
+        EXPECT_EQ(get<vl::VLUpgradableAnnouncements>().announced(), rocket) << "the upgradable itself";
         EXPECT_EQ(rocket->getLevel(), 2 + upgrades) << "counted before the announcement";
         ++upgrades;
     });

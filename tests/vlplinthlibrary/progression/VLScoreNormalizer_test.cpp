@@ -1,6 +1,7 @@
 // Tests of the score normalizer's two ladders and its configured scale.
 #include <gtest/gtest.h>
 
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/progression/ProgressionFixture.h"
 #include "vlplinthlibrary/progression/VLScoreNormalizer.h"
 
@@ -23,10 +24,11 @@ TEST_F(VLScoreNormalizer, ScoresRoundUpAndPlayCountsDownOntoTheirLadders) {
     for (const auto& [count, expected] : counts) EXPECT_EQ(Normalizer::normalizePlayCount(count), expected) << count;
 }
 
-TEST_F(VLScoreNormalizer, TheScaleComesFromTheConfiguration) {
-    writeResource("VLConfig/configVLScore.json", R"({"scale": 10})");
-    restart();
-    EXPECT_EQ(Normalizer(context()).normalize(233), 250);
+TEST_F(VLScoreNormalizer, TheScaleIsTheGlobalRecordsScale) {
+    const Normalizer normalizer(context());
+    EXPECT_EQ(normalizer.normalize(233), 300) << "no record: scale 1";
+    get<vl::VLGlobals>().set("configVLScore", vl::Module::ofJson(nlohmann::json{{"scale", 10}}));
+    EXPECT_EQ(normalizer.normalize(233), 250);
 }
 
 }  // namespace
