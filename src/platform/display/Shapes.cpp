@@ -66,6 +66,10 @@ void Shape::fillBox(DrawContext& context, const Matrix& world, const Bounds& box
     cornerColors(alpha, corners);
     if (corners[0].a == 0 && corners[2].a == 0) return;
     const Bitmap* bitmap = imageFill_.bitmap.get();
+    if (bitmap != nullptr && imageFill_.rotation != 0) {
+        fillBoxTurned(context, world, box, corners);
+        return;
+    }
     if (bitmap == nullptr || !imageFill_.repeat) {
         draw::quad(context, world, box, bitmap, blendMode(), 0, 0, 1, 1, corners);
         return;
@@ -81,6 +85,104 @@ void Shape::fillBox(DrawContext& context, const Matrix& world, const Bounds& box
                        corners);
         }
     }
+}
+
+namespace {
+
+// A convex polygon of at most 8 points (a quad cut by four sides).
+struct SmallPolygon {
+    Point points[8];
+    int count = 0;
+};
+
+// Keeps the part of `in` on the side of an axis line where keep(p) holds.
+template <class Keep, class Cross>
+SmallPolygon clipSide(const SmallPolygon& in, Keep keep, Cross cross) {
+    SmallPolygon out;
+    for (int i = 0; i < in.count; ++i) {
+        const Point& a = in.points[i];
+        const Point& b = in.points[(i + 1) % in.count];
+        if (keep(a)) out.points[out.count++] = a;
+        if (keep(a) != keep(b)) out.points[out.count++] = cross(a, b);
+    }
+    return out;
+}
+
+SmallPolygon clipToBox(SmallPolygon polygon, const Bounds& box) {
+    auto atX = [](double x) {
+        return [x](const Point& a, const Point& b) { return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    auto atY = [](double y) {
+        return [y](const Point& a, const Point& b) { return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    polygon = clipSide(polygon, [&](const Point& p) { return p.x >= box.xMin; }, atX(box.xMin));
+    polygon = clipSide(polygon, [&](const Point& p) { return p.x <= box.xMax; }, atX(box.xMax));
+    polygon = clipSide(polygon, [&](const Point& p) { return p.y >= box.yMin; }, atY(box.yMin));
+    return clipSide(polygon, [&](const Point& p) { return p.y <= box.yMax; }, atY(box.yMax));
+}
+
+std::uint8_t mixChannel(std::uint8_t tl, std::uint8_t tr, std::uint8_t br, std::uint8_t bl, double fx, double fy) {
+    const double top = tl + (tr - tl) * fx, bottom = bl + (br - bl) * fx;
+    return static_cast<std::uint8_t>(std::lround(top + (bottom - top) * fy));
+}
+
+}  // namespace
+
+// The texture's own frame is turned about the box centre; its tiles (or the
+// one stretched picture) are laid in that frame from the box's unturned
+// top-left corner, and each is cut to the box.
+void Shape::fillBoxTurned(DrawContext& context, const Matrix& world, const Bounds& box,
+                          const draw::Rgba8 (&corners)[4]) const {
+    const Bitmap* bitmap = imageFill_.bitmap.get();
+    const double w = box.width(), h = box.height();
+    if (w <= 0 || h <= 0) return;
+    const double tileW = imageFill_.repeat ? std::max(1.0, bitmap->width * imageFill_.scaleX) : w;
+    const double tileH = imageFill_.repeat ? std::max(1.0, bitmap->height * imageFill_.scaleY) : h;
+    const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+    const double angle = imageFill_.rotation * kPi / 180, cosA = std::cos(angle), sinA = std::sin(angle);
+    auto toLocal = [&](double tx, double ty) { return Point{cx + cosA * tx - sinA * ty, cy + sinA * tx + cosA * ty}; };
+    auto toFill = [&](const Point& p) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        return Point{cosA * dx + sinA * dy, -sinA * dx + cosA * dy};
+    };
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const Point& corner : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMax, box.yMax},
+                                Point{box.xMin, box.yMax}}) {
+        const Point t = toFill(corner);
+        minX = std::min(minX, t.x), maxX = std::max(maxX, t.x), minY = std::min(minY, t.y), maxY = std::max(maxY, t.y);
+    }
+    const double originX = -w / 2, originY = -h / 2;
+    context.vertices.clear();
+    context.indices.clear();
+    for (double row = std::floor((minY - originY) / tileH); originY + row * tileH < maxY; ++row) {
+        for (double column = std::floor((minX - originX) / tileW); originX + column * tileW < maxX; ++column) {
+            const double left = originX + column * tileW, top = originY + row * tileH;
+            SmallPolygon tile;
+            tile.count = 4;
+            tile.points[0] = toLocal(left, top), tile.points[1] = toLocal(left + tileW, top);
+            tile.points[2] = toLocal(left + tileW, top + tileH), tile.points[3] = toLocal(left, top + tileH);
+            const SmallPolygon piece = clipToBox(tile, box);
+            if (piece.count < 3) continue;
+            const int first = static_cast<int>(context.vertices.size());
+            for (int i = 0; i < piece.count; ++i) {
+                const Point& p = piece.points[i];
+                const Point t = toFill(p);
+                const double fx = (p.x - box.xMin) / w, fy = (p.y - box.yMin) / h;
+                const Point at = world.apply(p.x, p.y);
+                context.vertices.push_back(Vertex{
+                    static_cast<float>(at.x), static_cast<float>(at.y),
+                    mixChannel(corners[0].r, corners[1].r, corners[2].r, corners[3].r, fx, fy),
+                    mixChannel(corners[0].g, corners[1].g, corners[2].g, corners[3].g, fx, fy),
+                    mixChannel(corners[0].b, corners[1].b, corners[2].b, corners[3].b, fx, fy),
+                    mixChannel(corners[0].a, corners[1].a, corners[2].a, corners[3].a, fx, fy),
+                    static_cast<float>((t.x - left) / tileW), static_cast<float>((t.y - top) / tileH)});
+            }
+            for (int i = 1; i + 1 < piece.count; ++i) context.indices.insert(context.indices.end(), {first, first + i, first + i + 1});
+        }
+    }
+    if (context.indices.empty()) return;
+    context.renderer.drawTriangles(bitmap, blendMode(), context.vertices.data(), static_cast<int>(context.vertices.size()),
+                                   context.indices.data(), static_cast<int>(context.indices.size()));
 }
 
 void Rect::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {

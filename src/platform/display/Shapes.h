@@ -24,6 +24,7 @@ struct ImageFill {
     std::shared_ptr<const Bitmap> bitmap;
     double scaleX = 1, scaleY = 1;
     bool repeat = false;
+    double rotation = 0;  // degrees clockwise: the texture turns about the shape's centre, the shape does not
 };
 
 class Shape : public DisplayObject {
@@ -47,6 +48,8 @@ protected:
     void cornerColors(float alpha, draw::Rgba8 (&corners)[4]) const;
     // Fills a box: colour, gradient or image.
     void fillBox(DrawContext& context, const Matrix& world, const Bounds& box, float alpha) const;
+    void fillBoxTurned(DrawContext& context, const Matrix& world, const Bounds& box,
+                       const draw::Rgba8 (&corners)[4]) const;
 
     Color fillColor_{1, 1, 1, 1};
     Color strokeColor_{0, 0, 0, 1};

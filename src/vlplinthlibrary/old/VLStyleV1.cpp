@@ -167,6 +167,7 @@ void VLLevelBarV1::resume() { controls_.resumeAllTransitions(); }
 // --- the module -------------------------------------------------------------------
 
 VLStyleV1::VLStyleV1(Context& context) : context_(context), style_(context) {
+    style_.useEarlierVersion();
     if (auto* screen = context.find<VLScreenDimensions>()) loadScreen_ = screen->geometry();
 }
 

@@ -5,15 +5,25 @@
 #include <cstdio>
 
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
+#include "vlplinthlibrary/objects/VLTransitionImproved.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace vl {
 
 VLLevelBar::VLLevelBar(Context& context, std::string format, double min, double max)
-    : levelStringFormat(std::move(format)), minX(min), maxX(max), context_(context) {}
+    : levelStringFormat(std::move(format)),
+      minX(min),
+      maxX(max),
+      context_(context),
+      timers_(context),
+      transitions_(std::make_unique<VLTransitionControls>(context.get<VLTransitionImproved>())) {}
 
+// The tween engine may already be gone at shutdown: a running fill tween
+// then only finds its bar dead.
 VLLevelBar::~VLLevelBar() {
-    if (auto* tweens = context_.find<platform::Tweens>(); tweens && fillTween_) tweens->cancel(fillTween_);
+    *alive_ = false;
+    if (context_.find<VLTransitionImproved>() != nullptr) transitions_->cancelAllTransitions();
 }
 
 VLAudio* VLLevelBar::audio() const { return context_.find<VLAudio>(); }
@@ -63,43 +73,44 @@ void VLLevelBar::setPercentComplete(PercentChange change) {
     isBusy = true;
     if (change.onStart) change.onStart();
     const double targetX = minX + change.percent / 100 * (maxX - minX);
-    auto* tweens = context_.find<platform::Tweens>();
-    if (tweens && fillTween_) tweens->cancel(fillTween_);
-    fillTween_.reset();
+    transitions_->cancelAllTransitions();
+    timers_.stopAllTimers();
     const double start = currentPercent.value_or(change.percent);
+    // Recorded before an immediate completion, whose callback may start the next change.
     currentPercent = change.percent;
-    if (change.notAnimated || !tweens || !fill) {
+    if (change.notAnimated || !fill) {
         complete(targetX, change);
     } else {
-        platform::TweenParams params;
-        params.values = {{"x", targetX}};
+        VLTweenParams params;
+        params.x = targetX;
         // A decrease, or no change, shows on the next frame.
         params.time = std::max(0.0, change.timeFactor * (change.percent - start));
-        params.onComplete = [this, targetX, change] { complete(targetX, change); };
-        fillTween_ = tweens->to(fill, std::move(params));
+        std::weak_ptr<bool> alive = alive_;
+        params.onComplete = [this, alive, targetX, change](VLTweenTarget&) {
+            if (alive.lock()) complete(targetX, change);
+        };
+        auto& engine = context_.get<VLTransitionImproved>();
+        transitions_->startTransition(kFillTransition, engine.to(VLDisplayTweenTarget::of(fill), params));
     }
     if (change.sound) {
-        if (std::find(sounds.begin(), sounds.end(), change.sound) == sounds.end()) sounds.push_back(change.sound);
+        sounds.push_back(change.sound);
         if (auto* player = audio()) player->playSound(change.sound, change.soundVolume);
     }
 }
 
-// The change's end. A queued action runs once the bar is idle after the
-// callback: right away when the callback started nothing, else when the
-// change the callback started completes.
+// The change's end. Its sound stops before anything else starts, so a next
+// change with the same sound is heard. A pending action runs only after a
+// change without a callback; a callback's own changes take the queue on.
 void VLLevelBar::complete(double targetX, const PercentChange& change) {
     if (fill) fill->setX(targetX);
-    fillTween_.reset();
     isBusy = false;
-    if (change.callback) change.callback();
-    if (!isBusy) {
-        if (Action next = getCallbackFromActionBuffer()) next();
-    }
     if (change.sound) {
         if (auto* player = audio()) player->stopSound(change.sound);
-        // A stopped sound has nothing left to pause or stop: the list keeps
-        // only the sounds of the change that runs.
-        sounds.erase(std::remove(sounds.begin(), sounds.end(), change.sound), sounds.end());
+    }
+    if (change.callback) {
+        change.callback();
+    } else if (Action next = getCallbackFromActionBuffer()) {
+        next();
     }
 }
 
@@ -132,14 +143,16 @@ void VLLevelBar::levelUp(LevelUp change) {
 }
 
 void VLLevelBar::pause() {
-    if (auto* tweens = context_.find<platform::Tweens>(); tweens && fillTween_) tweens->pause(fillTween_);
+    timers_.pauseAllTimers();
+    transitions_->pauseAllTransitions();
     if (auto* player = audio()) {
         for (const auto& sound : sounds) player->pauseSound(sound);
     }
 }
 
 void VLLevelBar::resume() {
-    if (auto* tweens = context_.find<platform::Tweens>(); tweens && fillTween_) tweens->resume(fillTween_);
+    timers_.resumeAllTimers();
+    transitions_->resumeAllTransitions();
     if (auto* player = audio()) {
         for (const auto& sound : sounds) player->resumeSound(sound);
     }
@@ -152,13 +165,9 @@ void VLLevelBar::stopAllSounds() {
 }
 
 void VLLevelBar::stop() {
-    if (auto* tweens = context_.find<platform::Tweens>(); tweens && fillTween_) tweens->cancel(fillTween_);
-    fillTween_.reset();
+    timers_.stopAllTimers();
+    transitions_->cancelAllTransitions();
     stopAllSounds();
-    // A cancelled change never completes: without this the bar would stay
-    // busy and queue every later change for good.
-    isBusy = false;
-    actionBuffer.clear();
 }
 
 }  // namespace vl

@@ -1,7 +1,8 @@
 // VLLevelBar: a level label ("LEVEL 03") beside a masked fill bar that
 // animates percent changes and level-ups, with sounds, and queues the
 // changes asked for while one runs. Made by VLStyle::newLevelBar from a
-// "levelBar" style record {text, background, fill, mask}.
+// "levelBar" style record {text, background, fill, mask}. The bar carries
+// timer and tween controls; a change cancels every tween and timer on it.
 #pragma once
 
 #include <deque>
@@ -12,16 +13,18 @@
 #include <vector>
 
 #include "platform/display/Group.h"
-#include "platform/tween/Tweens.h"
+#include "vlplinthlibrary/core/VLTimerControls.h"
 #include "vlplinthlibrary/presentation/VLAudio.h"
 
 namespace vl {
 
 class Context;
+class VLTransitionControls;
 
 class VLLevelBar : public platform::Group {
 public:
     using Action = std::function<void()>;
+    static constexpr const char* kFillTransition = "kFillTransition";
 
     struct PercentChange {
         double percent = 0;
@@ -54,11 +57,16 @@ public:
     void addCallbackToActionBuffer(Action action) { actionBuffer.push_back(std::move(action)); }
     // The first pending action, removed; empty when none waits.
     Action getCallbackFromActionBuffer();
+    // Timers and tweens of the bar with the sounds of `sounds`.
     void pause();
     void resume();
-    // Ends everything: the change, its sounds, the busy flag and the queue.
+    // Stops the timers, cancels the tweens and stops the sounds. A change
+    // under way never completes, so the bar stays busy and later calls queue.
     void stop();
     void stopAllSounds();
+
+    VLTimerControls& timers() { return timers_; }
+    VLTransitionControls& transitions() { return *transitions_; }
 
     std::shared_ptr<platform::DisplayObject> levelTextLabel;
     std::shared_ptr<platform::DisplayObject> background;
@@ -67,7 +75,7 @@ public:
     std::string levelStringFormat;
     double minX, maxX;
     std::deque<Action> actionBuffer;
-    std::vector<SoundRef> sounds;  // the sounds of the change that runs, each once (a finished change's are stopped)
+    std::vector<SoundRef> sounds;  // every sound a change was given, in order, repeats included
     bool isBusy = false;
     std::optional<double> currentPercent;
 
@@ -76,7 +84,9 @@ private:
     VLAudio* audio() const;
 
     Context& context_;
-    platform::TweenHandle fillTween_;
+    VLTimerControls timers_;
+    std::unique_ptr<VLTransitionControls> transitions_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vl

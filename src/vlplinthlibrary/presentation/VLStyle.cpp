@@ -184,14 +184,19 @@ VLStyle::BorrowedSection VLStyle::borrowStyleSheet(const SheetRef& sheet, const 
     if (const auto* table = std::get_if<json>(&sheet.value); table != nullptr && table->is_object()) {
         auto found = table->find(section);
         if (found == table->end() || !found->is_object()) {
-            throw Error("VLStyle : getStyleSheet - style sheet table has no field " + injectiveToString(section));
+            throw Error("VLStyle : getStyleSheet - style sheet table has no field " +
+                        (earlier_ ? section : injectiveToString(section)));
         }
         return {&*found, {}};
     }
     const json* defaults = defaultSheetRecord();
-    if (defaults == nullptr) return {};
-    auto found = defaults->find(section);
-    if (found == defaults->end() || !found->is_object()) return {};
+    auto found = defaults != nullptr ? defaults->find(section) : json::const_iterator();
+    if (defaults == nullptr || found == defaults->end() || !found->is_object()) {
+        if (!earlier_) return {};
+        throw Error("VLStyle : getStyleSheet - default style sheet " + messageValue(defaults ? *defaults : json()) +
+                    " has the value " + messageValue(defaults && found != defaults->end() ? *found : json()) +
+                    " in the field " + section + ", expected a table instead");
+    }
     return {&*found, {}};
 }
 
@@ -232,6 +237,22 @@ std::optional<json> VLStyle::findStyle(const StyleRef& style, const json* sectio
     return found;
 }
 
+json& VLStyle::panelStyle(json& params, const std::string& section, const std::string& function, json& scratch) {
+    scratch = styleRecord(params, section, function);  // resolves the style, or fails under the factory's name
+    auto style = params.find("style");
+    if (style != params.end() && style->is_object()) return *style;
+    const auto sheet = params.find("styleSheet");
+    const bool defaultSheet = sheet == params.end() || sheet->is_null();
+    if (defaultSheet && style != params.end() && defaultSheetRecord() != nullptr) {
+        auto entries = defaultSheet_->find(section);
+        if (entries != defaultSheet_->end() && entries->is_object()) {
+            auto entry = entries->find(sectionKey(*style));
+            if (entry != entries->end() && entry->is_object()) return *entry;
+        }
+    }
+    return scratch;
+}
+
 // --- texts -------------------------------------------------------------------------
 
 std::shared_ptr<platform::DisplayObject> VLStyle::makeStyledText(StyledTextParams& params, TextKind kind) {
@@ -262,7 +283,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::makeStyledText(StyledTextParam
         shadowParams.label = label;
         shadowParams.width = kind == TextKind::Text ? params.width.value_or(0) : params.width;
         shadowParams.height = kind == TextKind::Text ? params.height.value_or(0) : params.height;
-        shadowParams.align = params.align.value_or("left");
+        if (!earlier_) shadowParams.align = params.align.value_or("left");
         shadowParams.font = textField(style, "font").value_or("");
         shadowParams.size = numberField(style, "size");
         shadowParams.shadowFont = textField(*shadowStyle, "font");
@@ -512,11 +533,11 @@ std::shared_ptr<platform::DisplayObject> VLStyle::newImageFromRecord(ImageParams
         if (display != nullptr) image = display->newImageRect(params.parent, params.name, *params.width, *params.height);
         if (!image) throw Error("VLStyle : newImage - cant find image " + params.name);
     } else {
-        printLine(printer, "WARNING : VLStyle : newImage - could not create image " + injectiveToString(params.name));
+        if (!earlier_) printLine(printer, "WARNING : VLStyle : newImage - could not create image " + injectiveToString(params.name));
         return nullptr;
     }
     if (params.color) image->setFillColor(*params.color);
-    image->setRotation(params.rotation.value_or(0));
+    if (!earlier_) image->setRotation(params.rotation.value_or(0));
     return image;
 }
 

@@ -290,6 +290,14 @@ public:
     // Where "WARNING : " lines go (the console by default).
     Printer printer;
 
+    // Makes this instance behave as the earlier version of the module (the
+    // old module's own instance): sheet lookups stop with its texts, a
+    // default sheet without the section included; shadow texts take no
+    // alignment; images take no rotation and a description without a sheet
+    // or a size yields nothing silently; tiles are never mirrored; border
+    // pieces know no textured kind and sides of no length are still made.
+    void useEarlierVersion() { earlier_ = true; }
+
 private:
     // A section looked up in place; `keep` holds a sheet loaded by module path.
     struct BorrowedSection {
@@ -311,17 +319,23 @@ private:
         const std::variant<std::monostate, std::string, std::shared_ptr<SheetInfo>>& info);
     // The record of `style` in `section` of the sheet named by params.styleSheet.
     nlohmann::json styleRecord(const nlohmann::json& params, const std::string& section, const std::string& function);
+    // The record a box, header or holder reads, to be completed where it
+    // lives: the parameters' own record or the default sheet's entry; a
+    // record from another sheet or a builder is completed in `scratch`.
+    nlohmann::json& panelStyle(nlohmann::json& params, const std::string& section, const std::string& function,
+                               nlohmann::json& scratch);
     // A style named inside another record: looked up in the default sheet.
     nlohmann::json innerStyle(const nlohmann::json& style, const std::string& section, const std::string& function);
     std::shared_ptr<platform::DisplayObject> lineOfTiles(const nlohmann::json& params, bool across,
                                                          const ImageBuilder& tileBuilder);
     // Fills `result` with the tiles of `params`; tiles come from the builder when given.
     void layTiles(VLTiledImage& result, nlohmann::json& params, const ImageBuilder& tileBuilder);
-    std::shared_ptr<platform::DisplayObject> borderPiece(const nlohmann::json& piece, bool horizontalEdge);
+    std::shared_ptr<platform::DisplayObject> borderPiece(const nlohmann::json& piece);
     std::shared_ptr<platform::DisplayObject> styledLabel(const nlohmann::json& style, const nlohmann::json& label,
                                                        const char* alignField);
 
     Context& context_;
+    bool earlier_ = false;
     std::optional<nlohmann::json> defaultSheet_;
     std::shared_ptr<VLImageSheets> imageSheets_;
     std::shared_ptr<VLStyleSheetInfos> sheetInfos_ = std::make_shared<VLStyleSheetInfos>();

@@ -46,7 +46,7 @@ std::shared_ptr<platform::DisplayObject> VLStyle::lineOfTiles(const json& params
     const double limit = number(params, across ? "width" : "height");
     const double count = number(params, across ? "horizontalTiles" : "verticalTiles");
     const double offset = number(params, across ? "tileOffsetX" : "tileOffsetY");
-    const bool mirror = flag(params, across ? "mirrorHorizontally" : "mirrorVertically");
+    const bool mirror = !earlier_ && flag(params, across ? "mirrorHorizontally" : "mirrorVertically");
     auto line = platform::Group::create();
     double laid = 0;
     int tiles = 0;
@@ -106,7 +106,9 @@ void VLStyle::layTiles(VLTiledImage& result, json& params, const ImageBuilder& t
             auto line = lineOfTiles(params, true, tileBuilder);
             collect(line);
             line->setAnchor(0, 0);
-            if (flag(params, "mirrorVertically") && count % 2 == 1) line->setYScale(-line->yScale()), line->setAnchorY(1);
+            if (!earlier_ && flag(params, "mirrorVertically") && count % 2 == 1) {
+                line->setYScale(-line->yScale()), line->setAnchorY(1);
+            }
             line->setPosition(0, laid);
             block->insert(line);
             const double step = line->contentHeight() + offset;
@@ -196,8 +198,9 @@ std::shared_ptr<platform::Rect> VLStyle::newTiledTexturedImage(const json& param
     fill.repeat = true;
     // The platform's repeat is one tile per bitmap size times the fill's scale.
     if (bitmap) fill.scaleX = *tileWidth / bitmap->width, fill.scaleY = *tileHeight / bitmap->height;
+    // The texture turns inside the rectangle, which stays upright.
+    fill.rotation = source.rotation.value_or(0);
     rect->setFillImage(fill);
-    if (source.rotation) rect->setRotation(*source.rotation);
     return rect;
 }
 
@@ -205,14 +208,22 @@ std::shared_ptr<platform::Rect> VLStyle::newTiledTexturedImage(const json& param
 
 std::shared_ptr<platform::DisplayObject> VLStyle::newBackgroundImage(const json& imageParams) {
     if (!imageParams.is_object()) return nullptr;
+    const ImageParams params = ImageParams::fromJson(imageParams);
+    if (std::holds_alternative<std::monostate>(params.imageSheet) || std::holds_alternative<std::monostate>(params.sheetInfo)) {
+        // A picture file is drawn at the content's background size, scaled
+        // to cover the screen and centred on it.
+        auto image = imageSheets().bgImageFromImageName(nullptr, params.name);
+        if (params.color) image->setFillColor(*params.color);
+        if (params.rotation) image->setRotation(*params.rotation);
+        return image;
+    }
     const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
-    auto image = newImage(ImageParams::fromJson(imageParams));
+    auto image = newImage(params);
     if (!image) return nullptr;
     const double w = image->contentWidth(), h = image->contentHeight();
     if (w <= 0 || h <= 0) return image;
     const double factor = w / screen.screenWidth >= h / screen.screenHeight ? screen.screenHeight / h : screen.screenWidth / w;
     image->setScale(factor, factor);
-    if (!imageParams.contains("imageSheet")) image->setPosition(screen.centerX, screen.centerY);
     return image;
 }
 
@@ -264,25 +275,37 @@ std::shared_ptr<platform::DisplayObject> VLStyle::newGradient(json& params) {
 
 // --- borders ---------------------------------------------------------------------
 
-std::shared_ptr<platform::DisplayObject> VLStyle::borderPiece(const json& piece, bool horizontalEdge) {
+namespace {
+
+// A scaled piece takes its `width` and `height`; an image turned by an odd
+// number of quarter turns lies across, so the two sizes swap axes.
+void stretchPiece(platform::DisplayObject& image, const json& piece) {
+    const bool turned = static_cast<long>(std::lround(image.rotation() / 90)) % 2 != 0;
+    const double w = image.contentWidth(), h = image.contentHeight();
+    const bool hasWidth = piece.contains("width") && piece["width"].is_number();
+    const bool hasHeight = piece.contains("height") && piece["height"].is_number();
+    if (!turned) {
+        if (hasWidth && w > 0) image.setXScale(piece["width"].get<double>() / w);
+        if (hasHeight && h > 0) image.setYScale(piece["height"].get<double>() / h);
+    } else {
+        if (hasWidth && w > 0) image.setYScale(piece["width"].get<double>() / w);
+        if (hasHeight && h > 0) image.setXScale(piece["height"].get<double>() / h);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<platform::DisplayObject> VLStyle::borderPiece(const json& piece) {
     std::shared_ptr<platform::DisplayObject> image;
     try {
         if (flag(piece, "tiled")) {
             json copy = piece;
             image = newTiledImage(copy);
+        } else if (!earlier_ && flag(piece, "textured")) {
+            image = newTiledTexturedImage(piece);
         } else {
             image = newImage(ImageParams::fromJson(piece.value("image", json::object())));
-            if (image && flag(piece, "scaled")) {
-                // Quarter turns swap which axis the edge's length stretches.
-                const bool turned = static_cast<long>(std::lround(image->rotation() / 90)) % 2 != 0;
-                const bool alongX = horizontalEdge != turned;
-                const char* lengthKey = horizontalEdge ? "width" : "height";
-                if (piece.contains(lengthKey)) {
-                    const double length = piece[lengthKey].get<double>();
-                    if (alongX && image->contentWidth() > 0) image->setXScale(length / (turned ? image->contentHeight() : image->contentWidth()));
-                    if (!alongX && image->contentHeight() > 0) image->setYScale(length / (turned ? image->contentWidth() : image->contentHeight()));
-                }
-            }
+            if (image && flag(piece, "scaled")) stretchPiece(*image, piece);
         }
     } catch (const std::exception& failure) {
         throw Error("ERROR : VLStyle : newBorder - cant find border image\n" + failureText(&failure));
@@ -323,10 +346,10 @@ std::shared_ptr<platform::Group> VLStyle::newBorder(json& params) {
         if (entry.kind != Kind::Corner) {
             const char* key = horizontal ? "width" : "height";
             length = piece.contains(key) ? number(piece, key) : (horizontal ? W - left - right : H - top - bottom);
-            if (length <= 0) continue;
+            if (length <= 0 && !earlier_) continue;
             piece[key] = length;
         }
-        auto image = borderPiece(piece, horizontal);
+        auto image = borderPiece(piece);
         const double w = image->contentWidth(), h = image->contentHeight();
         double x = 0, y = 0;
         auto alongX = [&] { return left != 0 ? -W / 2 + length / 2 + left : right != 0 ? W / 2 - length / 2 - right : 0.0; };

@@ -85,7 +85,8 @@ std::shared_ptr<VLBox> VLStyle::newBox(json& params, bool backgroundRequired) {
     const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
     completeWith(params, {{"style", 1}, {"x", screen.centerX}, {"y", screen.centerY}, {"width", screen.screenWidth},
                           {"height", screen.screenHeight}});
-    json style = styleRecord(params, "box", "newBox");
+    json scratch;
+    json& style = panelStyle(params, "box", "newBox", scratch);
     completeWith(style["inset"], {{"left", 0}, {"top", 0}, {"right", 0}, {"bottom", 0}});
     const json& inset = style["inset"];
     const double width = number(params, "width"), height = number(params, "height");
@@ -122,7 +123,8 @@ std::shared_ptr<VLLabelled> VLStyle::newHeader(json& params) {
     const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
     completeWith(params, {{"style", {{"xOffset", 0}, {"yOffset", 0}}}, {"label", ""}, {"x", screen.centerX},
                           {"y", screen.screenTop}});
-    json style = styleRecord(params, "header", "newHeader");
+    json scratch;
+    json& style = panelStyle(params, "header", "newHeader", scratch);
     completeWith(style, {{"xOffset", 0}, {"yOffset", 0}});
     auto header = std::make_shared<VLLabelled>();
     try {
@@ -149,13 +151,16 @@ std::shared_ptr<VLLabelled> VLStyle::newHeader(json& params) {
 std::shared_ptr<VLLabelled> VLStyle::newHolder(json& params) {
     const ScreenGeometry screen = context_.get<VLScreenDimensions>().geometry();
     completeWith(params, {{"style", 1}, {"label", ""}, {"x", screen.screenRight}, {"y", screen.screenTop}});
-    json style = styleRecord(params, "holder", "newHolder");
+    json scratch;
+    json& style = panelStyle(params, "holder", "newHolder", scratch);
     completeWith(style, {{"anchorX", 0.5}, {"anchorY", 0.5}, {"xOffset", 0}, {"yOffset", 0}});
+    // The label's own anchors; a reference point wins and stays out of the record.
+    json labelStyle = style;
     if (style.contains("referencePoint") && style["referencePoint"].is_string()) {
         // Reference points name an anchor: "TopLeft" ... "BottomRight", "Center".
         const std::string point = style["referencePoint"].get<std::string>();
-        style["anchorX"] = point.find("Left") != std::string::npos ? 0.0 : point.find("Right") != std::string::npos ? 1.0 : 0.5;
-        style["anchorY"] = point.find("Top") != std::string::npos ? 0.0 : point.find("Bottom") != std::string::npos ? 1.0 : 0.5;
+        labelStyle["anchorX"] = point.find("Left") != std::string::npos ? 0.0 : point.find("Right") != std::string::npos ? 1.0 : 0.5;
+        labelStyle["anchorY"] = point.find("Top") != std::string::npos ? 0.0 : point.find("Bottom") != std::string::npos ? 1.0 : 0.5;
     }
     auto holder = std::make_shared<VLLabelled>();
     try {
@@ -166,7 +171,7 @@ std::shared_ptr<VLLabelled> VLStyle::newHolder(json& params) {
     if (!holder->background) throw Error("ERROR : VLStyle : newHolder - Cant find holder background\nnil");
     holder->background->setPosition(0, 0);
     holder->insert(holder->background);
-    holder->label = styledLabel(style, params["label"], "align");
+    holder->label = styledLabel(labelStyle, params["label"], "align");
     if (holder->label) holder->insert(holder->label);
     holder->setAnchorChildren(true);
     holder->setAnchor(0.5, 0.5);

@@ -53,8 +53,7 @@ void VLTextFieldInputHighlightPopup::build() {
     platform::Display& display = requireDisplay(context_, "VLTextFieldInputHighlightPopup");
     background_ = display.newRect(this, screen.centerX, screen.centerY, screen.screenWidth + 20,
                                   screen.screenHeight + 8);
-    background_->setFillColor({0, 0, 0, 1});
-    background_->setAlpha(0);
+    background_->setFillColor({0, 0, 0, 0.8f});
     background_->addTouchListener([](const platform::TouchEvent&) { return true; });
     background_->addTapListener([](const platform::TapEvent&) { return true; });
     if (const auto& field = params_.textField) {

@@ -385,6 +385,38 @@ TEST_F(Display, ImagesAreDecodedWhenFirstDrawnOnly) {
     display.setRenderer(nullptr);
 }
 
+// A texture turned inside its rectangle: the rectangle stays upright.
+TEST_F(Display, AnImageFillTurnsInsideItsRectangle) {
+    // 8 by 8: the left half red, the right half blue.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0xff0000ffu);
+    SDL_Rect left{0, 0, 4, 8};
+    SDL_FillRect(surface, &left, 0xffff0000u);
+    auto bitmap = std::make_shared<const Bitmap>(surface, "halves");
+    struct Case {
+        double rotation;
+        bool repeat;
+        int x, y;  // a pixel that shows red
+    };
+    const Case cases[] = {{0, false, 225, 160}, {180, false, 255, 160}, {90, false, 240, 145}, {90, true, 240, 165}};
+    for (const Case& c : cases) {
+        auto rect = display.newRect(nullptr, 240, 160, 40, 40);
+        ImageFill fill;
+        fill.bitmap = bitmap;
+        fill.repeat = c.repeat;
+        fill.scaleX = fill.scaleY = c.repeat ? 2.5 : 1;  // 20 by 20 tiles
+        fill.rotation = c.rotation;
+        rect->setFillImage(fill);
+        SoftwareRenderer renderer(480, 320);
+        display.render(renderer);
+        EXPECT_EQ(renderer.pixelAt(c.x, c.y) & 0xffffffu, 0xff0000u) << c.rotation << " " << c.repeat;
+        EXPECT_EQ(renderer.pixelAt(480 - c.x, 320 - c.y) & 0xffffffu, 0x0000ffu) << c.rotation << " " << c.repeat;
+        EXPECT_DOUBLE_EQ(rect->rotation(), 0);
+        rect->removeSelf();
+    }
+}
+
 TEST_F(Display, ImageFilesThatCannotBeDecodedDrawNothing) {
     testsupport::TempDir resources;
     writePng(resources / "good.png", 8, 0xffff0000u);

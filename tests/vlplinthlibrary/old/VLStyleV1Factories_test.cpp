@@ -1,11 +1,13 @@
 // Tests of the earlier style module's other factories: tiled sprites,
 // backgrounds, state images, page markers, boxes, headers, holders, widget
-// buttons, scroll views and table views, each with this version's defaults.
+// buttons, scroll views and table views, each with this version's defaults,
+// and what this version's lookups, images, tiles and borders do differently.
 #include <functional>
 #include <vector>
 
 #include "platform/display/Shapes.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/old/VLStyleV1.h"
@@ -77,6 +79,36 @@ TEST_F(VLStyleV1Factories, ABackgroundRectangleIsPlacedFromItsTopLeftCornerAndNe
     EXPECT_DOUBLE_EQ(rect->contentBounds().xMin, 0);
     json heightless{{"style", "plain"}};
     EXPECT_FALSE(style().newBackground(heightless));
+}
+
+TEST_F(VLStyleV1Factories, ThisVersionsLookupsStopWithItsTextsAndItKnowsNoTurnsMirrorsOrTexturedPieces) {
+    const std::pair<std::function<void()>, std::string> stops[] = {
+        {[&] { json p{{"style", 1}}; style().newBorder(p); },
+         "ERROR : VLStyle : getStyleSheet - default style sheet table has the value nil in the field border, expected a table instead"},
+        {[&] { json p{{"style", 1}, {"styleSheet", json::object()}}; style().newBorder(p); },
+         "ERROR : VLStyle : getStyleSheet - style sheet table has no field border"},
+    };
+    for (const auto& [action, text] : stops) EXPECT_EQ(errorOf(action), text);
+
+    std::vector<std::string> printed;
+    context.get<vl::VLLogger>().setConsole([&](std::string_view line, bool) { printed.emplace_back(line); });
+    EXPECT_FALSE(style().newImage(json{{"name", "gfx/dot.png"}})) << "no sheet and no size: nothing";
+    EXPECT_TRUE(printed.empty()) << "and nothing said";
+    auto dot = style().newImage(json{{"name", "gfx/dot.png"}, {"width", 6}, {"height", 6}, {"rotation", 90}});
+    ASSERT_TRUE(dot);
+    EXPECT_DOUBLE_EQ(dot->rotation(), 0);
+    json line{{"image", {{"name", "gfx/dot.png"}, {"width", 6}, {"height", 6}}}, {"width", 18}, {"mirrorHorizontally", true}};
+    auto tiles = style().newTiledImage(line);
+    ASSERT_EQ(tiles->images.size(), 3u);
+    for (const auto& tile : tiles->images) EXPECT_DOUBLE_EQ(tile->xScale(), 1);
+
+    const json pieces{{"topBorder", {{"textured", true}, {"image", {{"name", "gfx/dot.png"}, {"width", 6}, {"height", 4}}}}},
+                      {"leftBorder", {{"image", {{"name", "gfx/dot.png"}, {"width", 4}, {"height", 6}}}, {"insetTop", 30},
+                                      {"insetBottom", 30}}}};
+    json border{{"style", "edges"}, {"styleSheet", {{"border", {{"edges", pieces}}}}}, {"width", 100}, {"height", 50}};
+    auto frame = style().newBorder(border);
+    ASSERT_EQ(frame->numChildren(), 3) << "the filler, the top, and the side of no length";
+    EXPECT_FALSE(std::dynamic_pointer_cast<platform::Rect>(frame->child(2))) << "a plain image, not a textured rectangle";
 }
 
 TEST_F(VLStyleV1Factories, ABoxFillsItsInsetsAndMayHaveOnlyABorder) {

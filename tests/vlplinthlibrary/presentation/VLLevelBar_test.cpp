@@ -1,5 +1,5 @@
 // Tests of the level bar: fills over time, queued changes, level-ups with
-// their sounds, and stopping.
+// their sounds, the bar's timers, and stopping.
 #include "vlplinthlibrary/presentation/VLLevelBar.h"
 
 #include <memory>
@@ -59,14 +59,28 @@ TEST_F(VLLevelBarFill, StartsAtItsInitialPercentAndFillsOverTime) {
     EXPECT_FALSE(bar->isBusy);
 }
 
-TEST_F(VLLevelBarFill, ActionsQueuedDuringAChangeRunAfterItsCallback) {
+TEST_F(VLLevelBarFill, AQueuedChangeWaitsForAChangeWithoutACallback) {
     std::vector<std::string> order;
     bar->setPercentComplete(50, [&] { order.push_back("first callback"); });
     bar->setPercentComplete(60, [&] { order.push_back("queued change"); });
     runtime.advance(1000);
+    EXPECT_EQ(order, (std::vector<std::string>{"first callback"}));
+    EXPECT_EQ(bar->actionBuffer.size(), 1u) << "a change with a callback leaves the queue alone";
+    EXPECT_DOUBLE_EQ(percentShown(), 50);
+    bar->setPercentComplete(70);
+    runtime.advance(1000);
     EXPECT_EQ(order, (std::vector<std::string>{"first callback", "queued change"}));
     EXPECT_TRUE(bar->actionBuffer.empty());
     EXPECT_DOUBLE_EQ(percentShown(), 60);
+}
+
+TEST_F(VLLevelBarFill, AChangeStopsTheTimersStartedOnTheBar) {
+    int fired = 0;
+    bar->timers().startTimer("blink", 200, [&](const vl::TimerFiring&) { ++fired; });
+    bar->setPercentComplete(40);
+    runtime.advance(500);
+    EXPECT_EQ(fired, 0);
+    EXPECT_DOUBLE_EQ(percentShown(), 40);
 }
 
 TEST_F(VLLevelBarFill, LevelUpFillsThenShowsTheLevelAndResets) {
@@ -88,37 +102,41 @@ TEST_F(VLLevelBarFill, LevelUpFillsThenShowsTheLevelAndResets) {
     runtime.advance(300);
     EXPECT_TRUE(called);
     EXPECT_EQ(textOf(bar->levelTextLabel), "LEVEL 02");
-    EXPECT_EQ(player.channelOwner(barChannel), nullptr) << "the bar sound stops with the fill";
+    // The bar sound stopped with the fill, before the level sound took its channel.
+    EXPECT_EQ(player.channelOwner(barChannel), levelSound);
     runtime.advanceFrames(2);
     EXPECT_DOUBLE_EQ(percentShown(), 0);
-    EXPECT_TRUE(bar->sounds.empty()) << "the bar sound stopped with its change";
+    EXPECT_EQ(bar->sounds, std::vector<vl::SoundRef>{barSound}) << "the list keeps every sound given";
 }
 
-TEST_F(VLLevelBarFill, TheSoundListHoldsOnlyTheRunningChangesSound) {
+TEST_F(VLLevelBarFill, AQueuedChangeWithTheSameSoundIsHeardAndTheListKeepsEveryPlay) {
     auto barSound = sound("sfx_coin1.ogg");
-    for (int i = 0; i < 50; ++i) {
+    auto& player = context.get<vl::VLAudio>();
+    for (double percent : {90.0, 10.0, 90.0}) {
         vl::VLLevelBar::PercentChange change;
-        change.percent = i % 2 == 0 ? 90 : 10;
+        change.percent = percent;
         change.sound = barSound;
         bar->setPercentComplete(change);
     }
-    runtime.advanceFrames(1);
-    EXPECT_EQ(bar->sounds.size(), 1u) << "the running change's sound";
-    runtime.advance(60000);
+    runtime.advance(760);  // the first change (60 points at 12 ms) and the drop to 10
+    EXPECT_EQ(bar->sounds.size(), 3u) << "the queued changes have started";
+    EXPECT_EQ(player.channelOwner(1), barSound) << "the last change's sound plays";
+    runtime.advance(2000);
     EXPECT_FALSE(bar->isBusy);
-    EXPECT_TRUE(bar->sounds.empty()) << "fifty changes left no sound behind";
+    EXPECT_EQ(bar->sounds, (std::vector<vl::SoundRef>{barSound, barSound, barSound}));
+    EXPECT_EQ(player.channelOwner(1), nullptr);
 }
 
-TEST_F(VLLevelBarFill, StopClearsTheBusyFlagAndTheQueue) {
+TEST_F(VLLevelBarFill, AStopDuringAChangeLeavesTheBarBusyForGood) {
     bar->setPercentComplete(90);
     bar->setPercentComplete(10);
+    runtime.advance(100);
     bar->stop();
-    EXPECT_FALSE(bar->isBusy);
-    EXPECT_TRUE(bar->actionBuffer.empty());
     runtime.advance(1000);
+    EXPECT_TRUE(bar->isBusy);
+    EXPECT_LT(percentShown(), 90) << "the cancelled change never completes";
     bar->setPercentComplete(40, nullptr);
-    runtime.advanceFrames(2);
-    EXPECT_FALSE(bar->isBusy) << "a change after a stop runs again";
+    EXPECT_EQ(bar->actionBuffer.size(), 2u) << "later calls only queue";
     EXPECT_EQ(bar->levelString(7), "LEVEL 07");
 }
 

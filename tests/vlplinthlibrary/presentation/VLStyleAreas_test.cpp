@@ -1,5 +1,6 @@
 // Tests of VLStyle's area and panel factories: tiled images, backgrounds,
-// gradients, borders, boxes, holders and page markers.
+// gradients, borders of every piece kind, boxes, headers, holders and page
+// markers, and the records they complete.
 #include <memory>
 #include <string>
 
@@ -27,7 +28,9 @@ protected:
             {"border", {{"1", {{"topBorder", {{"scaled", true}, {"image", image("edge.png", 4, 10)}, {"insetLeft", 44}, {"insetRight", 44}}},
                                {"topLeftCorner", {{"image", image("corner.png", 10, 10)}}}}}}},
             {"box", {{"1", {{"background", 2}, {"color", {1, 0, 0, 1}}, {"border", 1},
-                            {"inset", {{"left", 40}, {"top", 10}, {"right", 20}, {"bottom", 30}}}}}}},
+                            {"inset", {{"left", 40}, {"top", 10}, {"right", 20}, {"bottom", 30}}}}},
+                     {"2", {{"color", {0, 1, 0, 1}}}}}},
+            {"header", {{"1", {{"image", image("tile.png", 30, 20)}, {"text", 1}}}}},
             {"holder", {{"1", {{"image", image("tile.png", 30, 20)}, {"text", 1}, {"anchorX", 1}, {"xOffset", 12}}}}},
             {"pageMarker", {{"1", {{"defaultImage", image("corner.png", 10, 10)}, {"overImage", image("edge.png", 4, 10)}}}}},
         });
@@ -103,6 +106,53 @@ TEST_F(VLStyleAreas, BordersAndBoxesLieInsideTheirFrames) {
     EXPECT_DOUBLE_EQ(box->background->y(), -10);
     EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<platform::Rect>(box->background)->fillColor().g, 1) << "the background style wins over the colour";
     EXPECT_NEAR(box->border->contentWidth(), 300, 1e-6);
+}
+
+TEST_F(VLStyleAreas, TexturedAndScaledBorderPiecesAndFileBackgrounds) {
+    json pieces{{"topBorder", {{"textured", true}, {"image", {{"name", "tile.png"}, {"rotation", 90}}}, {"height", 6},
+                               {"tileWidth", 30}, {"tileHeight", 20}}},
+                {"leftBorder", {{"scaled", true}, {"image", image("edge.png", 4, 10)}, {"width", 8}}}};
+    json border{{"style", pieces}, {"x", 0}, {"y", 0}, {"width", 100}, {"height", 50}};
+    auto frame = style().newBorder(border);
+    ASSERT_EQ(frame->numChildren(), 3);
+    auto top = std::dynamic_pointer_cast<platform::Rect>(frame->child(2));
+    ASSERT_TRUE(top && top->hasImageFill()) << "a textured piece is a textured rectangle";
+    EXPECT_DOUBLE_EQ(top->width(), 100);
+    EXPECT_DOUBLE_EQ(top->height(), 6);
+    EXPECT_DOUBLE_EQ(top->rotation(), 0) << "the texture turns, not the piece";
+    auto left = frame->child(3);
+    EXPECT_DOUBLE_EQ(left->yScale(), 5) << "the edge's length";
+    EXPECT_DOUBLE_EQ(left->xScale(), 2) << "and the piece's own width";
+
+    // A picture file alone: 512 by 384, scaled by 480 / 512 to cover the
+    // 480 by 320 screen, centred on it.
+    json file{{"style", {{"image", {{"name", "tile.png"}}}}}};
+    auto backdrop = style().newBackground(file);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_NEAR(backdrop->contentWidth(), 480, 1e-6);
+    EXPECT_NEAR(backdrop->contentHeight(), 360, 1e-6);
+    EXPECT_DOUBLE_EQ(backdrop->x(), 240);
+    EXPECT_DOUBLE_EQ(backdrop->y(), 160);
+}
+
+// Callers read the defaults back from the records: the sheet's own entry, or
+// the record given as the style.
+TEST_F(VLStyleAreas, BoxHeaderAndHolderCompleteTheRecordsTheyRead) {
+    json box{{"style", 2}, {"width", 100}, {"height", 50}};
+    style().newBox(box);
+    json header{{"style", 1}, {"label", "Shop"}};
+    style().newHeader(header);
+    json holder{{"label", "7"}};
+    style().newHolder(holder);
+    const json sheet = *style().defaultStyleSheet();
+    EXPECT_EQ(sheet["box"]["2"]["inset"], (json{{"left", 0}, {"top", 0}, {"right", 0}, {"bottom", 0}}));
+    EXPECT_EQ(sheet["header"]["1"]["xOffset"], 0);
+    EXPECT_EQ(sheet["holder"]["1"]["anchorY"], 0.5);
+    EXPECT_EQ(sheet["holder"]["1"]["anchorX"], 1) << "a value of the record stays";
+
+    json given{{"style", {{"color", {0, 0, 1, 1}}}}, {"width", 10}, {"height", 10}};
+    style().newBox(given);
+    EXPECT_EQ(given["style"]["inset"]["left"], 0);
 }
 
 TEST_F(VLStyleAreas, HolderValuesGrowFromTheirAnchorAndPageMarkersMoveTheHighlight) {

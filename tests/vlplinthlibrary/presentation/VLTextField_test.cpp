@@ -123,6 +123,11 @@ TEST_F(VLTextField, AHighlightedFieldFliesAboveTheScreenAndBack) {
     ASSERT_TRUE(field->nativeTextField());
     EXPECT_DOUBLE_EQ(field->x(), 240);
     EXPECT_DOUBLE_EQ(field->y(), 40);
+    // The backdrop is black at fill alpha 0.8, its own alpha tweened to 0.8.
+    auto* popup = dynamic_cast<vl::VLTextFieldInputHighlightPopup*>(field->parent());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->background()->fillColor(), (platform::Color{0, 0, 0, 0.8f}));
+    EXPECT_NEAR(popup->background()->alpha(), 0.8, 1e-9);
     typeEach("hi");
     textInput->submit();
     EXPECT_EQ(submitted.back(), "hi");
