@@ -20,6 +20,8 @@ using nlohmann::json;
 const json kSheet = json::parse(R"({
     "text": {"1": {"font": "base", "size": 15, "color": [1, 1, 1, 1]}},
     "background": {"plain": {"color": [0, 0, 1, 1], "width": 40}},
+    "border": {},
+    "header": {},
     "pageMarker": {"1": {"defaultImage": {"name": "gfx/dot.png", "width": 6, "height": 6},
                          "overImage": {"name": "gfx/dot.png", "width": 8, "height": 8}}},
     "box": {
@@ -83,8 +85,8 @@ TEST_F(VLStyleV1Factories, ABackgroundRectangleIsPlacedFromItsTopLeftCornerAndNe
 
 TEST_F(VLStyleV1Factories, ThisVersionsLookupsStopWithItsTextsAndItKnowsNoTurnsMirrorsOrTexturedPieces) {
     const std::pair<std::function<void()>, std::string> stops[] = {
-        {[&] { json p{{"style", 1}}; style().newBorder(p); },
-         "ERROR : VLStyle : getStyleSheet - default style sheet table has the value nil in the field border, expected a table instead"},
+        {[&] { json p{{"style", 1}}; style().newGradient(p); },
+         "ERROR : VLStyle : getStyleSheet - default style sheet table has the value nil in the field gradient, expected a table instead"},
         {[&] { json p{{"style", 1}, {"styleSheet", json::object()}}; style().newBorder(p); },
          "ERROR : VLStyle : getStyleSheet - style sheet table has no field border"},
     };
