@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/economy/VLShop.h"
 #include "vlplinthlibrary/economy/VLShopTransaction.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -541,13 +542,16 @@ void VLShopKills::killDuringStorePurchases(bool jsonFiles, unsigned seed, int kR
     EXPECT_GE(sold, static_cast<size_t>(kRounds / 2)) << "too few purchases reached the store";
 }
 
-// 1,000 kills in all, in four tests that run side by side.
-TEST_F(VLShopKills, InTheTablesDatabaseEachPackIsGrantedOnceAndConsumed) { killDuringStorePurchases(false, 49u, 250); }
+// 1,000 kills in all, in four tests that run side by side; the sanitizer
+// build, whose processes are several times slower, runs a fifth of them.
+constexpr int kKillRounds = testsupport::roundsForThisBuild(250);
 
-TEST_F(VLShopKills, InTheTablesDatabaseAgainFromAnotherSeed) { killDuringStorePurchases(false, 50u, 250); }
+TEST_F(VLShopKills, InTheTablesDatabaseEachPackIsGrantedOnceAndConsumed) { killDuringStorePurchases(false, 49u, kKillRounds); }
 
-TEST_F(VLShopKills, InJsonFilesEachPackIsGrantedOnceAndConsumed) { killDuringStorePurchases(true, 51u, 250); }
+TEST_F(VLShopKills, InTheTablesDatabaseAgainFromAnotherSeed) { killDuringStorePurchases(false, 50u, kKillRounds); }
 
-TEST_F(VLShopKills, InJsonFilesAgainFromAnotherSeed) { killDuringStorePurchases(true, 52u, 250); }
+TEST_F(VLShopKills, InJsonFilesEachPackIsGrantedOnceAndConsumed) { killDuringStorePurchases(true, 51u, kKillRounds); }
+
+TEST_F(VLShopKills, InJsonFilesAgainFromAnotherSeed) { killDuringStorePurchases(true, 52u, kKillRounds); }
 
 }  // namespace
