@@ -80,7 +80,7 @@ void VLContentBlockedVersion::build() {
     title_ = params_.title.value_or(data.value("title", ""));
     const json sheet = params_.stylesheet.value_or(data["stylesheet"]);
     takeButtonSound(sheet);
-    buildFrame();
+    buildFrame(sheet);
 
     const json& positions = sheet["positions"];
     const auto at = [&](const char* name, const char* axis) { return positions[name].value(axis, 0.0); };

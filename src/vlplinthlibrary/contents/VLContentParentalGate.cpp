@@ -22,9 +22,11 @@ constexpr int kLowestSum = 10, kHighestSum = 99;
 
 json VLContentParentalGate::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
+    loadContentFont(context);
     const json black = {0, 0, 0, 1};
     return {
         {"background", standardBackground(context)},
+        {"border", velmoBoxBorders(context)},
         {"text", {{"AnswerText", {{"font", "VLkomikatitle"}, {"size", 22}, {"color", black}}},
                   {"Title", {{"font", "VLkomikatitle"}, {"size", 15}, {"color", {1, 0, 0, 1}}}}}},
         {"button", {{"AnswerNumber", {{"defaultImage", "bt_number_notpressed"}, {"overImage", "bt_number_pressed"},
@@ -56,11 +58,11 @@ VLContentParentalGate::VLContentParentalGate(Context& context, VLContentParental
 void VLContentParentalGate::build() {
     const json sheet = params_.stylesheet.value_or(defaultStylesheet(context()));
     takeButtonSound(sheet);
-    buildFrame();
+    buildFrame(sheet);
 
     const double width = sheet["boxDimensions"].value("width", 220.0);
     const double height = sheet["boxDimensions"].value("height", 300.0);
-    addBoxFace(width, height, {13 / 255.0f, 172 / 255.0f, 248 / 255.0f, 1});
+    addBox(sheet, width, height);
     const json& images = sheet["images"];
     const json& positions = sheet["positions"];
     if (images.contains("icon")) {
@@ -74,19 +76,30 @@ void VLContentParentalGate::build() {
     firstAddend_ = static_cast<int>(dice.next(1, correctAnswer_ - 1));
     question_ = fmt::format("{:02d} + {:02d} = ", firstAddend_, correctAnswer_ - firstAddend_);
     const double answerX = positions["Answer"].value("x", 0.0), answerY = positions["Answer"].value("y", 0.0);
-    addSheetImage(sheet, images.value("answerBox", "holder_result"), answerX, answerY, 46, 32);
-    answerText_ = addText("", answerX, answerY, sheet["text"]["AnswerText"].value("size", 22.0), {0, 0, 0, 1});
-    if (auto question = addText(question_, 0, answerY, sheet["text"]["AnswerText"].value("size", 22.0), {0, 0, 0, 1})) {
-        // Its right edge meets the answer field's left edge, so it reads on into it.
-        const double rightEdge = positions.contains("Question") ? positions["Question"].value("x", 0.0)
-                                                                : answerX - 23;
+    auto answer = platform::Group::create();
+    answer->setPosition(answerX, answerY);
+    boxGroup().insert(answer);
+    addSheetImage(sheet, images.value("answerBox", "holder_result"), 0, 0, 46, 32, answer.get());
+    const json& digitsAt = positions.value("AnswerText", json::object());
+    answerText_ = newStyledText(context(), answer.get(), sheet["text"]["AnswerText"], "", digitsAt.value("x", 0.0),
+                                digitsAt.value("y", 0.0));
+    // Its right edge meets the answer field's left edge (or the `Question`
+    // point), so it reads on into the field.
+    const bool placed = positions.contains("Question");
+    const double rightEdge = placed ? positions["Question"].value("x", 0.0) : answerX - 23;
+    const double questionY = placed ? positions["Question"].value("y", answerY) : answerY;
+    if (auto question = newStyledText(context(), &boxGroup(), sheet["text"]["AnswerText"], question_, 0, questionY)) {
         question->setX(rightEdge - question->width() / 2);
     }
     buildKeypad(sheet);
 
+    if (images.contains("titleHolder")) {
+        const json& holder = positions.value("TitleHolder", json::object());
+        addSheetImage(sheet, images["titleHolder"], holder.value("x", 0.0), holder.value("y", 0.0), 0, 0);
+    }
     const std::string title = loadedI18n(context()).t("VLContentParentalGate Title");
-    addText(title, positions["Title"].value("x", 0.0), positions["Title"].value("y", 0.0),
-            sheet["text"]["Title"].value("size", 15.0), {1, 0, 0, 1}, 300);
+    newStyledText(context(), &boxGroup(), sheet["text"]["Title"], title, positions["Title"].value("x", 0.0),
+                  positions["Title"].value("y", 0.0), 300);
     std::weak_ptr<VLContentParentalGate> weak = std::static_pointer_cast<VLContentParentalGate>(shared_from_this());
     addButton(sheet["button"]["CloseButton"], sheet, "", width / 2 - 5, -height / 2 + 5, {36, 38},
               [weak] { if (auto self = weak.lock()) self->close(); });

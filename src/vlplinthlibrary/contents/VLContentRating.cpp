@@ -30,6 +30,19 @@ bool isButtonId(const std::string& id) {
 
 bool hasLabel(const json& texts, const std::string& id) { return texts.contains(id) && texts[id].is_string(); }
 
+// A top edge of "box_velmosimple_center" tiled between insets of 44, and
+// the top corners "box_velmosimple_left" (the right one mirrored).
+json ratingBoxBorder(const ConfigVL& config) {
+    const json tiles = {{"imageSheet", config.libAssetsFolder + "VLContentRating/VLContentRatingTiles-sheet.png"},
+                        {"sheetInfo", config.libPath + "VLAssets.VLContentRating.VLContentRatingTiles-sheet"}};
+    json center = tiles, corner = tiles;
+    center["name"] = "box_velmosimple_center";
+    corner["name"] = "box_velmosimple_left";
+    return {{"topBorder", {{"image", center}, {"tiled", true}, {"insetLeft", 44}, {"insetRight", 44}}},
+            {"topLeftCorner", {{"image", corner}}},
+            {"topRightCorner", {{"image", corner}, {"xScale", -1}}}};
+}
+
 }  // namespace
 
 json resolveStylesheet(Context& context, const json& given, const json& fallback) {
@@ -69,6 +82,7 @@ json VLContentRating::defaultStylesheet(Context& context) {
         {"background", feedback["background"]},
         {"text", {{"Title", {{"font", "native.systemFont"}, {"size", 14}, {"color", {0, 0, 0, 1}}}}}},
         {"button", {{kLater, later}, {kNever, later}, {kRate, rate}}},
+        {"border", {{"Box", ratingBoxBorder(config)}}},
         {"box", {{"Default", {{"color", {1, 1, 1, 0}}, {"border", "Box"}, {"inset", 44}}}}},
         {"positions", {{"Title", {{"x", 0}, {"y", -23}}}}},
         {"boxDimensions", {{"width", 320}, {"height", 112}}},
@@ -99,17 +113,11 @@ void VLContentRating::build() {
     const json texts = settings.texts;
     json sheet = resolveStylesheet(ctx, params_.stylesheet, defaultStylesheet(ctx));
     takeButtonSound(sheet);
-    buildFrame();
+    buildFrame(sheet);
     backKeyClosure_ = settings.backKeyClosure;
 
     const double width = sheet["boxDimensions"].value("width", 320.0), height = sheet["boxDimensions"].value("height", 112.0);
-    addBoxFace(width, height, {0.99f, 0.96f, 0.86f, 1});
-    if (sheet.contains("tilesImageSheet")) {
-        const json tiles = {{"imageSheet", sheet["tilesImageSheet"]}, {"sheetInfo", sheet["tilesSheetInfo"]}};
-        addSheetImage(tiles, "box_velmosimple_left", -width / 2 + 23, 0, 46, 114);
-        auto right = addSheetImage(tiles, "box_velmosimple_left", width / 2 - 23, 0, 46, 114);
-        right->setXScale(-1);
-    }
+    addBox(sheet, width, height, "Default", false);
     message_ = loadedI18n(ctx).t(texts.value("message", std::string()));
     const json title = sheet["positions"]["Title"].is_object() ? sheet["positions"]["Title"] : json::object();
     newStyledText(ctx, &boxGroup(), sheet["text"]["Title"], message_, title.value("x", 0.0), title.value("y", 0.0), 300);

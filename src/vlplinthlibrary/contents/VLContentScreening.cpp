@@ -110,15 +110,14 @@ void VLContentScreening::build() {
     const auto& settings = ctx.get<VLContentScreeningSettings>();
     json sheet = resolveStylesheet(ctx, params_.stylesheet, data.stylesheet);
     takeButtonSound(sheet);
-    buildFrame();
+    buildFrame(sheet);
     const json& positions = sheet["positions"];
 
     double questionWidth = 200;
     if (sheet.contains("boxParams")) {
         const json& box = sheet["boxParams"];
         const double width = box.value("width", 320.0), height = box.value("height", 220.0);
-        addBoxFace(width, height, colorOf(sheet["box"][box.value("style", "Default")]["color"],
-                                          {0.98f, 0.93f, 0.75f, 1}));
+        box_ = addBox(sheet, width, height, box.value("style", std::string("Default")), false);
         questionWidth = width - 30;
     } else {
         addSheetImage(sheet, "box_rating", 0, 0, 314, 184);

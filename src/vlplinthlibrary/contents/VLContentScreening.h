@@ -71,6 +71,7 @@ private:
     std::vector<VLScreeningStar> stars_;
     std::vector<std::pair<std::shared_ptr<platform::DisplayObject>, std::shared_ptr<platform::DisplayObject>>> starImages_;
     std::shared_ptr<platform::DisplayObject> starText_;
+    std::shared_ptr<platform::Group> box_;  // the styled box, with `boxParams`
     std::shared_ptr<platform::Group> voteOn_, voteOff_;
     std::string question_, starLabel_;
     int selected_ = 0;

@@ -35,7 +35,9 @@ VLContentWebview::VLContentWebview(Context& context, VLContentWebviewConfig conf
 }
 
 VLContentWebview::~VLContentWebview() {
-    if (finishClosure_) context_.get<VLBackKeyListeners>().removeBackKeyListener(finishClosure_);
+    if (auto* chain = context_.find<VLBackKeyListeners>(); chain != nullptr && finishClosure_) {
+        chain->removeBackKeyListener(finishClosure_);
+    }
     if (webView_) webView_->close();
 }
 

@@ -34,11 +34,9 @@ double coord(const json& positions, const char* name, const char* axis) {
 
 json VLContentYearPicker::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
+    loadContentFont(context);
     const json black = {0, 0, 0, 1};
     const std::string folder = config.libAssetsFolder + "VLContentYearPicker/";
-    // The box edges come from the parental gate's tiles, which hold frames of the same names.
-    const std::string tiles = config.libAssetsFolder + "VLContentParentalGate/VLContentParentalGateTiles-sheet.png";
-    const std::string tilesInfo = config.libPath + "VLAssets.VLContentParentalGate.VLContentParentalGateTiles-sheet";
     return {
         {"background", standardBackground(context)},
         {"text", {{"SubTitle", {{"font", "VLkomikatitle"}, {"size", 22}, {"color", black}}},
@@ -49,8 +47,8 @@ json VLContentYearPicker::defaultStylesheet(Context& context) {
                     {"ConfirmButton", {{"defaultImage", "bt_velmolong_notpressed"}, {"overImage", "bt_velmolong_pressed"},
                                        {"font", "VLkomikatitle"}, {"fontSize", 20},
                                        {"labelColor", {{"default", black}}}, {"labelXOffset", 0}, {"labelYOffset", -3}}}}},
-        {"border", {{"Box", {{"imageSheet", tiles}, {"sheetInfo", tilesInfo}, {"inset", 32}}},
-                    {"Header", {{"imageSheet", tiles}, {"sheetInfo", tilesInfo}, {"inset", 32}}}}},
+        // The box edges come from the parental gate's tiles, which hold frames of the same names.
+        {"border", velmoBoxBorders(context)},
         {"box", {{"Default", {{"color", {13 / 255.0, 172 / 255.0, 248 / 255.0, 1}}, {"border", "Box"}, {"inset", 32}}}}},
         {"boxDimensions", {{"width", 220}, {"height", 310}}},
         {"images", {{"icon", "velmopop_logo"}}},
@@ -93,11 +91,11 @@ void VLContentYearPicker::build() {
     stylesheet_ = params_.stylesheet.value_or(defaultStylesheet(context()));
     params_.stylesheet = stylesheet_;
     takeButtonSound(stylesheet_);
-    buildFrame();
+    buildFrame(stylesheet_);
     const json& positions = stylesheet_["positions"];
     const double width = stylesheet_["boxDimensions"].value("width", 220.0);
     const double height = stylesheet_["boxDimensions"].value("height", 310.0);
-    addBoxFace(width, height, colorOf(stylesheet_["box"]["Default"]["color"], {0.05f, 0.67f, 0.97f, 1}));
+    addBox(stylesheet_, width, height);
     if (stylesheet_["images"].contains("icon")) {
         addSheetImage(stylesheet_, stylesheet_["images"]["icon"], coord(positions, "Icon", "x"),
                       coord(positions, "Icon", "y"), 58, 56);

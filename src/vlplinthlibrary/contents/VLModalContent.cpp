@@ -3,6 +3,9 @@
 
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/controls/ButtonOld.h"
+#include "vlplinthlibrary/contents/VLContentsConfig.h"
+#include "vlplinthlibrary/presentation/VLAudio.h"
+#include "vlplinthlibrary/presentation/VLBitmapText.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 #include "platform/display/Shapes.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -31,6 +34,43 @@ nlohmann::json standardBackground(const Context& context) {
 nlohmann::json standardSoundSection(const std::string& libAssetsFolder) {
     const nlohmann::json sound = standardButtonSound(libAssetsFolder);
     return {{"sounds", {{"kSFXButton", sound}}}, {"soundsGroup", nlohmann::json::array({sound})}};
+}
+
+nlohmann::json velmoBoxBorders(const Context& context) {
+    const ConfigVL config = contentsConfigVL(context);
+    const nlohmann::json tiles = {
+        {"imageSheet", config.libAssetsFolder + "VLContentParentalGate/VLContentParentalGateTiles-sheet.png"},
+        {"sheetInfo", config.libPath + "VLAssets.VLContentParentalGate.VLContentParentalGateTiles-sheet"}};
+    const auto piece = [&tiles](const char* frame, nlohmann::json fields) {
+        nlohmann::json image = tiles;
+        image["name"] = frame;
+        fields["image"] = std::move(image);
+        return fields;
+    };
+    const nlohmann::json acrossInsets = {{"scaled", true}, {"insetLeft", 32}, {"insetRight", 32}};
+    const nlohmann::json downInsets = {{"scaled", true}, {"insetTop", 32}, {"insetBottom", 32}};
+    nlohmann::json mirroredAcross = acrossInsets, mirroredDown = downInsets;
+    mirroredAcross["yScale"] = -1;
+    mirroredDown["xScale"] = -1;
+    return {{"Box",
+             {{"topBorder", piece("box_velmo_top", acrossInsets)},
+              {"bottomBorder", piece("box_velmo_top", mirroredAcross)},
+              {"leftBorder", piece("box_velmo_left", downInsets)},
+              {"rightBorder", piece("box_velmo_left", mirroredDown)},
+              {"topLeftCorner", piece("box_velmo_topleft", nlohmann::json::object())},
+              {"topRightCorner", piece("box_velmo_topleft", {{"xScale", -1}})},
+              {"bottomLeftCorner", piece("box_velmo_topleft", {{"yScale", -1}})},
+              {"bottomRightCorner", piece("box_velmo_topleft", {{"xScale", -1}, {"yScale", -1}})}}},
+            {"Header",
+             {{"topBorder", piece("boxheaderbig_center", acrossInsets)},
+              {"topLeftCorner", piece("boxheaderbig_left", nlohmann::json::object())},
+              {"topRightCorner", piece("boxheaderbig_left", {{"xScale", -1}})}}}};
+}
+
+void loadContentFont(Context& context) {
+    if (auto fonts = context.get<VLRequire>().require<VLBitmapText>(contentsConfigVL(context).libPath + "VLBitmapText")) {
+        fonts->loadFont("VLkomikatitle", contentsConfigVL(context).libAssetsFolder + "Fonts/");
+    }
 }
 
 nlohmann::json firstPushRecord(const VLContentParams& params) {
@@ -74,10 +114,11 @@ VLModalContent::VLModalContent(Context& context, VLModalBehaviour behaviour)
     : context_(context), behaviour_(behaviour) {}
 
 VLModalContent::~VLModalContent() {
-    if (backKey_) context_.get<VLBackKeyListeners>().removeBackKeyListener(backKey_);
+    // find, not get: during the context's reset the chain may be gone already.
+    if (auto* chain = context_.find<VLBackKeyListeners>(); chain != nullptr && backKey_) chain->removeBackKeyListener(backKey_);
 }
 
-void VLModalContent::buildFrame() {
+void VLModalContent::buildFrame(const nlohmann::json& stylesheet) {
     std::weak_ptr<VLModalContent> weak = std::static_pointer_cast<VLModalContent>(shared_from_this());
     VLGameObject::Callbacks callbacks;
     callbacks.onStart = [weak](const nlohmann::json&) {
@@ -95,11 +136,13 @@ void VLModalContent::buildFrame() {
 
     const platform::Bounds screen = visibleScreen(context_);
     const double centerX = (screen.xMin + screen.xMax) / 2, centerY = (screen.yMin + screen.yMax) / 2;
-    auto backdrop = platform::Rect::create(screen.width(), screen.height());
-    backdrop->setPosition(centerX, centerY);
-    backdrop->setFillColor({0, 0, 0, 0.75f});
-    background_ = backdrop;
-    insert(backdrop);
+    // The sheet's `background` style `Default`; a sheet without it is the style factory's error.
+    nlohmann::json backdrop = {{"style", "Default"}, {"styleSheet", stylesheet}};
+    background_ = context_.get<VLStyle>().newBackground(backdrop);
+    if (background_) {
+        background_->setPosition(centerX, centerY);
+        insert(background_);
+    }
     boxGroup_ = platform::Group::create();
     boxGroup_->setPosition(centerX, centerY);
     insert(boxGroup_);
@@ -128,35 +171,44 @@ std::shared_ptr<platform::DisplayObject> VLModalContent::addSheetImage(const nlo
                                                                        const std::string& frame, double x, double y,
                                                                        double width, double height,
                                                                        platform::Group* parent) {
-    platform::Group* into = parent != nullptr ? parent : boxGroup_.get();
-    std::shared_ptr<platform::DisplayObject> image;
-    if (context_.find<platform::Display>() != nullptr) {
-        ImageParams params = ImageParams::fromJson(sheet);
-        params.name = frame;
-        params.parent = into;
-        try {
-            image = context_.get<VLStyle>().newImage(params);
-        } catch (const std::exception&) {
-            image = nullptr;  // drawn plain below: a missing picture never stops the content
-        }
-    }
-    if (!image) {
-        auto plain = platform::Rect::create(width, height);
-        plain->setFillColor({0.05f, 0.67f, 0.97f, 1});
-        into->insert(plain);
-        image = plain;
-    }
-    image->setPosition(x, y);
+    (void)width, (void)height;
+    if (context_.find<platform::Display>() == nullptr) return nullptr;
+    ImageParams params = ImageParams::fromJson(sheet);
+    params.name = frame;
+    params.parent = parent != nullptr ? parent : boxGroup_.get();
+    // A frame the sheet lacks is the style factory's error.
+    std::shared_ptr<platform::DisplayObject> image = context_.get<VLStyle>().newImage(params);
+    if (image) image->setPosition(x, y);
     return image;
 }
 
-void VLModalContent::addBoxFace(double width, double height, platform::Color color) {
-    auto rim = platform::RoundedRect::create(width, height, 14);
-    rim->setFillColor({color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a});
-    boxGroup_->insert(rim);
-    auto face = platform::RoundedRect::create(width - 8, height - 8, 11);
-    face->setFillColor(color);
-    boxGroup_->insert(face);
+std::shared_ptr<platform::Group> VLModalContent::addBox(const nlohmann::json& stylesheet, double width,
+                                                       double height, const std::string& styleId,
+                                                       bool withHeader) {
+    VLStyle& style = context_.get<VLStyle>();
+    nlohmann::json box = {{"width", width}, {"height", height}, {"x", 0}, {"y", 0}};
+    const nlohmann::json* boxStyle = stylesheet.contains("box") ? &stylesheet["box"] : nullptr;
+    if (boxStyle != nullptr && boxStyle->contains(styleId) && (*boxStyle)[styleId].is_object()) {
+        // The box's border is named in the same sheet's `border` section.
+        nlohmann::json record = (*boxStyle)[styleId];
+        if (record.contains("border") && record["border"].is_string()) {
+            const nlohmann::json named = stylesheet.value("border", nlohmann::json::object())
+                                             .value(record["border"].get<std::string>(), nlohmann::json());
+            if (named.is_object()) record["border"] = named;
+        }
+        box["style"] = std::move(record);
+    } else {
+        box["style"] = styleId;  // the style factory reports the missing style
+        box["styleSheet"] = stylesheet;
+    }
+    std::shared_ptr<platform::Group> made = style.newBox(box);
+    boxGroup_->insert(made);
+    const nlohmann::json header = stylesheet.value("border", nlohmann::json::object()).value("Header", nlohmann::json());
+    if (withHeader && header.is_object()) {
+        nlohmann::json border = {{"style", header}, {"width", width}, {"height", height}, {"x", 0}, {"y", 0}};
+        boxGroup_->insert(style.newBorder(border));
+    }
+    return made;
 }
 
 std::shared_ptr<platform::Group> VLModalContent::buttonLook(const nlohmann::json& style, const nlohmann::json& sheet,
@@ -200,8 +252,16 @@ std::shared_ptr<platform::Group> VLModalContent::addButton(const nlohmann::json&
 }
 
 void VLModalContent::takeButtonSound(const nlohmann::json& sheet) {
-    const nlohmann::json sound = sheet.value("/sound/sounds/kSFXButton"_json_pointer, nlohmann::json());
+    if (!sheet.contains("sound") || !sheet["sound"].is_object()) return;
+    const nlohmann::json& section = sheet["sound"];
+    const nlohmann::json sound = section.value("/sounds/kSFXButton"_json_pointer, nlohmann::json());
     if (sound.is_object()) buttonSound_ = sound.value("file", "");
+    const nlohmann::json records = section.value("soundsGroup", nlohmann::json::array());
+    auto audio = context_.get<VLRequire>().require<VLAudio>(contentsConfigVL(context_).libPath + "VLAudio");
+    if (!audio || !records.is_array()) return;
+    auto group = std::make_shared<SoundGroup>();
+    for (const nlohmann::json& record : records) group->insert(SoundInfo::fromJson(record));
+    audio->loadSoundGroup(group);
 }
 
 void VLModalContent::playButtonSound() const {

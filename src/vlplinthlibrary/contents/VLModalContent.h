@@ -53,9 +53,10 @@ public:
     void finish(std::function<void()> completion = {});
 
 protected:
-    // Builds the touch lock, the backdrop and the hidden box group; call it
-    // from the concrete content's create() once it is owned by a shared_ptr.
-    void buildFrame();
+    // Builds the touch lock, the backdrop (`newBackground` of the sheet's
+    // `background` style `Default`) and the hidden box group; call it from
+    // the concrete content's create() once it is owned by a shared_ptr.
+    void buildFrame(const nlohmann::json& stylesheet);
     // What the back key does while the content shows.
     virtual void onBackKey() = 0;
     // Hooks of the concrete content, around the shared intro and stop.
@@ -63,20 +64,26 @@ protected:
     virtual void didStart() {}          // right after the intro's tweens were started
     virtual void didStop() {}
     // Takes the button sound of a style sheet's `sound` section (`sounds`
-    // `kSFXButton`); a sheet without one gives a silent content.
+    // `kSFXButton`) and loads its `soundsGroup`; a sheet without one gives a
+    // silent content.
     void takeButtonSound(const nlohmann::json& sheet);
     // Plays the content's button sound, when it has one.
     void playButtonSound() const;
     // A text in the box group (the system font unless `font` names one).
     std::shared_ptr<platform::DisplayObject> addText(const std::string& text, double x, double y, double size,
                                                      platform::Color color, double width = 0);
-    // A frame of an image sheet in `parent` (the box group when null); when
-    // the sheet cannot be drawn, a plain rectangle of the frame's size.
+    // A frame of an image sheet in `parent` (the box group when null);
+    // nothing without a display. A frame the sheet lacks is the style
+    // factory's error.
     std::shared_ptr<platform::DisplayObject> addSheetImage(const nlohmann::json& sheet, const std::string& frame,
                                                            double x, double y, double width, double height,
                                                            platform::Group* parent = nullptr);
-    // The box's face: a rounded panel of `color` with a darker rim.
-    void addBoxFace(double width, double height, platform::Color color);
+    // The box: `newBox` of the sheet's `box` style `styleId` (its border
+    // named in the sheet's `border` section) at the box group's centre, then,
+    // `withHeader`, the sheet's `Header` border, when it has one, over the
+    // same size.
+    std::shared_ptr<platform::Group> addBox(const nlohmann::json& stylesheet, double width, double height,
+                                            const std::string& styleId = "Default", bool withHeader = true);
     // A two-image button in the box group; `style` is a button style of a
     // style sheet (images of `sheet`), `size` its touch area.
     std::shared_ptr<platform::Group> addButton(const nlohmann::json& style, const nlohmann::json& sheet,
@@ -115,6 +122,13 @@ nlohmann::json standardButtonSound(const std::string& libAssetsFolder);
 // screen's size, black at alpha 0.75) and the button sound's `sound`.
 nlohmann::json standardBackground(const Context& context);
 nlohmann::json standardSoundSection(const std::string& libAssetsFolder);
+// The blue boxes' `border` section from the parental gate's tiles sheet:
+// `Box`, a nine-part frame of stretched edges between insets of 32 with
+// mirrored corners, and `Header`, a stretched header across the top.
+nlohmann::json velmoBoxBorders(const Context& context);
+// Loads the contents' bitmap font "VLkomikatitle" from the library's fonts
+// (once; its texts name it).
+void loadContentFont(Context& context);
 // A named point {x, y} of a style sheet's `positions`.
 inline nlohmann::json stylePoint(double x, double y) { return {{"x", x}, {"y", y}}; }
 

@@ -45,8 +45,10 @@ TEST_F(VLContentYearPicker, TheBlankEntryStandsJustBeforeTheYearOfTheTargetAge) 
 TEST_F(VLContentYearPicker, TheBoxEdgesComeFromATilesSheetTheLibraryShips) {
     const auto sheet = vl::VLContentYearPicker::defaultStylesheet(context);
     for (const char* border : {"Box", "Header"}) {
-        const std::string picture = sheet["border"][border]["imageSheet"];
-        EXPECT_TRUE(std::filesystem::exists(temp.path() / "resources" / picture)) << picture;
+        for (const auto& [name, piece] : sheet["border"][border].items()) {
+            const std::string picture = piece["image"]["imageSheet"];
+            EXPECT_TRUE(std::filesystem::exists(temp.path() / "resources" / picture)) << border << " " << name;
+        }
     }
 }
 
