@@ -81,8 +81,9 @@ void WPHtmlPageInterstitial::onDownloaded(bool success) {
     safeCall(context_, [&] { answer(success, record); });
 }
 
+// The prepared page stays: later preparations answer at once, and the
+// page file on disk is shown again.
 void WPHtmlPageInterstitial::displayInterstitial(const ads::AdObjectPtr&, const std::string&) {
-    prepared_ = nullptr;
     bridge_.send("WPShowWebView", {{"file", pageFile()}, {"moduleId", name}, {"targetUrl", targetUrl_}});
 }
 

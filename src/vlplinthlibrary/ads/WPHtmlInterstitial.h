@@ -24,7 +24,7 @@ public:
 
     bool init(const nlohmann::json& info, std::string_view kind, const ads::AdCallbacks& callbacks) override;
     void prepareInterstitial(const std::string& screen, ads::AdAnswer answer) override;
-    // Showing uses the prepared page up: the next preparation downloads it afresh.
+    // Shows the page file; the prepared page stays, so later preparations answer at once.
     void displayInterstitial(const ads::AdObjectPtr& object, const std::string& screen) override;
     bool offersPreparedInterstitial() const override { return true; }
     ads::AdObjectPtr getPreparedInterstitial(const std::string&) override { return prepared_; }

@@ -53,6 +53,29 @@ void VLContentAction::run(Context& context, VLContentStack* stack) const {
     }
 }
 
+json VLContentAction::toJson() const {
+    return {{"config", config}, {"params", params}, {"passContentStack", passContentStack}};
+}
+
+VLContentAction VLContentAction::fromJson(const json& record) {
+    VLContentAction action;
+    if (!record.is_object()) return action;
+    if (record.contains("config") && record["config"].is_string()) action.config = record["config"].get<std::string>();
+    if (record.contains("params") && record["params"].is_object()) action.params = record["params"];
+    action.passContentStack = record.value("passContentStack", json(false)) == true;
+    return action;
+}
+
+std::optional<std::vector<VLScreeningStar>> starsFromJson(const json& list) {
+    if (!list.is_array()) return std::nullopt;
+    std::vector<VLScreeningStar> stars;
+    for (const json& star : list) {
+        if (!star.is_object()) continue;
+        stars.push_back({star.value("label", std::string()), VLContentAction::fromJson(star.value("action", json()))});
+    }
+    return stars;
+}
+
 json VLContentFeedback::defaultStylesheet(Context& context) {
     const ConfigVL config = contentsConfigVL(context);
     const json black = {0, 0, 0, 1};
@@ -104,7 +127,7 @@ json VLContentFeedback::defaultDataRecord(Context& context) {
     const auto& data = context.get<VLContentFeedbackData>();
     json stars = json::array();
     for (const auto& star : data.stars) {
-        stars.push_back({{"label", star.label}, {"action", {{"config", star.action.config}}}});
+        stars.push_back({{"label", star.label}, {"action", star.action.toJson()}});
     }
     return {{"stylesheet", data.stylesheet}, {"title", data.title}, {"stars", stars}};
 }
@@ -154,6 +177,7 @@ VLContentModulePtr VLContentFeedback::module() {
             VLContentFeedbackParams params;
             params.stylesheet = record.value("stylesheet", json());
             params.title = optionalText(record, "title");
+            params.stars = starsFromJson(record.value("stars", json()));
             return create(stack, std::move(params));
         }});
     return module;

@@ -34,12 +34,20 @@ struct VLContentAction {
 
     // Runs it; `stack` is the caller's, used when `passContentStack`.
     void run(Context& context, VLContentStack* stack) const;
+    // The record form {config, params, passContentStack}; a function or a
+    // dialogue's own functions have no record form and stay behind.
+    nlohmann::json toJson() const;
+    static VLContentAction fromJson(const nlohmann::json& record);
 };
 
 struct VLScreeningStar {
     std::string label;  // translation key, shown while this star is chosen
     VLContentAction action;
 };
+
+// The star list of a pushed record ({label, action} each); nothing when the
+// record holds no list.
+std::optional<std::vector<VLScreeningStar>> starsFromJson(const nlohmann::json& list);
 
 // The shared records of the feedback data, made once per run (the thanks
 // message is translated then).

@@ -224,6 +224,7 @@ VLContentModulePtr VLContentScreening::module() {
             VLContentScreeningParams params;
             params.stylesheet = record.value("stylesheet", json());
             params.title = optionalText(record, "title");
+            params.stars = starsFromJson(record.value("stars", json()));
             return create(stack, std::move(params));
         }});
     return module;

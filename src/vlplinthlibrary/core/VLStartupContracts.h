@@ -132,6 +132,9 @@ struct SoundPlayer {
         (void)timeMs;
         stopSound(descriptor);
     }
+    // Pauses and resumes the channels playing that descriptor.
+    virtual void pauseSoundNamed(std::string_view descriptor) { (void)descriptor; }
+    virtual void resumeSoundNamed(std::string_view descriptor) { (void)descriptor; }
     // A sound group declared by name, paused, resumed or stopped as one.
     virtual void pauseGroupNamed(std::string_view group) { (void)group; }
     virtual void resumeGroupNamed(std::string_view group) { (void)group; }

@@ -22,6 +22,7 @@
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/social/VLFBCommon.h"
@@ -117,6 +118,11 @@ std::string VLFBV2::graphURL() const {
 
 void VLFBV2::load() {
     json config = configurationModule(context_, kConfigName);
+    if (config.is_null()) {
+        // Without the module, the game's global table `configVLFB`.
+        const json* global = context_.get<VLGlobals>().get("configVLFB").json();
+        if (global != nullptr) config = *global;
+    }
     config_ = config.is_object() ? config : json::object();
     if (config_.contains("timeoutTime") && config_["timeoutTime"].is_number()) {
         timeoutMs_ = config_["timeoutTime"].get<double>();

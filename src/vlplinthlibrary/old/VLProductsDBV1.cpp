@@ -7,6 +7,7 @@
 #include "platform/Sql.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/persistence/records/VLDB.h"
 #include "vlplinthlibrary/persistence/records/VLRecord.h"
@@ -99,9 +100,25 @@ ProductPtr VLProductsDBV1::fromRow(const json& fields) {
     return product;
 }
 
+const json* VLProductsDBV1::configuredOverrides() const {
+    const auto* globals = context_.find<VLGlobals>();
+    const json* table = globals != nullptr ? globals->get("configVLProducts").json() : nullptr;
+    return table != nullptr && table->is_object() ? table : nullptr;
+}
+
+ProductPtr VLProductsDBV1::configuredProduct(const std::string& name, const json& entry) {
+    if (!entry.is_object()) return nullptr;
+    ProductPtr product = Product::fromJson(name, entry);
+    addProductFunctions(*product);
+    return product;
+}
+
 ProductPtr VLProductsDBV1::getProduct(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto found = overrides_.find(name); found != overrides_.end()) return found->second;
+    if (const json* table = configuredOverrides(); table != nullptr && table->contains(name)) {
+        if (ProductPtr product = configuredProduct(name, (*table)[name])) return product;
+    }
     VLRecordList rows = records_->findBy("name", name);
     return rows.empty() ? nullptr : fromRow(rows.front()->fields);
 }
@@ -110,6 +127,13 @@ ProductPtr VLProductsDBV1::getProductForId(const std::string& productId) {
     if (productId.empty()) return nullptr;
     for (const auto& entry : overrides_)
         if (entry.second->productId == productId) return entry.second;
+    if (const json* table = configuredOverrides()) {
+        for (auto it = table->begin(); it != table->end(); ++it) {
+            if (it->is_object() && it->value("productId", json()) == productId) {
+                if (ProductPtr product = configuredProduct(it.key(), *it)) return product;
+            }
+        }
+    }
     VLRecordList rows = records_->findBy("productId", productId);
     return rows.empty() ? nullptr : fromRow(rows.front()->fields);
 }

@@ -1,7 +1,9 @@
 // VLProductsDBV1: the earlier product catalogue, loaded only as
-// "vlplinthlibrary.old.VLProductsDB-v1". Products are rows of the table
-// `product` of the object database ("data.db"); products added at run time
-// override stored ones by name. It answers what a product grants and costs,
+// "vlplinthlibrary.old.VLProductsDB-v1" (which binds the globals `VLProducts`
+// and `Product`). Products are rows of the table `product` of the object
+// database ("data.db"); products added at run time, then the entries of the
+// global table `configVLProducts` when the game binds one, override stored
+// ones by name. It answers what a product grants and costs,
 // whether it can be bought with credits and whether it counts as bought
 // (from the ledger alone: no purchase counts are kept), and moves the credits
 // of a purchase. Its catalogue and record class belong to this module: the
@@ -58,11 +60,16 @@ public:
     static std::string limitRestoreText(const Product& product);
 
     VLRecordClass& productClass() { return *records_; }
+    std::shared_ptr<VLRecordClass> productClassShared() const { return records_; }
 
 private:
     class Operations;
     void ensureColumns();
     ProductPtr fromRow(const nlohmann::json& fields);
+    // The game's global table `configVLProducts` (name -> product), read at
+    // every call, when it is bound.
+    const nlohmann::json* configuredOverrides() const;
+    ProductPtr configuredProduct(const std::string& name, const nlohmann::json& entry);
 
     Context& context_;
     std::shared_ptr<VLRecordClass> records_;

@@ -34,7 +34,7 @@ std::string libPathOf(Context& context) {
 // --- the level bar -----------------------------------------------------------------
 
 VLLevelBarV1::VLLevelBarV1(Context& context, VLTransitionImproved& tweens, std::string levelStringFormat)
-    : context_(context), tweens_(tweens), controls_(tweens), levelStringFormat_(std::move(levelStringFormat)) {}
+    : context_(context), tweens_(tweens), controls_(tweens), timers_(context), levelStringFormat_(std::move(levelStringFormat)) {}
 
 std::weak_ptr<VLLevelBarV1> VLLevelBarV1::weakSelf() {
     return std::static_pointer_cast<VLLevelBarV1>(shared_from_this());
@@ -87,9 +87,15 @@ std::function<void()> VLLevelBarV1::getCallbackFromActionBuffer() {
     return action;
 }
 
-void VLLevelBarV1::playSound(const std::string& descriptor) {
+void VLLevelBarV1::playSound(const std::string& descriptor, double volume) {
     if (auto player = context_.get<VLRequire>().require<contract::SoundPlayer>(libPathOf(context_) + "VLAudio"))
-        player->playSound(descriptor);
+        player->playSoundWith(descriptor, volume, 1);
+}
+
+void VLLevelBarV1::pauseOrResumeSounds(bool pause) {
+    auto player = context_.get<VLRequire>().require<contract::SoundPlayer>(libPathOf(context_) + "VLAudio");
+    if (!player) return;
+    for (const std::string& name : sounds_) pause ? player->pauseSoundNamed(name) : player->resumeSoundNamed(name);
 }
 
 void VLLevelBarV1::stopSound(const std::string& descriptor) {
@@ -131,7 +137,7 @@ void VLLevelBarV1::setPercentComplete(LevelBarMove move) {
     controls_.startTransition(kFillTransition, tweens_.to(VLDisplayTweenTarget::of(fill_), params));
     if (move.sound) {
         sounds_.push_back(*move.sound);
-        playSound(*move.sound);
+        playSound(*move.sound, move.soundVolume);
     }
     currentPercent_ = move.percent;
 }
@@ -147,7 +153,7 @@ void VLLevelBarV1::levelUp(LevelUp request) {
     fillUp.callback = [self = weakSelf(), request] {
         auto bar = self.lock();
         if (!bar) return;
-        if (request.sound) bar->playSound(*request.sound);
+        if (request.sound) bar->playSound(*request.sound, request.soundVolume);
         bar->setLevelString(request.level);
         bar->setPercentComplete(0);
         if (request.callback) request.callback();
@@ -156,13 +162,22 @@ void VLLevelBarV1::levelUp(LevelUp request) {
 }
 
 void VLLevelBarV1::stop() {
+    timers_.stopAllTimers();
     controls_.cancelAllTransitions();
     stopAllSounds();
 }
 
-void VLLevelBarV1::pause() { controls_.pauseAllTransitions(); }
+void VLLevelBarV1::pause() {
+    timers_.pauseAllTimers();
+    controls_.pauseAllTransitions();
+    pauseOrResumeSounds(true);
+}
 
-void VLLevelBarV1::resume() { controls_.resumeAllTransitions(); }
+void VLLevelBarV1::resume() {
+    timers_.resumeAllTimers();
+    controls_.resumeAllTransitions();
+    pauseOrResumeSounds(false);
+}
 
 // --- the module -------------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "platform/display/Sprite.h"
 #include "vlplinthlibrary/controls/VLScrollList.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
+#include "vlplinthlibrary/core/VLTimerControls.h"
 #include "vlplinthlibrary/objects/VLParallax.h"
 #include "vlplinthlibrary/objects/VLTransitionImproved.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
@@ -88,12 +89,14 @@ public:
 private:
     friend class VLStyleV1;
     std::weak_ptr<VLLevelBarV1> weakSelf();
-    void playSound(const std::string& descriptor);
+    void playSound(const std::string& descriptor, double volume);
+    void pauseOrResumeSounds(bool pause);
     void stopSound(const std::string& descriptor);
 
     Context& context_;
     VLTransitionImproved& tweens_;
     VLTransitionControls controls_;
+    VLTimerControls timers_;
     std::string levelStringFormat_;
     std::shared_ptr<platform::DisplayObject> label_, fill_;
     std::optional<double> currentPercent_;

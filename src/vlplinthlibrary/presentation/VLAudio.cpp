@@ -228,6 +228,14 @@ void VLAudio::stopSound(std::string_view descriptor) {
 }
 
 
+void VLAudio::pauseSoundNamed(std::string_view descriptor) {
+    if (auto found = namedSound(descriptor)) pauseSound(found);
+}
+
+void VLAudio::resumeSoundNamed(std::string_view descriptor) {
+    if (auto found = namedSound(descriptor)) resumeSound(found);
+}
+
 void VLAudio::playSoundWith(std::string_view descriptor, double volume, double pitch) {
     if (auto found = namedSound(descriptor)) playSound(found, volume, pitch);
 }

@@ -146,6 +146,8 @@ public:
     void playSoundWith(std::string_view descriptor, double volume, double pitch) override;
     void playSoundThen(std::string_view descriptor, double volume, std::function<void()> onEnded) override;
     void stopSoundWithFadeOut(std::string_view descriptor, double timeMs) override;
+    void pauseSoundNamed(std::string_view descriptor) override;
+    void resumeSoundNamed(std::string_view descriptor) override;
     void pauseGroupNamed(std::string_view name) override;
     void resumeGroupNamed(std::string_view name) override;
     void stopGroupNamed(std::string_view name) override;

@@ -46,7 +46,7 @@ TEST_F(WPHtmlInterstitial, OneObjectPerNameEachWithItsOwnPageFile) {
     EXPECT_EQ(std::filesystem::path(first->pageFile()).filename(), "house.html");
 }
 
-TEST_F(WPHtmlInterstitial, AShownPageIsFetchedAfreshAndClosesOncePerRegistration) {
+TEST_F(WPHtmlInterstitial, AShownPageStaysPreparedAndClosesOncePerRegistration) {
     auto page = pages().getInstance("house");
     vl::ads::AdCallbacks callbacks;
     int closed = 0;
@@ -69,13 +69,11 @@ TEST_F(WPHtmlInterstitial, AShownPageIsFetchedAfreshAndClosesOncePerRegistration
     EXPECT_EQ(shown["file"], page->pageFile());
     EXPECT_EQ(shown["moduleId"], "house");
     EXPECT_EQ(shown["targetUrl"], server.url("/page"));
-    EXPECT_EQ(page->getPreparedInterstitial("any"), nullptr);
+    EXPECT_EQ(page->getPreparedInterstitial("any"), record);
 
     server.setBody("<html>two</html>");
-    auto [again, fresh] = prepare(*page);
-    EXPECT_TRUE(again);
-    EXPECT_NE(fresh, record);
-    EXPECT_EQ(server.requests(), 3);
+    EXPECT_EQ(prepare(*page), std::make_pair(true, record)) << "answered at once with the same page";
+    EXPECT_EQ(server.requests(), 2);
 
     for (int i = 0; i < 2; ++i) runtime().events().dispatch("WP8-ClosedWebView-house", json::object());
     EXPECT_EQ(closed, 1);

@@ -6,6 +6,7 @@
 #include "ContentsFixture.h"
 #include "vlplinthlibrary/contents/VLContentRating.h"
 #include "vlplinthlibrary/core/VLNotification.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 
 using nlohmann::json;
 
@@ -33,6 +34,31 @@ protected:
         return content;
     }
 };
+
+TEST_F(VLContentScreening, ThePushedRecordsStarsAndTheDefaultDataStarsKeepTheirWholeActions) {
+    const json stars = json::array({
+        {{"label", "VLFeedback Star1 Label"}, {"action", {{"config", "vlplinthlibrary.VLFeedbackDialogue"}}}},
+        {{"label", "VLFeedback Star5 Label"},
+         {"action", {{"config", "vlplinthlibrary.VLContents.VLContentRating.VLContentRating"},
+                     {"params", {{"stylesheet", "game.RateSheet"}}},
+                     {"passContentStack", true}}}}});
+    for (const char* path : {"vlplinthlibrary.VLContents.VLContentScreening.VLContentScreening",
+                             "vlplinthlibrary.VLContents.VLContentFeedback.VLContentFeedback"}) {
+        auto content = std::dynamic_pointer_cast<vl::VLContentScreening>(
+            stack->pushContentAndStart(std::string(path), json::array({{{"stars", stars}}})));
+        ASSERT_NE(content, nullptr) << path;
+        EXPECT_EQ(content->starCount(), 2) << path;
+        stack->popAllContents();
+    }
+    const json data = *context.get<vl::VLRequire>()
+                           .require("vlplinthlibrary.VLContents.VLContentScreening.VLContentScreeningDefaultData")
+                           .json();
+    ASSERT_EQ(data["stars"].size(), 5u);
+    const json& rate = data["stars"][4]["action"];
+    EXPECT_EQ(rate["config"], "vlplinthlibrary.VLContents.VLContentRating.VLContentRating");
+    EXPECT_EQ(rate["passContentStack"], true);
+    EXPECT_TRUE(rate["params"].contains("rateAlert")) << rate.dump();
+}
 
 TEST_F(VLContentScreening, TheVoteWaitsForAStarAndFollowsTheFinger) {
     auto content = push();

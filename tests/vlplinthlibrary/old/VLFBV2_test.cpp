@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/social/PictureServer.h"
 #include "vlplinthlibrary/social/SocialFixture.h"
 
@@ -198,6 +199,18 @@ TEST(VLFBV2, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
     EXPECT_EQ(answers[0]["response"]["data"].size(), 4u) << answers[0].dump();
     EXPECT_EQ(run.network->calls().size() - before, 3u);
     EXPECT_EQ(order, std::vector<std::string>{"behind"});
+}
+
+TEST(VLFBV2, WithoutVLFBConfigTheGamesConfigVLFBIsRead) {
+    testsupport::TempDir dir;
+    SocialRun run(dir);
+    run.context.get<vl::VLGlobals>().set("configVLFB", vl::Module::ofJson({{"appId", "77"}}));
+    auto fb = fbV2(run);
+    fb->login();
+    run.runtime.advance(kAnswerMs * 4);
+    fb->showRequestDialog({});
+    run.runtime.advance(kAnswerMs);
+    EXPECT_EQ(run.network->calls().back().args["params"]["app_id"], "77");
 }
 
 TEST(VLFBV2, DialogAnswersAndAppRequests) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLProductsDB.h"
@@ -47,6 +48,11 @@ TEST_F(VLOldModules, EachVersionedNameLoadsItsEarlierVersion) {
         kept.push_back(loader.require(c.name));
         EXPECT_TRUE(c.isExpected(kept.back())) << c.name;
     }
+    // Loading binds the globals the earlier versions set.
+    auto& globals = get<vl::VLGlobals>();
+    EXPECT_TRUE(globals.as<vl::VLAnalyticsV1>("analytics"));
+    EXPECT_TRUE(globals.as<vl::VLProductsDBV1>("VLProducts"));
+    EXPECT_TRUE(globals.as<vl::TwitterV1>("vlplinthlibrary.old.ExternalLibraries.Twitter-v1"));
     // The current catalogue is untouched: its own service and record class.
     vl::Module current = loader.require("vlplinthlibrary.VLProductsDB");
     ASSERT_TRUE(current.as<vl::VLProductsDB>());

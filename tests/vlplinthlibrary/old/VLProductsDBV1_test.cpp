@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Sql.h"
+#include "vlplinthlibrary/core/VLGlobals.h"
 #include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/persistence/records/VLRecord.h"
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/persistence/records/VLDB.h"
@@ -91,6 +93,19 @@ TEST_F(VLProductsDBV1, OverridesWinByNameButStayOutOfTheStoreList) {
     EXPECT_EQ(db().getProduct("kProductFrog")->productId, "frog.override");
     EXPECT_EQ(db().getProductForId("frog.override")->name, "kProductFrog");
     EXPECT_EQ(db().getIAPProductsList(), std::vector<std::string>{"pack.one"});
+}
+
+TEST_F(VLProductsDBV1, TheGamesConfigVLProductsOverridesStoredProductsAtEveryCall) {
+    db().createDB(catalogue());
+    auto& globals = get<vl::VLGlobals>();
+    EXPECT_EQ(globals.as<vl::VLProductsDBV1>("VLProducts").get(), &db()) << "loading binds VLProducts";
+    EXPECT_TRUE(globals.as<vl::VLRecordClass>("Product")) << "and Product";
+    globals.set("configVLProducts", vl::Module::ofJson({{"kProductPack", {{"productId", "pack.game"}}}}));
+    EXPECT_EQ(db().getProduct("kProductPack")->productId, "pack.game");
+    EXPECT_EQ(db().getProductForId("pack.game")->name, "kProductPack");
+    EXPECT_FALSE(db().getProduct("kProductPack")->alreadyBoughtProduct()) << "with its operations";
+    globals.set("configVLProducts", vl::Module::ofJson(json::object()));
+    EXPECT_EQ(db().getProduct("kProductPack")->productId, "pack.one") << "read again at the next call";
 }
 
 }  // namespace

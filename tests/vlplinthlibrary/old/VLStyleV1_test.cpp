@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/presentation/PresentationFixture.h"
@@ -17,6 +19,11 @@ using nlohmann::json;
 struct RecordingSounds : vl::contract::SoundPlayer {
     void playSound(std::string_view descriptor) override { log.push_back("play " + std::string(descriptor)); }
     void stopSound(std::string_view descriptor) override { log.push_back("stop " + std::string(descriptor)); }
+    void playSoundWith(std::string_view descriptor, double volume, double) override {
+        log.push_back("play " + std::string(descriptor) + (volume == 1 ? "" : " at " + fmt::format("{}", volume)));
+    }
+    void pauseSoundNamed(std::string_view descriptor) override { log.push_back("pause " + std::string(descriptor)); }
+    void resumeSoundNamed(std::string_view descriptor) override { log.push_back("resume " + std::string(descriptor)); }
     std::vector<std::string> log;
 };
 
@@ -112,28 +119,31 @@ TEST_F(VLStyleV1, ALevelUpFillsShowsTheLevelAndEmpties) {
     bool calledBack = false;
     vl::LevelUp up{4, [&] { calledBack = true; }, "ding", 1, "bar", 0.5};
     levelBar->levelUp(up);
-    EXPECT_EQ(sounds->log, std::vector<std::string>{"play bar"});
+    EXPECT_EQ(sounds->log, std::vector<std::string>{"play bar at 0.5"});
     runtime.advance(470);
     EXPECT_LT(levelBar->fill()->x(), 200);
     EXPECT_EQ(textOf(levelBar->levelTextLabel()), "LEVEL 01");
     runtime.advance(30);
     EXPECT_EQ(textOf(levelBar->levelTextLabel()), "LEVEL 04");
     EXPECT_TRUE(calledBack);
-    EXPECT_EQ(sounds->log, (std::vector<std::string>{"play bar", "play ding", "stop bar"}));
+    EXPECT_EQ(sounds->log, (std::vector<std::string>{"play bar at 0.5", "play ding", "stop bar"}));
     runtime.advanceFrames(2);
     EXPECT_DOUBLE_EQ(levelBar->fill()->x(), 0);
     EXPECT_FALSE(levelBar->isBusy());
 }
 
-TEST_F(VLStyleV1, PauseFreezesTheMoveAndStopEndsIt) {
+TEST_F(VLStyleV1, PauseFreezesTheMoveAndItsSoundsAndStopEndsIt) {
     auto levelBar = bar();
-    levelBar->setPercentComplete(50);
+    levelBar->setPercentComplete(vl::LevelBarMove{50, {}, "fill", 0.25});
+    EXPECT_EQ(sounds->log, std::vector<std::string>{"play fill at 0.25"});
     runtime.advance(300);
     levelBar->pause();
+    EXPECT_EQ(sounds->log.back(), "pause fill");
     const double frozen = levelBar->fill()->x();
     runtime.advance(1000);
     EXPECT_DOUBLE_EQ(levelBar->fill()->x(), frozen);
     levelBar->resume();
+    EXPECT_EQ(sounds->log.back(), "resume fill");
     runtime.advance(400);
     EXPECT_DOUBLE_EQ(levelBar->fill()->x(), 100);
 
