@@ -29,11 +29,17 @@ void WPDisplayWrapper::save(const platform::DisplayObject* displayObject, const 
     fileAvailable_ = false;
     const std::string path = bridge_.context().files().pathFor(filename, baseDir).string();
     captureScreenRegionToFile(path, regionOf(displayObject), [this](bool written) {
-        fileAvailable_ = true;
+        // Only a written capture makes the file available; the waiting
+        // callback hears either outcome, so nobody waits for ever.
+        fileAvailable_ = written;
         Completion waiting = std::move(waiting_);
         waiting_ = nullptr;
         if (waiting) waiting(written);
     });
+}
+
+void WPDisplayWrapper::save(const platform::DisplayObject* displayObject, const SaveTarget& target) {
+    save(displayObject, target.filename, target.baseDir);
 }
 
 void WPDisplayWrapper::captureScreenToFile(const std::string& path, Completion callback) {

@@ -28,6 +28,12 @@ struct CaptureRegion {
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
 };
 
+// Where `save` writes: the record form {filename, baseDir}.
+struct SaveTarget {
+    std::string filename;
+    platform::Directory baseDir = platform::Directory::Documents;
+};
+
 class WPDisplayWrapper {
 public:
     using Completion = std::function<void(bool written)>;
@@ -40,9 +46,10 @@ public:
 
     // Captures the region `displayObject` covers (the whole screen without
     // one) to `filename` in `baseDir`; the file counts as unavailable until
-    // the capture completes.
+    // a capture has written it (a failed one leaves it unavailable).
     void save(const platform::DisplayObject* displayObject, const std::string& filename,
               platform::Directory baseDir = platform::Directory::Documents);
+    void save(const platform::DisplayObject* displayObject, const SaveTarget& target);
     void captureScreenToFile(const std::string& path, Completion callback);
     void captureScreenRegionToFile(const std::string& path, const CaptureRegion& region, Completion callback);
 

@@ -86,7 +86,7 @@ void VLContentBlockedVersion::build() {
     const auto at = [&](const char* name, const char* axis) { return positions[name].value(axis, 0.0); };
     addSheetImage(sheet, sheet["image"].value("BoxImage", "box_rating"), 0, 0, 314, 184);
     const json& titleStyle = sheet["text"]["Title"];
-    addText(title_, at("Title", "x"), at("Title", "y"), titleStyle.value("size", 15.0), {0, 0, 0, 1}, 240);
+    newStyledText(context(), &boxGroup(), titleStyle, title_, at("Title", "x"), at("Title", "y"), 240);
     std::weak_ptr<VLContentBlockedVersion> weak = std::static_pointer_cast<VLContentBlockedVersion>(shared_from_this());
     const auto scaled = [&](const std::shared_ptr<platform::Group>& button, const char* name) {
         const json& scale = sheet["scales"][name];

@@ -155,7 +155,8 @@ void VLContentRating::buildButtons(json& sheet, const json& texts) {
         const double yScale = scale.is_object() ? scale.value("yScale", 1.0) : 1.0;
         button->setScale(xScale, yScale);
         row->insert(button);
-        const double shownWidth = size.first * xScale;
+        // Its width as drawn: the measured button, after scaling.
+        const double shownWidth = (button->contentWidth() > 0 ? button->contentWidth() : size.first) * xScale;
         button->setPosition(x + shownWidth / 2, y);
         x += shownWidth + gap;
         y += step;

@@ -67,6 +67,13 @@ std::optional<InteractionCondition> VLInteraction::findCondition(const std::stri
     return VLInteractionCommonActions::condition(name);
 }
 
+std::optional<InteractionReset> VLInteraction::findReset(const std::string& name) const {
+    if (actions_) {
+        if (auto it = actions_->reset.find(name); it != actions_->reset.end()) return it->second;
+    }
+    return VLInteractionCommonActions::reset(name);
+}
+
 // The before- or after-action step the description names ("beforeAction"
 // or "afterAction"): the caller's function of that name, else a built-in one.
 std::optional<InteractionAfterAction> VLInteraction::findStep(const char* kind) {
@@ -86,7 +93,7 @@ std::optional<InteractionAfterAction> VLInteraction::findStep(const char* kind) 
 
 void VLInteraction::runStep(const std::optional<InteractionAfterAction>& step) {
     if (!step) return;
-    (*step)(usageData(), facts());
+    (*step)(*this);
     context_.get<VLInteractionUsageData>().changed();
 }
 
@@ -103,12 +110,12 @@ void VLInteraction::resolve() {
             if (!criterion.update) unknown_.push_back(name + ".update " + *update);
         }
         if (auto condition = nameOf(record, "condition")) {
+            // An unknown condition is dropped: the criterion then always holds.
             criterion.condition = findCondition(*condition);
-            criterion.conditionUnknown = !criterion.condition;
-            if (criterion.conditionUnknown) unknown_.push_back(name + ".condition " + *condition);
+            if (!criterion.condition) unknown_.push_back(name + ".condition " + *condition);
         }
         if (auto reset = nameOf(record, "reset")) {
-            criterion.reset = VLInteractionCommonActions::reset(*reset);
+            criterion.reset = findReset(*reset);
             if (!criterion.reset) unknown_.push_back(name + ".reset " + *reset);
         }
         criteria_.push_back(std::move(criterion));
@@ -146,7 +153,6 @@ bool VLInteraction::criteriaAreMet() {
     const VLInteractionFacts now = facts();
     const json& entry = usageData();
     for (const Criterion& criterion : criteria_) {
-        if (criterion.conditionUnknown) return false;
         if (criterion.condition && !(*criterion.condition)(entry, criterion.name, criterion.target, now)) return false;
     }
     return true;

@@ -58,20 +58,21 @@ public:
     // dialogue-shaped module's constructor with the completed parameters.
     void performAction(nlohmann::json& params, VLContentStack* stack = nullptr);
     bool reset();
+    // The clock and the build, as the criteria's functions see them.
+    VLInteractionFacts facts() const;
 
 private:
     struct Criterion {
         std::string name;
         std::optional<InteractionUpdate> update;
         std::optional<InteractionCondition> condition;
-        bool conditionUnknown = false;
         nlohmann::json target;
         std::optional<InteractionReset> reset;
     };
-    VLInteractionFacts facts() const;
     void resolve();
     std::optional<InteractionUpdate> findUpdate(const std::string& name) const;
     std::optional<InteractionCondition> findCondition(const std::string& name) const;
+    std::optional<InteractionReset> findReset(const std::string& name) const;
     std::optional<InteractionAfterAction> findStep(const char* kind);
     void runStep(const std::optional<InteractionAfterAction>& step);
 

@@ -1,6 +1,8 @@
 // VLInteractionCommonActions: the built-in criterion functions (see the header).
 #include "vlplinthlibrary/contents/VLInteractionCommonActions.h"
 
+#include "vlplinthlibrary/contents/VLInteraction.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -129,7 +131,9 @@ std::optional<InteractionReset> VLInteractionCommonActions::reset(const std::str
 
 std::optional<InteractionAfterAction> VLInteractionCommonActions::afterAction(const std::string& name) {
     if (name != "updateVersion") return std::nullopt;
-    return InteractionAfterAction([](json& e, const VLInteractionFacts& facts) { e["version"] = facts.versionCode; });
+    return InteractionAfterAction([](VLInteraction& interaction) {
+        interaction.usageData()["version"] = interaction.facts().versionCode;
+    });
 }
 
 }  // namespace vl

@@ -18,6 +18,8 @@
 
 namespace vl {
 
+class VLInteraction;
+
 // What the functions need besides the usage data: the clock and the build.
 struct VLInteractionFacts {
     double nowSeconds = 0;
@@ -30,9 +32,9 @@ using InteractionUpdate =
 using InteractionCondition = std::function<bool(const nlohmann::json& entry, const std::string& criterion,
                                                 const nlohmann::json& target, const VLInteractionFacts& facts)>;
 using InteractionReset = std::function<void(nlohmann::json& entry, const std::string& criterion)>;
-// The steps around an interaction's action: they receive the interaction's
-// usage entry and the facts.
-using InteractionAfterAction = std::function<void(nlohmann::json& entry, const VLInteractionFacts& facts)>;
+// The steps around an interaction's action: they receive the interaction
+// (its id, description, usage entry and facts).
+using InteractionAfterAction = std::function<void(VLInteraction& interaction)>;
 using InteractionBeforeAction = InteractionAfterAction;
 
 // A caller's own functions by name, looked up before the built-in ones
@@ -40,6 +42,7 @@ using InteractionBeforeAction = InteractionAfterAction;
 struct VLInteractionActions {
     std::map<std::string, InteractionUpdate> update;
     std::map<std::string, InteractionCondition> condition;
+    std::map<std::string, InteractionReset> reset;
     std::map<std::string, InteractionBeforeAction> beforeAction;
     std::map<std::string, InteractionAfterAction> afterAction;
 };

@@ -63,7 +63,8 @@ VLInteractionsConfig VLInteractionGTMParser::newInteractionsConfig(Context& cont
             if (criterion.contains("condition") && criterion["condition"].is_string() &&
                 !knowsCondition(params.actions.get(), criterion["condition"])) {
                 config.problems.push_back(id + ": unknown condition " + criterion["condition"].get<std::string>() +
-                                          " never holds");
+                                          " removed");
+                criterion.erase("condition");
             }
         }
         if (description.contains("action")) {

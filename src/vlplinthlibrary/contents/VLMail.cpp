@@ -1,6 +1,8 @@
 // VLMail and VLMailDialogue: the mail composer and the ask-to-mail alert (see the header).
 #include "vlplinthlibrary/contents/VLMail.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -92,11 +94,15 @@ bool VLMailDialogue::show(Context& context, const json& config) {
         buttons.push_back(i18n.t(text(mailAlert, "mailButton", "Let's do it!")));
         meaning.push_back(MailAnswer::Ok);
         alerts->show(i18n.t(text(mailAlert, "title")), i18n.t(text(mailAlert, "message")), buttons,
-                     [&context, mailAlert, meaning](const platform::AlertAnswer& pressed) {
+                     [&context, mailAlert, meaning, buttons](const platform::AlertAnswer& pressed) {
                          // A dismissed alert counts as Later.
                          const bool valid = !pressed.cancelled && pressed.index >= 1 &&
                                             pressed.index <= static_cast<int>(meaning.size());
-                         answer(context, mailAlert, valid ? meaning[pressed.index - 1] : MailAnswer::Later);
+                         if (!valid) return answer(context, mailAlert, MailAnswer::Later);
+                         // The handler goes by the label: of buttons with the same text, the first's.
+                         const std::string& label = buttons[static_cast<size_t>(pressed.index - 1)];
+                         const auto first = std::find(buttons.begin(), buttons.end(), label) - buttons.begin();
+                         answer(context, mailAlert, meaning[static_cast<size_t>(first)]);
                      });
     } else if (!possible && alerts != nullptr && config.contains("errorAlert")) {
         const json& error = config["errorAlert"];

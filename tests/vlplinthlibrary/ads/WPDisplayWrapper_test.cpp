@@ -49,6 +49,22 @@ TEST_F(WPDisplayWrapper, SavingMakesTheFileUnavailableUntilWrittenAndRunsTheWait
     EXPECT_EQ(waited, 2) << "an available file runs the callback at once";
 }
 
+TEST_F(WPDisplayWrapper, AFailedSaveLeavesTheFileUnavailableAndTellsTheWaitingCallback) {
+    std::string path;
+    nativeSide("", [&path](const std::string& asked, const json&) {
+                    path = asked;
+                    return false;
+                });
+    vl::WPDisplayWrapper display(context());
+    display.save(nullptr, vl::SaveTarget{"shot.png", platform::Directory::Temporary});
+    std::vector<bool> waited;
+    display.waitForFile([&](bool written) { waited.push_back(written); });
+    runtime().advanceFrames(vl::WPDisplayWrapper::kMaxAttempts + 2);
+    EXPECT_EQ(waited, std::vector<bool>{false});
+    EXPECT_FALSE(display.isFileAvailable());
+    EXPECT_EQ(path, context().files().pathFor("shot.png", platform::Directory::Temporary).string());
+}
+
 // A native side that never writes would leave the caller waiting and the
 // background rendering off for ever: the capture gives up and says so.
 TEST_F(WPDisplayWrapper, ACaptureNeverWrittenGivesUpAfterItsAttemptsAndFailsItsCallback) {

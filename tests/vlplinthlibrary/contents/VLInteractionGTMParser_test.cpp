@@ -38,13 +38,14 @@ TEST_F(VLInteractionGTMParser, NamesResolveAgainstTheCallersActionsThenTheBuiltI
     ASSERT_EQ(config.descriptions.size(), 4u);
     EXPECT_EQ(config.descriptions.at("remoteRule")["criteria"]["acceptedFeedback"]["update"], "flag");
     EXPECT_FALSE(config.descriptions.at("unknown")["criteria"]["x"].contains("update"));
+    EXPECT_FALSE(config.descriptions.at("unknown")["criteria"]["x"].contains("condition"));
     EXPECT_FALSE(config.descriptions.at("foreign").contains("action"));
     EXPECT_TRUE(config.descriptions.at("foreign")["criteria"].is_object());
 
     auto& manager = context.get<vl::VLInteractionManager>();
     for (const auto& [id, description] : config.descriptions) manager.addInteraction(id, description, config.actions);
     EXPECT_TRUE(manager.perform("custom"));
-    EXPECT_FALSE(manager.perform("unknown")) << "an unknown condition never holds";
+    EXPECT_TRUE(manager.perform("unknown")) << "an unknown condition is removed: its criterion holds";
     EXPECT_FALSE(manager.perform("remoteRule"));
     manager.notificationCenter().notify("acceptedFeedback");
     EXPECT_TRUE(manager.perform("remoteRule"));

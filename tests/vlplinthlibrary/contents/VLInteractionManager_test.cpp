@@ -57,9 +57,9 @@ TEST_F(VLInteractionManager, BuiltInConditions) {
     }
 }
 
-TEST_F(VLInteractionManager, AnUnknownConditionNeverHoldsAndIsReported) {
+TEST_F(VLInteractionManager, AnUnknownConditionIsDroppedSoItsCriterionHoldsAndIsReported) {
     manager().addInteraction("typo", {{"criteria", {{"x", {{"condition", "graeter"}, {"target", 0}}}}}});
-    EXPECT_FALSE(manager().perform("typo"));
+    EXPECT_TRUE(manager().perform("typo"));
     EXPECT_EQ(manager().interactions().at("typo")->unknownNames(), std::vector<std::string>{"x.condition graeter"});
 }
 
@@ -89,19 +89,21 @@ TEST_F(VLInteractionManager, ActionsRunOnlyTheLibrarysOwnPrompts) {
 TEST_F(VLInteractionManager, TheStepsAroundTheActionAreTheCallersFirst) {
     auto actions = std::make_shared<vl::VLInteractionActions>();
     std::vector<std::string> order;
-    actions->beforeAction["count"] = [&order](json& entry, const vl::VLInteractionFacts&) {
-        order.push_back("before");
+    actions->beforeAction["count"] = [&order](vl::VLInteraction& interaction) {
+        order.push_back("before " + interaction.id());
+        json& entry = interaction.usageData();
         entry["shown"] = entry.value("shown", 0) + 1;
     };
-    actions->afterAction["updateVersion"] = [&order](json& entry, const vl::VLInteractionFacts&) {
-        order.push_back("after");
-        entry["after"] = true;
+    actions->afterAction["updateVersion"] = [&order](vl::VLInteraction& interaction) {
+        order.push_back("after " + interaction.id());
+        interaction.usageData()["after"] = true;
     };
+    actions->reset["forget"] = [](json& entry, const std::string& criterion) { entry[criterion] = "forgotten"; };
     const json rate = {{"config", "vlplinthlibrary.VLRateAction"}};
     manager().addInteraction("rate", {{"action", rate}, {"beforeAction", "count"}, {"afterAction", "updateVersion"}},
                              actions);
     EXPECT_TRUE(manager().perform("rate"));
-    EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"before rate", "after rate"}));
     auto& usage = context.get<vl::VLInteractionUsageData>();
     EXPECT_EQ(usage.entry("rate")["shown"], 1);
     EXPECT_FALSE(usage.entry("rate").contains("version")) << "the caller's step of that name wins";
@@ -112,6 +114,13 @@ TEST_F(VLInteractionManager, TheStepsAroundTheActionAreTheCallersFirst) {
               (std::vector<std::string>{"beforeAction count", "afterAction nothing"}));
     EXPECT_TRUE(manager().perform("typo"));
     EXPECT_EQ(order.size(), 2u) << "steps without a function do nothing";
+
+    // A caller's reset of a name goes before the built-in ones.
+    manager().addInteraction("kept", {{"criteria", {{"x", {{"update", "incremental"}, {"reset", "forget"}}}}}},
+                             actions);
+    usage.entry("kept")["x"] = 3;
+    manager().interactions().at("kept")->reset();
+    EXPECT_EQ(usage.entry("kept")["x"], "forgotten");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     std::vector<std::string> posted;
 };
 
-TEST_F(VLMail, ButtonsActByTheirPlaceInTheAlert) {
+TEST_F(VLMail, ButtonsActByTheirLabelTheFirstOfEqualLabelsWinning) {
     struct Case {
         json mailAlert;
         std::vector<std::string> buttons;
@@ -46,7 +46,7 @@ TEST_F(VLMail, ButtonsActByTheirPlaceInTheAlert) {
                           Case{three, {"Never", "Not now.", "Let's do it!"}, 3, {"displayedMailDialogue", "acceptedMail"}},
                           Case{two, {"Not now.", "Let's do it!"}, 1, {"displayedMailDialogue"}},
                           Case{two, {"Not now.", "Let's do it!"}, 0, {"displayedMailDialogue"}},
-                          Case{same, {"Same", "Same"}, 2, {"displayedMailDialogue", "acceptedMail"}}}) {
+                          Case{same, {"Same", "Same"}, 2, {"displayedMailDialogue"}}}) {  // Later's, the first
         posted.clear();
         EXPECT_TRUE(vl::VLMailDialogue::show(context, {{"mailAlert", c.mailAlert}}));
         ASSERT_NE(alerts->front(), nullptr);

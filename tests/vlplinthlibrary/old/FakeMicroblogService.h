@@ -27,6 +27,7 @@ public:
             seen_.push_back({request.method, request.target, request.get_header_value("Authorization"), request.body});
             auto answer = answers_.find(request.path);
             response.set_content(answer == answers_.end() ? std::string() : answer->second, "text/plain");
+            if (auto status = statuses_.find(request.path); status != statuses_.end()) response.status = status->second;
         };
         server_.Post(R"(/.*)", handler);
         server_.Get(R"(/.*)", handler);
@@ -42,9 +43,10 @@ public:
     FakeMicroblogService& operator=(const FakeMicroblogService&) = delete;
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void answer(const std::string& path, std::string body) {
+    void answer(const std::string& path, std::string body, int status = 200) {
         std::lock_guard lock(mutex_);
         answers_[path] = std::move(body);
+        statuses_[path] = status;
     }
     std::vector<Seen> seen() const {
         std::lock_guard lock(mutex_);
@@ -64,6 +66,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> answers_;
+    std::map<std::string, int> statuses_;
     std::vector<Seen> seen_;
     int port_ = 0;
 };

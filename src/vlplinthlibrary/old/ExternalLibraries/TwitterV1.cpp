@@ -81,7 +81,9 @@ void TwitterV1::login(const Config& config, Callbacks callbacks) {
 
 void TwitterV1::onRequestToken(const std::shared_ptr<Flow>& flow, const oauth1::Answer& answer) {
     setIndicator(false);
-    if (answer.networkError || answer.status >= 400) {
+    // Only a request that never reached the server is a network error; an
+    // HTTP error's body then fails the token check below.
+    if (answer.networkError) {
         return flow->error(fmt::format("Network error getting Request Token. Status: {}, Content: {}", answer.status,
                                        bodyOrNil(answer.body)));
     }
@@ -135,7 +137,7 @@ bool TwitterV1::onPopupAddress(const std::shared_ptr<Flow>& flow, const std::str
 }
 
 void TwitterV1::onAccessToken(const std::shared_ptr<Flow>& flow, const oauth1::Answer& answer) {
-    if (answer.networkError || answer.status >= 400) {
+    if (answer.networkError) {
         return flow->error(fmt::format("Network error getting Access Token. Status: {}, Content: {}", answer.status,
                                        bodyOrNil(answer.body)));
     }

@@ -91,6 +91,13 @@ TEST_F(TwitterV1Login, TheFlowEndsWithTheAccessTokenAndKeepsSecretsOutOfAddresse
     }
 }
 
+TEST_F(TwitterV1Login, AnHttpErrorIsNoNetworkErrorAndFailsTheTokenCheck) {
+    service.answer("/oauth/request_token", "Invalid consumer key", 401);
+    client.login(config, record());
+    ASSERT_TRUE(run.runUntil([this] { return error.has_value(); }));
+    EXPECT_EQ(*error, "Missing request token in oAuth request. Got: Invalid consumer key");
+}
+
 TEST_F(TwitterV1Login, CallbacksThatAreNotTheServicesAnswerAreRefused) {
     struct Case {
         std::string address;
