@@ -56,8 +56,20 @@ TableRead VLTableToFile::recoverNewFile(std::string_view fileName, platform::Dir
     return staged;
 }
 
+bool VLTableToFile::isLink(std::string_view fileName, platform::Directory directory) const {
+    if (directory == platform::Directory::Resource || !platform::isContainedRelativePath(fileName)) return false;
+    std::error_code code;
+    return fs::is_symlink(context_.files().pathFor(fileName, directory), code);
+}
+
 TableRead VLTableToFile::read(std::string_view fileName, platform::Directory directory,
                               const std::optional<StrategyDefault>& fallback) {
+    // The player's files are never read through a link: it is kept aside
+    // like a damaged file.
+    if (isLink(fileName, directory)) {
+        storageReporter(context_).error(fmt::format("VLTableToFile: File '{}' is a link; not followed.", fileName));
+        return TableRead::unreadable();
+    }
     TableRead stored = decodeStored(fileName, readContentsOfFile(fileName, directory), true);
     if (stored.ok()) return stored;
     if (stored.status == TableReadStatus::Absent) {
@@ -109,7 +121,8 @@ bool VLTableToFile::write(const json& table, std::string_view fileName, platform
 
 std::optional<std::string> VLTableToFile::keepAside(std::string_view fileName, platform::Directory directory) {
     auto& files = context_.files();
-    if (directory == platform::Directory::Resource || !files.exists(fileName, directory)) return std::nullopt;
+    if (directory == platform::Directory::Resource || (!files.exists(fileName, directory) && !isLink(fileName, directory)))
+        return std::nullopt;
     std::optional<std::string> recovery = recoveryNameFor(files, fileName, directory);
     if (!recovery) return std::nullopt;
     std::error_code code;

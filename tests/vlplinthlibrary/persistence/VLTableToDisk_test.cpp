@@ -675,3 +675,25 @@ TEST(VLTableToDisk, ReopeningAStoresConnectionElsewhereIsReported) {
     EXPECT_TRUE(run.reported("TableToDB: trying to re-open connection to database " +
                              (dir / "caches" / "tables.db").string()));
 }
+
+// A table file of the data folder that is a link is never read or written
+// through: it is kept aside like a damaged file and the game saves again.
+TEST(VLTableToFile, AFileLinkedOutsideTheFolderIsKeptAsideNotFollowed) {
+    TempDir dir;
+    {
+        PersistenceRun first(dir);
+        ASSERT_TRUE(tableStore(first, true).write({{"v", 1}}, "a.json"));
+    }
+    const auto inFolder = dir / "documents" / "a.json";
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "outside.json", R"({"v": 9})"));
+    std::filesystem::remove(inFolder);
+    std::filesystem::create_symlink(dir / "outside.json", inFolder);
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, true);
+    EXPECT_EQ(store.readTable("a.json").status, vl::TableReadStatus::Unreadable) << "read through the link";
+    EXPECT_TRUE(std::filesystem::is_symlink(inFolder.string() + ".unreadable"));
+    EXPECT_TRUE(store.write({{"v", 2}}, "a.json"));
+    EXPECT_EQ(store.read("a.json"), json({{"v", 2}}));
+    EXPECT_EQ(platform::readWholeFile(dir / "outside.json").contents, R"({"v": 9})");
+    EXPECT_FALSE(std::filesystem::is_symlink(inFolder));
+}
