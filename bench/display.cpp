@@ -2,10 +2,18 @@
 // sprite animating, moving and turning): the update of the sprites and their
 // properties plus the drawing, with the null renderer (the tree walk and
 // tessellation alone), the headless SoftwareRenderer (pixels as well) and
-// SDL's software renderer (what a window without a GPU would use).
+// SDL's software renderer (what a window without a GPU would use). And the
+// size of a changed label (what a headless frame asks of a score) beside
+// SDL_ttf's own TTF_SizeUTF8 on an open font.
 #include <benchmark/benchmark.h>
 
+#include <SDL_ttf.h>
+
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "SideBySide.h"
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
@@ -86,6 +94,33 @@ void UpdateAndDrawHeadless2000Sprites(benchmark::State& state) {
     }
 }
 BENCHMARK(UpdateAndDrawHeadless2000Sprites)->Unit(benchmark::kMillisecond);
+
+// Counter "rasterisations": texts drawn into pixels while measuring (0).
+void MeasureAChangedLabelBesideTtfSizeUtf8(benchmark::State& state) {
+    platform::Runtime runtime;
+    platform::Display display{runtime, platform::Files::defaultResourceDir()};
+    platform::TextParams params;
+    params.fontSize = 20;
+    auto label = display.newText(nullptr, params);
+    std::vector<std::string> scores;
+    for (int i = 0; i < 64; ++i) scores.push_back("Score: " + std::to_string(1000 + i * 137));
+    TTF_Font* font = display.fonts().font(platform::Fonts::kSystemFont, 20);
+    size_t ours = 0, baseline = 0;
+    bench::sideBySide(
+        state,
+        [&] {
+            label->setText(scores[ours++ % scores.size()]);
+            benchmark::DoNotOptimize(label->localBounds());
+        },
+        [&] {
+            int width = 0, height = 0;
+            TTF_SizeUTF8(font, scores[baseline++ % scores.size()].c_str(), &width, &height);
+            benchmark::DoNotOptimize(width + height);
+        },
+        64);
+    state.counters["rasterisations"] = static_cast<double>(display.fonts().rasterisations());
+}
+BENCHMARK(MeasureAChangedLabelBesideTtfSizeUtf8);
 
 }  // namespace
 

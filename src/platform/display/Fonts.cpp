@@ -1,10 +1,13 @@
 // Fonts: TTF font cache and the DejaVu fallback.
 #include "platform/display/Fonts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
@@ -43,10 +46,32 @@ _TTF_Font* Fonts::font(const std::string& name, int pixelSize) {
     const auto key = std::make_pair(name, pixelSize);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(resolve(name).c_str(), pixelSize);
-    if (font == nullptr) font = TTF_OpenFont(kFallbackFont, pixelSize);
+    TTF_Font* font = open(resolve(name), pixelSize);
+    if (font == nullptr) font = open(kFallbackFont, pixelSize);
     open_.emplace(key, font);
     return font;
+}
+
+_TTF_Font* Fonts::open(const std::filesystem::path& file, int pixelSize) {
+    auto it = files_.find(file);
+    if (it == files_.end()) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        it = files_.emplace(file, std::move(bytes)).first;
+    }
+    const std::vector<char>& bytes = it->second;
+    if (bytes.empty()) return nullptr;
+    // The bytes outlive every font opened on them: both go with this cache.
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return source != nullptr ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
+}
+
+SDL_Surface* Fonts::rasterise(_TTF_Font* font, const std::string& text, int wrapPixels, int align) {
+    if (font == nullptr || text.empty()) return nullptr;
+    ++rasterisations_;
+    TTF_SetFontWrappedAlign(font, align);
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                          static_cast<Uint32>(std::max(0, wrapPixels)));
 }
 
 double Fonts::measureWidth(const std::string& fontName, double size, const std::string& text) {

@@ -1,4 +1,5 @@
-// Fonts: opens TrueType fonts once per file and pixel size. A font file that
+// Fonts: opens TrueType fonts once per file and pixel size, reading each file
+// once (a new size opens from memory, never from disk). A font file that
 // does not exist falls back to DejaVu Sans, with one warning per name. A font
 // may come with a width beside its file (<file stem>.metrics.json, {"width":
 // 0.86}): its texts are drawn that much narrower than the file's glyphs, so a
@@ -9,10 +10,15 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/display/TextMetrics.h"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -34,13 +40,28 @@ public:
     double measureWidth(const std::string& font, double size, const std::string& text);
     // How much narrower than its glyphs the font `name` is drawn (1: as they are).
     double widthScale(const std::string& name);
+    // The pixel size of `text` drawn in `font` (see measureText); allocates
+    // nothing once its longest line has been measured.
+    std::optional<TextPixels> measure(_TTF_Font* font, const std::string& text, int wrapPixels, bool leftAligned) {
+        return measureText(font, text, wrapPixels, leftAligned, lineScratch_);
+    }
+    // Draws `text` white on transparent, wrapped at `wrapPixels` (0: at
+    // newlines only), aligned as TTF_SetFontWrappedAlign's `align`; null
+    // where there is nothing to draw. The caller frees the surface.
+    SDL_Surface* rasterise(_TTF_Font* font, const std::string& text, int wrapPixels, int align);
+    // How many texts have been drawn into pixels so far.
+    long rasterisations() const { return rasterisations_; }
     // Scale at which texts are rendered (pixels per content unit), for sharpness.
     double renderScale = 1;
 
 private:
     std::filesystem::path resolve(const std::string& name);
+    _TTF_Font* open(const std::filesystem::path& file, int pixelSize);
     std::filesystem::path resourceDir_;
     std::map<std::pair<std::string, int>, _TTF_Font*> open_;
+    std::map<std::filesystem::path, std::vector<char>> files_;  // each font file's bytes, read once
+    std::string lineScratch_;
+    long rasterisations_ = 0;
     std::map<std::string, double> widths_;
     std::set<std::string> warned_;
 };

@@ -1,4 +1,5 @@
-// Text: renders the text with SDL2_ttf into a white bitmap, tinted when drawn.
+// Text: sizes the text from its font's metrics and, when shown, renders it
+// with SDL2_ttf into a white bitmap, tinted when drawn.
 #include "platform/display/Text.h"
 
 #include <algorithm>
@@ -13,69 +14,93 @@ namespace platform {
 
 Text::Text(Fonts& fonts, TextParams params) : fonts_(&fonts), params_(std::move(params)) {}
 
+void Text::changed() {
+    measured_ = false;
+    rendered_ = false;
+}
+
 void Text::setText(std::string text) {
     if (text == params_.text) return;
     params_.text = std::move(text);
-    dirty_ = true;
+    changed();
 }
 
 void Text::setFontSize(double size) {
     params_.fontSize = size;
-    dirty_ = true;
+    fontScale_ = 0;
+    changed();
 }
 
 void Text::setFont(std::string font) {
     params_.font = std::move(font);
-    dirty_ = true;
+    fontScale_ = 0;
+    changed();
 }
 
 void Text::setAlign(TextAlign align) {
     params_.align = align;
-    dirty_ = true;
+    changed();
+}
+
+void Text::findFont() const {
+    // Texts are sharper in a window scaled up: they are drawn at its scale.
+    if (fontScale_ == fonts_->renderScale) return;
+    fontScale_ = fonts_->renderScale;
+    const int pixelSize = static_cast<int>(std::lround(params_.fontSize * fontScale_));
+    font_ = fonts_->font(params_.font, pixelSize);
+    // A narrower font wraps later on its glyphs: they are drawn squeezed.
+    widthScale_ = fonts_->widthScale(params_.font);
+}
+
+int Text::wrapPixels() const {
+    return params_.width > 0 ? static_cast<int>(params_.width * fontScale_ / widthScale_) : 0;
+}
+
+void Text::measure() const {
+    findFont();
+    if (measured_ && measuredScale_ == fontScale_) return;
+    measured_ = true;
+    measuredScale_ = fontScale_;
+    textWidth_ = 0;
+    textHeight_ = font_ != nullptr ? TTF_FontHeight(font_) / fontScale_ : params_.fontSize;
+    if (font_ == nullptr || params_.text.empty()) return;
+    const auto pixels = fonts_->measure(font_, params_.text, wrapPixels(), params_.align == TextAlign::Left);
+    if (!pixels) return;
+    textWidth_ = pixels->width * widthScale_ / fontScale_;
+    textHeight_ = pixels->height / fontScale_;
 }
 
 void Text::render() const {
-    // Rendered again when the text changed or the window's scale did.
-    if (!dirty_ && renderScale_ == fonts_->renderScale) return;
-    dirty_ = false;
+    measure();
+    if (rendered_ && renderScale_ == fontScale_) return;
+    rendered_ = true;
+    renderScale_ = fontScale_;
     bitmap_.reset();
-    renderScale_ = fonts_->renderScale;
-    const int pixelSize = static_cast<int>(std::lround(params_.fontSize * renderScale_));
-    TTF_Font* font = fonts_->font(params_.font, pixelSize);
-    textWidth_ = 0;
-    textHeight_ = font != nullptr ? TTF_FontHeight(font) / renderScale_ : params_.fontSize;
-    if (font == nullptr || params_.text.empty()) return;
     const int align = params_.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                       : params_.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_LEFT;
-    TTF_SetFontWrappedAlign(font, align);
-    // A narrower font wraps later on its glyphs: they are drawn squeezed.
-    const double widthScale = fonts_->widthScale(params_.font);
-    const Uint32 wrap = params_.width > 0 ? static_cast<Uint32>(params_.width * renderScale_ / widthScale) : 0;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, params_.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    SDL_Surface* rendered = fonts_->rasterise(font_, params_.text, wrapPixels(), align);
     if (rendered == nullptr) return;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
     if (converted == nullptr) return;
-    textWidth_ = converted->w * widthScale / renderScale_;
-    textHeight_ = converted->h / renderScale_;
     bitmap_ = std::make_shared<Bitmap>(converted, std::string());
 }
 
 double Text::width() const {
     if (params_.width > 0) return params_.width;
-    render();
+    measure();
     return textWidth_;
 }
 
 double Text::linesWidth() const {
-    render();
+    measure();
     return std::min(textWidth_, width());
 }
 
 double Text::height() const {
     if (params_.height > 0) return params_.height;
-    render();
+    measure();
     return textHeight_;
 }
 

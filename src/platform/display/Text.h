@@ -1,13 +1,16 @@
 // Text: a text drawn with SDL2_ttf in a system font or a font file, at a size
 // in content units, on one line or wrapped in a box of a given width (and
 // clipped to a given height), aligned left, centre or right, in a colour,
-// optionally embossed. The text is rendered again only when it changes.
+// optionally embossed. Its size comes from the font's metrics; its pixels are
+// drawn only when it is shown, and again only when it changed.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/display/DisplayObject.h"
+
+struct _TTF_Font;
 
 namespace platform {
 
@@ -51,14 +54,23 @@ public:
     bool writeProperty(Property property, double value) override;
 
 private:
+    void changed();
+    void findFont() const;
+    int wrapPixels() const;
+    void measure() const;
     void render() const;
 
     Fonts* fonts_;
     TextParams params_;
-    mutable std::shared_ptr<const Bitmap> bitmap_;
-    mutable bool dirty_ = true;
+    mutable _TTF_Font* font_ = nullptr;  // owned by fonts_
+    mutable double fontScale_ = 0;       // the render scale font_ was found for (0: none yet)
+    mutable double widthScale_ = 1;
+    mutable bool measured_ = false;
+    mutable double measuredScale_ = 0;
     mutable double textWidth_ = 0, textHeight_ = 0;  // content units
-    mutable double renderScale_ = 1;                 // bitmap pixels per content unit
+    mutable std::shared_ptr<const Bitmap> bitmap_;
+    mutable bool rendered_ = false;
+    mutable double renderScale_ = 0;  // bitmap pixels per content unit
 };
 
 }  // namespace platform
