@@ -9,6 +9,7 @@
 // Indices in this API (children of a group, frames of a sheet) count from 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -225,6 +226,10 @@ public:
     // or derived (alpha is clamped, sizes are computed). A subclass that
     // overrides a property's accessors answers null for it.
     virtual double* valueSlot(Property property);
+    // The storage of x, y and rotation, as valueSlot answers for each.
+    std::array<double*, 3> transformSlots() {
+        return {valueSlot(Property::X), valueSlot(Property::Y), valueSlot(Property::Rotation)};
+    }
     // The storage of alpha, which a hot path may write directly when it
     // clamps the value to [0, 1] as setAlpha() does; null for the other
     // properties. A subclass that overrides the alpha's accessors answers null.

@@ -40,6 +40,16 @@ struct PhysicsPoint {
     double y = 0;
 };
 
+// Where a target keeps its x, y and rotation as plain numbers that its calls
+// only read and write (a display object's own storage): the world then reads
+// and writes them in place, without a call. All three, or none.
+struct PhysicsValueSlots {
+    double* x = nullptr;
+    double* y = nullptr;
+    double* rotation = nullptr;
+    bool isSet() const { return x != nullptr && y != nullptr && rotation != nullptr; }
+};
+
 // What a body moves after each step, and reads back when the game moves it:
 // a display object (or group) implements this. Coordinates are those of the
 // object's parent, which must be the world's frame.
@@ -50,6 +60,8 @@ public:
     virtual double physicsY() const = 0;
     virtual double physicsRotation() const = 0;  // degrees clockwise
     virtual void setPhysicsTransform(double x, double y, double rotationDegrees) = 0;
+    // Asked once, when the target is attached; none: the calls above are used.
+    virtual PhysicsValueSlots physicsValueSlots() { return {}; }
 };
 
 enum class BodyType { Static, Dynamic, Kinematic };

@@ -286,9 +286,10 @@ void PhysicsWorld::pullTargets() {
 }
 
 void PhysicsWorld::pullTarget(BodySlot& slot) {
-    const double x = slot.accessor->physicsX();
-    const double y = slot.accessor->physicsY();
-    const double rotation = slot.accessor->physicsRotation();
+    const bool inPlace = slot.values.isSet();
+    const double x = inPlace ? *slot.values.x : slot.accessor->physicsX();
+    const double y = inPlace ? *slot.values.y : slot.accessor->physicsY();
+    const double rotation = inPlace ? *slot.values.rotation : slot.accessor->physicsRotation();
     if (std::abs(x - slot.writtenX) > kTargetTolerance || std::abs(y - slot.writtenY) > kTargetTolerance ||
         std::abs(rotation - slot.writtenRotation) > kTargetTolerance) {
         const double scale = params_.unitsPerMetre;
@@ -301,14 +302,20 @@ void PhysicsWorld::pullTarget(BodySlot& slot) {
         slot.writtenX = x;
         slot.writtenY = y;
         slot.writtenRotation = rotation;
+        slot.syncAfterStep = true;
     }
 }
 
+// Only a body that is awake, or was awake or placed since its last copy, can
+// have moved: a body that sleeps through a step keeps its place (Box2D wakes
+// a body it moves, and one it wakes sleeps again only after half a second).
 void PhysicsWorld::pushTargets() {
     for (BodySlot& slot : bodies_) {
-        if (slot.body != nullptr && slot.hasTarget && slot.enabled && slot.body->GetType() != b2_staticBody) {
-            writeTarget(slot);
-        }
+        if (slot.body == nullptr || !slot.hasTarget || !slot.enabled) continue;
+        const bool awake = slot.body->IsAwake();
+        if (!awake && !slot.syncAfterStep) continue;
+        if (slot.body->GetType() != b2_staticBody) writeTarget(slot);
+        slot.syncAfterStep = awake;
     }
 }
 
@@ -323,7 +330,14 @@ void PhysicsWorld::writeTarget(BodySlot& slot) {
     slot.writtenX = x;
     slot.writtenY = y;
     slot.writtenRotation = rotation;
-    if (const auto alive = slot.lifetime.lock()) {
+    // The event thread is the only one: an object that has not expired stays
+    // alive through this call.
+    if (slot.lifetime.expired()) return;
+    if (slot.values.isSet()) {
+        *slot.values.x = x;
+        *slot.values.y = y;
+        *slot.values.rotation = rotation;
+    } else {
         slot.accessor->setPhysicsTransform(x, y, rotation);
     }
 }
@@ -422,6 +436,15 @@ struct FixtureBuilder {
 
 }  // namespace
 
+namespace {
+
+PhysicsValueSlots inPlaceValues(PhysicsTransformTarget& target) {
+    const PhysicsValueSlots values = target.physicsValueSlots();
+    return values.isSet() ? values : PhysicsValueSlots{};
+}
+
+}  // namespace
+
 BodyHandle PhysicsWorld::createBody(const BodyDef& def) { return createBodyWithTarget(def, def.target, nullptr); }
 
 BodyHandle PhysicsWorld::createBodyWithTarget(const BodyDef& def, std::weak_ptr<void> lifetime,
@@ -478,6 +501,8 @@ BodyHandle PhysicsWorld::createBodyWithTarget(const BodyDef& def, std::weak_ptr<
     slot.accessor = target;
     slot.ownedAccessor = std::move(ownedAccessor);
     slot.hasTarget = target != nullptr;
+    slot.values = target != nullptr ? inPlaceValues(*target) : PhysicsValueSlots{};
+    slot.syncAfterStep = true;
     slot.enabled = def.active;
     slot.writtenX = x;
     slot.writtenY = y;
@@ -538,6 +563,7 @@ void PhysicsWorld::destroyBodyNow(std::uint32_t index) {
     slot.accessor = nullptr;
     slot.ownedAccessor.reset();
     slot.hasTarget = false;
+    slot.values = {};
     slot.destroyPending = false;
     slot.userData = 0;
     ++slot.generation;
@@ -583,6 +609,8 @@ void PhysicsWorld::attachTarget(BodyHandle handle, std::weak_ptr<void> lifetime,
     slot.accessor = alive ? accessor : nullptr;
     slot.ownedAccessor = alive ? std::move(ownedAccessor) : nullptr;
     slot.hasTarget = alive;
+    slot.values = alive ? inPlaceValues(*accessor) : PhysicsValueSlots{};
+    slot.syncAfterStep = true;
     if (alive) {
         // The target jumps to its body at once.
         slot.writtenX = std::nan("");
@@ -638,6 +666,7 @@ void PhysicsWorld::setTransform(BodyHandle handle, double x, double y, double ro
     slot.writtenX = x;
     slot.writtenY = y;
     slot.writtenRotation = rotationDegrees;
+    slot.syncAfterStep = true;
     if (const auto alive = slot.lifetime.lock(); alive && slot.hasTarget) {
         slot.accessor->setPhysicsTransform(x, y, rotationDegrees);
     }

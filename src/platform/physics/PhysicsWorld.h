@@ -196,6 +196,10 @@ private:
         PhysicsTransformTarget* accessor = nullptr;
         std::unique_ptr<PhysicsTransformTarget> ownedAccessor;
         bool hasTarget = false;
+        PhysicsValueSlots values;  // the target's own storage, when it offers it
+        // Whether the next step's end copies the body to its target even if
+        // the body sleeps then: it was awake, or was placed, since the last copy.
+        bool syncAfterStep = true;
         bool enabled = true;  // as the body's own flag, without reaching into the body
         double writtenX = 0, writtenY = 0, writtenRotation = 0;  // last transform given to the target
         int fixtureRecords = 0;
@@ -293,6 +297,14 @@ public:
         object_->setX(x);
         object_->setY(y);
         object_->setRotation(rotationDegrees);
+    }
+    PhysicsValueSlots physicsValueSlots() override {
+        if constexpr (requires(Object& object) { object.transformSlots(); }) {
+            const auto slots = object_->transformSlots();
+            return PhysicsValueSlots{slots[0], slots[1], slots[2]};
+        } else {
+            return {};
+        }
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
+#include "platform/display/Shapes.h"
 
 using namespace platform;
 
@@ -207,6 +208,51 @@ TEST_F(PhysicsWorldRun, SleepingBodiesAndTheirTargetsStayTogether) {
         const double expectedX = c.move == Move::None ? target->x : 300;
         EXPECT_NEAR(caseWorld.position(body).x, expectedX, 1e-3);
         EXPECT_NEAR(target->x, expectedX, 1e-3);
+    }
+}
+
+// A rectangle whose x is kept apart from its drawn position, as a group
+// that shifts its children does: it answers no storage for x.
+struct RectWithOwnX final : Rect {
+    RectWithOwnX() : Rect(10, 10) {}
+    double ownX = 0;
+    double x() const override { return ownX; }
+    void setX(double value) override { ownX = value; }
+    double* valueSlot(Property property) override {
+        return property == Property::X ? nullptr : Rect::valueSlot(property);
+    }
+};
+
+// A display object's place is read and written in its own storage (where a
+// tween writes it); one that derives x goes through its accessors.
+TEST_F(PhysicsWorldRun, DisplayObjectsFollowTheirBodiesAndLeadThem) {
+    const struct Case {
+        const char* name;
+        std::shared_ptr<Rect> rect;
+    } cases[] = {{"x in storage", Rect::create(10, 10)}, {"x derived", std::make_shared<RectWithOwnX>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime caseRuntime;
+        PhysicsWorld caseWorld{caseRuntime, PhysicsWorldParams{.gravityY = 14}};
+        c.rect->setPosition(40, 10);
+        BodyDef def;
+        def.fixtures.push_back(box(5, 5));
+        const BodyHandle body = caseWorld.createBodyOn(c.rect, def);
+        caseWorld.start();
+        caseRuntime.advance(500);
+        EXPECT_GT(c.rect->y(), 20);
+        EXPECT_DOUBLE_EQ(c.rect->y(), caseWorld.position(body).y);
+
+        if (double* slot = c.rect->valueSlot(Property::X)) {
+            *slot = 200;  // as a tween writes it
+        } else {
+            c.rect->setX(200);
+        }
+        c.rect->setRotation(30);
+        caseRuntime.advanceFrames(1);
+        EXPECT_NEAR(caseWorld.position(body).x, 200, 1e-3);
+        EXPECT_NEAR(caseWorld.rotation(body), 30, 1e-3);
+        EXPECT_NEAR(c.rect->x(), 200, 1e-3);
     }
 }
 
