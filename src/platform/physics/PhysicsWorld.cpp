@@ -1,6 +1,7 @@
 // PhysicsWorld: Box2D behind content units, handles and queued contact events.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -264,32 +265,13 @@ bool PhysicsWorld::refusedWhenLocked(const char* operation) const {
 
 // A target moved by the game moves its body; a target that no longer exists
 // takes its body with it.
-void PhysicsWorld::pullTargets() {
-    // Walked by iterator: indexing the deque of slots costs a division a body.
-    std::uint32_t i = 0;
-    for (auto it = bodies_.begin(); it != bodies_.end(); ++it, ++i) {
-        BodySlot& slot = *it;
-        if (slot.body == nullptr || !slot.hasTarget) {
-            continue;
-        }
-        // The event thread is the only one: an object that has not expired
-        // stays alive through this iteration, so no lock (two atomic
-        // operations per body and frame) is needed to read it.
-        if (slot.lifetime.expired()) {
-            destroyBodyNow(i);
-            continue;
-        }
-        // A disabled body takes no part in the step: it follows its object
-        // once enabled again (setActive).
-        if (slot.enabled) pullTarget(slot);
-    }
-}
-
-void PhysicsWorld::pullTarget(BodySlot& slot) {
+inline void PhysicsWorld::pullTarget(BodySlot& slot) {
     const bool inPlace = slot.values.isSet();
     const double x = inPlace ? *slot.values.x : slot.accessor->physicsX();
     const double y = inPlace ? *slot.values.y : slot.accessor->physicsY();
     const double rotation = inPlace ? *slot.values.rotation : slot.accessor->physicsRotation();
+    // Most objects hold exactly what their body last gave them.
+    if (x == slot.writtenX && y == slot.writtenY && rotation == slot.writtenRotation) return;
     if (std::abs(x - slot.writtenX) > kTargetTolerance || std::abs(y - slot.writtenY) > kTargetTolerance ||
         std::abs(rotation - slot.writtenRotation) > kTargetTolerance) {
         const double scale = params_.unitsPerMetre;
@@ -306,20 +288,7 @@ void PhysicsWorld::pullTarget(BodySlot& slot) {
     }
 }
 
-// Only a body that is awake, or was awake or placed since its last copy, can
-// have moved: a body that sleeps through a step keeps its place (Box2D wakes
-// a body it moves, and one it wakes sleeps again only after half a second).
-void PhysicsWorld::pushTargets() {
-    for (BodySlot& slot : bodies_) {
-        if (slot.body == nullptr || !slot.hasTarget || !slot.enabled) continue;
-        const bool awake = slot.body->IsAwake();
-        if (!awake && !slot.syncAfterStep) continue;
-        if (slot.body->GetType() != b2_staticBody) writeTarget(slot);
-        slot.syncAfterStep = awake;
-    }
-}
-
-void PhysicsWorld::writeTarget(BodySlot& slot) {
+inline void PhysicsWorld::writeTarget(BodySlot& slot) {
     const b2Vec2 p = slot.body->GetPosition();
     const double x = p.x * params_.unitsPerMetre;
     const double y = p.y * params_.unitsPerMetre;
@@ -339,6 +308,59 @@ void PhysicsWorld::writeTarget(BodySlot& slot) {
         *slot.values.rotation = rotation;
     } else {
         slot.accessor->setPhysicsTransform(x, y, rotation);
+    }
+}
+
+void PhysicsWorld::trackTarget(std::uint32_t index) {
+    BodySlot& slot = bodies_[index];
+    if (slot.tracked) return;
+    slot.tracked = true;
+    const auto at = std::lower_bound(targetSlots_.begin(), targetSlots_.end(), index,
+                                     [](const TargetSlot& entry, std::uint32_t i) { return entry.index < i; });
+    targetSlots_.insert(at, TargetSlot{index, &slot});
+}
+
+void PhysicsWorld::dropUntracked() {
+    if (!targetsDropped_) return;
+    targetsDropped_ = false;
+    std::erase_if(targetSlots_, [](const TargetSlot& entry) {
+        if (entry.slot->hasTarget) return false;
+        entry.slot->tracked = false;
+        return true;
+    });
+}
+
+void PhysicsWorld::pullTargets() {
+    dropUntracked();
+    // In index order, as bodies were always moved: the order of the moves
+    // is the order in which the step finds their new contacts.
+    for (const TargetSlot& entry : targetSlots_) {
+        BodySlot& slot = *entry.slot;
+        if (!slot.hasTarget) continue;  // only a live body has a target
+        // The event thread is the only one: an object that has not expired
+        // stays alive through this iteration, so no lock (two atomic
+        // operations per body and frame) is needed to read it.
+        if (slot.lifetime.expired()) {
+            destroyBodyNow(entry.index);
+            continue;
+        }
+        // A disabled body takes no part in the step: it follows its object
+        // once enabled again (setActive).
+        if (slot.enabled) pullTarget(slot);
+    }
+}
+
+// Only a body that is awake, or was awake or placed since its last copy, can
+// have moved: a body that sleeps through a step keeps its place (Box2D wakes
+// a body it moves, and one it wakes sleeps again only after half a second).
+void PhysicsWorld::pushTargets() {
+    for (const TargetSlot& entry : targetSlots_) {
+        BodySlot& slot = *entry.slot;
+        if (!slot.hasTarget || !slot.enabled) continue;
+        const bool awake = slot.body->IsAwake();
+        if (!awake && !slot.syncAfterStep) continue;
+        if (slot.body->GetType() != b2_staticBody) writeTarget(slot);
+        slot.syncAfterStep = awake;
     }
 }
 
@@ -503,6 +525,7 @@ BodyHandle PhysicsWorld::createBodyWithTarget(const BodyDef& def, std::weak_ptr<
     slot.hasTarget = target != nullptr;
     slot.values = target != nullptr ? inPlaceValues(*target) : PhysicsValueSlots{};
     slot.syncAfterStep = true;
+    if (slot.hasTarget) trackTarget(index);
     slot.enabled = def.active;
     slot.writtenX = x;
     slot.writtenY = y;
@@ -563,6 +586,7 @@ void PhysicsWorld::destroyBodyNow(std::uint32_t index) {
     slot.accessor = nullptr;
     slot.ownedAccessor.reset();
     slot.hasTarget = false;
+    targetsDropped_ = targetsDropped_ || slot.tracked;
     slot.values = {};
     slot.destroyPending = false;
     slot.userData = 0;
@@ -611,6 +635,8 @@ void PhysicsWorld::attachTarget(BodyHandle handle, std::weak_ptr<void> lifetime,
     slot.hasTarget = alive;
     slot.values = alive ? inPlaceValues(*accessor) : PhysicsValueSlots{};
     slot.syncAfterStep = true;
+    if (alive) trackTarget(handle.index);
+    targetsDropped_ = targetsDropped_ || (!alive && slot.tracked);
     if (alive) {
         // The target jumps to its body at once.
         slot.writtenX = std::nan("");

@@ -195,7 +195,8 @@ private:
         std::weak_ptr<void> lifetime;
         PhysicsTransformTarget* accessor = nullptr;
         std::unique_ptr<PhysicsTransformTarget> ownedAccessor;
-        bool hasTarget = false;
+        bool hasTarget = false;  // never without a body
+        bool tracked = false;      // listed in targetSlots_
         PhysicsValueSlots values;  // the target's own storage, when it offers it
         // Whether the next step's end copies the body to its target even if
         // the body sleeps then: it was awake, or was placed, since the last copy.
@@ -226,6 +227,8 @@ private:
     static constexpr std::uint32_t kGlobalOwner = 0xFFFFFFFFu;
 
     void onFrame(double deltaMs);
+    void trackTarget(std::uint32_t index);
+    void dropUntracked();
     void pullTargets();
     void pullTarget(BodySlot& slot);
     void pushTargets();
@@ -271,6 +274,15 @@ private:
     // Deques: a slot keeps its address while listeners create bodies.
     std::deque<BodySlot> bodies_;
     std::vector<std::uint32_t> freeBodies_;
+    // The slots whose bodies have targets, by index, so that the copies
+    // before and after a step visit no other slot. A slot that lost its
+    // target leaves the list at the next step.
+    struct TargetSlot {
+        std::uint32_t index;
+        BodySlot* slot;  // a deque's slots keep their addresses
+    };
+    std::vector<TargetSlot> targetSlots_;
+    bool targetsDropped_ = false;
     std::deque<JointSlot> joints_;
     std::vector<std::uint32_t> freeJoints_;
     size_t liveBodies_ = 0;
