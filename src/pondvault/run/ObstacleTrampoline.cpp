@@ -80,8 +80,10 @@ std::shared_ptr<const vl::VLStateMachine::States> ObstacleTrampoline::stateTable
     return states;
 }
 
-void ObstacleTrampoline::bounceObject(platform::BodyHandle body) {
+void ObstacleTrampoline::bounceObject(const std::shared_ptr<platform::DisplayObject>& object,
+                                      platform::BodyHandle body) {
     if (state() != TrampolineState::kTrampolineStateIdle) return;
+    bounceObject_ = object;
     bounceBody_ = body;
     transitionWithInput(TrampolineInput::kTrampolineInputBounce);
 }

@@ -49,8 +49,11 @@ public:
     TrampolineState state() const { return state_; }
     std::size_t petalEmitters() const { return petalEmitters_; }
 
-    // Bounces `body` (the frog's torso) unless a bounce is under way.
-    void bounceObject(platform::BodyHandle body);
+    // Bounces `object` (the frog) by its `body` (the torso), whose velocity
+    // changes, unless a bounce is under way.
+    void bounceObject(const std::shared_ptr<platform::DisplayObject>& object, platform::BodyHandle body);
+    // What the bounce under way (or the last one) threw, while it exists.
+    std::shared_ptr<platform::DisplayObject> bouncedObject() const { return bounceObject_.lock(); }
     void transitionWithInput(TrampolineInput input);
     bool hasTimers() const override { return true; }
     void pause() override;
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<platform::Group> group_;
     std::shared_ptr<platform::Sprite> sprite_;
     platform::BodyHandle body_, bounceBody_;
+    std::weak_ptr<platform::DisplayObject> bounceObject_;  // the pad never keeps the frog alive
     RunBodyTag tag_;
     std::size_t petalEmitters_ = 0;
     vl::VLTimerControls timers_;

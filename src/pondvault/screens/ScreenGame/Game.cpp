@@ -658,7 +658,7 @@ void Game::bounceOn(platform::BodyHandle pad) {
     auto* trampoline = ownerOf<ObstacleTrampoline>(world_, pad);
     if (trampoline == nullptr) return;
     withdrawCharacterRope(*character_);
-    trampoline->bounceObject(character_->torso().body);
+    trampoline->bounceObject(character_->group(), character_->torso().body);
 }
 
 void Game::collectByBody(platform::BodyHandle body) {
