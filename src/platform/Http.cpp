@@ -46,6 +46,21 @@ HttpResponse errorResponse(std::string message) {
     return response;
 }
 
+// A successful answer to a download request goes to its file.
+HttpResponse savedDownload(const HttpRequest& request, HttpResponse response) {
+    if (!request.downloadTo || response.status < 200 || response.status >= 300) return response;
+    std::string error;
+    if (!writeFileAtomically(*request.downloadTo, response.body, &error)) {
+        HttpResponse failed = errorResponse("cannot save the download: " + error);
+        failed.status = response.status;
+        failed.headers = std::move(response.headers);
+        return failed;
+    }
+    response.body.clear();
+    response.file = request.downloadTo;
+    return response;
+}
+
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -143,14 +158,52 @@ HttpClient::~HttpClient() {
 
 HttpRequestId HttpClient::request(HttpRequest request, HttpCallback callback) {
     HttpRequestId id = 0;
+    const LocalHttpSite* site = localSiteFor(request.url);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         id = nextId_++;
         live_.insert(id);
-        queue_.push_back(Job{id, std::move(request), std::move(callback)});
+        if (site == nullptr) queue_.push_back(Job{id, std::move(request), std::move(callback)});
     }
-    wake_.notify_one();
+    if (site != nullptr) {
+        answerLocally(id, *site, std::move(request), std::move(callback));
+    } else {
+        wake_.notify_one();
+    }
     return id;
+}
+
+void HttpClient::serveLocally(const std::string& host, LocalHttpSite site) {
+    std::string key = host;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    localSites_[key] = std::move(site);
+}
+
+const LocalHttpSite* HttpClient::localSiteFor(const std::string& url) const {
+    if (localSites_.empty()) return nullptr;
+    const std::optional<Url> address = parseUrl(url);
+    if (!address || (address->scheme != "http" && address->scheme != "https")) return nullptr;
+    const auto site = localSites_.find(address->host);  // parseUrl lowers the host
+    return site == localSites_.end() || !site->second ? nullptr : &site->second;
+}
+
+// The stand-in answers in a later frame, under the rules of a real answer.
+void HttpClient::answerLocally(HttpRequestId id, const LocalHttpSite& site, HttpRequest request,
+                               HttpCallback callback) {
+    runtime_.post([this, alive = alive_, id, site, request = std::move(request), callback = std::move(callback)] {
+        if (!*alive) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (live_.erase(id) == 0) return;  // cancelled
+        }
+        HttpResponse response = site(request);
+        if (!response.isError && response.body.size() > request.maxBodyBytes) {
+            response = errorResponse("the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
+        } else if (!response.isError) {
+            response = savedDownload(request, std::move(response));
+        }
+        if (callback) callback(response);
+    });
 }
 
 void HttpClient::cancel(HttpRequestId id) {
@@ -296,18 +349,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     }
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
 
-    if (request.downloadTo && response.status >= 200 && response.status < 300) {
-        std::string error;
-        if (!writeFileAtomically(*request.downloadTo, response.body, &error)) {
-            HttpResponse failed = errorResponse("cannot save the download: " + error);
-            failed.status = response.status;
-            failed.headers = std::move(response.headers);
-            return failed;
-        }
-        response.body.clear();
-        response.file = request.downloadTo;
-    }
-    return response;
+    return savedDownload(request, std::move(response));
 }
 
 }  // namespace platform

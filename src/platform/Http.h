@@ -53,6 +53,9 @@ struct HttpResponse {
 
 using HttpRequestId = std::uint64_t;
 using HttpCallback = std::function<void(const HttpResponse&)>;
+// The desktop's stand-in for a remote server this machine cannot reach: the
+// answer it would give to a request.
+using LocalHttpSite = std::function<HttpResponse(const HttpRequest&)>;
 
 // Only http and https URLs are fetched; proxies are never used. The runtime
 // must outlive the client, and the client is used from the event thread.
@@ -67,6 +70,10 @@ public:
     // A cancelled request's callback never runs.
     void cancel(HttpRequestId id);
     size_t pendingCount() const;
+    // From now on, http and https requests to `host` are answered by `site`
+    // instead of the network, on the event thread in a later frame, as any
+    // answer (body caps and downloads apply as they would).
+    void serveLocally(const std::string& host, LocalHttpSite site);
 
 private:
     struct Job {
@@ -80,6 +87,8 @@ private:
     int runTransfer(void* easyHandle);
     void abortInFlight();
     void deliver(HttpRequestId id, HttpCallback callback, HttpResponse response);
+    const LocalHttpSite* localSiteFor(const std::string& url) const;
+    void answerLocally(HttpRequestId id, const LocalHttpSite& site, HttpRequest request, HttpCallback callback);
 
     Runtime& runtime_;
     mutable std::mutex mutex_;
@@ -95,6 +104,7 @@ private:
     HttpRequestId nextId_ = 1;
     // Shared with tasks posted to the runtime: false once the client is gone.
     std::shared_ptr<bool> alive_;
+    std::map<std::string, LocalHttpSite, std::less<>> localSites_;  // by lower-case host; event thread only
     std::thread worker_;
 };
 

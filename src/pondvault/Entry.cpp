@@ -1,11 +1,13 @@
 // Entry: the twelve steps of the game's start.
 #include "pondvault/Entry.h"
 
+#include "platform/Http.h"
 #include "platform/Runtime.h"
 #include "platform/Url.h"
 #include "platform/display/Display.h"
 #include "platform/native/NativeUi.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vendors/AdServer.h"
 #include "platform/vendors/GamesSite.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/ContentSettings.h"
@@ -15,6 +17,7 @@
 #include "pondvault/run/RunModules.h"
 #include "pondvault/screens/CratesManager.h"
 #include "pondvault/screens/ScreenModules.h"
+#include "vlplinthlibrary/ads/VLAds.h"
 #include "vlplinthlibrary/ads/VLMoreGames.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
@@ -224,6 +227,24 @@ void serveMakersSiteLocally(vl::Context& context) {
                      [site = platform::vendors::GamesSite()](const std::string& asked) { return site.page(asked); });
 }
 
+// Nor can the maker's ad server: its stand-in answers at the hosts of the
+// ads documents the build configures, before the library's start fetches one.
+void serveAdServerLocally(vl::Context& context) {
+    platform::HttpClient* http = context.http();
+    if (http == nullptr) return;
+    const nlohmann::json config = vl::configurationModule(context, vl::ads::VLAds::kConfigName);
+    if (!config.is_object()) return;
+    for (const char* field : {"urliOS", "urlAndroid", "urlAmazon"}) {
+        const auto url = config.find(field);
+        if (url == config.end() || !url->is_string()) continue;
+        const std::optional<platform::Url> address = platform::parseUrl(url->get<std::string>());
+        if (!address || address->host.empty()) continue;
+        http->serveLocally(address->host, [server = platform::vendors::AdServer()](const platform::HttpRequest& asked) {
+            return server.answer(asked);
+        });
+    }
+}
+
 // Keeps the entry (and its system-event listener) alive with the context.
 struct EntryHolder {
     explicit EntryHolder(vl::Context&) {}
@@ -290,6 +311,7 @@ EntryState& startGame(vl::Context& context, const StartOptions& options) {
     auto& holder = context.get<EntryHolder>();
     holder.context = &context;
     holder.entry = std::make_unique<Entry>(context, options);
+    serveAdServerLocally(context);
     holder.entry->run();
     serveMakersSiteLocally(context);
     return *context.find<EntryState>();

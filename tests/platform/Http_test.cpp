@@ -399,3 +399,48 @@ TEST_F(Http, DestroyedClientNeverCallsBack) {
     runtime.advanceFrames(5);
     EXPECT_FALSE(called);
 }
+
+TEST_F(Http, ALocalSiteAnswersItsHostInALaterFrameUnderTheAnswersRules) {
+    std::vector<std::string> asked;
+    client.serveLocally("ads.example.com", [&asked](const HttpRequest& request) {
+        asked.push_back(request.method + " " + request.url);
+        HttpResponse response;
+        response.status = request.url.find("/missing") == std::string::npos ? 200 : 404;
+        response.body = "local " + std::string(request.url.find("/big") == std::string::npos ? "page" : "big page");
+        return response;
+    });
+    std::optional<HttpResponse> answer;
+    const std::uint64_t frameOfRequest = runtime.frameCount();
+    client.request(make("GET", "https://ADS.example.com/doc.json"), [&](const HttpResponse& r) { answer = r; });
+    EXPECT_FALSE(answer.has_value()) << "answers come in a later frame";
+    ASSERT_TRUE(runFramesUntil([&] { return answer.has_value(); }));
+    EXPECT_GT(runtime.frameCount(), frameOfRequest);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "local page");
+    EXPECT_EQ(client.pendingCount(), 0u);
+
+    auto capped = make("GET", "http://ads.example.com/big");
+    capped.maxBodyBytes = 4;
+    EXPECT_TRUE(fetch(capped)->isError) << "the body cap holds";
+
+    testsupport::TempDir temp;
+    const auto file = temp.path() / "doc.json";
+    auto download = make("GET", "https://ads.example.com/missing");
+    download.downloadTo = file;
+    EXPECT_EQ(fetch(download)->status, 404);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a failed answer leaves the file alone";
+    download.url = "https://ads.example.com/file";
+    auto saved = fetch(download);
+    EXPECT_EQ(saved->file, file);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    bool cancelledCalled = false;
+    client.cancel(client.request(make("GET", "https://ads.example.com/c"), [&](const HttpResponse&) {
+        cancelledCalled = true;
+    }));
+    runtime.advanceFrames(2);
+    EXPECT_FALSE(cancelledCalled);
+    EXPECT_EQ(asked.size(), 4u) << "a cancelled request never reaches the site";
+    // Other hosts still go to the network.
+    EXPECT_EQ(fetch(make("GET", server.url("/hello")))->body, "world");
+}

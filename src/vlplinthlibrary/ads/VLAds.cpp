@@ -37,92 +37,158 @@ using nlohmann::json;
 
 namespace {
 
-// --- validation of the remote document: every field the services read ---
+// --- the remote document cut to what the services can use ---
+//
+// The ad server may add fields or send a wrong value in one place: what can
+// still be used is applied, what cannot is left out and named, so one field
+// never switches off every ad.
 
-std::optional<std::string> checkNumbers(const json& record, std::initializer_list<const char*> fields,
-                                        const std::string& where) {
-    for (const char* field : fields) {
-        auto it = record.find(field);
-        if (it != record.end() && !it->is_number()) return fmt::format("{}.{} is not a number", where, field);
-    }
-    return std::nullopt;
-}
+class DocumentCleaner {
+public:
+    std::vector<std::string> ignored;
 
-std::optional<std::string> checkConfigs(const json& configs) {
-    if (!configs.is_object()) return "configs is not a record";
-    // A field that configs does not have (a kind's setting put one level too
-    // high, say) would be read by nobody: the document is refused.
-    static const std::set<std::string> kConfigFields = {"debug", "banner", "interstitial", "incentivizedInterstitial",
-                                                        "moreGames", "native"};
-    for (const auto& [field, value] : configs.items()) {
-        if (kConfigFields.count(field) == 0) return "configs." + field + " is not a field of configs";
+    // Drops each field of `record` that is present with another type.
+    void keepNumbers(json& record, std::initializer_list<const char*> fields, const std::string& where) {
+        keepTyped(record, fields, where, "a number", [](const json& v) { return v.is_number(); });
     }
-    if (configs.contains("debug") && !configs["debug"].is_boolean()) return "configs.debug is not a boolean";
-    for (const char* kindName : {"banner", "interstitial", "incentivizedInterstitial", "moreGames", "native"}) {
-        if (configs.contains(kindName) && !configs[kindName].is_object())
-            return fmt::format("configs.{} is not a record", kindName);
+    void keepBooleans(json& record, std::initializer_list<const char*> fields, const std::string& where) {
+        keepTyped(record, fields, where, "a boolean", [](const json& v) { return v.is_boolean(); });
     }
-    if (configs.contains("banner")) {
-        if (auto problem = checkNumbers(configs["banner"], {"cyclingPeriod"}, "configs.banner")) return problem;
+    // Keeps the field when it is a record; drops (and names) it otherwise.
+    bool keepRecord(json& parent, const char* field, const std::string& where) {
+        auto it = parent.find(field);
+        if (it == parent.end()) return false;
+        if (it->is_object()) return true;
+        ignore(where + field + " is not a record");
+        parent.erase(it);
+        return false;
     }
-    if (configs.contains("interstitial")) {
-        if (auto problem = checkNumbers(configs["interstitial"], {"cutOffTimer", "showAfterCalls", "interstitialTryNext"},
-                                        "configs.interstitial"))
-            return problem;
-    }
-    if (configs.contains("incentivizedInterstitial")) {
-        if (auto problem = checkNumbers(configs["incentivizedInterstitial"], {"incentivizedInterstitialTryNext"},
-                                        "configs.incentivizedInterstitial"))
-            return problem;
-    }
-    if (configs.contains("moreGames")) {
-        const json& moreGames = configs["moreGames"];
-        if (moreGames.contains("cache") && !moreGames["cache"].is_boolean()) return "configs.moreGames.cache is not a boolean";
-        if (auto problem = checkNumbers(moreGames, {"delayCacheFor"}, "configs.moreGames")) return problem;
-    }
-    return std::nullopt;
-}
+    void ignore(const std::string& problem) { ignored.push_back(problem); }
 
-std::optional<std::string> checkNetwork(const json& entry, std::size_t index) {
-    const std::string where = fmt::format("networks[{}]", index);
-    if (!entry.is_object()) return where + " is not a record";
-    if (!entry.contains("name") || !entry["name"].is_string()) return where + ".name is not a text";
-    if (entry.contains("enabled") && !entry["enabled"].is_boolean()) return where + ".enabled is not a boolean";
-    if (!entry.contains("type") || !entry["type"].is_array()) return where + ".type is not a list";
-    for (const auto& kindName : entry["type"])
-        if (!kindName.is_string()) return where + ".type holds a value that is not a text";
-    if (entry.contains("networkParams") && !entry["networkParams"].is_object())
-        return where + ".networkParams is not a record";
-    for (const char* flag : {"interstitialSimulateAutoCache", "incentivizedInterstitialSimulateAutoCache"}) {
-        if (entry.contains(flag) && !entry[flag].is_boolean()) return where + "." + flag + " is not a boolean";
-    }
-    return checkNumbers(entry,
-                        {"weight", "bannerWeight", "bannerBackfillPriority", "interstitialWeight",
-                         "interstitialBackfillPriority", "interstitialTryNext", "incentivizedInterstitialWeight",
-                         "incentivizedInterstitialBackfillPriority", "incentivizedInterstitialTryNext",
-                         "moreGamesWeight", "nativeWeight", "nativeBackfillPriority"},
-                        where);
-}
-
-std::optional<std::string> checkScreens(const json& screens, const std::string& where, const char* weightField,
-                                        const char* priorityField) {
-    if (!screens.is_object()) return where + " is not a record";
-    for (const auto& [name, screen] : screens.items()) {
-        const std::string at = where + "." + name;
-        if (!screen.is_object()) return at + " is not a record";
-        if (auto problem = checkNumbers(screen, {"prob", "initialLoadPriority"}, at)) return problem;
-        if (screen.contains("ignoreCutOff") && !screen["ignoreCutOff"].is_boolean())
-            return at + ".ignoreCutOff is not a boolean";
-        if (!screen.contains("networks")) continue;
-        if (!screen["networks"].is_array()) return at + ".networks is not a list";
-        for (const auto& network : screen["networks"]) {
-            if (network.is_string()) continue;
-            if (!network.is_object() || !network.contains("name") || !network["name"].is_string())
-                return at + ".networks holds an entry without a name";
-            if (auto problem = checkNumbers(network, {weightField, priorityField}, at + ".networks")) return problem;
+    void cleanConfigs(json& configs) {
+        static const std::set<std::string> kConfigFields = {"debug", "banner", "interstitial",
+                                                            "incentivizedInterstitial", "moreGames", "native"};
+        for (const auto& [field, value] : configs.items()) {
+            if (kConfigFields.count(field) == 0) ignore("configs." + field + " is not a field of configs");
+        }
+        keepBooleans(configs, {"debug"}, "configs");
+        for (const char* kindName : {"banner", "interstitial", "incentivizedInterstitial", "moreGames", "native"})
+            keepRecord(configs, kindName, "configs.");
+        if (configs.contains("banner")) keepNumbers(configs["banner"], {"cyclingPeriod"}, "configs.banner");
+        if (configs.contains("interstitial"))
+            keepNumbers(configs["interstitial"], {"cutOffTimer", "showAfterCalls", "interstitialTryNext"},
+                        "configs.interstitial");
+        if (configs.contains("incentivizedInterstitial"))
+            keepNumbers(configs["incentivizedInterstitial"], {"incentivizedInterstitialTryNext"},
+                        "configs.incentivizedInterstitial");
+        if (configs.contains("moreGames")) {
+            keepBooleans(configs["moreGames"], {"cache"}, "configs.moreGames");
+            keepNumbers(configs["moreGames"], {"delayCacheFor"}, "configs.moreGames");
         }
     }
-    return std::nullopt;
+
+    // False when the entry cannot be registered at all (no record, no name,
+    // no list of kinds).
+    bool cleanNetwork(json& entry, const std::string& where) {
+        if (!entry.is_object()) return reject(where + " is not a record");
+        if (!entry.contains("name") || !entry["name"].is_string()) return reject(where + ".name is not a text");
+        if (!entry.contains("type") || !entry["type"].is_array()) return reject(where + ".type is not a list");
+        json kinds = json::array();
+        for (const auto& kindName : entry["type"]) {
+            if (kindName.is_string()) kinds.push_back(kindName);
+            else ignore(where + ".type holds a value that is not a text");
+        }
+        entry["type"] = std::move(kinds);
+        keepBooleans(entry, {"enabled", "interstitialSimulateAutoCache", "incentivizedInterstitialSimulateAutoCache"},
+                     where);
+        keepRecord(entry, "networkParams", where + ".");
+        keepNumbers(entry,
+                    {"weight", "bannerWeight", "bannerBackfillPriority", "interstitialWeight",
+                     "interstitialBackfillPriority", "interstitialTryNext", "incentivizedInterstitialWeight",
+                     "incentivizedInterstitialBackfillPriority", "incentivizedInterstitialTryNext",
+                     "moreGamesWeight", "nativeWeight", "nativeBackfillPriority"},
+                    where);
+        return true;
+    }
+
+    void cleanScreens(json& screens, const std::string& where, const char* weightField, const char* priorityField) {
+        for (auto screen = screens.begin(); screen != screens.end();) {
+            const std::string at = where + "." + screen.key();
+            if (!screen->is_object()) {
+                ignore(at + " is not a record");
+                screen = screens.erase(screen);
+                continue;
+            }
+            keepNumbers(*screen, {"prob", "initialLoadPriority"}, at);
+            keepBooleans(*screen, {"ignoreCutOff"}, at);
+            cleanScreenNetworks(*screen, at, weightField, priorityField);
+            ++screen;
+        }
+    }
+
+private:
+    template <typename IsOfType>
+    void keepTyped(json& record, std::initializer_list<const char*> fields, const std::string& where,
+                   const char* typeName, IsOfType isOfType) {
+        for (const char* field : fields) {
+            auto it = record.find(field);
+            if (it == record.end() || isOfType(*it)) continue;
+            ignore(fmt::format("{}.{} is not {}", where, field, typeName));
+            record.erase(it);
+        }
+    }
+
+    bool reject(const std::string& problem) {
+        ignore(problem);
+        return false;
+    }
+
+    void cleanScreenNetworks(json& screen, const std::string& at, const char* weightField, const char* priorityField) {
+        auto networks = screen.find("networks");
+        if (networks == screen.end()) return;
+        if (!networks->is_array()) {
+            ignore(at + ".networks is not a list");
+            screen.erase(networks);
+            return;
+        }
+        json kept = json::array();
+        for (json network : *networks) {
+            if (network.is_object() && network.contains("name") && network["name"].is_string()) {
+                keepNumbers(network, {weightField, priorityField}, at + ".networks");
+            } else if (!network.is_string()) {
+                ignore(at + ".networks holds an entry without a name");
+                continue;
+            }
+            kept.push_back(std::move(network));
+        }
+        *networks = std::move(kept);
+    }
+};
+
+void cleanNetworks(DocumentCleaner& cleaner, json& document) {
+    auto networks = document.find("networks");
+    if (networks == document.end()) return;
+    if (!networks->is_array()) {
+        cleaner.ignore("networks is not a list");
+        document.erase(networks);
+        return;
+    }
+    json kept = json::array();
+    for (std::size_t i = 0; i < networks->size(); ++i) {
+        json entry = (*networks)[i];
+        if (cleaner.cleanNetwork(entry, fmt::format("networks[{}]", i))) kept.push_back(std::move(entry));
+    }
+    *networks = std::move(kept);
+}
+
+void cleanTypes(DocumentCleaner& cleaner, json& document) {
+    if (!cleaner.keepRecord(document, "types", "")) return;
+    json& types = document["types"];
+    if (cleaner.keepRecord(types, "interstitials", "types."))
+        cleaner.cleanScreens(types["interstitials"], "types.interstitials", "interstitialWeight",
+                             "interstitialBackfillPriority");
+    if (cleaner.keepRecord(types, "native", "types."))
+        cleaner.cleanScreens(types["native"], "types.native", "nativeWeight", "nativeBackfillPriority");
 }
 
 }  // namespace
@@ -136,32 +202,19 @@ std::optional<AnchorPoint> anchor::byName(std::string_view name) {
     return found == kByName.end() ? std::nullopt : std::optional<AnchorPoint>(found->second);
 }
 
-std::optional<std::string> validateAdsDocument(const json& document) {
-    if (!document.is_object()) return "the document is not a record";
-    if (document.contains("configs")) {
-        if (auto problem = checkConfigs(document["configs"])) return problem;
+std::optional<UsableAdsDocument> usableAdsDocument(const json& document) {
+    if (!document.is_object()) return std::nullopt;
+    DocumentCleaner cleaner;
+    UsableAdsDocument usable{document, {}};
+    static const std::set<std::string> kTopFields = {"configs", "networks", "types"};
+    for (const auto& [field, value] : document.items()) {
+        if (kTopFields.count(field) == 0) cleaner.ignore(field + " is not a field of the document");
     }
-    if (document.contains("networks")) {
-        if (!document["networks"].is_array()) return "networks is not a list";
-        for (std::size_t i = 0; i < document["networks"].size(); ++i) {
-            if (auto problem = checkNetwork(document["networks"][i], i)) return problem;
-        }
-    }
-    if (document.contains("types")) {
-        const json& types = document["types"];
-        if (!types.is_object()) return "types is not a record";
-        if (types.contains("interstitials")) {
-            if (auto problem = checkScreens(types["interstitials"], "types.interstitials", "interstitialWeight",
-                                            "interstitialBackfillPriority"))
-                return problem;
-        }
-        if (types.contains("native")) {
-            if (auto problem =
-                    checkScreens(types["native"], "types.native", "nativeWeight", "nativeBackfillPriority"))
-                return problem;
-        }
-    }
-    return std::nullopt;
+    if (cleaner.keepRecord(usable.document, "configs", "")) cleaner.cleanConfigs(usable.document["configs"]);
+    cleanNetworks(cleaner, usable.document);
+    cleanTypes(cleaner, usable.document);
+    usable.ignored = std::move(cleaner.ignored);
+    return usable;
 }
 
 VLAds::VLAds(Context& context) : context_(context) {
@@ -265,13 +318,24 @@ bool VLAds::applyDocument(const std::string& body) {
         printLine(context_, "VLAds :: Error :: Ad info response contained invalid json");
         return false;
     }
-    if (auto problem = validateAdsDocument(*decoded.value)) {
-        printLine(context_, "VLAds :: Error :: Ad info document refused: " + *problem);
-        sendErrorMessage(context_, "VLAds: ads document refused: " + *problem);
+    std::optional<UsableAdsDocument> usable = usableAdsDocument(*decoded.value);
+    if (!usable) {
+        printLine(context_, "VLAds :: Error :: Ad info document refused: the document is not a record");
+        sendErrorMessage(context_, "VLAds: ads document refused: the document is not a record");
         return false;
     }
-    apply(*decoded.value);
+    if (!usable->ignored.empty()) reportIgnored(usable->ignored);
+    apply(usable->document);
     return true;
+}
+
+void VLAds::reportIgnored(const std::vector<std::string>& ignored) {
+    std::string joined;
+    for (const std::string& problem : ignored) {
+        printLine(context_, "VLAds :: Warning :: Ad info: ignored " + problem);
+        joined += (joined.empty() ? "" : "; ") + problem;
+    }
+    sendErrorMessage(context_, "VLAds: parts of the ads document ignored: " + joined);
 }
 
 bool VLAds::useDummyNetworks(const json& configs) {

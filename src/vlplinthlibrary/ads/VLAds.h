@@ -45,8 +45,15 @@ inline constexpr AnchorPoint bottomLeft{0, 1}, bottomCenter{0.5, 1}, bottomRight
 std::optional<AnchorPoint> byName(std::string_view name);
 }  // namespace anchor
 
-// Why a remote ads document cannot be applied, or nothing when it can.
-std::optional<std::string> validateAdsDocument(const nlohmann::json& document);
+// A remote ads document cut to what the services can use: a value of the
+// wrong type is left out (an entry that cannot be used at all with it) and
+// named in `ignored`, as are fields the document does not have. Nothing when
+// the document is not a record.
+struct UsableAdsDocument {
+    nlohmann::json document;
+    std::vector<std::string> ignored;
+};
+std::optional<UsableAdsDocument> usableAdsDocument(const nlohmann::json& document);
 
 class VLAds : public contract::Init, public contract::NoAdsCredits, public contract::AdBanner {
 public:
@@ -113,6 +120,7 @@ private:
     std::optional<std::string> adsLocation(std::string& storeName);
     void answer(const platform::HttpResponse& response);
     void apply(const nlohmann::json& document);
+    void reportIgnored(const std::vector<std::string>& ignored);
     bool useDummyNetworks(const nlohmann::json& configs);
 
     Context& context_;

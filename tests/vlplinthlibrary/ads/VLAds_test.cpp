@@ -3,6 +3,7 @@
 #include "vlplinthlibrary/ads/VLAds.h"
 
 #include "platform/native/NativeUi.h"
+#include "platform/vendors/AdServer.h"
 #include "vlplinthlibrary/ads/VLAdsOverlay.h"
 
 #include "AdsFixture.h"
@@ -82,28 +83,56 @@ TEST_F(VLAds, BoughtAwayAdsKeepOnlyRewardedAndMoreGames) {
               std::vector<std::string>{"kVLAdsIncentivizedInterstitialType"});
 }
 
-TEST_F(VLAds, RefusedDocumentsConfigureNothing) {
+TEST_F(VLAds, AWrongFieldIsIgnoredAndTheRestOfTheDocumentApplies) {
+    struct Case {
+        const char* document;  // holds "@" where the mopub interstitial entry goes
+        const char* ignored;
+    };
+    const std::string mopub = R"({"name": "mopub", "enabled": true, "type": ["interstitial"]})";
+    for (const Case& c : {
+             Case{R"({"configs": {"cyclingPeriod": "soon"}, "networks": [@]})",
+                  "configs.cyclingPeriod is not a field of configs"},
+             Case{R"({"configs": {"interstitial": {"cutOffTimer": "1"}}, "networks": [@]})",
+                  "configs.interstitial.cutOffTimer is not a number"},
+             Case{R"({"configs": {"incentivizedInterstitial": {"incentivizedInterstitialTryNext": "1"}},
+                     "networks": [@]})",
+                  "configs.incentivizedInterstitial.incentivizedInterstitialTryNext is not a number"},
+             Case{R"({"configs": {"debug": "yes", "banner": 30}, "networks": [@]})", "configs.banner is not a record"},
+             Case{R"({"networks": [{"name": "vungle", "enabled": true, "type": "interstitial"}, @]})",
+                  "networks[0].type is not a list"},
+             Case{R"({"networks": [3, @]})", "networks[0] is not a record"},
+             Case{R"({"networks": [@, {"name": "vungle", "type": ["banner"], "bannerWeight": "3"}]})",
+                  "networks[1].bannerWeight is not a number"},
+             Case{R"({"networks": [@], "types": {"interstitials": {"GameOverScreen": {"networks": [3, "mopub"],
+                     "prob": "high"}, "ScreenHome": 1}}})",
+                  "types.interstitials.GameOverScreen.networks holds an entry without a name"},
+             Case{R"({"networks": [@], "campaign": {"id": 7}})", "campaign is not a field of the document"},
+         }) {
+        restart();
+        std::string document = c.document;
+        document.replace(document.find('@'), 1, mopub);
+        EXPECT_TRUE(ads().applyDocument(document)) << document;
+        EXPECT_TRUE(printed(std::string("VLAds :: Warning :: Ad info: ignored ") + c.ignored)) << document;
+        EXPECT_TRUE(loader().isInitializedForType("mopub", "interstitial")) << document;
+    }
+    // A wrongly typed screen value is ignored: the screen keeps its networks.
+    EXPECT_TRUE(printed("types.interstitials.GameOverScreen.prob is not a number"));
+    EXPECT_TRUE(printed("types.interstitials.ScreenHome is not a record"));
+}
+
+TEST_F(VLAds, DocumentsThatCannotBeUsedConfigureNothing) {
     struct Case {
         const char* body;
         const char* message;
     };
     for (const Case& c : {
              Case{"{ not json", "Ad info response contained invalid json"},
-             Case{R"({"networks": {"name": "mopub"}})", "networks is not a list"},
-             Case{R"({"networks": [{"name": "mopub", "enabled": true, "type": "banner"}]})", "type is not a list"},
-             Case{R"({"networks": [{"name": "mopub", "enabled": true, "type": ["banner"], "bannerWeight": "3"}]})",
-                  "bannerWeight is not a number"},
-             Case{R"({"configs": {"interstitial": {"cutOffTimer": "1"}}, "networks": []})", "cutOffTimer"},
-             Case{R"({"types": {"interstitials": {"GameOverScreen": {"networks": [3]}}}})", "without a name"},
-             Case{R"({"configs": {"cyclingPeriod": "soon"}})", "configs.cyclingPeriod is not a field of configs"},
-             Case{R"({"configs": {"incentivizedInterstitial": {"incentivizedInterstitialTryNext": "1"}}})",
-                  "incentivizedInterstitialTryNext is not a number"},
-             Case{R"({"networks": [{"name": "mopub", "enabled": true, "type": ["interstitial"],
-                                    "interstitialSimulateAutoCache": "yes"}]})",
-                  "interstitialSimulateAutoCache is not a boolean"},
+             Case{R"([{"name": "mopub"}])", "the document is not a record"},
+             Case{R"({"networks": {"name": "mopub", "enabled": true, "type": ["interstitial"]}})",
+                  "networks is not a list"},
          }) {
         console.clear();
-        EXPECT_FALSE(ads().applyDocument(c.body)) << c.body;
+        ads().applyDocument(c.body);
         EXPECT_TRUE(printed(c.message)) << c.body;
         EXPECT_FALSE(loader().isInitializedForType("mopub", "interstitial"));
     }
@@ -115,6 +144,27 @@ TEST_F(VLAds, RefusedDocumentsConfigureNothing) {
     ads().banner().showBanner();
     EXPECT_TRUE(mopub->bannerRequests.empty());  // weight 0 everywhere: backfill only
     EXPECT_TRUE(ads().applyDocument(sample("ads-per-screen.json")));
+}
+
+TEST_F(VLAds, TheMakersAdServerStandInServesDocumentsEveryStoreCanUse) {
+    using platform::vendors::AdServer;
+    for (const char* path : {AdServer::kIosPath, AdServer::kAndroidPath, AdServer::kAmazonPath}) {
+        const auto usable = vl::ads::usableAdsDocument(*AdServer::document(path));
+        ASSERT_TRUE(usable) << path;
+        EXPECT_TRUE(usable->ignored.empty()) << path << ": " << usable->ignored.front();
+    }
+    writeConfig("VLAdsConfig", json{{"urlAndroid", std::string("https://ads.example.com") + AdServer::kAndroidPath},
+                                    {"noAdsCredit", "kCreditNoAds"}});
+    restart();
+    http->serveLocally("ads.example.com", [](const platform::HttpRequest& request) {
+        return AdServer().answer(request);
+    });
+    ads().init();
+    runUntil([&] { return ads().documentAnswered(); });
+    EXPECT_FALSE(printed("VLAds :: Error"));
+    EXPECT_FALSE(printed("Ad info: ignored"));
+    EXPECT_TRUE(loader().isInitializedForType("mopub", "interstitial"));
+    EXPECT_TRUE(loader().isInitializedForType("vungle", "incentivizedInterstitial"));
 }
 
 TEST_F(VLAds, PlainHttpServersAreRefused) {
