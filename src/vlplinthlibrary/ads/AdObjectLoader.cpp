@@ -80,9 +80,9 @@ void AdObjectLoader::startNext(const std::shared_ptr<Attempt>& attempt) {
 void AdObjectLoader::finish(const std::shared_ptr<Attempt>& attempt, bool success, const AdObjectPtr& object) {
     if (object) convertTable(object, attempt->network);
     if (attempt->finished) return;
-    // An ad meant for another screen is not this attempt's answer: it goes on
-    // waiting. A loader that serves no screen takes any ad.
-    if (params_.screen && object && object->screen && *object->screen != *params_.screen) return;
+    // An ad meant for a screen is only the answer of that screen's loader:
+    // another one (or one that serves no screen) goes on waiting.
+    if (object && object->screen && (!params_.screen || *object->screen != *params_.screen)) return;
     attempt->finished = true;
     running_.erase(attempt);
     cancelTimer(attempt->tryNextTimer);

@@ -265,11 +265,8 @@ void VLAds::init() {
     std::optional<std::string> location = adsLocation(storeName);
     VLNPersistence persistence(context_);
     if (auto id = persistence.retrieveKey(kImpressionUniqueIdKey)) {
-        if (persistence.retrieveKey(kImpressionClickedKey)) {
+        if (persistence.retrieveKey(kImpressionClickedKey))
             logAdsEvent(context_, "vl_ads_impression_clicked", json{{"vl_impression_id", *id}});
-            // One click is reported once, not at every later start.
-            persistence.removeKey(kImpressionClickedKey);
-        }
     }
     if (!location) {
         sendErrorMessage(context_, fmt::format("Missing ads url for store '{}'.", storeName));

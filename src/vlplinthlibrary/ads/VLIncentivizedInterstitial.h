@@ -52,6 +52,9 @@ public:
     AdObjectStorage& storage() { return storage_; }
     double timeToTryNext() const { return loader_.timeToTryNext(); }
 
+    // Whether a fill is running (until its answer or its time limit).
+    bool loadingInProgress() const { return loadingInProgress_; }
+
 private:
     void fill();
     void fillLater();

@@ -161,7 +161,7 @@ bool VLInterstitial::showInterstitial(const std::string& requested) {
     }
     auto configured = screens_.find(screen);
     if (configured == screens_.end()) {
-        debugLine(context_, "VLAds :: WARNING :: Unknown screen, VLInterstitial not configurated");
+        printLine(context_, "VLAds :: WARNING :: Unknown screen, VLInterstitial not configurated");
         return false;
     }
     pending_.insert(screen);

@@ -12,6 +12,8 @@
 #include "platform/display/Shapes.h"
 #include "platform/native/NativeUi.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
+#include "vlplinthlibrary/controls/VLUI.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 namespace vl::ads {
@@ -58,7 +60,7 @@ void VLInterstitialHTML::init(const json& networkParams, std::function<void()> d
 
 std::string VLInterstitialHTML::encodedParams() const {
     std::string text;
-    for (const auto& [name, value] : params_) text += formEncode(name) + "=" + formEncode(value) + "&";
+    for (const auto& [name, value] : params_) text += (post_ ? formEncode(name) : name) + "=" + formEncode(value) + "&";
     return text;
 }
 
@@ -122,14 +124,14 @@ bool VLInterstitialHTML::onPopupRequest(const json& event) {
                                 ? event["url"].get<std::string>()
                                 : std::string();
     if (allowsInPopup(url)) return true;
-    // Other local files stay closed to the page; only web links open, outside.
-    auto parsed = platform::parseUrl(url);
-    const bool webLink = parsed && (parsed->scheme == "http" || parsed->scheme == "https");
+    // Any other address is followed outside, as a click; a local file other
+    // than the page stays closed to it.
+    const bool localFile = url.rfind("file:", 0) == 0;
     std::weak_ptr<bool> alive = alive_;
-    afterMs(context_, 10, [this, alive, url, webLink] {
+    afterMs(context_, 10, [this, alive, url, localFile] {
         if (alive.expired()) return;
-        end(webLink);
-        if (!webLink) return;
+        end(!localFile);
+        if (localFile) return;
         if (auto* ui = context_.find<platform::NativeUi>()) ui->openURL(url);
     });
     return false;
@@ -149,17 +151,7 @@ void VLInterstitialHTML::display() {
         auto shade = screen->newRect(backdrop_.get(), left + width / 2, top + height / 2, width, height);
         shade->setFillColor(platform::Color{0, 0, 0, 0.6});
         shade->addTouchListener([](const platform::TouchEvent&) { return true; });
-        auto close = screen->newRoundedRect(backdrop_.get(), left + width - 22, top + 22, 44, 44, 8);
-        close->setFillColor(platform::Color{0.2, 0.22, 0.28, 1});
-        std::weak_ptr<bool> alive = alive_;
-        close->addTouchListener([this, alive](const platform::TouchEvent& touch) {
-            if (touch.phase == platform::TouchPhase::Ended) {
-                afterMs(context_, 0, [this, alive] {
-                    if (!alive.expired()) end(false);
-                });
-            }
-            return true;
-        });
+        addCloseButton(left + width - 22, top + 22);
     }
     if (auto* ui = context_.find<platform::NativeUi>()) {
         platform::WebPopupOptions options;
@@ -168,6 +160,28 @@ void VLInterstitialHTML::display() {
         options.urlRequest = [this, alive](const json& event) { return !alive.expired() && onPopupRequest(event); };
         ui->showWebPopup({left + inset, top + inset, width - 2 * inset, height - 2 * inset}, kPageFile, options);
     }
+}
+
+void VLInterstitialHTML::addCloseButton(double x, double y) {
+    const auto* root = context_.find<VLConfigRoot>();
+    const std::string image = (root != nullptr ? root->configVL : ConfigVL{}).libAssetsFolder + kCloseImage;
+    VLUIButtonParams params;
+    params.defaultSrc = VLUIImageSource{nullptr, image, 44, 44};
+    params.overSrc = VLUIImageSource{nullptr, image, 44, 44};
+    params.emboss = true;
+    params.id = kCloseButtonId;
+    params.x = x;
+    params.y = y;
+    std::weak_ptr<bool> alive = alive_;
+    params.onRelease = [this, alive](const platform::TouchEvent&) {
+        // Ended after the touch: ending removes this very button.
+        afterMs(context_, 0, [this, alive] {
+            if (!alive.expired()) end(false);
+        });
+        return true;
+    };
+    closeButton_ = context_.get<VLUI>().newButton(std::move(params));
+    backdrop_->insert(closeButton_);
 }
 
 void VLInterstitialHTML::end(bool asClick) {

@@ -1,8 +1,8 @@
 // VLInterstitialHTML: an advertisement page fetched from an ad server (GET,
 // or POST with a form body) and shown full-screen in the web popup over a
-// backdrop with a close button. Only the page's own file loads inside the
-// popup; a followed http or https link counts as a click and opens outside
-// the application. VLInterstitialModule is the empty form of the same older
+// backdrop with a close button (VLUI's image button). Only the page's own
+// file loads inside the popup; any other address but a local file counts as
+// a click and opens outside the application. VLInterstitialModule is the empty form of the same older
 // interstitial interface.
 #pragma once
 
@@ -19,6 +19,7 @@ class Group;
 
 namespace vl {
 class Context;
+class VLUIButton;
 }
 
 namespace vl::ads {
@@ -30,6 +31,8 @@ std::string formEncode(const std::string& value);
 class VLInterstitialHTML {
 public:
     static constexpr const char* kPageFile = "interstitialHTML.html";
+    static constexpr const char* kCloseImage = "VLClose_button.png";
+    static constexpr const char* kCloseButtonId = "closeBtn";
 
     explicit VLInterstitialHTML(Context& context) : context_(context) {}
     ~VLInterstitialHTML();
@@ -48,12 +51,14 @@ public:
     std::string requestBody() const;
     // Whether the popup may load `url` (only the page file itself).
     bool allowsInPopup(const std::string& url) const;
-    // Ends the shown page as a close (the close button).
+    // Ends the shown page as a close (what releasing the close button does).
     void closeButton() { end(false); }
+    VLUIButton* closeButtonView() const { return closeButton_.get(); }
 
 private:
     void fetch(std::function<void(bool ok, const std::string& body)> done);
     void display();
+    void addCloseButton(double x, double y);
     bool onPopupRequest(const nlohmann::json& event);
     void end(bool asClick);
     std::string encodedParams() const;
@@ -68,6 +73,7 @@ private:
     std::function<void()> didClick_;
     std::function<void()> didClose_;
     std::shared_ptr<platform::Group> backdrop_;
+    std::shared_ptr<VLUIButton> closeButton_;
 };
 
 class VLInterstitialModule {

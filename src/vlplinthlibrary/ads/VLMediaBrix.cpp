@@ -67,7 +67,7 @@ bool VLMediaBrix::isValidPlacement(const std::string& placement) const {
 
 bool VLMediaBrix::checkSetup(const json& params) {
     log(kLog + "checking setup for config:");
-    if (isDebugBuild(context_)) dump(params);  // holds the application's identifier
+    dump(params);
     if (!params.is_object() || !params.contains("appId") || !params["appId"].is_string() ||
         !params.contains("screens") || !params["screens"].is_object())
         return false;

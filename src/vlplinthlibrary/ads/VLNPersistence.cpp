@@ -1,11 +1,12 @@
 // VLNPersistence: the native key-value plug-in or its do-nothing substitute.
 #include "vlplinthlibrary/ads/VLNPersistence.h"
 
-#include <fmt/format.h>
-
 #include "platform/Random.h"
 #include "platform/native/KeyValuePlugin.h"
+#include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLNativePluginLoader.h"
 
 namespace vl::ads {
@@ -24,14 +25,10 @@ std::optional<std::string> VLNPersistence::retrieveKey(const std::string& key) {
     return plugin_ ? plugin_->retrieveKey(key) : std::nullopt;
 }
 
-void VLNPersistence::removeKey(const std::string& key) {
-    if (plugin_) plugin_->removeKey(key);
-}
-
 std::string newImpressionId(Context& context) {
-    auto& random = context.random();
-    auto part = [&random] { return static_cast<unsigned long long>(random.next() * 4294967296.0); };
-    return fmt::format("{:08x}{:08x}{:08x}{:08x}", part(), part(), part(), part());
+    const auto* devices = context.find<VLDevices>();
+    const std::string device = !devices || devices->simulator ? "<SIMULATOR>" : devices->model;
+    return generateUniqueString(device, context.runtime().wallSeconds(), context.random());
 }
 
 }  // namespace vl::ads

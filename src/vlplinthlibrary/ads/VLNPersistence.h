@@ -25,14 +25,14 @@ public:
     explicit VLNPersistence(Context& context);
     void storeKey(const std::string& key, const std::string& value);
     std::optional<std::string> retrieveKey(const std::string& key);
-    void removeKey(const std::string& key);
     bool isSubstitute() const { return plugin_ == nullptr; }
 
 private:
     std::shared_ptr<platform::KeyValuePlugin> plugin_;
 };
 
-// A fresh impression identifier: random, unrelated to the device.
+// A fresh impression identifier: the library's unique string (the device's
+// model, the wall clock and a random number; "<SIMULATOR>" on the simulator).
 std::string newImpressionId(Context& context);
 
 }  // namespace vl::ads

@@ -69,6 +69,22 @@ std::shared_ptr<VLUIButton> VLUI::newButton(VLUIButtonParams params) {
     return button;
 }
 
+// The first text makes the label; later ones change its text. A bitmap font
+// draws at any scale from its glyph pages, so the high-resolution rule's
+// doubling and halving leave the label at its text scale.
+void VLUIButton::setBitmapText(const std::string& text) {
+    if (bitmapText_) {
+        ui_.changeBitmapText(*bitmapText_, text);
+        return;
+    }
+    bitmapText_ = ui_.createBitmapText(params_.font, 0, 0, text);
+    if (!bitmapText_) return;
+    const double scale = params_.fontScale.value_or(1);
+    bitmapText_->setScale(scale, scale);
+    bitmapText_->setPosition(params_.offsetX, params_.offsetY);
+    insert(bitmapText_);
+}
+
 std::shared_ptr<platform::Text> VLUIButton::makeText(const std::string& text, platform::Color color, double x,
                                                      double y) {
     const bool doubled = ui_.highResolution();
@@ -84,13 +100,7 @@ std::shared_ptr<platform::Text> VLUIButton::makeText(const std::string& text, pl
 
 void VLUIButton::setText(const std::string& text) {
     if (params_.isBitmapFont) {
-        if (!bitmapText_) {
-            bitmapText_ = ui_.createBitmapText(params_.font, 0, 0, text);
-            if (bitmapText_) {
-                bitmapText_->setPosition(params_.offsetX, params_.offsetY);
-                insert(bitmapText_);
-            }
-        }
+        setBitmapText(text);
         return;
     }
     for (auto* old : {&highlight_, &shadow_, &text_}) {
@@ -266,11 +276,17 @@ std::shared_ptr<VLUIParagraph> VLUI::newParagraph(const std::string& text, doubl
 
 // --- the full-screen image and fonts -----------------------------------------
 
+// Every "." of the file's name takes the suffix before it; the folders are
+// left as they are, so a device's variant never moves to another folder.
 std::string VLUI::variantName(const std::string& file, const std::string& suffix) {
     const size_t slash = file.find_last_of('/');
-    const size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + suffix;
-    return file.substr(0, dot) + suffix + file.substr(dot);
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string variant = file.substr(0, nameStart);
+    for (size_t i = nameStart; i < file.size(); ++i) {
+        if (file[i] == '.') variant += suffix;
+        variant += file[i];
+    }
+    return variant;
 }
 
 std::shared_ptr<platform::DisplayObject> VLUI::newImageAllRect(platform::Group& group, const std::string& file,
@@ -290,6 +306,10 @@ std::shared_ptr<platform::DisplayObject> VLUI::newImageAllRect(platform::Group& 
     const auto* screen = context_.find<VLScreenDimensions>();
     image->setPosition(screen ? screen->geometry().centerX : 240, screen ? screen->geometry().centerY : 160);
     return image;
+}
+
+void VLUI::changeBitmapText(platform::DisplayObject& label, const std::string& text) {
+    if (auto texts = requireLibraryModule<contract::BitmapTexts>(context_, "VLBitmapText")) texts->setBitmapText(label, text);
 }
 
 void VLUI::registerGlobalFont(const std::string& fontName, const std::string& globalName) {

@@ -86,6 +86,7 @@ private:
     friend class VLUI;
     bool onTouch(const platform::TouchEvent& event);
     std::shared_ptr<platform::Text> makeText(const std::string& text, platform::Color color, double x, double y);
+    void setBitmapText(const std::string& text);
     VLUIButtonEvent buttonEvent(const char* phase, const platform::TouchEvent& event);
 
     VLUI& ui_;
@@ -155,10 +156,13 @@ public:
     // A text of the bitmap-text module; warns and answers null when the font does not load.
     std::shared_ptr<platform::DisplayObject> createBitmapText(const std::string& fontName, double x, double y,
                                                               const std::string& text);
+    // Changes the text of a label createBitmapText made.
+    void changeBitmapText(platform::DisplayObject& label, const std::string& text);
 
     // The word-wrapped lines of a paragraph (widths in characters).
     static std::vector<std::string> wrapLines(const std::string& text, double width);
-    // The file name of a device variant: `suffix` before the last extension.
+    // The file name of a device variant: `suffix` before every "." of the
+    // file's name (its folders stay as they are).
     static std::string variantName(const std::string& file, const std::string& suffix);
     // Labels are made at twice their size and halved on screens with more pixels than content units.
     bool highResolution() const;

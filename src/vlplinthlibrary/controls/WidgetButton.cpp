@@ -365,17 +365,19 @@ void WidgetButton::placeLabelHorizontally() {
         recentreView();
         return;
     }
-    double left, right, centre;
+    double left, right, centre, buttonWidth;
     if (kind_ == Kind::NineSlice) {
         left = pieces_[TL]->x();
         right = pieces_[TR]->x();
         centre = width_ / 2;
+        buttonWidth = width_;
     } else {
         left = kLabelEdgeInset;
         right = view_->width() - kLabelEdgeInset;
         centre = view_->width() / 2;
+        buttonWidth = view_->width();
     }
-    fitLabel(right - left);
+    fitLabel(buttonWidth, right - left);
     const double labelWidth = label_->width() * std::abs(label_->xScale());
     double x = 0;  // another alignment leaves the label's centre on the left edge
     if (labelAlign_ == "center") x = centre;
@@ -384,11 +386,12 @@ void WidgetButton::placeLabelHorizontally() {
     label_->setX(x + labelXOffset_);
 }
 
-// A one-line label wider than the room between the edges is drawn smaller,
-// so that it stays on the button; a label with a box of its own is left alone.
-void WidgetButton::fitLabel(double room) {
-    const double natural = label_->width();
-    labelFit_ = label_->params().width <= 0 && room > 0 && natural > room ? room / natural : 1;
+// A label keeps the scale of its style, unless a one-line label would run
+// out of its button at that scale: it is then drawn smaller, to the room
+// between the edges. A label with a box of its own is left alone.
+void WidgetButton::fitLabel(double buttonWidth, double room) {
+    const double natural = label_->width() * std::abs(labelScale_.normal.xScale);
+    labelFit_ = label_->params().width <= 0 && room > 0 && natural > buttonWidth ? room / natural : 1;
     applyLabelScale(pressedState_ == "over");
 }
 

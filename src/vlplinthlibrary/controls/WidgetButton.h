@@ -191,7 +191,7 @@ private:
     std::shared_ptr<platform::Text> makeLabel(const Resolved& r);
     void buildExtraContent(const Resolved& r);
     void placeLabelHorizontally();
-    void fitLabel(double room);
+    void fitLabel(double buttonWidth, double room);
     void applyLabelScale(bool pressed);
     void layoutNineSlice();
     void restretchPieces();

@@ -70,6 +70,8 @@ struct BitmapTexts {
     virtual ~BitmapTexts() = default;
     virtual std::shared_ptr<platform::DisplayObject> newBitmapText(const std::string& font, double x, double y,
                                                                    const std::string& text) = 0;
+    // Changes the text of a label that newBitmapText made.
+    virtual void setBitmapText(platform::DisplayObject& label, const std::string& text) = 0;
 };
 
 }  // namespace vl::contract

@@ -41,6 +41,7 @@ public:
     // The controls' bitmap-font labels: a bitmap text, or null when the font does not load.
     std::shared_ptr<platform::DisplayObject> newBitmapText(const std::string& font, double x, double y,
                                                            const std::string& text) override;
+    void setBitmapText(platform::DisplayObject& label, const std::string& text) override { setDisplayText(label, text); }
     // Whether the font loads and has every character of `text`.
     bool isStringInFont(const std::string& fontName, const std::string& text);
 

@@ -223,7 +223,7 @@ TEST_F(VLAds, TheGameScenesBannerContractPlacesAndAnchorsTheBanner) {
     EXPECT_FALSE(ads().showingBanner());
 }
 
-TEST_F(VLAds, AClickedImpressionIsReportedAtTheNextStartOnce) {
+TEST_F(VLAds, AClickedImpressionIsReportedAtEveryStartWhileTheNativeSideKeepsTheMark) {
     auto store = plugins->load<platform::KeyValuePlugin>("VLNPersistence");
     store->storeKey("impressionUniqueId", "abc123");
     store->storeKey("impressionClicked", "1");
@@ -231,9 +231,14 @@ TEST_F(VLAds, AClickedImpressionIsReportedAtTheNextStartOnce) {
         restart();
         initWith(sample("ads-weighted.json"));
     }
+    store = plugins->load<platform::KeyValuePlugin>("VLNPersistence");
+    EXPECT_EQ(store->retrieveKey("impressionClicked"), "1") << "the mark is the native side's to clear";
+    store->removeKey("impressionClicked");
+    restart();
+    initWith(sample("ads-weighted.json"));
     auto clicks = analytics->named("vl_ads_impression_clicked");
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0]["vl_impression_id"], "abc123");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1]["vl_impression_id"], "abc123");
 }
 
 TEST_F(VLAds, RewardedOfferReportsTheVerdict) {

@@ -72,13 +72,17 @@ TEST_F(VLIncentivizedInterstitial, NothingToShowAnswersFalseAfterTenMilliseconds
     EXPECT_EQ(answer, false);
 }
 
-TEST_F(VLIncentivizedInterstitial, ObjectsNamingAScreenStillLoad) {
+TEST_F(VLIncentivizedInterstitial, ALoaderWithoutAScreenIgnoresObjectsNamingOne) {
     vungle->fallback = {true, 100, std::string("ScreenHome")};
     setUp();
     runtime->advance(500);
+    EXPECT_TRUE(analytics->named("vl_ads_cache_completed").empty()) << "the answer is ignored";
+    EXPECT_TRUE(video().loadingInProgress());
+    runtime->advance(240000);
     auto cached = analytics->named("vl_ads_cache_completed");
     ASSERT_EQ(cached.size(), 1u);
-    EXPECT_EQ(cached[0]["vl_cache_completed"], 1);
+    EXPECT_EQ(cached[0]["vl_cache_completed"], 0);
+    EXPECT_FALSE(video().loadingInProgress());
     video().setConfiguration(json{{"incentivizedInterstitialTryNext", "soon"}});
     EXPECT_EQ(video().timeToTryNext(), 30000);
 }

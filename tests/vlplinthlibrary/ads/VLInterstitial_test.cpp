@@ -45,7 +45,7 @@ TEST_F(VLInterstitial, RequestLoadsThroughTheQueueAndShowsWithItsImpression) {
     EXPECT_EQ(impressions[0]["vl_ad_session_order"], 1);
     EXPECT_EQ(impressions[0]["vl_ad_user_order"], 1);
     auto id = impressions[0]["vl_impression_id"].get<std::string>();
-    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.rfind("<SIMULATOR>-", 0), 0u) << "the library's unique string (no device model here): " << id;
     EXPECT_EQ(plugins->load<platform::KeyValuePlugin>("VLNPersistence")->retrieveKey("impressionUniqueId"), id);
     auto cached = analytics->named("vl_ads_cache_completed");
     ASSERT_FALSE(cached.empty());
@@ -131,10 +131,7 @@ TEST_F(VLInterstitial, CutOffTimeAndIgnoredPendingDisplays) {
 
 TEST_F(VLInterstitial, UnknownTagsFallToTheDefaultScreenAndUnconfiguredRequestsAreRefused) {
     EXPECT_FALSE(scheduler().showInterstitial("ScreenHome"));
-    EXPECT_FALSE(printed("Unknown screen")) << "a note of the debug console";
-    context->get<vl::VLLogger>().setDebug(true);
-    EXPECT_FALSE(scheduler().showInterstitial("ScreenHome"));
-    EXPECT_TRUE(printed("VLAds :: WARNING :: Unknown screen, VLInterstitial not configurated"));
+    EXPECT_TRUE(printed("VLAds :: WARNING :: Unknown screen, VLInterstitial not configurated")) << "in every build";
     configure();
     int shown = 0;
     for (int i = 0; i < 200; ++i) {

@@ -77,8 +77,9 @@ TEST_F(VLMediaBrix, SetUpNeedsADeviceTheParametersAndThePlugin) {
     adapter()->prepareInterstitial("GameOverScreen", [&](bool ok, const vl::ads::AdObjectPtr&) { answer = ok; });
     EXPECT_EQ(answer, false);
     EXPECT_TRUE(printed("WARNING : VLAds : VLMediaBrix : prepareInterstitial : mediaBrix is not initialized."));
-    // The parameters (the application's id) are not printed in a release build.
-    EXPECT_FALSE(printed("pond-vault-app"));
+    // Every build dumps the parameters after the set-up line.
+    EXPECT_TRUE(printed("Log : VLMediaBrix : checking setup for config:"));
+    EXPECT_TRUE(printed("pond-vault-app"));
 }
 
 TEST_F(VLMediaBrix, PlacementsOfAnotherPlatformAreRefused) {
@@ -97,11 +98,12 @@ TEST_F(VLMediaBrix, PlacementsOfAnotherPlatformAreRefused) {
 }
 
 TEST_F(VLMediaBrix, RewardedVideosAreWatchedOrSkippedThroughTheService) {
-    auto& video = context->get<vl::ads::VLIncentivizedInterstitial>();
-    video.addNetwork(entry("mediabrix", {{"networkParams", kParams}, {"incentivizedInterstitialWeight", 1}}));
-    runtime->advanceFrames(2);
-    video.setup();
     for (bool watch : {true, false}) {
+        startOn(android());
+        auto& video = context->get<vl::ads::VLIncentivizedInterstitial>();
+        video.addNetwork(entry("mediabrix", {{"networkParams", kParams}, {"incentivizedInterstitialWeight", 1}}));
+        runtime->advanceFrames(2);
+        video.setup();
         runtime->advance(600);
         ASSERT_TRUE(video.hasOfferAvailable());
         std::optional<bool> answer;
@@ -114,10 +116,12 @@ TEST_F(VLMediaBrix, RewardedVideosAreWatchedOrSkippedThroughTheService) {
         runtime->advanceFrames(3);
         EXPECT_EQ(answer, watch);
         EXPECT_FALSE(video.isOnScreen());
+        // The service's loader serves no screen, so it ignores the answer of
+        // a rescue ad (which names one): the ad came through the available
+        // callback, and the load counts as failed only at its 240 s limit.
+        EXPECT_TRUE(analytics->named("vl_ads_cache_completed").empty());
+        EXPECT_TRUE(video.loadingInProgress());
     }
-    // Every load of the service completed although its ads name the rescue screen.
-    for (const auto& cached : analytics->named("vl_ads_cache_completed")) EXPECT_EQ(cached["vl_cache_completed"], 1);
-    EXPECT_EQ(analytics->named("vl_ads_cache_completed").size(), 2u);
 }
 
 TEST_F(VLMediaBrix, LoadsOfBothKindsInFlightKeepTheirOwnScreens) {

@@ -145,9 +145,10 @@ TEST_F(VLUI, LabelsAlignInsideTheirBoundsAndStayThereWhenRelabelled) {
     EXPECT_EQ(ui.newLabel(vl::VLUILabelParams{})->numChildren(), 0);
 }
 
-TEST_F(VLUI, DeviceImagesTakeTheirSuffixBeforeTheLastExtensionOnly) {
-    EXPECT_EQ(vl::VLUI::variantName("Images/bg.final.png", "_960x540"), "Images/bg.final_960x540.png");
-    EXPECT_EQ(vl::VLUI::variantName("my.dir/bg", "_960x540"), "my.dir/bg_960x540");
+TEST_F(VLUI, DeviceImagesTakeTheirSuffixBeforeEveryDotOfTheFileNameOnly) {
+    EXPECT_EQ(vl::VLUI::variantName("Images/bg.png", "_960x540"), "Images/bg_960x540.png");
+    EXPECT_EQ(vl::VLUI::variantName("Images/bg.final.png", "_960x540"), "Images/bg_960x540.final_960x540.png");
+    EXPECT_EQ(vl::VLUI::variantName("my.dir/bg", "_960x540"), "my.dir/bg") << "folders are left alone";
     auto group = world.display.newGroup();
     auto plain = ui.newImageAllRect(*group, "vlplinthlibrary/VLAssets/VLWidgetDefault.png", 480, 320);
     ASSERT_TRUE(plain);
@@ -168,6 +169,21 @@ TEST_F(VLUI, BitmapFontLabelsComeFromTheBitmapTextModule) {
     EXPECT_NE(dynamic_cast<vl::glyphset::BitmapText*>(label.get()), nullptr);
     EXPECT_DOUBLE_EQ(label->x(), 10);
     EXPECT_EQ(ui.createBitmapText("NoSuchFont", 0, 0, "Frog"), nullptr) << "a font that does not load makes nothing";
+    // A bitmap-font button label: made by the first text at its text scale, changed by later ones.
+    auto params = images();
+    params.isBitmapFont = true;
+    params.font = "VLkomikatitle";
+    params.fontScale = 0.75;
+    params.offsetX = 3;
+    auto button = make(params);
+    button->setText("Play");
+    button->setText("Again");
+    auto* text = dynamic_cast<vl::glyphset::BitmapText*>(button->getBitmapText().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Again");
+    EXPECT_DOUBLE_EQ(text->xScale(), 0.75);
+    EXPECT_DOUBLE_EQ(text->x(), 3);
+    EXPECT_EQ(button->numChildren(), 3) << "one label for both texts";
 }
 
 }  // namespace

@@ -275,8 +275,9 @@ TEST_F(WidgetButton, LabelColourAndScaleFollowTheLookWithFallbacks) {
     EXPECT_DOUBLE_EQ(button->label()->xScale(), 1);
 }
 
-// The room is the background's width less 10 units on each side (98 wide: 78).
-TEST_F(WidgetButton, ALabelWiderThanItsButtonIsDrawnSmallerToFitAndAShortOneKeepsItsSize) {
+// The room is the background's width less 10 units on each side (98 wide: 78);
+// only a label that would run out of the button is drawn smaller.
+TEST_F(WidgetButton, ALabelWiderThanItsButtonIsDrawnSmallerToFitAndOneOnItKeepsItsScale) {
     auto options = imageFile();
     options.label = "A label far too long for this button";
     options.labelScale = vl::WidgetScaleRecord{{1, 1}, vl::WidgetScale{1.2, 1.2}};
@@ -291,6 +292,11 @@ TEST_F(WidgetButton, ALabelWiderThanItsButtonIsDrawnSmallerToFitAndAShortOneKeep
     button->setLook("default");
     button->setLabel("OK");
     EXPECT_DOUBLE_EQ(label.xScale(), 1) << "a label that fits keeps its size";
+    // Wider than the room but still on its button (88 of 98): the style's scale holds.
+    button->setLabel(options.label);
+    const double onButton = 88 / label.width();
+    options.labelScale = vl::WidgetScaleRecord{{onButton, onButton}, std::nullopt};
+    EXPECT_DOUBLE_EQ(make(options)->label()->xScale(), onButton);
 }
 
 TEST_F(WidgetButton, ExtraContentSwapsWithTheLookAndCanLieBeneath) {

@@ -58,11 +58,12 @@ void setSlot(json& mission, int slot) { mission["info"]["index"] = slot; }
 
 // A text box anchored at its top left corner.
 std::shared_ptr<platform::DisplayObject> boxedText(ScreenElements& elements, const json& style,
-                                                   const std::string& label, double width) {
+                                                   const std::string& label, double width, double height) {
     vl::StyledTextParams params;
     params.style = vl::StyleRef(style);
     params.label = label;
     params.width = width;
+    params.height = height;
     params.anchorX = 0;
     params.anchorY = 0;
     return elements.contained("text", [&] { return elements.style().newText(params); });
@@ -215,7 +216,9 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     cell->cellWidth = width;
     if (cell->background) cell->insert(cell->background);
 
-    // Texts run from their inset to where the reward begins.
+    // Texts run from their inset to where the reward begins (a box as wide as
+    // the background plus the inset would run past the cell's right end);
+    // each box is as high as the background plus its top inset.
     const double left = -width / 2, top = -height / 2;
     const double rewardX = width / 2 - kRewardInset;
     const double textRight = rewardX - kRewardInset / 2 - 6;
@@ -224,7 +227,8 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
         const double percent = manager() ? manager()->getPersistAchievementCompletePercent(achievement) : 0;
         if (percent > 0) label += fmt::format(" ({}%)", static_cast<long long>(std::floor(percent)));
         const double inset = style.value("titleInsetLeft", 0.0);
-        if (auto text = boxedText(elements(), fieldOf(style, "titleStyle"), label, textRight - left - inset)) {
+        if (auto text = boxedText(elements(), fieldOf(style, "titleStyle"), label, textRight - left - inset,
+                                  height + style.value("titleInsetTop", 0.0))) {
             text->setPosition(left + inset, top + style.value("titleInsetTop", 0.0));
             cell->insert(text);
         }
@@ -232,7 +236,7 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     if (const json& description = fieldOf(info, "descriptionLabel"); description.is_string()) {
         const double inset = style.value("descriptionInsetLeft", 0.0);
         if (auto text = boxedText(elements(), fieldOf(style, "descriptionStyle"), description.get<std::string>(),
-                                  textRight - left - inset)) {
+                                  textRight - left - inset, height + style.value("descriptionInsetTop", 0.0))) {
             text->setPosition(left + inset, top + style.value("descriptionInsetTop", 0.0));
             cell->insert(text);
         }

@@ -42,7 +42,7 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
     auto& credits = context().get<vl::VLCredits>();
     addBackground(1);
     addText(15, "Results", s.centerX, s.screenTop + 25);
-    auto box = addBox(1, 300, 200, s.centerX - 7, s.centerY + 8);
+    auto box = addBox(1, 300, 200, s.centerX - 7, s.centerY);
     if (auto best = addHolder(1, results_.highScore, s.screenLeft + 48, s.screenTop + 36)) {
         best->setScale(0.8, 0.8);
         // Small, between the badge's cup and the number.
@@ -154,26 +154,23 @@ void ScreenGameOver::share() {
     // The answer may come after the screen has gone: it then only reports.
     std::weak_ptr<GameScreen> alive = keepAlive().screen;
     vl::Context* context = &this->context();
-    // The answer {isError, response}; a client that tells a cancelled
-    // dialogue apart from a failure adds "cancelled": true.
+    // The answer {isError, response}: a failure and a cancelled dialogue
+    // are both errors.
     social->postToWall(request, [alive, context, this](const nlohmann::json& answer) {
         const bool isError = answer.is_object() && answer.value("isError", false);
-        const bool cancelled = answer.is_object() && answer.value("cancelled", false);
         const nlohmann::json response = answer.is_object() ? answer.value("response", nlohmann::json()) : nlohmann::json();
         const std::string text = response.is_string() ? response.get<std::string>() : platform::encodeJson(response);
         if (alive.expired()) {
-            if (isError && !cancelled) {
+            if (isError) {
                 if (auto* analytics = context->find<vl::VLAnalytics>()) analytics->sendErrorHit("Failed Facebook Share: " + text);
             }
             return;
         }
-        answerShare(isError, cancelled, text);
+        answerShare(isError, text);
     });
 }
 
-// A post the player cancelled is neither an error nor a success: nothing shows.
-void ScreenGameOver::answerShare(bool isError, bool cancelled, const std::string& response) {
-    if (cancelled) return;
+void ScreenGameOver::answerShare(bool isError, const std::string& response) {
     auto* alerts = context().find<platform::Alerts>();
     if (isError) {
         if (alerts) alerts->show(kShareTitle, "Error posting message.", {"Ok"});

@@ -42,7 +42,7 @@ public:
 private:
     void addBoxContents(platform::Group& box, const nlohmann::json& params);
     void addMissionsPanel(platform::Group& box);
-    void answerShare(bool isError, bool cancelled, const std::string& response);
+    void answerShare(bool isError, const std::string& response);
 
     RunResults results_;
     std::shared_ptr<platform::DisplayObject> badge_;

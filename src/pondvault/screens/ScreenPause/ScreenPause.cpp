@@ -1,6 +1,8 @@
 // ScreenPause: the pause overlay's elements and its three ways out.
 #include "pondvault/screens/ScreenPause/ScreenPause.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "platform/display/Shapes.h"
@@ -65,8 +67,9 @@ void ScreenPause::didShow(const platform::SceneEvent&) {
 
 void ScreenPause::willHide(const platform::SceneEvent&) { clearBackKeyChain(); }
 
+// Every closing ends with one resume, once the overlay has gone.
 void ScreenPause::didHide(const platform::SceneEvent&) {
-    if (resumeWhenGone_) context().get<vl::VLNotification>().notify(kResumeNotification);
+    if (std::exchange(resumeWhenGone_, false)) context().get<vl::VLNotification>().notify(kResumeNotification);
 }
 
 void ScreenPause::resume() {
@@ -79,6 +82,7 @@ void ScreenPause::resume() {
 void ScreenPause::restart() {
     if (closing_) return;
     closing_ = true;
+    resumeWhenGone_ = true;
     KeepAlive keep = keepAlive();  // the game scene leaves the run at once
     context().get<vl::VLNotification>().notify(kRestartNotification);
     closeOverlay();
@@ -87,6 +91,7 @@ void ScreenPause::restart() {
 void ScreenPause::exitGame() {
     if (closing_) return;
     closing_ = true;
+    resumeWhenGone_ = true;
     KeepAlive keep = keepAlive();
     stopSoundGroup("kGameSoundGroup");
     playSound("kBGMMenu");

@@ -71,18 +71,10 @@ bool isOwned(const vl::ProductPtr& product) {
     return product && !product->consumable && product->alreadyBoughtProduct();
 }
 
-// What the coins button reads: the price in coins; a product priced in
-// another credit only (tokens) shows that price rather than a misleading 0.
+// What the coins button reads: the price in coins (0 for a product priced
+// only in another credit).
 std::string coinsPriceLabel(const vl::Product& product) {
-    double price = product.chargedCreditsOfType(std::string(kCreditCoins));
-    if (!product.quantityChargeCredit(std::string(kCreditCoins)) && product.chargeCredits) {
-        for (const vl::CreditAmount& charge : *product.chargeCredits) {
-            if (!charge.name.empty() && charge.quantity) {
-                price = *charge.quantity;
-                break;
-            }
-        }
-    }
+    const double price = product.chargedCreditsOfType(std::string(kCreditCoins));
     return fmt::format("{}", static_cast<long long>(std::llround(price)));
 }
 
@@ -123,13 +115,9 @@ void ShopCell::build() {
     buildTexts();
     buildHighlight();
     if (!p_.image.is_null()) {
-        if (kind_ == ShopCellKind::Cells) {
-            icon = style.newImage(imageOf(p_.image));
-            if (icon) icon->setPosition(kIconCentre.x, kIconCentre.y);
-            insertAt(icon, kIcon);
-        } else {
-            setImage(p_.image);
-        }
+        icon = style.newImage(imageOf(p_.image));
+        if (icon) icon->setPosition(kIconCentre.x, kIconCentre.y);
+        insertAt(icon, kIcon);
     }
     buildBuyButtons();
     buildExtraButtons();
@@ -314,13 +302,9 @@ void ShopCell::setImage(const json& imageParams) {
     auto image = context_.get<vl::VLStyle>().newImage(imageOf(imageParams));
     if (!image) return;
     image->setPosition(kIconCentre.x, kIconCentre.y);
-    if (icon) {
-        layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [&](const auto& e) { return e.second == icon.get(); }),
-                      layers_.end());
-        remove(icon.get());
-    }
+    // Above everything the cell shows; an earlier icon stays beneath.
     icon = image;
-    insertAt(icon, kIcon);
+    insert(icon);
 }
 
 void ShopCell::setBuyButtonsIsVisible(bool isVisible) {

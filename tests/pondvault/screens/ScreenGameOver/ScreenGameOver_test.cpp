@@ -1,6 +1,6 @@
-// Tests of the results screen: the new-best badge against the best before
-// the run, the missions panel's marks one after another, the share answers
-// (a cancelled share is no error) and the way home.
+// Tests of the results screen: the new-best badge, the missions panel's
+// marks one after another, the share answers (a cancelled share is an error
+// too) and the way home.
 #include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
 
 #include "../ScreensWorld.h"
@@ -85,12 +85,14 @@ TEST(ScreenGameOver, CompletedMissionsGetTheirMarksOneAfterAnotherAndLeavingCanc
     EXPECT_EQ(results.world.scene(), pv::homeScreenVeskFile);
 }
 
-TEST(ScreenGameOver, AFailedShareSaysSoACancelledOneSaysNothing) {
+TEST(ScreenGameOver, AFailedOrCancelledShareEndsInTheErrorAlertAndReport) {
     struct Case {
         bool isError, cancelled;
-        std::optional<std::string> message;
+        const char* message;
     };
-    const Case cases[] = {{false, false, "Message posted!"}, {true, false, "Error posting message."}, {true, true, {}}};
+    const Case cases[] = {{false, false, "Message posted!"},
+                          {true, false, "Error posting message."},
+                          {true, true, "Error posting message."}};
     for (const Case& c : cases) {
         Results results;
         auto wall = std::make_shared<ScriptedWall>();
@@ -105,13 +107,9 @@ TEST(ScreenGameOver, AFailedShareSaysSoACancelledOneSaysNothing) {
         results.world.press("btFacebook");
         EXPECT_EQ(wall->lastRequest["descriptionOptions"]["score"], 4321);
         const auto& shown = results.world.native.alerts().shown();
-        if (c.message) {
-            ASSERT_EQ(shown.size(), before + 1);
-            EXPECT_EQ(shown.back().title, pv::ScreenGameOver::kShareTitle);
-            EXPECT_EQ(shown.back().message, *c.message);
-        } else {
-            EXPECT_EQ(shown.size(), before);
-        }
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_EQ(shown.back().title, pv::ScreenGameOver::kShareTitle);
+        EXPECT_EQ(shown.back().message, c.message);
     }
 }
 

@@ -1,6 +1,6 @@
 // Tests of the pause overlay over a run: what it shows, Resume and the back
 // key resuming once after it has gone, and Restart and Exit leaving for the
-// missions screen without ever resuming the run.
+// missions screen, also with one resume once the overlay has gone.
 #include "pondvault/screens/ScreenPause/ScreenPause.h"
 
 #include "../ScreensWorld.h"
@@ -58,7 +58,7 @@ TEST(ScreenPause, ResumeAndTheBackKeyResumeOnceAfterTheOverlayHasGone) {
     }
 }
 
-TEST(ScreenPause, RestartAndExitLeaveForTheMissionsAndNeverResumeTheRun) {
+TEST(ScreenPause, RestartAndExitLeaveForTheMissionsAndResumeOnceAfterTheOverlayHasGone) {
     for (const char* button : {"btRestart", "btBack"}) {
         Paused paused;
         int& restarts = paused.world.count(pv::kRestartNotification);
@@ -66,10 +66,11 @@ TEST(ScreenPause, RestartAndExitLeaveForTheMissionsAndNeverResumeTheRun) {
         auto& audio = paused.world.context.get<vl::VLAudio>();
         audio.stopSound(audio.sound("kBGMMenu"));  // what home started
         paused.world.press(button);
+        EXPECT_EQ(paused.resumes, 0) << "not before the overlay has gone";
         paused.world.settle();
         EXPECT_EQ(restarts, std::string(button) == "btRestart" ? 1 : 0);
         EXPECT_EQ(exits, std::string(button) == "btBack" ? 1 : 0);
-        EXPECT_EQ(paused.resumes, 0) << button;
+        EXPECT_EQ(paused.resumes, 1) << button;
         EXPECT_EQ(paused.world.scene(), pv::achievementsScreenVeskFile) << button;
         EXPECT_TRUE(paused.world.overlay().empty());
         if (std::string(button) == "btBack") {

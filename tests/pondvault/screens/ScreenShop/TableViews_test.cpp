@@ -50,8 +50,8 @@ TEST_F(TableViews, BuyButtonsStackFromTheBottomRightAndShowThePrice) {
     for (const Case& c : {Case{"kProductCharacterType4", true, true, -12, "3000"},  // store below, coins above
                           Case{"kProductCharacterType2", false, true, 25, "1500"},
                           Case{"kProductCoinsPack1", true, false, 0, ""},
-                          // Priced in tokens only: the button reads the tokens, never 0.
-                          Case{"kProductBuff1", false, true, 25, "1"}}) {
+                          // Priced in tokens only: no coins, so the coins button reads 0.
+                          Case{"kProductBuff1", false, true, 25, "0"}}) {
         auto made = selling(c.product);
         EXPECT_EQ(made->buyIAPButton->isVisible(), c.store) << c.product;
         EXPECT_EQ(made->buyCoinsButton->isVisible(), c.coins) << c.product;
@@ -95,19 +95,20 @@ TEST_F(TableViews, OwnershipDecidesTheButtonsAndConsumablesNeverCount) {
     EXPECT_FALSE(frog->buyIAPButton->isVisible() || frog->buyCoinsButton->isVisible());
 }
 
-TEST_F(TableViews, ANewIconReplacesTheOneInItsSlot) {
+TEST_F(TableViews, ANewIconGoesAboveAllTheCellShowsAndTheEarlierOneStaysBeneath) {
     pv::ShopCellParams params;
     params.image = json{{"name", "icon_frog00"}, {"imageSheet", "ScreenShop/Shop-sheet.png"},
                         {"sheetInfo", "ScreenShop.Shop-sheet"}};
     auto made = cell(params, pv::ShopCellKind::Upgrade);
     ASSERT_TRUE(made->icon);
+    const auto first = made->icon;
     const int children = made->numChildren();
-    const int slot = made->indexOf(made->icon.get());
+    EXPECT_LT(made->indexOf(first.get()), made->indexOf(made->buyButtonsGroup.get())) << "built below the buttons";
     params.image["name"] = "icon_frog01";
     made->setImage(params.image);
-    made->setImage(params.image);
-    EXPECT_EQ(made->numChildren(), children) << "no second icon stacks beneath";
-    EXPECT_EQ(made->indexOf(made->icon.get()), slot) << "below the buy buttons, above the highlight";
+    EXPECT_EQ(made->numChildren(), children + 1);
+    EXPECT_EQ(made->indexOf(made->icon.get()), made->numChildren()) << "the new icon is on top";
+    EXPECT_GE(made->indexOf(first.get()), 1) << "the earlier icon stays beneath";
     EXPECT_NEAR(inCell(*made->icon, *made).xMin + made->icon->contentWidth() / 2, -160, 0.5);
 }
 
