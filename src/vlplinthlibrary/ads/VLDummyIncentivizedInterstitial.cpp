@@ -1,14 +1,28 @@
 // VLDummyIncentivizedInterstitial: the test rewarded-video network (see the header).
 #include "vlplinthlibrary/ads/VLDummyIncentivizedInterstitial.h"
 
-#include "platform/vendors/AdNetworks.h"
 #include "vlplinthlibrary/ads/AdConstants.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
+#include "vlplinthlibrary/ads/DummyAdViews.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
-#include "vlplinthlibrary/ads/VLDummyNetworks.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace vl::ads {
+
+namespace {
+
+// The stored test video: the ad object {video} holds its view.
+struct DummyVideoAd : AdObject {
+    std::shared_ptr<DummyVideoView> video;
+};
+
+}  // namespace
+
+VLDummyIncentivizedInterstitial::~VLDummyIncentivizedInterstitial() {
+    *alive_ = false;
+    if (showing_) showing_->discard();
+    if (auto* stored = dynamic_cast<DummyVideoAd*>(stored_.get())) stored->video->discard();
+}
 
 bool VLDummyIncentivizedInterstitial::init(const nlohmann::json& networkParams, std::string_view,
                                            const AdCallbacks& callbacks) {
@@ -37,8 +51,12 @@ void VLDummyIncentivizedInterstitial::prepareIncentivizedInterstitial(AdAnswer a
     std::weak_ptr<bool> alive = alive_;
     afterMs(context_, downloadDelayMs_, [this, alive] {
         if (alive.expired()) return;
-        stored_ = std::make_shared<AdObject>();
-        stored_->data["video"] = true;
+        auto ad = std::make_shared<DummyVideoAd>();
+        ad->data["video"] = true;
+        ad->video = DummyVideoView::create(context_, [this, alive](bool watched) {
+            if (!alive.expired()) videoEnded(watched);
+        });
+        stored_ = ad;
         AdObjectPtr video = stored_;
         if (available_) available_(video);
         auto waiting = std::move(*waiting_);
@@ -50,21 +68,24 @@ void VLDummyIncentivizedInterstitial::prepareIncentivizedInterstitial(AdAnswer a
 
 void VLDummyIncentivizedInterstitial::showIncentivizedInterstitial(const AdObjectPtr& object, VideoAnswer answer) {
     if (!object || object != stored_) return;
+    auto* ad = dynamic_cast<DummyVideoAd*>(object.get());
     stored_.reset();
     if (invalidate_) invalidate_(object);
-    postNotification(context_, kVLWillBlockUI);
+    end_ = answer ? std::move(answer) : VideoAnswer([](bool) {});
+    showing_ = ad->video;
     postNotification(context_, kVLAdsWillStartVideo);
-    std::weak_ptr<bool> alive = alive_;
-    adNetworksOf(context_).showPanel(
-        platform::vendors::AdPanelKind::Video, "Dummy Interstitial Video", "", [this, alive, answer](bool watched) {
-            if (alive.expired()) return;
-            postNotification(context_, kVLAdsDidStopVideo);
-            afterMs(context_, 0, [this, alive, answer, watched] {
-                if (alive.expired()) return;
-                if (autoCache_) prepareIncentivizedInterstitial(nullptr);
-                if (answer) answer(watched);
-            });
-        });
+    showing_->start();
+}
+
+// The video has gone (its view calls 0 ms after): a new prepare first when
+// auto-cache is on, then the answer.
+void VLDummyIncentivizedInterstitial::videoEnded(bool watched) {
+    showing_.reset();
+    postNotification(context_, kVLAdsDidStopVideo);
+    auto end = std::move(end_);
+    end_ = nullptr;
+    if (autoCache_) prepareIncentivizedInterstitial(nullptr);
+    if (end) end(watched);
 }
 
 NetworkPtr VLDummyIncentivizedFactory::getInstance(const std::string&) {

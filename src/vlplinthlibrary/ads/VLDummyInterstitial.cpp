@@ -2,12 +2,32 @@
 #include "vlplinthlibrary/ads/VLDummyInterstitial.h"
 
 #include "platform/Random.h"
-#include "platform/vendors/AdNetworks.h"
 #include "vlplinthlibrary/ads/AdsSupport.h"
-#include "vlplinthlibrary/ads/VLDummyNetworks.h"
+#include "vlplinthlibrary/ads/DummyAdViews.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 namespace vl::ads {
+
+namespace {
+
+// A prepared test interstitial: the ad object holds its view.
+struct DummyInterstitialAd : AdObject {
+    std::shared_ptr<DummyInterstitialView> view;
+};
+
+std::shared_ptr<DummyInterstitialView> viewOf(const AdObjectPtr& object) {
+    auto* ad = dynamic_cast<DummyInterstitialAd*>(object.get());
+    return ad != nullptr ? ad->view : nullptr;
+}
+
+}  // namespace
+
+VLDummyInterstitial::~VLDummyInterstitial() {
+    *alive_ = false;
+    for (auto& [screen, object] : prepared_)
+        if (auto view = viewOf(object)) view->discard();
+    if (showing_) showing_->discard();
+}
 
 bool VLDummyInterstitial::init(const nlohmann::json&, std::string_view, const AdCallbacks& callbacks) {
     if (callbacks.interstitial.close) close_ = callbacks.interstitial.close;
@@ -23,21 +43,23 @@ void VLDummyInterstitial::prepareInterstitial(const std::string& screen, AdAnswe
     std::weak_ptr<bool> alive = alive_;
     afterMs(context_, delayMs, [this, alive, screen, answer] {
         if (alive.expired()) return;
-        auto view = std::make_shared<AdObject>();
-        view->screen = screen;
-        prepared_[screen] = view;
-        if (answer) answer(true, view);
+        auto ad = std::make_shared<DummyInterstitialAd>();
+        ad->screen = screen;
+        ad->view = DummyInterstitialView::create(context_, screen, [this, alive] {
+            if (alive.expired()) return;
+            showing_.reset();
+            if (close_) close_();
+        });
+        prepared_[screen] = ad;
+        if (answer) answer(true, ad);
     });
 }
 
 void VLDummyInterstitial::displayInterstitial(const AdObjectPtr& object, const std::string&) {
     if (!object || !object->screen) return;
     prepared_.erase(*object->screen);
-    std::weak_ptr<bool> alive = alive_;
-    adNetworksOf(context_).showPanel(platform::vendors::AdPanelKind::Interstitial, "Dummy Interstitial Ad", *object->screen,
-                                     [this, alive](bool) {
-                                         if (!alive.expired() && close_) close_();
-                                     });
+    showing_ = viewOf(object);
+    if (showing_) showing_->start();
 }
 
 AdObjectPtr VLDummyInterstitial::getPreparedInterstitial(const std::string& screen) {
@@ -46,6 +68,7 @@ AdObjectPtr VLDummyInterstitial::getPreparedInterstitial(const std::string& scre
 }
 
 bool VLDummyInterstitial::validateCache(const AdObjectPtr& object) {
+    if (auto view = viewOf(object)) view->discard();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
         if (it->second == object) {
             prepared_.erase(it);
