@@ -71,13 +71,14 @@ TEST_F(VLStyleConfig, ScreenSheetsHoldTheirSizesAndByteOrderedFrames) {
         int index;
     };
     const Case cases[] = {
-        {"General.General-sheet", 494, 474, 34, "0-fill", 1},
+        {"General.General-sheet", 494, 412, 32, "0-fill", 1},
         {"General.Tiles-sheet", 254, 38, 8, "box_corner_topright", 8},
         {"ScreenAchievements.Achievements-sheet", 356, 486, 14, "reward_gembug", 14},
         {"ScreenBuffs.Buffs-sheet", 118, 658, 6, "icon_boost_redfly", 6},
         {"ScreenGameOver.GameOver-sheet", 394, 96, 2, "newhighscore_badge", 2},
         {"ScreenHome.Home-sheet", 480, 238, 10, "game_title", 10},
         {"ScreenShop.Shop-sheet", 494, 504, 23, "icon_noads", 23},
+        {"ScreenShop.StoreButton-sheet", 198, 60, 2, "bt_buy_pressed", 2},
     };
     for (const Case& c : cases) {
         auto description = info(c.module);

@@ -1,8 +1,10 @@
 // GeneralSheet: the menus' shared frames: raised buttons in the game's
-// colours (styles 1 to 8 with their pressed looks), the shop's store button
-// (a cart and "Buy": the button carries no label of its own), the round share and
-// leaderboard buttons, the shop's three tabs, the purchase highlight, the
-// coin, token and high-score holder plates and the upgrade bullets.
+// colours (styles 1 to 8 with their pressed looks; the settings' switches,
+// 6 and 8, read "ON" and "OFF"), the round share and leaderboard buttons, the
+// shop's three tabs, the purchase highlight, the coin, token and high-score
+// holder plates and the upgrade bullets. It also paints the shop's store
+// button of its own sheet (StoreButton-sheet: a cart and "Buy", since the
+// button carries no label of its own).
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +65,12 @@ bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, doubl
         if (style == '5') {
             roundButton(pen, w, h, buttonStyleColor(style), pressed);
         } else {
-            raisedButton(pen, w, h, buttonStyleColor(style), pressed);
+            const double faceY = raisedButton(pen, w, h, buttonStyleColor(style), pressed);
+            // The settings' switch states carry their word, the switch no label.
+            if (style == '6' || style == '8') {
+                const Color color = buttonStyleColor(style);
+                lettering(pen, style == '6' ? "ON" : "OFF", 0, faceY - h * 0.02, h * 0.5, hex(0xffffff), shade(color, 0.5f));
+            }
         }
     } else if (startsWith(frame, "bt_tabfrogs")) {
         tab(pen, w, h, pressed, Glyph::Frog);

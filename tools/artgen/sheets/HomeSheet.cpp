@@ -1,6 +1,7 @@
 // HomeSheet: the home screen: the big round play button, the more-games,
 // options and tutorial buttons (raised and pressed), and the game's title
-// and subtitle plates (lettering is drawn by the screen's texts).
+// and subtitle plates with their lettering ("Pond Vault", "swing & fly"):
+// the screen shows them as images.
 #include <algorithm>
 
 #include "../FrameArt.h"
@@ -23,6 +24,7 @@ void titlePlate(const Pen& pen, double w, double h) {
     frog->setPosition(-w * 0.36, -h * 0.28);
     drawArt(pen.display, *frog, artFor("frog", nlohmann::json()), h * 0.55, h * 0.5);
     for (double x : {0.3, 0.4}) glyph(pen, Glyph::Coin, x * w, -h * 0.3, h * 0.18);
+    lettering(pen, "Pond Vault", w * 0.05, h * 0.02, h * 0.42, hex(0xffffff), shade(hex(0x2f7a33), 0.6f));
 }
 
 }  // namespace
@@ -42,6 +44,7 @@ bool paintHomeFrame(const Pen& pen, const std::string& frame, double w, double h
     } else if (frame == "game_subtitle") {
         roundedBox(pen, 0, 0, w - 2, h - 4, h * 0.4, orange(), 1.5);
         roundedBox(pen, 0, -h * 0.12, w - 12, h * 0.2, h * 0.1, withAlpha(hex(0xffffff), 0.3f), 0);
+        lettering(pen, "swing & fly", 0, -h * 0.04, h * 0.56, hex(0xffffff), shade(orange(), 0.55f));
     } else {
         return false;
     }

@@ -1,8 +1,8 @@
 // TutorialSheet: the tutorial's pages, one picture each: the frog shot out
 // of its plant by a tap; the tongue thrown at a leaf, the swing and the
 // letting go; fireflies and a gem bug to collect over the lake to keep out
-// of (the lake crossed out). The lake strip along each page's foot leaves
-// room for the caption the tutorial writes over it.
+// of (the lake crossed out). Each page's caption is lettered over the lake
+// strip along its foot, one or two lines in white with their shadow.
 #include <cmath>
 #include <numbers>
 
@@ -79,16 +79,29 @@ void collectPage(const Pen& pen, double w, double h) {
     line(pen, {{w * 0.4, h * 0.23}, {w * 0.3, h * 0.31}}, hex(0xe74c3c), 6);
 }
 
+// The caption's lines, centred on the lake strip.
+void caption(const Pen& pen, double h, std::initializer_list<const char*> lines) {
+    constexpr double kSize = 15, kLineStep = 17;
+    double y = h / 2 - 22 - kLineStep * (static_cast<double>(lines.size()) - 1) / 2;
+    for (const char* text : lines) {
+        lettering(pen, text, 0, y, kSize, hex(0xffffff), withAlpha(hex(0x0b3d5c), 0.8f));
+        y += kLineStep;
+    }
+}
+
 }  // namespace
 
 bool paintTutorialFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
     roundedBox(pen, 0, 0, w - 2, h - 2, 16, hex(0x8fd3f4), 2);
     if (frame == "tutorial_page1") {
         launchPage(pen, w, h);
+        caption(pen, h, {"Tap to leave the plant."});
     } else if (frame == "tutorial_page2") {
         swingPage(pen, w, h);
+        caption(pen, h, {"Tap to throw your tongue at a leaf.", "Tap again to let go!"});
     } else if (frame == "tutorial_page3") {
         collectPage(pen, w, h);
+        caption(pen, h, {"Fireflies are coins, gem bugs are tokens.", "Keep out of the lake!"});
     } else {
         return false;
     }

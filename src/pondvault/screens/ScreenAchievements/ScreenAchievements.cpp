@@ -58,12 +58,11 @@ void setSlot(json& mission, int slot) { mission["info"]["index"] = slot; }
 
 // A text box anchored at its top left corner.
 std::shared_ptr<platform::DisplayObject> boxedText(ScreenElements& elements, const json& style,
-                                                   const std::string& label, double width, double height) {
+                                                   const std::string& label, double width) {
     vl::StyledTextParams params;
     params.style = vl::StyleRef(style);
     params.label = label;
     params.width = width;
-    params.height = height;
     params.anchorX = 0;
     params.anchorY = 0;
     return elements.contained("text", [&] { return elements.style().newText(params); });
@@ -217,8 +216,9 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     if (cell->background) cell->insert(cell->background);
 
     // Texts run from their inset to where the reward begins (a box as wide as
-    // the background plus the inset would run past the cell's right end);
-    // each box is as high as the background plus its top inset.
+    // the background plus the inset would run past the cell's right end), and
+    // are as high as their lines (one as high as the background plus its top
+    // inset would reach into the next cell).
     const double left = -width / 2, top = -height / 2;
     const double rewardX = width / 2 - kRewardInset;
     const double textRight = rewardX - kRewardInset / 2 - 6;
@@ -227,8 +227,7 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
         const double percent = manager() ? manager()->getPersistAchievementCompletePercent(achievement) : 0;
         if (percent > 0) label += fmt::format(" ({}%)", static_cast<long long>(std::floor(percent)));
         const double inset = style.value("titleInsetLeft", 0.0);
-        if (auto text = boxedText(elements(), fieldOf(style, "titleStyle"), label, textRight - left - inset,
-                                  height + style.value("titleInsetTop", 0.0))) {
+        if (auto text = boxedText(elements(), fieldOf(style, "titleStyle"), label, textRight - left - inset)) {
             text->setPosition(left + inset, top + style.value("titleInsetTop", 0.0));
             cell->insert(text);
         }
@@ -236,7 +235,7 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
     if (const json& description = fieldOf(info, "descriptionLabel"); description.is_string()) {
         const double inset = style.value("descriptionInsetLeft", 0.0);
         if (auto text = boxedText(elements(), fieldOf(style, "descriptionStyle"), description.get<std::string>(),
-                                  textRight - left - inset, height + style.value("descriptionInsetTop", 0.0))) {
+                                  textRight - left - inset)) {
             text->setPosition(left + inset, top + style.value("descriptionInsetTop", 0.0));
             cell->insert(text);
         }

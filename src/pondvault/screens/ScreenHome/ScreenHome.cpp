@@ -21,14 +21,10 @@ bool ScreenHome::firstPlay() const {
 void ScreenHome::create(const platform::SceneEvent&) {
     const vl::ScreenGeometry s = screen();
     addBackground(3);
-    // The title and subtitle plates carry no lettering of their own.
-    if (addImage(styleSection("gameTitle"), s.centerX, s.screenTop + 62)) {
-        addText(15, "Pond Vault", s.centerX + 10, s.screenTop + 64);
-    }
-    if (addImage({{"name", "game_subtitle"}, {"imageSheet", "ScreenHome/Home-sheet.png"}, {"sheetInfo", "ScreenHome.Home-sheet"}},
-                 s.centerX, s.screenBottom - 20)) {
-        addText(11, "swing & fly", s.centerX, s.screenBottom - 21);
-    }
+    // The title and subtitle are images: their art carries the lettering.
+    addImage(styleSection("gameTitle"), s.centerX, s.screenTop + 62);
+    addImage({{"name", "game_subtitle"}, {"imageSheet", "ScreenHome/Home-sheet.png"}, {"sheetInfo", "ScreenHome.Home-sheet"}},
+             s.centerX, s.screenBottom - 20);
     if (auto more = addButton({{"id", "btMoreGames"}, {"style", 17}, {"x", s.screenRight - 62}, {"y", s.screenBottom - 106}},
                               [this] { openMoreGames(); })) {
         more->setRotation(-5);  // tilted anticlockwise

@@ -17,12 +17,9 @@ namespace pv {
 namespace {
 
 constexpr double kRowSpacing = 40;
-// How often the end of the shop's restore window is looked for once it is due.
-constexpr double kRestoreEndPollMs = 100;
-
 }  // namespace
 
-ScreenSettings::ScreenSettings(vl::Context& context) : GameScreen(context, "ScreenSettings"), timers_(context) {
+ScreenSettings::ScreenSettings(vl::Context& context) : GameScreen(context, "ScreenSettings") {
     loadSoundGroups(context, {"kGeneralSoundGroup"});
 }
 
@@ -55,8 +52,8 @@ std::shared_ptr<vl::VLStateButton> ScreenSettings::addSwitch(const std::string& 
                                                              void (ScreenSettings::*action)()) {
     const vl::ScreenGeometry s = screen();
     addText(18, label, s.centerX + 28, y, nullptr, 1, 0.5);
-    nlohmann::json params{{"states", {{{"style", 3}, {"label", "ON"}, {"state", true}},
-                                     {{"style", 4}, {"label", "OFF"}, {"state", false}}}},
+    // The states' art says "ON" and "OFF": the switch carries no label.
+    nlohmann::json params{{"states", {{{"style", 3}, {"state", true}}, {{"style", 4}, {"state", false}}}},
                           {"initialState", on},
                           {"x", s.centerX + 80},
                           {"y", y}};
@@ -114,53 +111,12 @@ void ScreenSettings::switchReminders() {
     playSound("kSFXCheckbox");
 }
 
+// The shop's restore reports for itself; one already running is not started again.
 void ScreenSettings::restore() {
     playSound("kSFXButton1");
     auto* shop = context().find<vl::VLShop>();
-    if (shop == nullptr) {
-        showNotAvailable();
-        return;
-    }
-    if (shop->isRestoreMode()) return;  // the running restore answers for both presses
-    if (!listensForRestores_) {
-        listensForRestores_ = true;
-        listen(vl::kNotificationDidBuy, [this](const nlohmann::json& info) {
-            if (awaitingRestore_ && info.is_object()) restored_.insert(info.value("name", info.dump()));
-        });
-        // A store that cannot restore says so in its own alert.
-        listen(vl::kNotificationTransactionCancelled, [this](const nlohmann::json&) {
-            if (awaitingRestore_) restoreRefused_ = true;
-        });
-    }
-    restored_.clear();
-    restoreRefused_ = false;
-    awaitingRestore_ = true;
+    if (shop == nullptr || shop->isRestoreMode()) return;
     shop->restore();
-    awaitRestoreEnd(vl::VLShop::kRestoreModeMs);
-}
-
-// The store reports what comes back during the shop's restore window; its end
-// is the only sign that nothing more will.
-void ScreenSettings::awaitRestoreEnd(double ms) {
-    timers_.startTimer(ms, [this](const vl::TimerFiring&) {
-        const auto* shop = context().find<vl::VLShop>();
-        if (shop != nullptr && shop->isRestoreMode()) {
-            awaitRestoreEnd(kRestoreEndPollMs);
-        } else {
-            answerRestore();
-        }
-    });
-}
-
-void ScreenSettings::answerRestore() {
-    awaitingRestore_ = false;
-    auto* alerts = context().find<platform::Alerts>();
-    if (alerts == nullptr || (restoreRefused_ && restored_.empty())) return;
-    const auto& i18n = vl::loadedI18n(context());
-    const std::string message = restored_.empty()
-                                    ? i18n.t("PondVault Restore Nothing")
-                                    : i18n.t("PondVault Restore Done", {{"count", restored_.size()}});
-    alerts->show(i18n.t("PondVault Restore Title"), message, {i18n.t("VL Generic Confirm")});
 }
 
 void ScreenSettings::back() {

@@ -1,17 +1,15 @@
 // ScreenSettings: the switches for music, sound effects and the local
 // reminders, restoring earlier store purchases and the legal links. Each
 // switch shows its service's value and changes it; its confirmation sound
-// follows the new value (switching effects off is silent). When the shop's
-// restore window is over, an alert tells how many purchases came back, or
-// that there was nothing to restore. Back and the back key return home.
+// follows the new value (switching effects off is silent). Restore asks the
+// shop, which reports for itself: the screen says nothing of its own. Back
+// and the back key return home.
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "pondvault/screens/GameScreen.h"
-#include "vlplinthlibrary/core/VLTimerControls.h"
 
 namespace vl {
 class VLStateButton;
@@ -43,15 +41,8 @@ private:
     std::shared_ptr<vl::VLStateButton> addSwitch(const std::string& label, double y, bool on, void (ScreenSettings::*action)());
     void addLegalLinks();
     bool switchedOn(const std::shared_ptr<vl::VLStateButton>& toggle) const;
-    void awaitRestoreEnd(double ms);
-    void answerRestore();
 
     std::shared_ptr<vl::VLStateButton> music_, effects_, reminders_;
-    vl::VLTimerControls timers_;
-    bool listensForRestores_ = false;
-    bool awaitingRestore_ = false;
-    bool restoreRefused_ = false;
-    std::set<std::string> restored_;  // product names the running restore gave back
 };
 
 }  // namespace pv

@@ -11,11 +11,6 @@ namespace {
 
 std::string pageState(std::size_t index) { return "page" + std::to_string(index); }
 
-// The caption sits over the lake strip along the page's foot, in white
-// lettering with its shadow, wrapped to stay clear of the page's rounded edge.
-constexpr int kCaptionTextStyle = 28;
-constexpr double kCaptionFromPageFoot = 24, kCaptionWidth = 320;
-
 }  // namespace
 
 ScreenTutorial::ScreenTutorial(vl::Context& context) : GameScreen(context, "ScreenTutorial") {
@@ -67,28 +62,11 @@ void ScreenTutorial::showPage(std::size_t index) {
     if (index > pages_.size()) return;
     const vl::ScreenGeometry s = screen();
     page_ = addImage(pages_[index - 1], s.centerX, s.centerY);
-    if (page_) showCaption(index);
-}
-
-void ScreenTutorial::showCaption(std::size_t index) {
-    const vl::ScreenGeometry s = screen();
-    const double pageFoot = s.centerY + page_->contentHeight() / 2;
-    vl::StyledTextParams text;
-    text.style = vl::StyleRef(kCaptionTextStyle);
-    text.label = captionKey(index);
-    text.localize = true;
-    text.x = s.centerX, text.y = pageFoot - kCaptionFromPageFoot;
-    text.width = kCaptionWidth;
-    text.align = "center";
-    caption_ = style().newText(std::move(text));
-    if (caption_) view()->insert(caption_);
 }
 
 void ScreenTutorial::removePage() {
-    for (auto* part : {&page_, &caption_}) {
-        if (*part) (*part)->removeSelf();
-        part->reset();
-    }
+    if (page_) page_->removeSelf();
+    page_.reset();
 }
 
 void ScreenTutorial::didShow(const platform::SceneEvent&) {

@@ -6,8 +6,7 @@
 // `callback` parameter names: kThenPlay (the first run, from home's Play)
 // goes to the game scene; kThenHide (over home, from its Tutorial button)
 // hides the overlay; without one the tutorial closes itself.
-// Each page carries a short caption over the lake strip at its foot: the
-// translation of "PondVault Tutorial Page N" from the game's strings.
+// Each page's picture carries its own caption.
 // The back key closes the overlay early; when the tutorial is a scene of its
 // own (the first Play) there is no overlay to hide and it goes home.
 #pragma once
@@ -37,13 +36,10 @@ public:
     const std::string& state() const;
     std::size_t pageCount() const { return pages_.size(); }
     const std::shared_ptr<platform::DisplayObject>& currentPage() const { return page_; }
-    const std::shared_ptr<platform::DisplayObject>& currentCaption() const { return caption_; }
-    static std::string captionKey(std::size_t page) { return "PondVault Tutorial Page " + std::to_string(page); }
 
 private:
     void buildMachine();
     void showPage(std::size_t index);
-    void showCaption(std::size_t index);
     void removePage();
     void finish();
     void close();
@@ -53,7 +49,6 @@ private:
     std::string callback_;
     nlohmann::json pages_ = nlohmann::json::array();
     std::shared_ptr<platform::DisplayObject> page_;
-    std::shared_ptr<platform::DisplayObject> caption_;
     std::unique_ptr<vl::VLStateMachine> machine_;
     bool listening_ = false;
 };

@@ -1,7 +1,7 @@
 // Tests of the settings screen: the switches open in the services' states
 // and change them, reminders switched off cancel what was scheduled, the
 // back key goes home like Back, Restore asks the store once while a
-// restore runs and answers with an alert when its window is over.
+// restore runs and the screen says nothing of its own when it ends.
 #include "pondvault/screens/ScreenSettings/ScreenSettings.h"
 
 #include "../ScreensWorld.h"
@@ -83,33 +83,18 @@ TEST(ScreenSettings, RestoreTwiceWithinTenSecondsAsksTheStoreOnce) {
     EXPECT_EQ(restores(), 1);
 }
 
-// When the restore window is over the player is told what came back: nothing
-// on a fresh install, else how many purchases the shop gave back during the
-// window; the indicator is gone by then.
-TEST(ScreenSettings, RestoreEndsWithAnAlertSayingWhatCameBack) {
-    struct Case {
-        int givenBack;
-        const char* message;
-    };
-    for (const Case& c : {Case{0, "Nothing to restore"}, Case{1, "1 earlier purchase was restored"},
-                          Case{2, "2 earlier purchases were restored"}}) {
+// The shop reports a restore for itself: the screen adds no alert, whatever
+// came back.
+TEST(ScreenSettings, RestoreReportsNothingOfItsOwn) {
+    for (int givenBack : {0, 1}) {
         Settings settings;
         auto& world = settings.world;
         const std::size_t alertsBefore = world.native.alerts().shown().size();
         world.press("btRestore");
         world.settle(1000);
-        // What the shop posts for each restored product it grants.
-        const char* products[] = {"kProductRemoveAds", "kProductCharacterType4"};
-        for (int i = 0; i < c.givenBack; ++i) {
-            world.context.get<vl::VLNotification>().notify(vl::kNotificationDidBuy, {{"name", products[i]}});
-        }
-        EXPECT_EQ(world.native.alerts().shown().size(), alertsBefore) << "no answer before the window ends";
+        if (givenBack > 0) world.context.get<vl::VLNotification>().notify(vl::kNotificationDidBuy, {{"name", "kProductRemoveAds"}});
         world.settle(vl::VLShop::kRestoreModeMs);
-        const auto& shown = world.native.alerts().shown();
-        ASSERT_EQ(shown.size(), alertsBefore + 1) << c.message;
-        EXPECT_EQ(shown.back().title, "Restore purchases");
-        EXPECT_NE(shown.back().message.find(c.message), std::string::npos) << shown.back().message;
-        EXPECT_FALSE(world.native.ui().activityIndicatorVisible());
+        EXPECT_EQ(world.native.alerts().shown().size(), alertsBefore) << givenBack;
         EXPECT_FALSE(world.context.get<vl::VLShop>().isRestoreMode());
     }
 }

@@ -1,7 +1,7 @@
 // Tests of the tutorial: one page per touch that begins, the finish that
 // writes "didShowTutorial" and hides the overlay, touches after it change
 // nothing, the back key of the tutorial shown as a scene going home, and
-// every page's caption from the game's strings over its picture.
+// every page a picture of its own, caption included.
 #include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
 
 #include "../ScreensWorld.h"
@@ -61,35 +61,16 @@ TEST(ScreenTutorial, AsTheFirstPlaysSceneTheBackKeyGoesHomeAndWritesNothing) {
     EXPECT_EQ(world.screen<pv::ScreenTutorial>(pv::tutorialScreenVeskFile)->state(), "page1");
 }
 
-namespace {
-
-// The words of an element: its own text, or those of the texts inside it (a shadowed text is two).
-std::string wordsOf(const platform::DisplayObject& object) {
-    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) return text->text();
-    const auto* group = dynamic_cast<const platform::Group*>(&object);
-    return group && !group->children().empty() ? wordsOf(*group->children().back()) : std::string();
-}
-
-}  // namespace
-
-TEST(ScreenTutorial, EveryPageCarriesItsCaptionInsideThePicture) {
+// The pictures carry the captions: each page adds its picture and no text.
+TEST(ScreenTutorial, EveryPageIsItsPictureAlone) {
     Tutorial tutorial(pv::ScreenTutorial::kThenHide);
     auto* screen = tutorial.screen();
     ASSERT_NE(screen, nullptr);
-    const std::vector<std::vector<std::string>> expected{
-        {"Tap", "leave the plant"}, {"tongue", "leaf", "let go"}, {"Fireflies", "coins", "gem bugs", "tokens", "lake"}};
-    ASSERT_EQ(screen->pageCount(), expected.size());
-    for (std::size_t page = 1; page <= expected.size(); ++page) {
-        ASSERT_NE(screen->currentCaption(), nullptr) << page;
-        const std::string words = wordsOf(*screen->currentCaption());
-        for (const std::string& word : expected[page - 1]) EXPECT_NE(words.find(word), std::string::npos) << words;
-        const platform::Bounds caption = screen->currentCaption()->contentBounds();
-        const platform::Bounds picture = screen->currentPage()->contentBounds();
-        EXPECT_TRUE(caption.xMin >= picture.xMin && caption.xMax <= picture.xMax && caption.yMin >= picture.yMin &&
-                    caption.yMax <= picture.yMax)
-            << "page " << page << " caption " << caption.xMin << ".." << caption.xMax << " x " << caption.yMin << ".."
-            << caption.yMax;
+    ASSERT_EQ(screen->pageCount(), 3u);
+    const int elements = screen->view()->numChildren();
+    for (std::size_t page = 1; page <= 3; ++page) {
+        ASSERT_NE(screen->currentPage(), nullptr) << page;
+        EXPECT_EQ(screen->view()->numChildren(), elements) << "background, box and the page only";
         tutorial.world.touch(100, 100);
     }
-    EXPECT_EQ(screen->currentCaption(), nullptr) << "the last caption goes with its page";
 }
