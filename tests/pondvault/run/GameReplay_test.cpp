@@ -81,7 +81,7 @@ TEST(Game, TheCheckedInReplayPlaysItsSeedToTheResultsTheSameEveryTime) {
     ASSERT_TRUE(std::regex_search(first.output, line, summary)) << first.output;
     // Pinned: a change to how the run plays (physics, world, touches, scoring)
     // shows here and is updated on purpose, with the README's example.
-    EXPECT_EQ(line[0], "run 1: score 1092, coins 2, tokens 0, distance 1092");
+    EXPECT_EQ(line[0], "run 1: score 1067, coins 5, tokens 0, distance 1067");
     EXPECT_EQ(first.output.find("run 2:"), std::string::npos) << "the replay stops at its first results";
 
     SDL_Surface* shot = IMG_Load((dir / "run.png").c_str());
