@@ -91,6 +91,13 @@ ListenerId Runtime::addEnterFrameListener(EnterFrameListener listener) {
 
 bool Runtime::removeEnterFrameListener(ListenerId id) { return markRemoved(enterFrame_, id); }
 
+ListenerId Runtime::newestEnterFrameListener() const {
+    for (auto hook = enterFrame_.rbegin(); hook != enterFrame_.rend(); ++hook) {
+        if (!hook->removed) return hook->id;
+    }
+    return 0;
+}
+
 ListenerId Runtime::addFrameHook(FramePhase phase, FrameHook hook) {
     ListenerId id = nextHookId_++;
     hooks_.push_back(Hook{id, phase, std::move(hook)});
@@ -174,6 +181,8 @@ void Runtime::runHooks(FramePhase phase, const FrameInfo& info) {
 
 void Runtime::runEnterFrame(const FrameInfo& info) {
     const size_t count = enterFrame_.size();
+    runningEnterFrame_ = true;
+    OnExit done{[&] { runningEnterFrame_ = false; }};
     for (size_t i = 0; i < count; ++i) {
         if (!enterFrame_[i].removed) {
             // Moved out while running: a listener may add listeners (growing

@@ -70,6 +70,12 @@ public:
 
     ListenerId addEnterFrameListener(EnterFrameListener listener);
     bool removeEnterFrameListener(ListenerId id);
+    // The enterFrame listener added last and not removed (0: none); listeners
+    // run in the order they were added.
+    ListenerId newestEnterFrameListener() const;
+    // True while the enterFrame listeners of a frame run (a listener added
+    // then waits for the next frame).
+    bool runningEnterFrame() const { return runningEnterFrame_; }
     ListenerId addFrameHook(FramePhase phase, FrameHook hook);
     bool removeFrameHook(ListenerId id);
 
@@ -128,6 +134,7 @@ private:
     std::vector<Hook> hooks_;
     std::vector<Hook> enterFrame_;
     int hookDepth_ = 0;
+    bool runningEnterFrame_ = false;
     bool hooksDirty_ = false;
     ListenerId nextHookId_ = 1;
     std::uint64_t frameIndex_ = 0;

@@ -392,13 +392,17 @@ VLTransitionImproved::VLTransitionImproved(platform::Runtime& runtime)
     runs_.reserve(16);
     runsScratch_.reserve(16);
     foundRuns_.reserve(16);
-    frameListener_ = runtime_.addEnterFrameListener([this](const platform::FrameInfo& frame) { onFrame(frame); });
+    segments_.reserve(16);
+    frameEndHook_ = runtime_.addFrameHook(platform::FramePhase::Physics, [this](const platform::FrameInfo&) {
+        if (frameOpen_) closeFrame();
+    });
 }
 
 void VLTransitionImproved::PoolRelease::operator()(VLTweenPool* pool) const { pool->release(); }
 
 VLTransitionImproved::~VLTransitionImproved() {
-    runtime_.removeEnterFrameListener(frameListener_);
+    runtime_.removeFrameHook(frameEndHook_);
+    for (const FrameSegment& segment : segments_) runtime_.removeEnterFrameListener(segment.listener);
     // Handles that outlive the engine keep their last state.
     releaseSteadyRuns();
     for (size_t i = 0; i < live_.size(); ++i) {
@@ -528,6 +532,7 @@ VLTweenHandle VLTransitionImproved::to(std::shared_ptr<VLTweenTarget> object, co
         hot_.back().timePassed == entry.timePassed && madeAlike(hot_.back(), entry)) {
         hot_.back().set(VLTweenHot::kRunHint, true);
     }
+    joinNewestSegment();
     hot_.push_back(entry);
     live_.push_back(tween);
     ticketAt_.push_back(tween->ticket_);
@@ -644,7 +649,10 @@ void VLTransitionImproved::closeHoles() {
                                 [](const SteadyRun& each, size_t index) { return each.begin < index; });
     size_t kept = firstHole_;
     std::uint32_t laneOut = hot_[kept].firstLane;
+    auto segment = std::lower_bound(segments_.begin(), segments_.end(), firstHole_,
+                                    [](const FrameSegment& each, size_t index) { return each.begin < index; });
     for (size_t i = firstHole_; i < hot_.size(); ++i) {
+        for (; segment != segments_.end() && segment->begin == i; ++segment) segment->begin = kept;
         if (!live_[i]) continue;
         if (run != runs_.end() && run->begin == i) {
             run->end = kept + (run->end - run->begin);
@@ -668,6 +676,7 @@ void VLTransitionImproved::closeHoles() {
     lanes_.resize(laneOut);
     firstHole_ = VLTween::kNotLive;
     holes_ = 0;
+    dropEmptySegments();
 }
 
 void VLTransitionImproved::pause(const VLTweenHandle& handle) {
@@ -804,8 +813,7 @@ void VLTransitionImproved::stepTween(size_t slot, double frameTime) {
     if (hot->has(VLTweenHot::kPendingStart)) {
         const VLTweenHandle tween = live_[slot];
         tween->runStart();
-        hot = &hot_[slot];
-        if (hot->has(VLTweenHot::kCanceled)) return;  // cancelled by its own onStart: nothing more this frame
+        hot = &hot_[slot];  // cancelled by its own onStart, it still finishes this frame's work
     }
     const double elapsed = hot->timePassed - hot->delay;
     if (elapsed >= hot->time) {
@@ -1159,43 +1167,90 @@ void VLTransitionImproved::adoptSteadyRuns() {
     foundRuns_.clear();
 }
 
-void VLTransitionImproved::onFrame(const platform::FrameInfo& frame) {
-    ++deferSweep_;
-    const double frameTime = frame.timeMs;
-    // The same for every entry the last frame stepped: the same number each
-    // of them would compute from its own previous frame time.
-    const double sinceLastFrame = frameTime - lastFrameTime_;
-    // Tweens started during this frame wait for the next one, as new frame
-    // listeners do. Callbacks may release runs but add or move none.
-    const size_t count = hot_.size();
-    size_t i = 0;
-    size_t r = 0;
-    while (i < count) {
-        while (r < runs_.size() && (!runs_[r].alive || runs_[r].end <= i)) ++r;
-        const size_t limit = r < runs_.size() ? runs_[r].begin : count;
-        i = i < limit ? stepEntries(i, limit, frameTime, sinceLastFrame) : stepSteadyRun(runs_[r], sinceLastFrame);
+void VLTransitionImproved::joinNewestSegment() {
+    const platform::ListenerId newest = runtime_.newestEnterFrameListener();
+    if (!segments_.empty() && segments_.back().listener == newest) {
+        // A listener that runs this frame: what joins it now waits for the next.
+        if (runtime_.runningEnterFrame()) openFrame(runtime_.frameCount());
+        return;
     }
+    const std::uint64_t serial = nextSegmentSerial_++;
+    const platform::ListenerId listener = runtime_.addEnterFrameListener(
+        [this, serial](const platform::FrameInfo& frame) { stepSegment(serial, frame); });
+    segments_.push_back(FrameSegment{serial, listener, hot_.size()});
+}
+
+void VLTransitionImproved::openFrame(std::uint64_t index) {
+    if (frameOpen_ && openFrameIndex_ == index) return;
+    if (frameOpen_) closeFrame();  // a frame that a throwing listener left
+    frameOpen_ = true;
+    frameTimeKnown_ = false;
+    openFrameIndex_ = index;
+    frameLimit_ = hot_.size();
+    runCursor_ = 0;
+    ++deferSweep_;
+}
+
+void VLTransitionImproved::closeFrame() {
+    frameOpen_ = false;
     adoptSteadyRuns();
-    lastFrameTime_ = frameTime;
+    if (frameTimeKnown_) lastFrameTime_ = frameTime_;
     endsInLastFrame_ = std::exchange(endsInFrame_, 0);
     if (--deferSweep_ == 0) sweep();
+}
+
+void VLTransitionImproved::stepSegment(std::uint64_t serial, const platform::FrameInfo& frame) {
+    openFrame(frame.index);
+    if (!frameTimeKnown_) {
+        frameTimeKnown_ = true;
+        frameTime_ = frame.timeMs;
+        // The same for every entry the last frame stepped: the same number
+        // each of them would compute from its own previous frame time.
+        sinceLastFrame_ = frameTime_ - lastFrameTime_;
+    }
+    // Segments are few and kept by serial: found by halving.
+    const auto segment = std::lower_bound(segments_.begin(), segments_.end(), serial,
+                                          [](const FrameSegment& each, std::uint64_t s) { return each.serial < s; });
+    if (segment == segments_.end() || segment->serial != serial) return;
+    const auto next = segment + 1;
+    const size_t end = std::min(next != segments_.end() ? next->begin : hot_.size(), frameLimit_);
+    // Callbacks may release runs but add or move none.
+    size_t i = segment->begin;
+    size_t& r = runCursor_;
+    while (i < end) {
+        while (r < runs_.size() && (!runs_[r].alive || runs_[r].end <= i)) ++r;
+        const size_t limit = r < runs_.size() ? std::min(runs_[r].begin, end) : end;
+        i = i < limit ? stepEntries(i, limit, frameTime_, sinceLastFrame_) : stepSteadyRun(runs_[r], sinceLastFrame_);
+    }
+}
+
+void VLTransitionImproved::dropEmptySegments() {
+    for (size_t n = segments_.size(); n-- > 0;) {
+        const size_t end = n + 1 < segments_.size() ? segments_[n + 1].begin : hot_.size();
+        if (segments_[n].begin < end) continue;
+        runtime_.removeEnterFrameListener(segments_[n].listener);
+        segments_.erase(segments_.begin() + static_cast<long>(n));
+    }
 }
 
 // --- per-owner controls ---
 
 std::string VLTransitionControls::startTransition(const std::string& id, const VLTweenHandle& handle) {
-    VLTweenHandle previous;
-    bool found = false;
     for (auto& [name, weak] : named_) {
         if (name != id) continue;
-        previous = weak.lock();
-        weak = handle;
-        found = true;
+        const VLTweenHandle previous = weak.lock();
+        weak.reset();  // cleared before its callbacks run: they find nothing under id
+        if (previous) engine_->cancel(previous);
         break;
     }
-    if (!found) named_.emplace_back(id, handle);
-    // Cancelled last: its callbacks may start (and register) other tweens.
-    if (previous) engine_->cancel(previous);
+    // Looked up again: the cancelled tween's callbacks may have grown the registry.
+    for (auto& [name, weak] : named_) {
+        if (name == id) {
+            weak = handle;
+            return id;
+        }
+    }
+    named_.emplace_back(id, handle);
     return id;
 }
 

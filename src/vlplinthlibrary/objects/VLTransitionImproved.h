@@ -258,7 +258,23 @@ private:
     };
     static constexpr size_t kSteadyRunMin = 16;  // shorter runs are not worth keeping
 
-    void onFrame(const platform::FrameInfo& frame);
+    // Tweens step among the other enterFrame listeners where each was made:
+    // consecutive tweens with no listener added between them share one
+    // listener, a segment of the entries [begin, next segment's begin).
+    struct FrameSegment {
+        std::uint64_t serial;
+        platform::ListenerId listener;
+        size_t begin;
+    };
+    // The segment a tween made now joins, added when another listener came since.
+    void joinNewestSegment();
+    void stepSegment(std::uint64_t serial, const platform::FrameInfo& frame);
+    // A frame's bookkeeping opens with its first segment (or a tween made
+    // while its listeners run) and closes after every listener ran.
+    void openFrame(std::uint64_t index);
+    void closeFrame();
+    // Drops the segments left without entries once the holes are closed.
+    void dropEmptySegments();
     // Steps entries from `i` up to `limit` (the next steady run) as before
     // steady runs: each entry read and written.
     size_t stepEntries(size_t i, size_t limit, double frameTime, double sinceLastFrame);
@@ -297,7 +313,17 @@ private:
     void takeEntry(VLTween& tween, VLTweenHot entry);
 
     platform::Runtime& runtime_;
-    platform::ListenerId frameListener_ = 0;
+    std::vector<FrameSegment> segments_;  // by begin and serial, in the listeners' order
+    std::uint64_t nextSegmentSerial_ = 0;
+    platform::ListenerId frameEndHook_ = 0;
+    // The frame being stepped: entries from frameLimit_ on were made during
+    // it and wait for the next one.
+    bool frameOpen_ = false;
+    bool frameTimeKnown_ = false;
+    std::uint64_t openFrameIndex_ = 0;
+    size_t frameLimit_ = 0;
+    size_t runCursor_ = 0;
+    double frameTime_ = 0, sinceLastFrame_ = 0;
     // Live tweens in order of creation, newest last, with their entries at
     // the same index in hot_. Cancelled entries are only marked while a frame
     // or a cancelAll runs, and swept after it: their handles go, their

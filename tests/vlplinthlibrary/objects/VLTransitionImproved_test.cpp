@@ -445,18 +445,61 @@ TEST(VLDisplayTweenTarget, DrivesADisplayObjectAndEndsWhenItIsRemoved) {
     EXPECT_TRUE(cancelled);
 }
 
-TEST_F(VLTransitionImprovedRun, CancelledInItsOwnOnStartNeitherMovesNorCompletes) {
+TEST_F(VLTransitionImprovedRun, CancelledInItsOwnOnStartFinishesTheFrameOnce) {
     VLTweenParams params;
     params.x = 100;
     params.time = 0;
     vl::VLTweenHandle handle;
     params.onStart = [&](VLTweenTarget&) { tweens.cancel(handle); };
     params.onComplete = record("complete");
+    params.onStop = record("stop");
     params.onCancel = record("cancel");
     handle = tweens.to(object, params);
     runtime.advance(100);
-    EXPECT_EQ(calls, (std::vector<std::string>{"cancel"}));
-    EXPECT_DOUBLE_EQ(x(), 0);
+    // The completion still writes the end and calls onComplete; no second stop.
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop", "cancel", "complete"}));
+    EXPECT_DOUBLE_EQ(x(), 100);
+    EXPECT_EQ(tweens.liveCount(), 0u);
+
+    // A longer tween takes the rest of its step, then gets no further frame.
+    calls.clear();
+    params.x = 200;
+    params.time = 1000;
+    handle = tweens.to(object, params);
+    runtime.advance(100);
+    const double moved = x();
+    EXPECT_GT(moved, 100);
+    runtime.advance(500);
+    EXPECT_DOUBLE_EQ(x(), moved);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop", "cancel"}));
+}
+
+TEST(VLTransitionImproved, TweensStepAmongFrameListenersWhereTheyWereMade) {
+    platform::Runtime runtime;
+    VLTransitionImproved tweens(runtime);
+    auto before = std::make_shared<VLTweenRecord>();
+    auto after = std::make_shared<VLTweenRecord>();
+    VLTweenParams params;
+    params.x = 100;
+    params.time = 1000;
+    tweens.to(before, params);
+    std::vector<double> seen;  // both objects' x as the listener between them sees them
+    runtime.addEnterFrameListener([&](const platform::FrameInfo&) {
+        seen = {before->get(TweenProperty::X), after->get(TweenProperty::X)};
+    });
+    tweens.to(after, params);
+    runtime.advanceFrames(3);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen[0], seen[1]) << "the earlier tween stepped before the listener, the later one after it";
+    EXPECT_DOUBLE_EQ(before->get(TweenProperty::X), after->get(TweenProperty::X));
+    runtime.advance(1000);
+    EXPECT_EQ(tweens.liveCount(), 0u);
+    // Those tweens gone, their listener went with them: a new tween steps behind the game's.
+    params.x = 0;
+    tweens.to(before, params);
+    runtime.advanceFrames(1);
+    EXPECT_DOUBLE_EQ(seen[0], 100);
+    EXPECT_LT(before->get(TweenProperty::X), 100);
 }
 
 TEST(VLTransitionImprovedControls, ReplacedTweenMayStartOthersFromItsCallbacks) {
@@ -469,10 +512,12 @@ TEST(VLTransitionImprovedControls, ReplacedTweenMayStartOthersFromItsCallbacks) 
     first.onCancel = [&](VLTweenTarget&) {
         // Grows the registry while the replacement is in progress.
         for (int i = 0; i < 20; ++i) controls.startTransition("other" + std::to_string(i), tweens.to(object, VLTweenParams{}));
+        controls.pauseTransition("move");  // the old entry is cleared, the new one not yet there
     };
     controls.startTransition("move", tweens.to(object, first));
     auto second = tweens.to(object, VLTweenParams{});
     controls.startTransition("move", second);
+    EXPECT_TRUE(second->isActive());
     controls.pauseTransition("move");
     EXPECT_FALSE(second->isActive());
 }
