@@ -2,6 +2,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,7 @@ void SceneManager::cancelImagePreparation() {
     preparation_ = 0;
     transitioning_ = false;
     display_.touch().setEnabled(true);
+    if (auto givenUp = std::exchange(onShowing_, {})) givenUp();
 }
 
 bool SceneManager::loadScene(const std::string& name, bool withoutView, const nlohmann::json* params) {
@@ -226,7 +228,10 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
         return true;
     }
     auto next = instance(name);
-    if (!next) return false;
+    if (!next) {
+        if (onShowing) onShowing();  // the change failed: nothing it covered stays
+        return false;
+    }
     auto params = copyParams(options.params);
     if (!overlay_.empty()) hideOverlayNow("", 0, nullptr);
 
@@ -249,9 +254,10 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
         if (previous && purgeOnSceneChange_ && previous->name_ != current_) destroyScene(previous->name_);
         finishTransition();
     };
+    onShowing_ = std::move(onShowing);
     showWhenImagesReady(*next, [this, previous, next, effect = options.effect, time = options.time,
-                                onShowing = std::move(onShowing), complete = std::move(complete)]() mutable {
-        if (onShowing) onShowing();
+                                complete = std::move(complete)]() mutable {
+        if (auto showing = std::exchange(onShowing_, {})) showing();
         runEffect(effect, time, next->view_.get(), previous ? previous->view_.get() : nullptr, std::move(complete));
     });
     return true;

@@ -101,8 +101,10 @@ public:
     void unregisterScene(const std::string& name) { factories_.erase(name); }
 
     // False (with a warning) for a name without a registered class.
-    // `onShowing` runs when the new scene starts to show (its images ready,
-    // its effect beginning): a loading screen stays up until then.
+    // `onShowing` runs once: when the new scene starts to show (its images
+    // ready, its effect beginning), or at once when the change fails or is
+    // given up (its images' preparation cancelled). A cover over the change
+    // (a loading screen) goes then, and never outlives the change.
     bool gotoScene(const std::string& name, const SceneOptions& options = {}, std::function<void()> onShowing = {});
     // Makes the scene (and, unless `withoutView`, its view and create event) without showing it.
     bool loadScene(const std::string& name, bool withoutView = false, const nlohmann::json* params = nullptr);
@@ -146,6 +148,7 @@ private:
     std::vector<std::function<void()>> queued_;
     std::string tweenTag_;
     std::uint64_t preparation_ = 0;  // the display's preparation of the incoming images
+    std::function<void()> onShowing_;  // of the change whose images are being prepared
 };
 
 }  // namespace platform

@@ -160,8 +160,9 @@ void VLLoadingScreen::completionStep() {
     pendingParams_ = nullptr;
     platform::SceneOptions options;
     options.params = params.is_null() ? nullptr : &params;
-    // The loading screen stays until the scene starts to show: in a window
-    // its images are decoded first, behind the launch image.
+    // The loading group goes with the scene change: in a window the launch
+    // image covers the incoming scene while its images are decoded, and goes
+    // when it starts to show or when the change fails or is given up.
     leaving_ = group_;
     scenes.gotoScene(scene, options, [leaving = leaving_] {
         if (auto group = leaving.lock()) group->removeSelf();

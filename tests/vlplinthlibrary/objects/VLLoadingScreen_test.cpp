@@ -93,8 +93,30 @@ TEST_F(VLLoadingScreen, InAWindowTheLoadingScreenStaysUntilTheScenesImagesAreRea
     auto& pictured = dynamic_cast<PicturedScene&>(*scenes.scene("pictured"));
     EXPECT_TRUE(pictured.picture->bitmap()->decoded());
     EXPECT_TRUE(renderer->isPrepared(*pictured.picture->bitmap()));
+
+    // A change given up while its images are prepared takes the launch image with it.
     scenes.removeAll();
+    loading.gotoSceneWithLoading("pictured", quick);
+    for (int frame = 0; frame < 60 && loading.pendingScene(); ++frame) world.runtime.advanceFrames(1);
+    ASSERT_TRUE(scenes.isPreparingImages());
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 1);
+    scenes.removeAll();
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 0);
+    world.display.imagePreparer().waitForWorkers();
     world.display.setRenderer(nullptr);
+}
+
+TEST_F(VLLoadingScreen, AFailedSceneChangeLeavesNoLaunchScreen) {
+    vl::VLLoadingScreenParams quick;
+    quick.loadTime = 200;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    loading.gotoSceneWithLoading("nowhere", quick);
+    world.runtime.advance(300);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loading.isUp());
+    EXPECT_EQ(world.display.topLayer()->numChildren(), 0);
 }
 
 TEST_F(VLLoadingScreen, ADesktopChangesTheSceneAtOnce) {
