@@ -41,10 +41,12 @@ VLDataAuth::VLDataAuth(Context& context, VLDataAuthParams params) : params_(std:
 
 std::string VLDataAuth::digestOf(const json& contents) const {
     std::string seed = *params_.authenticationKey + platform::encodeJson(contents);
-    // The kinds are read from `options`, where secureData stores them.
-    const json options = contents.is_object() ? contents.value("options", json()) : json();
+    // Extra material comes from a `types` field of the contents. secureData
+    // stores the caller's kinds under `options`, so its records carry none and
+    // authenticate on any device; peer apps compute the same digest this way.
+    const json types = contents.is_object() ? contents.value("types", json()) : json();
     for (const char* kind : kPrecedence) {
-        if (options.is_object() && options.value(kind, false) == true && std::string(kind) == "deviceID") {
+        if (types.is_object() && types.value(kind, false) == true && std::string(kind) == "deviceID") {
             seed += params_.deviceId();
         }
     }

@@ -1,8 +1,9 @@
 // VLDataAuth: wraps data handed from one of the maker's apps to another in a
 // SecureDataRecord {contents: {data, options}, __hash} whose SHA-1 digest
 // (lower-case hex, the exchange format peers read) covers the shared
-// authentication key, the contents' JSON text and, when the options ask for
-// it, the device identifier. The key is a setting of the game's
+// authentication key, the contents' JSON text and, when the contents carry
+// `types` asking for it, the device identifier. secureData keeps the caller's
+// kinds under `options`, so the records it makes authenticate on any device. The key is a setting of the game's
 // configuration (VLDataAuthConfig), never sent or logged;
 // without it nothing authenticates and nothing can be signed.
 #pragma once

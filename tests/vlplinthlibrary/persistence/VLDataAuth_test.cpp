@@ -43,12 +43,19 @@ TEST(VLDataAuth, RecordSurvivesJsonTransportAndDetectsChanges) {
     EXPECT_EQ(sender.authenticateData(json::object()), std::make_pair(false, json()));
 }
 
-TEST(VLDataAuth, DeviceBoundRecordsAuthenticateOnlyOnTheirDevice) {
+TEST(VLDataAuth, DeviceMaterialComesOnlyFromTheContentsTypes) {
     TempDir dir;
     PersistenceRun run(dir);
+    // The caller's kinds sit under `options`: the digest covers them, not the device.
     json record = auth(run, "phone-a").secureData("payload", {{"deviceID", true}});
-    EXPECT_TRUE(auth(run, "phone-a").authenticateData(record).first);
-    EXPECT_FALSE(auth(run, "phone-b").authenticateData(record).first);
+    EXPECT_EQ(record["contents"]["options"], json({{"deviceID", true}}));
+    EXPECT_EQ(record["__hash"], platform::sha1Hex("KEY0123456789ABCDEFGHIJKLMNOPQR" + platform::encodeJson(record["contents"])));
+    EXPECT_TRUE(auth(run, "phone-b").authenticateData(record).first);
+    // A peer's record whose contents name the kinds under `types` is bound to its device.
+    json bound = {{"contents", {{"data", "payload"}, {"types", {{"deviceID", true}}}}}};
+    bound["__hash"] = platform::sha1Hex("KEY0123456789ABCDEFGHIJKLMNOPQR" + platform::encodeJson(bound["contents"]) + "phone-a");
+    EXPECT_TRUE(auth(run, "phone-a").authenticateData(bound).first);
+    EXPECT_FALSE(auth(run, "phone-b").authenticateData(bound).first);
 }
 
 TEST(VLDataAuth, KeyIsAConfiguredSettingOfThirtyOneLettersAndDigits) {
