@@ -209,9 +209,10 @@ void VLAnalytics::logEvent(const std::string& eventName, const json& parameters,
         print(fmt::format("VLAnalytics.logEvent :: {} {}", eventName, backendName));
         printTable(parameters, {}, [this](const std::string& line) { print(line); });
     }
+    json shared = parameters;  // one record through all back-ends, as each leaves it
     for (const auto& backend : backends_) {
         if (wanted != nullptr && !(wanted->is_string() && backend->name() == wanted->get<std::string>())) continue;
-        backend->track(eventName, parameters);
+        backend->track(eventName, shared);
     }
 }
 
@@ -468,12 +469,10 @@ void VLAnalytics::onSystemEvent(const json& event) {
     if (type == platform::system_event::kOpen) {
         onOpenByUrl(event);
     } else if (type == platform::system_event::kSuspend || type == platform::system_event::kExit) {
-        // Days away count from the latest time the player left.
-        context_.get<VLSettingsFile>().write(kLastClosedKey, nowSeconds());
-    } else if (type == platform::system_event::kResume || type == platform::system_event::kStart) {
-        // The player is back: the notification that brought them arrives in
-        // the first frames, after which the close time is cleared.
-        clearClosedTimeLater();
+        // Days away count from the first time the player left since the
+        // last open by URL: a time already stored stays.
+        auto& settings = context_.get<VLSettingsFile>();
+        if (settings.read(kLastClosedKey).is_null()) settings.write(kLastClosedKey, nowSeconds());
     }
 }
 

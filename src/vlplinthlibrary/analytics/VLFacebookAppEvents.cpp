@@ -37,7 +37,7 @@ std::string VLFacebookAppEvents::encodeParameters(const json& parameters) {
     return parameters.empty() ? "{}" : platform::encodeJson(parameters);
 }
 
-void VLFacebookAppEvents::track(const std::string& eventName, const json& parameters) {
+void VLFacebookAppEvents::track(const std::string& eventName, json& parameters) {
     const auto* root = context_.find<VLConfigRoot>();
     if (root != nullptr && root->configVL.debug) return;
     plugin_.call("track", json::array({eventName, encodeParameters(parameters)}));

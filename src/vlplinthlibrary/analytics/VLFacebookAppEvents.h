@@ -29,7 +29,7 @@ public:
     void load();
 
     std::string name() const override { return "facebook_appevents"; }
-    void track(const std::string& eventName, const nlohmann::json& parameters) override;
+    void track(const std::string& eventName, nlohmann::json& parameters) override;
     void logPurchase(const std::string& productId, std::optional<double> price, const std::string& currencyCode,
                      const nlohmann::json& extra) override;
 

@@ -15,6 +15,8 @@
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLErrorAnalytics.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLNativeInfo.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLTable.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
 #include "vlplinthlibrary/persistence/VLVersion.h"
@@ -40,7 +42,26 @@ json readTable(Context& context, const char* file) {
 
 }  // namespace
 
-VLOmniata::VLOmniata(Context& context, VLOmniataParams params) : context_(context), params_(std::move(params)) {}
+VLOmniata::VLOmniata(Context& context, VLOmniataParams params) : context_(context), params_(std::move(params)) {
+    Context* owner = &context;
+    if (!params_.advertisingId) {
+        params_.advertisingId = [owner]() -> std::optional<std::string> {
+            auto* native = owner->find<VLNativeInfo>();
+            return native != nullptr ? native->getAdvertisingId() : std::nullopt;
+        };
+    }
+    if (!params_.lastPurchaseRequestId) {
+        // The shop's, once it is loaded; purchases are reported by the shop itself.
+        params_.lastPurchaseRequestId = [owner]() -> std::optional<std::string> {
+            const auto* root = owner->find<VLConfigRoot>();
+            const std::string path = (root ? root->configVL.libPath : std::string("vlplinthlibrary.")) + "VLShop";
+            auto* registry = owner->find<VLModuleRegistry>();
+            if (registry == nullptr || !registry->isLoaded(path)) return std::nullopt;
+            auto shop = owner->get<VLRequire>().require(path).as<contract::PurchaseRequests>();
+            return shop ? shop->getLastIAPRequestId() : std::nullopt;
+        };
+    }
+}
 
 VLOmniata::~VLOmniata() {
     *alive_ = false;
@@ -76,11 +97,11 @@ json VLOmniata::service(std::string_view function, json args) {
     return plugin_.call(function, std::move(args));
 }
 
-std::string VLOmniata::encodeParameters(const json& parameters) {
+std::string VLOmniata::encodeParameters(json& parameters) {
     if (parameters.is_null()) return "{}";
     if (!parameters.is_object()) throw Error("parameters must be nil or a table");
-    // The caller's record stays as it is: the next back-end reads it too.
-    json encoded = parameters;
+    // Rewritten in the caller's record: the next back-end reads 1 and 0 too.
+    json& encoded = parameters;
     for (auto& [key, value] : encoded.items()) {
         if (value.is_boolean()) {
             value = value.get<bool>() ? 1 : 0;
@@ -186,7 +207,7 @@ void VLOmniata::trackUser(const json& userInfo) {
 
 // --- back-end ----------------------------------------------------------------
 
-void VLOmniata::track(const std::string& eventName, const json& parameters) {
+void VLOmniata::track(const std::string& eventName, json& parameters) {
     if (!available_) return;
     service("track", json::array({eventName, encodeParameters(parameters)}));
 }
@@ -249,7 +270,8 @@ void VLOmniata::enablePushNotifications(const std::optional<std::string>& device
     if (!available_ || !deviceToken) return;
     const auto* devices = context_.find<VLDevices>();
     if (devices != nullptr && devices->ios) {
-        track("om_apns_enable", {{"om_device_token", *deviceToken}});
+        json parameters = {{"om_device_token", *deviceToken}};
+        track("om_apns_enable", parameters);
     } else {
         service("enablePushNotifications", json::array({*deviceToken}));
     }

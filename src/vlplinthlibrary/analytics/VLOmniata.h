@@ -63,13 +63,14 @@ public:
         params_.lastPurchaseRequestId = std::move(source);
     }
 
-    // A copy of `parameters` as JSON text, booleans as 1 or 0 ("{}" when
-    // null or empty); throws vl::Error on a value of another type.
-    static std::string encodeParameters(const nlohmann::json& parameters);
+    // `parameters` as JSON text ("{}" when null or empty), its booleans
+    // turned into 1 or 0 in the record itself; throws vl::Error on a value
+    // of another type.
+    static std::string encodeParameters(nlohmann::json& parameters);
 
     // --- back-end ---
     std::string name() const override { return "omniata"; }
-    void track(const std::string& eventName, const nlohmann::json& parameters) override;
+    void track(const std::string& eventName, nlohmann::json& parameters) override;
     void logPurchase(const std::string& productId, std::optional<double> price, const std::string& currencyCode,
                      const nlohmann::json& extra) override;
     void trackLoad() override { trackLoad(nlohmann::json::object()); }

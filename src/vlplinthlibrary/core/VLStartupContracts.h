@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,12 @@ struct Translator {
 struct NoAdsCredits {
     virtual ~NoAdsCredits() = default;
     virtual bool hasNoAdsCredits() = 0;
+};
+
+// VLShop: the id of the latest store purchase request, or none.
+struct PurchaseRequests {
+    virtual ~PurchaseRequests() = default;
+    virtual std::optional<std::string> getLastIAPRequestId() = 0;
 };
 
 // VLLocalNotifications: the reminder and the badge.

@@ -4,6 +4,7 @@
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/economy/VLAmazonIAP.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLDummyStore.h"
@@ -33,6 +34,19 @@ void registerStoreModules(VLModuleRegistry& registry, const std::string& libPath
     // Chosen at build time: a release build has no debug store to pick.
     if (kDebugStoreBuilt) registry.add(libPath + "VLPluginWrappers.VLDummyStore", storeModule<VLDummyStore>);
 }
+
+// The shop's latest purchase request, for the analytics back-ends.
+class ShopPurchaseRequests : public contract::PurchaseRequests {
+public:
+    explicit ShopPurchaseRequests(Context& context) : context_(context) {}
+    std::optional<std::string> getLastIAPRequestId() override {
+        const auto* shop = context_.find<VLShop>();
+        return shop != nullptr ? shop->getLastIAPRequestId() : std::nullopt;
+    }
+
+private:
+    Context& context_;
+};
 
 }  // namespace
 
@@ -80,7 +94,7 @@ void registerEconomyModules(VLModuleRegistry& registry, const std::string& libPa
             throw Error("VLShop: the store transactions could not be loaded");
         Module module = serviceModule<VLShop>(load.context);
         load.context.get<VLShop>().init();
-        return module;
+        return module.with<contract::PurchaseRequests>(std::make_shared<ShopPurchaseRequests>(load.context));
     });
 }
 

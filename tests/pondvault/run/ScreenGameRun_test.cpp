@@ -20,7 +20,7 @@ using nlohmann::json;
 struct RecordingBackend : vl::AnalyticsBackend {
     std::vector<std::pair<std::string, json>> events;
     std::string name() const override { return "recording"; }
-    void track(const std::string& event, const json& parameters) override { events.emplace_back(event, parameters); }
+    void track(const std::string& event, json& parameters) override { events.emplace_back(event, parameters); }
     void logPurchase(const std::string&, std::optional<double>, const std::string&, const json&) override {}
 };
 

@@ -42,7 +42,7 @@ using nlohmann::json;
 
 struct RecordingAnalytics : vl::AnalyticsBackend {
     std::string name() const override { return "recorder"; }
-    void track(const std::string& eventName, const json& parameters) override {
+    void track(const std::string& eventName, json& parameters) override {
         events.push_back({{"name", eventName}, {"parameters", parameters}});
     }
     void logPurchase(const std::string&, std::optional<double>, const std::string&, const json&) override {}

@@ -22,7 +22,7 @@ class RecordingBackend : public vl::AnalyticsBackend {
 public:
     explicit RecordingBackend(std::string name) : name_(std::move(name)) {}
     std::string name() const override { return name_; }
-    void track(const std::string& eventName, const json& parameters) override {
+    void track(const std::string& eventName, json& parameters) override {
         events.push_back({{"event", eventName}, {"params", parameters}});
     }
     void logPurchase(const std::string& productId, std::optional<double> price, const std::string& currency,
@@ -278,7 +278,7 @@ TEST(VLAnalytics, ANotificationThatOpenedTheAppIsReportedWithTheDaysAway) {
               json({"VL-Notifications", "Opened app via : Unknown", nullptr, nullptr}));
 }
 
-TEST(VLAnalytics, DaysAwayCountFromTheLatestSuspendAndAreClearedOnReturn) {
+TEST(VLAnalytics, DaysAwayCountFromTheFirstSuspendUntilAnOpenByUrl) {
     testsupport::TempDir dir;
     enableTracker(dir);
     AnalyticsRun run(dir);
@@ -287,14 +287,18 @@ TEST(VLAnalytics, DaysAwayCountFromTheLatestSuspendAndAreClearedOnReturn) {
     const json first = front.settings().read(vl::VLAnalytics::kLastClosedKey);
     ASSERT_TRUE(first.is_number());
     run.runtime.advance(3000);
-    run.runtime.dispatchSystemEvent(platform::system_event::kSuspend);
-    const json second = front.settings().read(vl::VLAnalytics::kLastClosedKey);
-    EXPECT_GE(second.get<double>(), first.get<double>() + 2);
-
     run.runtime.dispatchSystemEvent(platform::system_event::kResume);
-    EXPECT_EQ(front.settings().read(vl::VLAnalytics::kLastClosedKey), second);  // the opening notification reads it
+    run.runtime.advance(200);
+    run.runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    run.runtime.dispatchSystemEvent(platform::system_event::kExit);
+    EXPECT_EQ(front.settings().read(vl::VLAnalytics::kLastClosedKey), first) << "the first suspend's time stays";
+
+    run.runtime.dispatchSystemEvent(platform::system_event::kOpen, json{{"url", "pondvault://open/link"}});
+    EXPECT_EQ(front.settings().read(vl::VLAnalytics::kLastClosedKey), first) << "removed only 100 ms later";
     run.runtime.advance(200);
     EXPECT_TRUE(front.settings().read(vl::VLAnalytics::kLastClosedKey).is_null());
+    run.runtime.dispatchSystemEvent(platform::system_event::kSuspend);
+    EXPECT_TRUE(front.settings().read(vl::VLAnalytics::kLastClosedKey).is_number());
 }
 
 TEST(VLAnalytics, AnInterAppLinkNamesItsAppOnlyWhenTheDigestVerifies) {

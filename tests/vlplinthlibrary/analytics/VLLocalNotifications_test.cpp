@@ -24,7 +24,7 @@ const char* kConfig = R"({
 class CountingBackend : public vl::AnalyticsBackend {
 public:
     std::string name() const override { return "omniata"; }
-    void track(const std::string& eventName, const json& parameters) override {
+    void track(const std::string& eventName, json& parameters) override {
         events.push_back({eventName, parameters});
     }
     void logPurchase(const std::string&, std::optional<double>, const std::string&, const json&) override {}

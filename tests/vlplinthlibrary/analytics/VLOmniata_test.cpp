@@ -7,6 +7,8 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/analytics/VLFacebookAppEvents.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLNativeInfo.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ TEST(VLOmniata, AKeyLessSetUpStaysSilent) {
     auto plugin = run.fake(vl::VLOmniata::kPluginName);
     auto omniata = loadOmniata(run);
 
-    omniata->track("event", {{"a", 1}});
+    json event = {{"a", 1}};
+    omniata->track("event", event);
     omniata->trackLoad();
     omniata->logPurchase("coinpack1", 0.99, "EUR", json::object());
     omniata->initGTM();
@@ -68,19 +71,21 @@ TEST(VLOmniata, AConfiguredButMissingKeyIsReported) {
     EXPECT_TRUE(run.printed("Omniata: Missing ApiKey for environment 'development' in store 'google'."));
 }
 
-TEST(VLOmniata, EncodingWorksOnACopySoTheNextBackEndKeepsItsBooleans) {
-    EXPECT_EQ(vl::VLOmniata::encodeParameters(nullptr), "{}");
-    EXPECT_EQ(vl::VLOmniata::encodeParameters(json::object()), "{}");
-    EXPECT_EQ(json::parse(vl::VLOmniata::encodeParameters({{"on", true}, {"off", false}, {"n", 2}})),
-              json({{"on", 1}, {"off", 0}, {"n", 2}}));
+TEST(VLOmniata, EncodingTurnsBooleansIntoNumbersForTheLaterBackEndsToo) {
+    auto encode = [](json parameters) { return vl::VLOmniata::encodeParameters(parameters); };
+    json flags = {{"on", true}, {"off", false}, {"n", 2}};
+    EXPECT_EQ(json::parse(vl::VLOmniata::encodeParameters(flags)), json({{"on", 1}, {"off", 0}, {"n", 2}}));
+    EXPECT_EQ(flags, json({{"on", 1}, {"off", 0}, {"n", 2}})) << "rewritten in the record itself";
+    EXPECT_EQ(encode(nullptr), "{}");
+    EXPECT_EQ(encode(json::object()), "{}");
     try {
-        vl::VLOmniata::encodeParameters({{"nested", {{"a", 1}}}});
+        encode({{"nested", {{"a", 1}}}});
         FAIL() << "a nested table must be refused";
     } catch (const vl::Error& error) {
         EXPECT_NE(std::string(error.what()).find("parameters contents must be {number,string,boolean}, not table"),
                   std::string::npos);
     }
-    EXPECT_THROW(vl::VLOmniata::encodeParameters(json::array({1})), vl::Error);
+    EXPECT_THROW(encode(json::array({1})), vl::Error);
 
     testsupport::TempDir dir;
     analyticstest::writeResource(dir, "VLConfig/VLAnalyticsConfig.json", kKeyConfig);
@@ -97,8 +102,8 @@ TEST(VLOmniata, EncodingWorksOnACopySoTheNextBackEndKeepsItsBooleans) {
     const json parameters = {{"won", true}};
     run.context.get<vl::VLAnalytics>().logEvent("level_end", parameters);
     EXPECT_EQ(omniataPlugin->lastArgs("track"), json({"level_end", R"({"won":1})"}));
-    EXPECT_EQ(socialPlugin->lastArgs("track"), json({"level_end", R"({"won":true})"}));
-    EXPECT_EQ(parameters["won"], true);
+    // Registered first, omniata's numbers are what the later back-end receives.
+    EXPECT_EQ(socialPlugin->lastArgs("track"), json({"level_end", R"({"won":1})"}));
 }
 
 TEST(VLOmniata, EventsRoundTripThroughTheSimulatorClient) {
@@ -110,7 +115,8 @@ TEST(VLOmniata, EventsRoundTripThroughTheSimulatorClient) {
     auto omniata = loadOmniata(run);
     ASSERT_TRUE(omniata->isAvailable());
 
-    omniata->track("level_end", {{"won", true}, {"name", "a&b c=d"}, {"score", 12.5}});
+    json event = {{"won", true}, {"name", "a&b c=d"}, {"score", 12.5}};
+    omniata->track("level_end", event);
     ASSERT_TRUE(run.runUntil([&] { return server.count() == 1; }));
     const analyticstest::RecordedRequest request = server.requests()[0];
     EXPECT_EQ(request.method, "GET");
@@ -208,6 +214,39 @@ TEST(VLOmniata, TheAliasEventGoesOutOncePerInstall) {
 
     run.runtime.events().dispatch("notification", {{"type", "remoteRegistration"}, {"token", "tok"}});
     EXPECT_EQ(plugin->lastArgs("enablePushNotifications"), json({"tok"}));
+}
+
+TEST(VLOmniata, PurchasesCarryTheShopsRequestIdAndAliasesTheAdvertisingId) {
+    testsupport::TempDir dir;
+    analyticstest::writeResource(dir, "VLConfig/VLAnalyticsConfig.json", kKeyConfig);
+    AnalyticsRun run(dir);
+    auto plugin = run.fake(vl::VLOmniata::kPluginName);
+    struct NativeInfo : vl::VLNNativeInfoPlugin {
+        std::string getUserAgent() override { return ""; }
+        std::optional<std::string> getAdvertisingId() override { return "aid-7"; }
+    };
+    run.context.get<vl::VLNativeInfo>().install(std::make_shared<NativeInfo>());
+    struct Shop : vl::contract::PurchaseRequests {
+        std::optional<std::string> getLastIAPRequestId() override { return "req-3"; }
+    };
+    auto& registry = run.context.get<vl::VLModuleRegistry>();
+    registry.add("vlplinthlibrary.VLShop", [](vl::ModuleLoad&) {
+        return vl::Module::marker("shop").with<vl::contract::PurchaseRequests>(std::make_shared<Shop>());
+    });
+    vl::VLOmniataParams params;
+    params.deviceId = [] { return std::optional<std::string>("android-1"); };
+    auto omniata = loadOmniata(run, params);
+
+    omniata->logPurchase("coinpack1", 0.99, "EUR", json::object());
+    EXPECT_EQ(json::parse(plugin->lastArgs("trackRevenue")[2].get<std::string>()), json({{"product_id", "coinpack1"}}))
+        << "no shop loaded yet, no request id";
+    ASSERT_TRUE(registry.load("vlplinthlibrary.VLShop").ok());
+    omniata->logPurchase("coinpack1", 0.99, "EUR", json::object());
+    EXPECT_EQ(json::parse(plugin->lastArgs("trackRevenue")[2].get<std::string>()),
+              json({{"product_id", "coinpack1"}, {"vl_iap_id", "req-3"}}));
+    omniata->trackLoad();
+    EXPECT_EQ(json::parse(plugin->lastArgs("track")[1].get<std::string>()),
+              json({{"om_android_id", "android-1"}, {"om_google_aid", "aid-7"}}));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct RecordingAnalytics : vl::AnalyticsBackend {
     std::vector<std::string> events;
     std::vector<nlohmann::json> parameters;
     std::string name() const override { return "recording"; }
-    void track(const std::string& event, const nlohmann::json& params) override {
+    void track(const std::string& event, nlohmann::json& params) override {
         events.push_back(event);
         parameters.push_back(params);
     }

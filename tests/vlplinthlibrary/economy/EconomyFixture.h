@@ -45,7 +45,7 @@ struct LoggedEvent {
 class RecordingBackend : public vl::AnalyticsBackend {
 public:
     std::string name() const override { return "recorder"; }
-    void track(const std::string& eventName, const nlohmann::json& parameters) override {
+    void track(const std::string& eventName, nlohmann::json& parameters) override {
         events.push_back({eventName, parameters});
     }
     void logPurchase(const std::string& productId, std::optional<double> price, const std::string& currencyCode,

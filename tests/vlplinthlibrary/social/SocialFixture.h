@@ -48,7 +48,7 @@ using json = nlohmann::json;
 class RecordingBackend : public vl::AnalyticsBackend {
 public:
     std::string name() const override { return "recorder"; }
-    void track(const std::string& eventName, const json& parameters) override {
+    void track(const std::string& eventName, json& parameters) override {
         events.push_back({{"event", eventName}, {"params", parameters}});
     }
     void logPurchase(const std::string&, std::optional<double>, const std::string&, const json&) override {}
