@@ -23,11 +23,11 @@ void VLExperienceManager::setLevel(int level) {
     state_->save();
     auto& center = context_.get<VLNotification>();
     auto& analytics = context_.get<VLPersistenceAnalytics>();
-    // Each level is announced as it is reached, so listeners see every step.
-    for (int reached = previous + 1; reached <= level; ++reached) {
-        center.notify(SignalPath{params_.id, kLevelChanged}, nlohmann::json{{"level", reached}});
+    // One announcement per level gained, each with the level now reached.
+    for (int gained = previous + 1; gained <= level; ++gained) {
+        center.notify(SignalPath{params_.id, kLevelChanged}, nlohmann::json{{"level", level}});
         if (params_.analyticsEventAction) {
-            analytics.hit("VL-Experience", *params_.analyticsEventAction, std::to_string(reached), reached);
+            analytics.hit("VL-Experience", *params_.analyticsEventAction, std::to_string(level), level);
         }
     }
 }

@@ -57,12 +57,13 @@ TEST(VLExperienceManager, LargeAmountCrossesSeveralLevelsAnnouncingEach) {
     EXPECT_EQ(run.context.get<vl::VLSettingsFile>().read("frog"), json({{"level", 3}, {"experience", 50.0}}));
 }
 
-TEST(VLExperienceManager, SetLevelPostsEveryLevelReachedAndLoweringPostsNothing) {
+TEST(VLExperienceManager, SetLevelPostsOncePerLevelGainedWithTheNewLevelAndLoweringPostsNothing) {
     TempDir dir;
     ExperienceRun run(dir);
     auto experience = run.manager(2);
     experience->setLevel(5);
-    EXPECT_EQ(run.posts, (std::vector<json>{level(3), level(4), level(5)}));
+    EXPECT_EQ(run.posts, (std::vector<json>{level(5), level(5), level(5)}));
+    EXPECT_EQ(run.hits, (std::vector<std::string>{"Level Up 5", "Level Up 5", "Level Up 5"}));
     EXPECT_EQ(experience->getExperience(), 0);
     EXPECT_TRUE(experience->isMaxed());
     run.posts.clear();
