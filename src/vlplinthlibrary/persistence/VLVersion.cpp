@@ -11,6 +11,9 @@
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -34,11 +37,59 @@ std::optional<json> readResourceJson(Context& context, const char* name) {
 VLVersion::VLVersion(Context& context, VLVersionParams params) : context_(context), params_(std::move(params)) {
     if (!params_.config) {
         if (const json file = configurationModule(context, "VLVersionConfig"); file.is_object()) {
-            VLVersionConfig config;
-            config.version = file.value("version", 1);
-            params_.config = std::move(config);
+            params_.config = configFrom(file);
         }
     }
+}
+
+namespace {
+
+bool truthy(const json& answer) { return !answer.is_null() && answer != json(false); }
+
+}  // namespace
+
+// Steps named in the configuration are looked up when they run, as the
+// module loader has them then.
+VLVersionConfig VLVersion::configFrom(const json& file) {
+    VLVersionConfig config;
+    config.version = file.value("version", 1);
+    const json fixtures = file.value("fixtures", json::object());
+    auto addFixture = [&](int version, const json& step) {
+        config.fixtures[version] = [this, step] { return truthy(loadFixture(step)); };
+    };
+    if (fixtures.is_array()) {
+        for (size_t i = 0; i < fixtures.size(); ++i) addFixture(static_cast<int>(i) + 1, fixtures[i]);
+    } else if (fixtures.is_object()) {
+        for (const auto& [key, step] : fixtures.items()) {
+            try {
+                addFixture(std::stoi(key), step);
+            } catch (const std::exception&) {
+                storageReporter(context_).log("WARNING : VLVersion : fixture under \"" + key + "\" is not a version");
+            }
+        }
+    }
+    for (const json& step : file.value("initialSetup", json::array())) {
+        config.initialSetup.push_back([this, step] {
+            if (auto function = namedFunction(step, "init")) function();
+        });
+    }
+    return config;
+}
+
+std::function<json()> VLVersion::namedFunction(const json& step, const char* field) {
+    if (!step.is_object() || !step.contains("module") || !step["module"].is_string()) return nullptr;
+    const std::string name = step.value(field, std::string());
+    auto functions = context_.get<VLRequire>().require(step["module"].get<std::string>()).as<contract::NamedFunctions>();
+    return functions ? functions->find(name) : nullptr;
+}
+
+json VLVersion::loadFixture(const json& step) {
+    auto function = namedFunction(step, "load");
+    if (!function) {
+        const std::string name = step.is_object() ? step.value("load", std::string("nil")) : std::string("nil");
+        throw Error(fmt::format("VLVersion : loadFixture - load method {} not found!", name));
+    }
+    return function();
 }
 
 const VLVersionConfig& VLVersion::config() const {

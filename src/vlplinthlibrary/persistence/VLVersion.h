@@ -27,7 +27,10 @@ struct VLVersionConfig {
 };
 
 struct VLVersionParams {
-    // When absent, the configuration VLVersionConfig ({"version": n}) is read.
+    // When absent, the configuration VLVersionConfig is read: `version`,
+    // `fixtures` ({"n": {"module", "load"}} or a list from version 2 on) and
+    // `initialSetup` ([{"module", "init"}]), whose records name a function of
+    // a module offering `contract::NamedFunctions`.
     std::optional<VLVersionConfig> config;
     // The build's `version`; when absent it is read from "VLBuildSettings.json".
     std::optional<std::string> buildVersion;
@@ -47,8 +50,13 @@ public:
     nlohmann::json getInstallTime() const;
     nlohmann::json getInstallLocalDateTime() const;
     const VLVersionConfig& config() const;
+    // Runs the function {`module`, `load`} names and answers what it answers;
+    // throws vl::Error when the module has no function of that name.
+    nlohmann::json loadFixture(const nlohmann::json& step);
 
 private:
+    VLVersionConfig configFrom(const nlohmann::json& file);
+    std::function<nlohmann::json()> namedFunction(const nlohmann::json& step, const char* field);
     void setVersion(const nlohmann::json& version);
     std::string buildVersion() const;
 

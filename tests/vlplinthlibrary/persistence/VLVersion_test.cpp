@@ -2,6 +2,9 @@
 // steps and their failures.
 #include <gtest/gtest.h>
 
+#include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLVersion.h"
@@ -104,4 +107,44 @@ TEST(VLVersion, MissingConfigurationIsABrokenPrecondition) {
     PersistenceRun run(dir);
     vl::VLVersion version(run.context);
     EXPECT_THROW(version.init(), vl::Error);
+}
+
+TEST(VLVersion, ConfiguredStepsRunTheFunctionsTheirModulesName) {
+    TempDir dir;
+    testsupport::writeResource(dir, "VLConfig/VLVersionConfig.json",
+                               R"({"version": 3,
+                                   "fixtures": {"2": {"module": "game.Migrations", "load": "toTwo"},
+                                                "3": {"module": "game.Migrations", "load": "toThree"}},
+                                   "initialSetup": [{"module": "game.Migrations", "init": "seed"}]})");
+    std::vector<std::string> calls;
+    struct Migrations : vl::contract::NamedFunctions {
+        std::vector<std::string>* calls;
+        std::function<json()> find(const std::string& name) override {
+            if (name != "toTwo" && name != "seed") return nullptr;
+            return [this, name] {
+                calls->push_back(name);
+                return json(true);
+            };
+        }
+    };
+    auto migrations = std::make_shared<Migrations>();
+    migrations->calls = &calls;
+    VersionRun run(dir);
+    run.context.get<vl::VLModuleRegistry>().add("game.Migrations", [migrations](vl::ModuleLoad&) {
+        return vl::Module::marker("migrations").with<vl::contract::NamedFunctions>(migrations);
+    });
+    auto& version = run.context.set(std::make_shared<vl::VLVersion>(run.context));
+    EXPECT_FALSE(version.init());
+    EXPECT_EQ(calls, std::vector<std::string>{"seed"});
+    EXPECT_EQ(run.settings().read("VLVersionNumber"), 3);
+
+    run.settings().write("VLVersionNumber", 1);
+    try {
+        version.forwardToVersion(3);
+        FAIL() << "a step naming no function of its module stops the migration";
+    } catch (const vl::Error& error) {
+        EXPECT_STREQ(error.what(), "ERROR : VLVersion : loadFixture - load method toThree not found!");
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"seed", "toTwo"}));
+    EXPECT_EQ(run.settings().read("VLVersionNumber"), 2) << "the step done is kept";
 }
