@@ -1,9 +1,6 @@
 // VLCrashlytics: the error listener, the traceback parser and the reporter calls.
 #include "vlplinthlibrary/analytics/VLCrashlytics.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
-
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -19,6 +16,7 @@
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLHelpers.h"
 #include "vlplinthlibrary/core/VLLogger.h"
+#include "vlplinthlibrary/core/VLTraceback.h"
 
 namespace vl {
 
@@ -79,35 +77,7 @@ json frameOf(const std::string& line) {
     return {{"file", "Unknown file"}, {"line", 0}, {"location", "Unknown location"}};
 }
 
-std::string demangledFrame(const char* symbol) {
-    // "binary(mangled+0x1a) [0xaddress]"
-    std::string text(symbol);
-    const size_t open = text.find('(');
-    const size_t plus = text.find('+', open == std::string::npos ? 0 : open);
-    std::string binary = open == std::string::npos ? text : text.substr(0, open);
-    std::string function = "?";
-    if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
-        std::string mangled = text.substr(open + 1, plus - open - 1);
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                        std::free);
-        function = status == 0 && readable ? readable.get() : mangled;
-    }
-    if (binary.empty()) binary = "?";
-    return "\t" + binary + ": in function '" + function + "'";
-}
-
 }  // namespace
-
-std::string cppTraceback(const std::string& header, int skip) {
-    constexpr int kMaxFrames = 48;
-    void* addresses[kMaxFrames];
-    const int count = backtrace(addresses, kMaxFrames);
-    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(addresses, count), std::free);
-    std::string text = header + "\nstack traceback:";
-    for (int i = 1 + skip; i < count && symbols; ++i) text += "\n" + demangledFrame(symbols.get()[i]);
-    return text;
-}
 
 void reportUncaughtException(Context& context, const std::exception& error) {
     json event = {
@@ -121,9 +91,14 @@ void reportUncaughtException(Context& context, const std::exception& error) {
 
 VLCrashlytics::VLCrashlytics(Context& context) : context_(context) {
     plugin_ = NativePlugin::find(context, kPluginName, false);
+    // The developer alerts of the helpers: printed and shown as native alerts.
     presenter_ = [this](const std::string& message, const std::string& traceback, bool recoverable) {
-        context_.get<VLLogger>().printLine(std::string(recoverable ? "Recoverable error: " : "Serious error: ") +
-                                           message + "\n" + traceback);
+        const Printer printer = [this](const std::string& line) { context_.get<VLLogger>().printLine(line); };
+        if (recoverable) {
+            showRecoverableError(message, traceback, printer, nativeAlertPresenter(context_));
+        } else {
+            showSeriousError(message, traceback, printer, nativeAlertPresenter(context_));
+        }
     };
 }
 
@@ -208,9 +183,11 @@ void VLCrashlytics::onUnhandledError(const platform::Event& event) {
         logger.printLine(fmt::format("VLCrashlytics - Error Handling Error: {}", failure.what()));
         printTable(data, {}, [&logger](const std::string& line) { logger.printLine(line); });
         if (debugBuild()) {
-            logger.printLine(std::string("Error Handling Error! Could not report error due to bad parameters passed to "
-                                         "unhandledErrorListener!\n\n") +
-                             failure.what());
+            nativeAlertPresenter(context_)(DeveloperAlert{
+                "Error Handling Error!",
+                std::string("Could not report error due to bad parameters passed to unhandledErrorListener!\n\n") +
+                    failure.what(),
+                {"Ok!"}});
         }
     }
     if (debugBuild() && presenter_) presenter_(message, trace.value_or(""), fromSafeCall);

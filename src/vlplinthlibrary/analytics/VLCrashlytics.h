@@ -7,6 +7,8 @@
 // stack (backtrace(3), symbols demangled) for errors that carry none.
 #pragma once
 
+#include "vlplinthlibrary/core/VLTraceback.h"
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -67,11 +69,6 @@ private:
     Presenter presenter_;
 };
 
-// A traceback text of the calling C++ stack: `header` as the message line,
-// "stack traceback:", then one tab-indented frame per line
-// ("\t<binary>: in function '<symbol>'"), innermost first, skipping `skip`
-// frames besides this function's own.
-std::string cppTraceback(const std::string& header, int skip = 0);
 
 // For an exception caught at the event loop: dispatches "unhandledError"
 // {errorMessage, stackTrace (the C++ stack at the catch), safeCall = false}.

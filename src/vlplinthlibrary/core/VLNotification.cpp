@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLTraceback.h"
 
 namespace vl {
 
@@ -59,6 +61,8 @@ SignalPath SignalRef::toPath() const {
 struct VLNotification::Entry {
     std::uint64_t id = 0;
     Listener plain;
+    SharedListener shared;  // a function by identity
+    const void* function = nullptr;
     AnsweringListener answering;
     // Observer entries only.
     bool isObserver = false;
@@ -95,7 +99,9 @@ VLNotification::~VLNotification() = default;
 
 VLNotification::Node& VLNotification::nodeFor(const SignalRef& signal) {
     if (signal.size() == 0) {
-        throw Error("ERROR : VLNotification register: a signal needs at least one crumb");
+        throw Error(
+            "VLNotification :: register / deregister :: Error :: second parameter must be either a signal string or a "
+            "listener definition table.");
     }
     Node* node = root_.get();
     for (std::size_t i = 0; i < signal.size(); ++i) {
@@ -125,16 +131,82 @@ NotificationToken VLNotification::addEntry(const SignalRef& signal, std::shared_
     return token;
 }
 
+bool VLNotification::isDebug() const {
+    if (debug_) return *debug_;
+    const auto* root = context_.find<VLConfigRoot>();
+    return root != nullptr && root->configVL.debug;
+}
+
+void VLNotification::warnNoCallable() const {
+    if (!isDebug()) return;
+    fmt::print(stderr, "{}\n",
+               cppTraceback("VLNotification :: Warning :: registration or deregistration parameters without a "
+                            "callable method",
+                            1));
+}
+
+void VLNotification::warnNoObserver() const {
+    if (!isDebug()) return;
+    fmt::print(stderr, "{}\n",
+               cppTraceback("VLNotification :: Warning :: When registering without an observer, method has to be a "
+                            "function",
+                            1));
+}
+
+namespace {
+
+NotificationToken refusedRegistration(bool debug) {
+    if (debug) throw Error("VLNotification :: Error :: Trying to register without a signal nor listener definition.");
+    return {};
+}
+
+}  // namespace
+
 NotificationToken VLNotification::registerListener(const SignalRef& signal, Listener listener) {
+    if (!listener) {
+        warnNoCallable();
+        return refusedRegistration(isDebug());
+    }
     auto entry = std::make_shared<Entry>();
     entry->plain = std::move(listener);
     return addEntry(signal, std::move(entry));
 }
 
 NotificationToken VLNotification::registerAnswering(const SignalRef& signal, AnsweringListener listener) {
+    if (!listener) {
+        warnNoCallable();
+        return refusedRegistration(isDebug());
+    }
     auto entry = std::make_shared<Entry>();
     entry->answering = std::move(listener);
     return addEntry(signal, std::move(entry));
+}
+
+NotificationToken VLNotification::registerFunction(const SignalRef& signal, SharedListener listener) {
+    if (!listener || !*listener) {
+        warnNoCallable();
+        return refusedRegistration(isDebug());
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->function = listener.get();
+    entry->shared = std::move(listener);
+    return addEntry(signal, std::move(entry));
+}
+
+void VLNotification::deregisterFunction(const SignalRef& signal, const SharedListener& listener) {
+    Node* node = findNode(signal);
+    if (node == nullptr || !listener) return;
+    for (std::size_t slot = node->slots.size(); slot > 0; --slot) {
+        if (node->slots[slot - 1]->function == listener.get()) node->removeSlot(slot - 1);
+    }
+    pruneEmpty(signal);
+}
+
+void VLNotification::callByName(VLNotificationObserver& observer, const std::string& method, VLNotification& center,
+                                const nlohmann::json& payload) {
+    const VLNotificationObserver::NotificationMethod found = observer.notificationMethod(method);
+    if (!found) throw Error("VLNotification : notify - the observer has no method " + method);
+    found(center, payload);
 }
 
 void VLNotification::addObserverEntry(const SignalRef& signal, std::shared_ptr<const void> observer,
@@ -207,6 +279,20 @@ void VLNotification::deregisterObserver(const SignalRef& signal, const void* obs
     pruneEmpty(signal);
 }
 
+void VLNotification::deregister(const SignalRef& name) {
+    warnNoCallable();
+    const std::string text = name.size() == 1 ? std::string(name[0]) : describe(name);
+    if (isDebug()) {
+        fmt::print(stderr, "{}\n",
+                   cppTraceback(fmt::format("VLNotification :: Warning :: You are deregistering all listeners of "
+                                            "signal {0} via a call to :deregister({0}). This is deprecated. Use "
+                                            ":deregisterAll({0}) instead.",
+                                            text),
+                                0));
+    }
+    if (name.size() == 1) deregisterAll(name[0]);
+}
+
 void VLNotification::deregisterAll(std::string_view name) {
     auto it = root_->children.find(name);
     if (it != root_->children.end()) root_->children.erase(it);
@@ -249,7 +335,7 @@ void VLNotification::walkNode(Node& node, const SignalRef& signal, std::size_t c
     const std::uint64_t removalsAtStart = node.removals;
     for (std::size_t slot = node.slots.size(); slot > 0; --slot) {
         if (slot > node.slots.size()) {
-            if (debug_) {
+            if (isDebug()) {
                 fmt::print(stderr,
                            "VLNotification :: Warning :: notify tried to call a listener that does not exist. This "
                            "probably means the following signal is order-dependent at index \t{}\n{}\n",
@@ -259,8 +345,12 @@ void VLNotification::walkNode(Node& node, const SignalRef& signal, std::size_t c
         }
         std::shared_ptr<Entry> entry = node.slots[slot - 1];  // alive while it runs
         auto& seen = seenByDepth_[depth];
-        if (node.removals != removalsAtStart && std::find(seen.begin(), seen.end(), entry->id) != seen.end()) {
-            if (debug_) {
+        // A function by identity is one listener however many slots it fills.
+        const std::uint64_t key =
+            entry->function != nullptr ? reinterpret_cast<std::uintptr_t>(entry->function) : entry->id;
+        if ((entry->function != nullptr || node.removals != removalsAtStart) &&
+            std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            if (isDebug()) {
                 fmt::print(stderr,
                            "VLNotification :: Warning :: notify tried to call a listener twice in the same loop. "
                            "This probably means the following signal is order-dependent at index {}\n{}\n",
@@ -268,7 +358,7 @@ void VLNotification::walkNode(Node& node, const SignalRef& signal, std::size_t c
             }
             continue;
         }
-        seen.push_back(entry->id);
+        seen.push_back(key);
         if (!callEntry(*entry, payload, results)) {
             node.removeSlot(slot - 1);  // a dead observer entry
         }
@@ -283,6 +373,8 @@ bool VLNotification::callEntry(Entry& entry, const nlohmann::json& payload, Resu
             if (!answer.is_null()) results.push_back(std::move(answer));
         } else if (entry.plain) {
             entry.plain(*this, payload);
+        } else if (entry.shared) {
+            (*entry.shared)(*this, payload);
         }
         return true;
     }

@@ -26,7 +26,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +78,17 @@ struct NotificationToken {
     explicit operator bool() const { return id != 0; }
 };
 
+class VLNotification;
+
+// An observer whose notification methods are found by name when they are called.
+class VLNotificationObserver {
+public:
+    using NotificationMethod = std::function<void(VLNotification& center, const nlohmann::json& payload)>;
+    virtual ~VLNotificationObserver() = default;
+    // The method called `name` at this moment, or an empty function.
+    virtual NotificationMethod notificationMethod(std::string_view name) = 0;
+};
+
 class VLNotification {
 public:
     using Listener = std::function<void(VLNotification& center, const nlohmann::json& payload)>;
@@ -91,21 +104,51 @@ public:
     VLNotification& operator=(const VLNotification&) = delete;
 
     // --- function listeners ---
+    // An empty function registers nothing: a debug build prints a warning
+    // with the stack and throws vl::Error, a release build answers an empty token.
     NotificationToken registerListener(const SignalRef& signal, Listener listener);
     NotificationToken registerAnswering(const SignalRef& signal, AnsweringListener listener);
     // Removes the listener of `token`; false when it is already gone.
     bool deregister(const NotificationToken& token);
+    // Deprecated: removes every listener of `name` and everything under it,
+    // whoever registered them, as deregisterAll(name) does, after the
+    // deprecation warnings of a debug build. A path removes nothing.
+    void deregister(const SignalRef& name);
+
+    // One function by identity (its shared_ptr): it may fill several slots,
+    // a posting calls it once per node, and one deregisterFunction removes
+    // every slot it fills under exactly `signal`.
+    using SharedListener = std::shared_ptr<const Listener>;
+    NotificationToken registerFunction(const SignalRef& signal, SharedListener listener);
+    void deregisterFunction(const SignalRef& signal, const SharedListener& listener);
 
     // --- observer entries (the observer is held weakly) ---
     // Every call adds a new entry, even for the same observer and method name.
     // `callable` is called as callable(T& observer, center, payload).
+    // Without an observer nothing is registered (a debug build warns).
     template <class T, class F>
     void registerObserver(const SignalRef& signal, const std::shared_ptr<T>& observer, std::string method,
                           F callable) {
+        if (!observer) return warnNoObserver();
         addObserverEntry(signal, std::static_pointer_cast<const void>(observer), observer.get(), std::move(method),
                          [callable = std::move(callable)](const void* target, VLNotification& center,
                                                           const nlohmann::json& payload) {
                              callable(*static_cast<T*>(const_cast<void*>(target)), center, payload);
+                         });
+    }
+    // An entry whose method is looked up by name on the observer at each
+    // delivery (VLNotificationObserver::notificationMethod), so replacing the
+    // observer's method changes what is called; a missing method is reported
+    // as an error of the entry and delivery goes on.
+    template <class T>
+    void registerObserver(const SignalRef& signal, const std::shared_ptr<T>& observer, std::string method) {
+        static_assert(std::is_base_of_v<VLNotificationObserver, T>, "an observer that finds its methods by name");
+        if (!observer) return warnNoObserver();
+        const std::string name = method;
+        addObserverEntry(signal, std::static_pointer_cast<const void>(observer), observer.get(), std::move(method),
+                         [name](const void* target, VLNotification& center, const nlohmann::json& payload) {
+                             auto& self = *static_cast<T*>(const_cast<void*>(target));
+                             callByName(static_cast<VLNotificationObserver&>(self), name, center, payload);
                          });
     }
     // Removes the entries of `observer` with that method name under exactly `signal`.
@@ -140,12 +183,18 @@ public:
     // A function that posts `signal` with its argument as payload.
     std::function<Results(const nlohmann::json&)> poster(const SignalRef& signal);
 
-    // Debug builds print the order-dependence warnings of a delivery.
+    // Debug builds (`debug` of configVL, unless set here) print the warnings
+    // of registration and the order-dependence warnings of a delivery.
     void setDebug(bool debug) { debug_ = debug; }
+    bool isDebug() const;
     // Listener slots under exactly `signal` (dead observer entries included).
     std::size_t listenerCount(const SignalRef& signal) const;
 
 private:
+    static void callByName(VLNotificationObserver& observer, const std::string& method, VLNotification& center,
+                           const nlohmann::json& payload);
+    void warnNoObserver() const;
+    void warnNoCallable() const;
     using ObserverCall = std::function<void(const void*, VLNotification&, const nlohmann::json&)>;
     struct Entry;
     struct Node;
@@ -167,7 +216,7 @@ private:
     // One reusable list of called entries per nesting depth of delivery.
     std::vector<std::vector<std::uint64_t>> seenByDepth_;
     std::size_t depth_ = 0;
-    bool debug_ = false;
+    std::optional<bool> debug_;
 };
 
 // Deregisters its function listener when destroyed; for objects that listen

@@ -265,3 +265,71 @@ TEST_F(VLNotification, ScopedRegistrationEndsWithItsOwner) {
     center.notify("x");
     EXPECT_EQ(calls.size(), 2u);
 }
+
+TEST_F(VLNotification, OneFunctionInTwoSlotsIsCalledOnceAndRemovedAtOnce) {
+    auto shared = std::make_shared<const Center::Listener>(record("shared"));
+    center.registerFunction("x", shared);
+    center.registerListener("x", record("other"));
+    center.registerFunction("x", shared);
+    center.notify("x");
+    EXPECT_EQ(calls, (std::vector<std::string>{"shared", "other"}));
+    center.deregisterFunction("x", shared);
+    calls.clear();
+    center.notify("x");
+    EXPECT_EQ(calls, std::vector<std::string>{"other"});
+    EXPECT_EQ(center.listenerCount("x"), 1u);
+}
+
+TEST_F(VLNotification, DeprecatedDeregisterByNameRemovesEverybodysListenersUnderIt) {
+    auto watcher = std::make_shared<Watcher>(Watcher{&calls, "watcher"});
+    center.registerListener("x", record("x"));
+    center.registerObserver(vl::SignalPath{"x", "deep"}, watcher, "heard", heard());
+    center.registerListener("y", record("y"));
+    center.deregister(vl::SignalPath{"x", "deep"});  // a path removes nothing
+    EXPECT_EQ(center.listenerCount(vl::SignalPath{"x", "deep"}), 1u);
+    center.deregister("x");
+    center.notify(vl::SignalPath{"x", "deep"});
+    center.notify("y");
+    EXPECT_EQ(calls, std::vector<std::string>{"y"});
+}
+
+TEST_F(VLNotification, MethodNamesAreLookedUpAtEachDelivery) {
+    struct Named : vl::VLNotificationObserver {
+        std::vector<std::string>* calls;
+        std::string current = "first";
+        NotificationMethod notificationMethod(std::string_view name) override {
+            if (name != "onSignal") return nullptr;
+            return [this](Center&, const json&) { calls->push_back(current); };
+        }
+    };
+    auto observer = std::make_shared<Named>();
+    observer->calls = &calls;
+    center.registerObserver("x", observer, "onSignal");
+    center.registerObserver("x", observer, "missing");
+    std::vector<json> errors;
+    runtime.events().addListener("unhandledError", [&](const platform::Event& event) { errors.push_back(event.data); });
+    center.notify("x");
+    observer->current = "replaced";
+    center.notify("x");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "replaced"}));
+    ASSERT_EQ(errors.size(), 2u) << "the missing method, once per delivery";
+}
+
+TEST_F(VLNotification, RegisteringWithoutACallableIsAnErrorOnlyInADebugBuild) {
+    center.setDebug(false);
+    EXPECT_FALSE(center.registerListener("x", nullptr));
+    EXPECT_EQ(center.listenerCount("x"), 0u);
+    center.setDebug(true);
+    testing::internal::CaptureStderr();
+    try {
+        center.registerListener("x", nullptr);
+        FAIL() << "a debug build refuses it";
+    } catch (const vl::Error& error) {
+        EXPECT_STREQ(error.what(),
+                     "ERROR : VLNotification :: Error :: Trying to register without a signal nor listener definition.");
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("VLNotification :: Warning :: registration or deregistration parameters without a callable "
+                           "method\nstack traceback:"),
+              std::string::npos);
+}
