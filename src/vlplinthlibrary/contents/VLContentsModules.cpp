@@ -27,6 +27,8 @@
 #include "vlplinthlibrary/contents/VLRating.h"
 #include "platform/display/Display.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
+#include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 
 namespace vl {
@@ -138,8 +140,8 @@ struct WebviewPages : contract::WebPages {
     Context& context;
 };
 
-// The newer start's loading content: on a started stack of its own on the
-// display's top layer, which goes with the content.
+// The newer start's loading content, on the shared content stack
+// (ContentStackSingleton); it leaves the stack from its own place.
 class StartLoadingContent : public contract::LoadingContent {
 public:
     StartLoadingContent(std::shared_ptr<VLContentStack> stack, std::shared_ptr<VLContentLoading> content)
@@ -152,9 +154,7 @@ public:
     }
     void popFromStack() override {
         if (!stack_) return;
-        stack_->popAllContents();
-        stack_->gameObject().stop();
-        stack_->removeSelf();
+        if (auto index = stack_->getIndexOfContent(*content_)) stack_->popContentAtIndex(*index);
         stack_.reset();
     }
 
@@ -163,17 +163,26 @@ private:
     std::shared_ptr<VLContentLoading> content_;
 };
 
+// The one content stack every loader of "ContentStackSingleton" shares,
+// made and started on the display's top layer when the module first loads.
+std::shared_ptr<VLContentStack> makeSharedContentStack(Context& context) {
+    auto stack = VLContentStack::create(context);
+    if (auto* display = context.find<platform::Display>()) display->topLayer()->insert(stack);
+    stack->gameObject().start();
+    return stack;
+}
+
 struct StartLoadingFactory : contract::LoadingContentFactory {
-    explicit StartLoadingFactory(Context& context) : context(context) {}
+    StartLoadingFactory(Context& context, std::string stackPath) : context(context), stackPath(std::move(stackPath)) {}
     std::shared_ptr<contract::LoadingContent> push(const nlohmann::json& config) override {
-        auto stack = VLContentStack::create(context);
-        if (auto* display = context.find<platform::Display>()) display->topLayer()->insert(stack);
-        stack->gameObject().start();
+        auto stack = context.get<VLRequire>().require(stackPath).as<VLContentStack>();
+        if (!stack) throw Error("VLContentLoading: no shared content stack (" + stackPath + ")");
         auto content = std::static_pointer_cast<VLContentLoading>(
             stack->pushContent(VLContentLoading::module(), nlohmann::json::array({config})));
         return std::make_shared<StartLoadingContent>(std::move(stack), std::move(content));
     }
     Context& context;
+    std::string stackPath;
 };
 
 // `new(config)` of the feedback dialogue, from a record whose actions name modules.
@@ -240,9 +249,12 @@ void registerContentsModules(VLModuleRegistry& registry, const std::string& libP
         return contentModule(VLContentBlockedVersion::module())
             .with<contract::ContentOnNewStack>(std::make_shared<BlockedVersionPresenter>(load.context));
     });
-    registry.add(folder + "VLContentLoading.VLContentLoading", [](ModuleLoad& load) {
+    registry.add(libPath + "ContentStackSingleton",
+                 [](ModuleLoad& load) { return Module::of(makeSharedContentStack(load.context)); });
+    registry.add(folder + "VLContentLoading.VLContentLoading", [libPath](ModuleLoad& load) {
         return contentModule(VLContentLoading::module())
-            .with<contract::LoadingContentFactory>(std::make_shared<StartLoadingFactory>(load.context));
+            .with<contract::LoadingContentFactory>(
+                std::make_shared<StartLoadingFactory>(load.context, libPath + "ContentStackSingleton"));
     });
     registry.add(folder + "VLContentLoading.VLContentLoadingStylesheet",
                  [](ModuleLoad& load) { return Module::ofJson(VLContentLoading::defaultStylesheet(load.context)); });

@@ -1,6 +1,8 @@
 // VLMain: the legacy and the newer start-up sequences.
 #include "vlplinthlibrary/core/VLMain.h"
 
+#include "platform/display/Display.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
@@ -267,8 +269,14 @@ void VLMain::enterFrame() {
 }
 
 void VLMain::createGameInstance() {
+    std::shared_ptr<platform::Group> group = platform::Group::create();
+    if (auto* display = context_.find<platform::Display>()) {
+        display->stage().insert(group);
+        display->stage().toBack(group.get());
+    }
     gameMain_ = context_.get<VLRequire>().require("GameMain").as<contract::GameMain>();
-    if (gameMain_) gameMain_->createInstance();
+    gameDisplayGroup_ = group;
+    if (gameMain_) gameMain_->createInstance(group);
 }
 
 void VLMain::startGame() {

@@ -16,6 +16,10 @@
 #include "platform/Events.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 
+namespace platform {
+class Group;
+}
+
 namespace vl {
 
 class VLNonPreemptionManager;
@@ -43,6 +47,8 @@ public:
 
     // The newer start's state.
     const std::shared_ptr<contract::GameMain>& gameMain() const { return gameMain_; }
+    // The group given to the game's instance, at the back of the display.
+    const std::shared_ptr<platform::Group>& gameDisplayGroup() const { return gameDisplayGroup_; }
     bool startingUp() const { return taskManager_ != nullptr; }
     bool gameStarted() const { return gameStarted_; }
 
@@ -64,6 +70,7 @@ private:
     std::shared_ptr<VLNonPreemptionManager> taskManager_;
     std::shared_ptr<contract::LoadingContent> loadingContent_;
     std::shared_ptr<contract::GameMain> gameMain_;
+    std::shared_ptr<platform::Group> gameDisplayGroup_;
     bool gameStarted_ = false;
 };
 

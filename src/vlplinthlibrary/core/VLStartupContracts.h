@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@
 namespace vl {
 class TaskCoroutine;  // VLNonPreemptionManager.h
 }  // namespace vl
+
+namespace platform {
+class Group;
+}
 
 namespace vl::contract {
 
@@ -93,6 +98,13 @@ struct Translator {
 struct NoAdsCredits {
     virtual ~NoAdsCredits() = default;
     virtual bool hasNoAdsCredits() = 0;
+};
+
+// A module's functions by name, for configuration records that name one
+// ({`module`, `load`} migration steps): the function, or none.
+struct NamedFunctions {
+    virtual ~NamedFunctions() = default;
+    virtual std::function<nlohmann::json()> find(const std::string& name) = 0;
 };
 
 // VLShop: the id of the latest store purchase request, or none.
@@ -184,7 +196,8 @@ struct LoadingContentFactory {
 // The game's entry module of the newer start ("GameMain").
 struct GameMain {
     virtual ~GameMain() = default;
-    virtual void createInstance() = 0;
+    // `displayGroup`: a new group at the back of the display, the game's own.
+    virtual void createInstance(const std::shared_ptr<platform::Group>& displayGroup) = 0;
     virtual void start() = 0;
     virtual void applicationSuspend(const nlohmann::json& event) = 0;
     virtual void applicationResume(const nlohmann::json& event) = 0;

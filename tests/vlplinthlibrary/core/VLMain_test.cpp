@@ -10,12 +10,18 @@
 #include "vlplinthlibrary/VLLibraryModules.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/objects/VLContentStack.h"
 
 namespace {
 
 struct FakeGame : vl::contract::GameMain, vl::contract::Init, vl::contract::LoadTracker {
     std::vector<std::string> calls;
-    void createInstance() override { calls.push_back("createInstance"); }
+    void createInstance(const std::shared_ptr<platform::Group>& group) override {
+        calls.push_back("createInstance");
+        displayGroup = group;
+    }
+    std::shared_ptr<platform::Group> displayGroup;
     void start() override { calls.push_back("start"); }
     void applicationSuspend(const nlohmann::json&) override { calls.push_back("suspend"); }
     void applicationResume(const nlohmann::json&) override { calls.push_back("resume"); }
@@ -73,15 +79,21 @@ TEST_F(VLMain, LoadingConfigMustBeATableWithoutLoadingTimeOrCallback) {
 TEST_F(VLMain, GameStartsAfterEveryTaskEndedAndNeverBeforeTheAdsWait) {
     writeResource("VLConfig/VLLoadingConfig.json", R"({"loadingX": 10})");
     main().main(nullptr);
+    auto shared = context.get<vl::VLRequire>().require("vlplinthlibrary.ContentStackSingleton").as<vl::VLContentStack>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->getAmountContents(), 1) << "the loading content is on the shared stack";
     runtime.dispatchSystemEvent(platform::system_event::kResume);  // before the game exists: ignored
     EXPECT_TRUE(game->calls.empty());
     runtime.advance(2900);
     EXPECT_TRUE(called("ads init"));
     EXPECT_TRUE(called("createInstance"));
+    ASSERT_TRUE(game->displayGroup);
+    EXPECT_EQ(main().gameDisplayGroup(), game->displayGroup);
     EXPECT_FALSE(called("start"));
     EXPECT_TRUE(main().startingUp());
     runtime.advance(300);
     EXPECT_EQ(game->calls.back(), "start");
+    EXPECT_EQ(shared->getAmountContents(), 0) << "popped from its place; the stack stays";
     EXPECT_TRUE(main().gameStarted());
     EXPECT_FALSE(main().startingUp());
 
