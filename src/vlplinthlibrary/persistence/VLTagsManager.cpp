@@ -104,8 +104,7 @@ json VLTagsTableView::get(const std::string& entry) const {
     json value = target_.is_object() && target_.contains(entry) ? target_[entry] : json();
     json fallback = defaults_.is_object() && defaults_.contains(entry) ? defaults_[entry] : json();
     if (fallback.is_null() || fallback == json(false) || sameType(value, fallback)) return value;
-    // An entry the remote table lacks is simply the default, not a wrong type.
-    if (value.is_null()) return fallback;
+    // An entry the remote table lacks reads as the default, reported as "nil".
     manager_->reportWrongType(key_, entry, fallback, value);
     return fallback;
 }
@@ -219,7 +218,7 @@ void VLTagsManager::pushValue(const std::string& key, const json& value) {
 }
 
 void VLTagsManager::pushPersistentValue(const std::string& key, const json& value) {
-    bool valid = !key.empty() && !value.is_null() && value != json(false) && (value.is_string() || value.is_number());
+    bool valid = !key.empty() && !value.is_null() && value != json(false);
     if (!valid) {
         if (params_.debug) {
             storageReporter(context_).log(fmt::format(
@@ -260,11 +259,8 @@ void VLTagsManager::fetch(VLTagsFetchParams params) {
             }
         });
     }
-    // Every provider answered inside its own fetch: nothing to wait for.
-    if (state->answered == state->expected) {
-        finish();
-        return;
-    }
+    // Answers given inside the providers' own fetch calls came before the
+    // timer existed: then the finish waits for the time-out.
     state->timer = runtime.performWithDelay(params.fetchTimeout, [state, &runtime, finish](const platform::TimerEvent&) {
         for (auto& [name, entry] : state->results.items()) {
             if (!entry.contains("downloadTime")) {

@@ -140,8 +140,10 @@ TEST(VLTagsManager, TableViewGuardsTypesAgainstTheDefaults) {
     EXPECT_EQ(view.get("x"), 1);  // wrong type: the default, reported
     EXPECT_TRUE(run.reported("VLTagsManager: GTM table 'ads' has value with wrong type in key 'x'. Expected 'number' got 'string'"));
     run.errors.clear();
-    EXPECT_EQ(view.get("y"), "a");  // the remote table lacks it: the default, no report
-    EXPECT_EQ(view.get("z"), 4);    // the default is false: any remote value
+    EXPECT_EQ(view.get("y"), "a");  // the remote table lacks it: the default, reported as "nil"
+    EXPECT_TRUE(run.reported("VLTagsManager: GTM table 'ads' has value with wrong type in key 'y'. Expected 'string' got 'nil'"));
+    run.errors.clear();
+    EXPECT_EQ(view.get("z"), 4);  // the default is false: any remote value
     EXPECT_EQ(view.get("extra"), 1);
     EXPECT_TRUE(run.errors.empty());
     EXPECT_EQ(view.pairs().size(), 3u);
@@ -200,7 +202,7 @@ TEST(VLTagsManager, LastAnswerCancelsTheTimeOut) {
     EXPECT_EQ(run.runtime.timers().activeCount(), 0u);  // the time-out was cancelled
 }
 
-TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtOnce) {
+TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtTheTimeOut) {
     struct InstantDefaults : vl::VLDefaultTagProvider {
         using vl::VLDefaultTagProvider::VLDefaultTagProvider;
         void fetch(std::function<void(bool)> done) override { done(false); }
@@ -218,10 +220,13 @@ TEST(VLTagsManager, AllProvidersAnsweringInsideFetchFinishAtOnce) {
                     results = r;
                 },
                 5000});
-    EXPECT_EQ(calls, 1);  // at once, not after the time-out
+    EXPECT_EQ(calls, 0) << "the answers came before the time-out existed";
+    run.runtime.advance(4900);
+    EXPECT_EQ(calls, 0);
+    run.runtime.advance(200);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(results["omniata"]["success"], true);
     EXPECT_FALSE(results["omniata"].contains("timedOut"));
-    EXPECT_EQ(run.runtime.timers().activeCount(), 0u);
     run.runtime.advance(6000);
     EXPECT_EQ(calls, 1);
 }
@@ -233,14 +238,15 @@ TEST(VLTagsManager, PersistentDataLayerIsStoredAndPushedAgainAtTheNextStart) {
         auto gtm = std::make_shared<FakeProvider>(first.runtime, "gtm", json());
         auto& tags = manager(first, {gtm});
         tags.pushPersistentValue("segment", "whales");
+        tags.pushPersistentValue("payer", true);  // any present value but false
         tags.pushPersistentValue("flag", false);
-        EXPECT_EQ(gtm->pushed, json({{"segment", "whales"}}));
+        EXPECT_EQ(gtm->pushed, json({{"segment", "whales"}, {"payer", true}}));
         EXPECT_NE(first.prints.back().find("Trying to push with invalid key or value"), std::string::npos);
     }
     PersistenceRun second(dir);
     auto gtm = std::make_shared<FakeProvider>(second.runtime, "gtm", json());
     manager(second, {gtm});
-    EXPECT_EQ(gtm->pushed, json({{"segment", "whales"}}));
+    EXPECT_EQ(gtm->pushed, json({{"segment", "whales"}, {"payer", true}}));
 }
 
 TEST(VLTagsManager, AnalyticsStatusPerProvider) {

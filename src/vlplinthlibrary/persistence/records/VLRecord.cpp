@@ -295,11 +295,10 @@ VLRecordList VLRecordClass::find() { return findBound(sql::bound::select("*", ta
 VLRecordList VLRecordClass::find(const json& key) {
     if (key.is_null()) return find();
     bool keyFits = primaryKeyType() == AttributeType::Text ? key.is_string() : key.is_number();
-    if (!keyFits) {
-        throw RecordError(fmt::format("bad argument #2 to 'find' ({} expected, got {})", typeName(primaryKeyType()),
-                                      key.type_name()));
-    }
-    return findBy(primaryKey(), key);
+    if (keyFits) return findBy(primaryKey(), key);
+    // Another text is the caller's own where clause, as findWhere takes it.
+    if (key.is_string()) return findWhere(key.get<std::string>());
+    throw RecordError(fmt::format("bad argument #2 to 'find' (number or string expected, got {})", key.type_name()));
 }
 
 VLRecordList VLRecordClass::findWhere(const std::string& condition, const std::vector<json>& params) {

@@ -123,7 +123,9 @@ public:
 
     // --- finders ---
     VLRecordList find();                          // every row
-    VLRecordList find(const nlohmann::json& key);  // by primary key (bound)
+    // By primary key (bound) when `key` has the key's type; another text is
+    // the caller's own where clause (constant SQL text, as for findWhere).
+    VLRecordList find(const nlohmann::json& key);
     // Rows matching the condition; use ?1..?n for values, bound from `params`.
     VLRecordList findWhere(const std::string& condition, const std::vector<nlohmann::json>& params = {});
     // find_by_<attribute>: rows whose column equals the value (bound).

@@ -49,6 +49,8 @@ TEST(VLRecord, SavesInsertsThenUpdatesAndKeepsValuesExact) {
     auto quoted = f.items->create({{"name", "It's 'quoted'"}});
     EXPECT_EQ(f.items->findBy("name", "It's 'quoted'").size(), 1u);
     EXPECT_EQ(f.items->findWhere("name = ?1", {"It's 'quoted'"}).front()->get("id"), quoted->get("id"));
+    // With a numeric key a text is the caller's where clause.
+    EXPECT_EQ(f.items->find(json("name = 'name'")).front()->get("id"), 1);
     EXPECT_EQ(f.items->getNumberOfRow("owned = ?1", {"false"}), 1);
     f.items->remove(*quoted);
     EXPECT_EQ(f.items->getNumberOfRow(), 1);
@@ -62,7 +64,12 @@ TEST(VLRecord, ReportsMisuseWithTheLayersMessages) {
     } catch (const vl::RecordError& error) {
         EXPECT_STREQ(error.what(), "Cannot find without a value");
     }
-    EXPECT_THROW(f.items->find(json("1 OR 1=1")), vl::RecordError);  // a text is not a numeric key
+    try {
+        f.items->find(json::array({1}));
+        ADD_FAILURE() << "a list is neither a key nor a condition";
+    } catch (const vl::RecordError& error) {
+        EXPECT_STREQ(error.what(), "bad argument #2 to 'find' (number or string expected, got array)");
+    }
     EXPECT_THROW(f.items->make({{"name", 5}}), vl::RecordError);
     auto lonely = f.records.persistent("Lonely");
     try {
