@@ -72,12 +72,13 @@ void VLMovingBackground::initialize() {
         next = (next + 1) % count;
         if (infoToImage(infos_.size())) break;
     }
-    // Complete the last repetition so the list holds whole cycles.
-    while (next != 0) {
+    // Then the infos from the next one up to the last, all of them when the
+    // fill ended on the last: the list holds whole cycles.
+    do {
         infos_.push_back(cycle_[next]);
         built_.emplace_back();
         next = (next + 1) % count;
-    }
+    } while (next != 0);
 }
 
 // Fills from the right edge leftwards (or the bottom edge upwards).

@@ -2,6 +2,7 @@
 // modules under their module names. Services are made on first load; the
 // class modules (stage, grid, parallax...) are made by their callers.
 #include "vlplinthlibrary/objects/VLObjectModules.h"
+#include "vlplinthlibrary/objects/VLStage.h"
 
 #include "platform/scene/SceneManager.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
@@ -45,7 +46,11 @@ void registerObjectModules(VLModuleRegistry& registry, const std::string& libPat
         Module module = serviceModule<VLLoadingScreen>(load.context);
         return module.with<contract::SceneChange>(std::make_shared<LoadingSceneChange>(load.context));
     });
-    for (const char* name : {"VLGameObject", "VLContentStack", "VLEntity", "VLLazyTable", "VLEasing", "VLStage",
+    registry.add(libPath + "VLStage", [](ModuleLoad& load) {
+        VLStage::fixDefaultOffsets(load.context);  // from the screen as it is when the module loads
+        return Module::marker("VLStage");
+    });
+    for (const char* name : {"VLGameObject", "VLContentStack", "VLEntity", "VLLazyTable", "VLEasing",
                              "VLGridController", "VLParallax", "VLMovingBackground", "VLPhysicsGroup",
                              "VLGeometryAndPhysics", "VLGraphicsUtils", "VLColorTransition", "VLCompatibleTransition"}) {
         registry.add(libPath + name, [name](ModuleLoad&) { return Module::marker(name); });

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/display/Group.h"
+#include "platform/display/ObjectEvents.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
@@ -292,8 +295,18 @@ size_t VLStage::addListener(VLStageListener listener) { return ownListeners_.add
 
 void VLStage::removeListener(size_t id) { ownListeners_.removeListener(id); }
 
+void VLStage::fixDefaultOffsets(Context& context) { context.get<VLStageDefaults>(); }
+
+// First to the group's own listeners of "stage" (the event's record, without
+// the item), then to the stage's listeners and the global ones, which get the item.
 void VLStage::dispatchStageEvent(std::string_view phase, const VLStageItemHandle* item) {
     endGroupTransformHold();
+    if (group_) {
+        const platform::ObjectEvents& groupEvents = group_->events();
+        if (!groupEvents.functions("stage").empty() || !groupEvents.objects("stage").empty()) {
+            groupEvents.dispatch("stage", nlohmann::json{{"name", "stage"}, {"phase", phase}});
+        }
+    }
     VLStageEvent event{*this, phase, item};
     ownListeners_.dispatch(event);
     context_.get<VLStageEvents>().dispatch(event);

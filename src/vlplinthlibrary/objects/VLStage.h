@@ -112,6 +112,9 @@ public:
     // frame, and sends its events through the context's VLStageEvents.
     VLStage(Context& context, Params params);
     virtual ~VLStage() = default;
+    // Fixes the default frame from the screen geometry now (loading the
+    // module does it); otherwise the first stage made fixes it.
+    static void fixDefaultOffsets(Context& context);
     VLStage(const VLStage&) = delete;
     VLStage& operator=(const VLStage&) = delete;
 

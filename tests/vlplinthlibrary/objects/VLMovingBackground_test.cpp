@@ -66,7 +66,10 @@ TEST_F(VLMovingBackgroundRun, InitialFillRunsLeftwardsInWholeCycles) {
     auto background = VLMovingBackground::create(context, params);
     // Right edges at 480, 280, 80, -120: the fourth lies wholly left of the screen.
     EXPECT_EQ(xs(*background), (std::vector<double>{380, 180, -20, -220}));
-    EXPECT_EQ(background->infoCount() % 2, 0u);
+    // The fill ended on the last info: a whole cycle more follows it.
+    EXPECT_EQ(background->infoCount(), 6u);
+    params.images.push_back(rect(200, 100));  // now it ends on the first of three: two more complete it
+    EXPECT_EQ(VLMovingBackground::create(context, params)->infoCount(), 6u);
 }
 
 TEST_F(VLMovingBackgroundRun, FixedOffsetsLeaveEqualGaps) {

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Runtime.h"
 #include "platform/display/Group.h"
+#include "platform/display/ObjectEvents.h"
 #include "platform/display/Shapes.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
@@ -207,20 +210,29 @@ TEST_F(VLStageRun, FinishRemovesOldestFirstAndGlobalListenersHearEveryStage) {
     std::vector<std::string> global;
     context.get<vl::VLStageEvents>().addListener(
         [&](const vl::VLStageEvent& event) { global.push_back(std::string(event.phase)); });
+    std::vector<std::string> order;  // who heard each event, in turn
+    group->events().add("stage", std::make_shared<const platform::ObjectEventFunction>([&](const nlohmann::json& event) {
+        order.push_back("group " + event["phase"].get<std::string>());
+        return false;
+    }));
+    context.get<vl::VLStageEvents>().addListener(
+        [&](const vl::VLStageEvent& event) { order.push_back("global " + std::string(event.phase)); });
     auto stage = makeStage();
     auto a = point(100, 100), b = point(200, 100);
     stage->addParamsToBuffer(a);
     stage->addParamsToBuffer(b);
     stage->update();
-    std::vector<vl::VLStageParamsHandle> order;
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2),
+              (std::vector<std::string>{"group add", "global add"}));
+    std::vector<vl::VLStageParamsHandle> removed;
     stage->addListener([&](const vl::VLStageEvent& event) {
-        if (event.phase == "remove") order.push_back((*event.item)->params);
+        if (event.phase == "remove") removed.push_back((*event.item)->params);
     });
     bool finished = false;
     stage->onFinish = [&](VLStage&) { finished = true; };
     stage->finish();
     EXPECT_TRUE(finished);
-    EXPECT_EQ(order, (std::vector<vl::VLStageParamsHandle>{a, b}));
+    EXPECT_EQ(removed, (std::vector<vl::VLStageParamsHandle>{a, b}));
     EXPECT_EQ(global.size(), 6u);  // two adds, two removes, two didRemoves
     EXPECT_EQ(stage->bufferSize(), 0u);
 }
