@@ -30,7 +30,7 @@ class CountingBackend : public vl::AnalyticsBackend {
 public:
     explicit CountingBackend(std::string name) : name_(std::move(name)) {}
     std::string name() const override { return name_; }
-    void track(const std::string&, const json& parameters) override { received += parameters.size(); }
+    void track(const std::string&, json& parameters) override { received += parameters.size(); }
     void logPurchase(const std::string&, std::optional<double>, const std::string&, const json&) override {}
     std::string name_;
     size_t received = 0;
