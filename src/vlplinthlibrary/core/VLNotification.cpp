@@ -137,20 +137,17 @@ bool VLNotification::isDebug() const {
     return root != nullptr && root->configVL.debug;
 }
 
+// Debug builds only: the warning with the stack of the call that earned it.
+void VLNotification::warnWithTraceback(const char* text) const {
+    if (isDebug()) fmt::print(stderr, "{}\n", cppTraceback(text, 2));
+}
+
 void VLNotification::warnNoCallable() const {
-    if (!isDebug()) return;
-    fmt::print(stderr, "{}\n",
-               cppTraceback("VLNotification :: Warning :: registration or deregistration parameters without a "
-                            "callable method",
-                            1));
+    warnWithTraceback("VLNotification :: Warning :: registration or deregistration parameters without a callable method");
 }
 
 void VLNotification::warnNoObserver() const {
-    if (!isDebug()) return;
-    fmt::print(stderr, "{}\n",
-               cppTraceback("VLNotification :: Warning :: When registering without an observer, method has to be a "
-                            "function",
-                            1));
+    warnWithTraceback("VLNotification :: Warning :: When registering without an observer, method has to be a function");
 }
 
 namespace {

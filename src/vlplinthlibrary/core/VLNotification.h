@@ -195,6 +195,7 @@ private:
                            const nlohmann::json& payload);
     void warnNoObserver() const;
     void warnNoCallable() const;
+    void warnWithTraceback(const char* text) const;
     using ObserverCall = std::function<void(const void*, VLNotification&, const nlohmann::json&)>;
     struct Entry;
     struct Node;
