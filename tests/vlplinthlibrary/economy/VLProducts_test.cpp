@@ -122,6 +122,26 @@ TEST_F(VLProducts, SellingAndRefundingReturnThePriceAndTakeCreditsBack) {
     EXPECT_EQ(products().getSellingCount(*bonus), 2);
 }
 
+// A sale, and a charge alone, are on disk without a later save: the next
+// start reads the returned price, the removed credits and the selling count.
+TEST_F(VLProducts, ASaleAndAChargeReachTheDiskOnTheirOwn) {
+    credits().setCredits("kCreditCoins", 1000);
+    credits().saveCredits();
+    products().buyProduct(*product("kProductUpgradeMagnet1"));
+    ASSERT_EQ(credits().getCredits("kCreditCoins"), 400);
+
+    start();
+    products().sellProduct(*product("kProductUpgradeMagnet1"));
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 1000) << "the returned price";
+    EXPECT_EQ(credits().getCredits("kCreditUpgradeMagnet1"), 0) << "the purchase credits taken back";
+    EXPECT_EQ(products().getSellingCount(*product("kProductUpgradeMagnet1")), 1);
+
+    products().chargeCreditsForProduct(*product("kProductUpgradeMagnet1"));
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 400);
+}
+
 TEST_F(VLProducts, AProductWithoutPurchaseCreditsIsOwnedFromItsFirstCount) {
     auto plain = vl::Product::fromJson("kProductPlain", json{{"chargeCredits", json::array()}});
     products().addProductFunctions(*plain);

@@ -226,6 +226,31 @@ TEST_F(VLTransitionImprovedRun, FractionEdgeCases) {
     EXPECT_FALSE(handle->fractions()[0].listener == nullptr);
 }
 
+// A fraction that a frame lands on exactly, and the end itself, each fire
+// once per pass: the frame that reaches them and the completion both see them.
+TEST_F(VLTransitionImprovedRun, FractionsLandedOnExactlyFireOncePerPass) {
+    std::vector<double> fired, xWhenFired;
+    VLTweenParams params;
+    params.x = 100;
+    params.time = 4 * platform::Runtime::kFrameMs;  // frame 2 lands on 0.5 exactly
+    params.transition = "linear";
+    params.loopCount = 1;
+    for (double f : {0.5, 1.0}) {
+        params.onFrac.push_back({f, [&](VLTweenTarget& target, double fraction) {
+                                     fired.push_back(fraction);
+                                     xWhenFired.push_back(target.read(TweenProperty::X).value());
+                                 }});
+    }
+    tweens.to(object, params);
+    runtime.advanceFrames(20);
+    // Two passes (the first loops, the second completes): each fraction once a
+    // pass, in the frame that lands on it (before that frame writes its
+    // values, so the listener still sees the quarter-way value).
+    EXPECT_EQ(fired, (std::vector<double>{0.5, 1.0, 0.5, 1.0}));
+    ASSERT_EQ(xWhenFired.size(), 4u);
+    EXPECT_NEAR(xWhenFired[0], 25, 1e-6);
+}
+
 TEST_F(VLTransitionImprovedRun, PauseDelaysTheEndByThePausedTime) {
     VLTweenParams params;
     params.x = 100;

@@ -468,6 +468,44 @@ TEST(VLTableToDisk, AJournalLeftByACrashIsWrittenOutBeforeTheFirstRead) {
     EXPECT_TRUE(run.errors.empty());
 }
 
+// Tables saved together when one of them cannot be written: the save answers
+// false and is reported, the journal stays, and once the fault clears (a
+// retry, or the next start) every table holds its new value.
+TEST(VLTableToDisk, TablesSavedTogetherWithOneUnwritableKeepTheirJournalUntilAllAreWritten) {
+    for (const bool clearedByRestart : {false, true}) {
+        SCOPED_TRACE(clearedByRestart ? "cleared by the next start" : "cleared by a retry");
+        TempDir dir;
+        auto run = std::make_unique<PersistenceRun>(dir);
+        auto* store = &tableStore(*run, true);
+        ASSERT_TRUE(store->writeTogether({{"a.json", {{"v", 1}}}, {"b.json", {{"v", 1}}}}));
+        const std::filesystem::path blocked = dir / "documents" / "b.json";
+        std::filesystem::remove(blocked);
+        std::filesystem::create_directory(blocked);  // nothing can be written in its place
+
+        ::testing::internal::CaptureStderr();
+        const bool saved = store->writeTogether({{"a.json", {{"v", 2}}}, {"b.json", {{"v", 2}}}});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(saved);
+        EXPECT_NE(said.find("not saved"), std::string::npos) << said;
+        EXPECT_TRUE(store->hasFailedSaves());
+        EXPECT_TRUE(run->files.exists(vl::VLTableToDisk::kJournalFile));
+
+        std::filesystem::remove(blocked);
+        if (clearedByRestart) {
+            run = std::make_unique<PersistenceRun>(dir);
+            store = &tableStore(*run, true);
+        } else {
+            EXPECT_TRUE(store->retryFailedSaves());
+        }
+        EXPECT_EQ(store->read("b.json"), json({{"v", 2}}));  // a start writes the journal out before a read
+        EXPECT_FALSE(run->files.exists(vl::VLTableToDisk::kJournalFile));
+        PersistenceRun later(dir);
+        auto& reread = tableStore(later, true);
+        EXPECT_EQ(reread.read("a.json"), json({{"v", 2}}));
+        EXPECT_EQ(reread.read("b.json"), json({{"v", 2}}));
+    }
+}
+
 // Defaults read for a name whose stored copy is unreadable and could not be
 // kept aside answer the read, but never take that copy's place on disk.
 TEST(VLTableToDisk, DefaultsNeverReplaceUnreadableDataThatCouldNotBeKeptAside) {

@@ -14,6 +14,10 @@
 #include "vlplinthlibrary/core/VLChronometer.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
+#include "vlplinthlibrary/progression/VLHighScoresManager.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
+#include "pondvault/config/GameConfiguration.h"
 #include "PvBuildPaths.h"
 
 namespace {
@@ -112,6 +116,31 @@ TEST(GameRun, RevivesCostOneTwoThenFourTokensAndARefusalEndsTheRun) {
     EXPECT_EQ((*over)["highScore"], game->scoreCurrent());  // nothing stored before
 }
 
+// A run that ends below the stored best reports that best, not its own score.
+TEST(GameRun, ARunEndingBelowTheStoredBestReportsThatBestAsTheHighScore) {
+    constexpr double kStoredBest = 250000;
+    runplay::World world(kSeed);
+    world.listenToRun();
+    {
+        const auto configuration = pv::GameConfiguration::create([](std::string_view) { return 1; });
+        nlohmann::json scoresConfig = vl::configurationModule(world.context, "VLHighScoresManagerConfig");
+        if (!scoresConfig.is_object()) scoresConfig = nlohmann::json::object();
+        vl::VLHighScoresManager(world.context, scoresConfig).addScoreToCategory(configuration.highScoreCategory,
+                                                                              kStoredBest);
+    }
+    auto game = runplay::startRun(world);
+    world.runtime.advance(200);
+    game->killCharacter();
+    world.runtime.advance(pv::Game::kDeathDelay + 100);
+    ASSERT_TRUE(world.posted("characterDeath"));
+    continueRun(world, false);
+    world.runtime.advance(600);
+    const auto over = world.last("gameOver");
+    ASSERT_TRUE(over);
+    EXPECT_LT((*over)["score"].get<double>(), kStoredBest);
+    EXPECT_EQ((*over)["highScore"].get<double>(), kStoredBest);
+}
+
 // Whatever the last run paid for its revives, a new run starts again at one token.
 TEST(GameRun, ANewRunsFirstReviveCostsOneTokenAgain) {
     runplay::World world(kSeed);
@@ -165,6 +194,46 @@ TEST(GameRun, AWithdrawPaysOnlyForWhatStillSticksToTheTongue) {
         EXPECT_EQ(game->rewardCurrent() - before, test.paidOnWithdraw) << test.what;
         EXPECT_EQ(game->rewardCurrent() - start, 1) << test.what << ": paid once in all";
     }
+}
+
+// Several pickups in one run: the coin counter shows the run's total after
+// each, a coin mission advances by each firefly's value, and each gem bug adds
+// its tokens to the run and to the player's credits.
+TEST(GameRun, PickupsAddUpInTheCountersTheCreditsAndACoinMission) {
+    runplay::World world(kSeed);
+    world.listenToRun();
+    const nlohmann::json coinMission{{"id", 1},
+                                     {"conditions", {{"kCollectCoinsEvent", {{"value", 100}, {"cumulative", true}}}}},
+                                     {"info", {{"titleLabel", "Coins"}, {"descriptionLabel", "Collect coins."}}}};
+    auto& missions = world.context.set(std::make_shared<vl::VLAchievementsManager>(
+        world.context, nlohmann::json{{"achievementsBufferSize", 3}, {"achievements", {coinMission}}}));
+    auto game = runplay::startRun(world);
+    auto& credits = world.context.get<vl::VLCredits>();
+    const double coinsBefore = credits.getCredits("kCreditCoins");
+    const double tokensBefore = credits.getCredits("kCreditTokens");
+
+    // Fireflies worth 1, 5 and 10 coins, then two gem bugs of one token each.
+    struct Pickup {
+        std::string_view type;
+        long coinsShown;
+        long tokens;
+    };
+    const Pickup pickups[] = {{pv::kCollectibleType3, 1, 0},  {pv::kCollectibleType4, 6, 0},
+                              {pv::kCollectibleType5, 16, 0}, {pv::kCollectibleType3, 17, 0},
+                              {pv::kCollectibleType6, 17, 1}, {pv::kCollectibleType6, 17, 2}};
+    for (const Pickup& pickup : pickups) {
+        auto collectible = pv::Collectible::create(world.context, pickup.type);
+        collectible->transitionWithInput(pv::CollectibleInput::kCollectibleInputCollected);
+        game->resolveCollectible(*collectible);
+        const auto reward = world.last("rewardChanged");
+        ASSERT_TRUE(reward) << pickup.type;
+        EXPECT_EQ((*reward)["score"], pickup.coinsShown) << pickup.type;  // the field is "score" for both counters
+        EXPECT_EQ(game->tokensCurrent(), pickup.tokens) << pickup.type;
+    }
+    EXPECT_DOUBLE_EQ(credits.getCredits("kCreditCoins") - coinsBefore, 17);
+    EXPECT_DOUBLE_EQ(credits.getCredits("kCreditTokens") - tokensBefore, 2);
+    ASSERT_EQ(missions.getCurrentAchievements().size(), 1u);
+    EXPECT_DOUBLE_EQ(missions.getAchievementCompletePercent(*missions.getCurrentAchievements()[0]), 17);
 }
 
 // A firefly from the pool sleeps where it is placed; welded to the tongue,

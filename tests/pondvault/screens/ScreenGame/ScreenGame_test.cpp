@@ -73,6 +73,10 @@ TEST(ScreenGame, MissionsCompletedInARunArePaidOnceWhenTheSceneIsLeft) {
     for (nlohmann::json* mission : manager.getCurrentAchievements()) manager.forceCompleteAchievement(*mission);
     s.visit(pv::gameOverScreenVeskFile);
     EXPECT_DOUBLE_EQ(credits.getCredits("kCreditCoins"), 150);
+    {
+        vl::VLCredits readBack(s.world.context);  // as the next start reads the ledger
+        EXPECT_DOUBLE_EQ(readBack.getCredits("kCreditCoins"), 150) << "the rewards are on disk, not only in memory";
+    }
 
     // The missions screen replaces the completed missions before the next run.
     s.visit(pv::achievementsScreenVeskFile);
