@@ -24,8 +24,7 @@
 #include "platform/display/Display.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/ParticleCollect.h"
-#include "pondvault/run/ParticleHighScore.h"
-#include "pondvault/run/ParticleTurbo.h"
+#include "pondvault/run/ParticlePresets.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "PvBuildPaths.h"
 
@@ -165,9 +164,9 @@ struct GameTypeScene {
         runtime.virtualClock()->setMs(1000);
         context.set(std::make_shared<vl::VLConfigRoot>());
         context.set(std::make_shared<platform::Display>(runtime, PV_GENERATED_ASSETS_DIR));
-        context.get<pv::ParticleTurbo>();
+        context.get<pv::ParticlePresets>().preset(pv::kParticleTurboModule);
         context.get<pv::ParticleCollect>();
-        context.get<pv::ParticleHighScore>();
+        context.get<pv::ParticlePresets>().preset(pv::kParticleHighScoreModule);
         engine = &context.get<vl::VLParticles>();
         const double lifeTime = engine->GetParticleType(typeName)->lifeTime;
         engine->CreateEmitter("bench", 240, 160);
@@ -290,7 +289,7 @@ void gameTypeBesidePlain(benchmark::State& state, const std::string& typeName, b
 
 // The game's cases (goal for each: at most 1.5x).
 void TurboPuffsBesidePlainArrays(benchmark::State& state) {
-    gameTypeBesidePlain(state, pv::ParticleTurbo::kTurboParticleId);
+    gameTypeBesidePlain(state, "turboParticleId");
 }
 void CollectSparksBesidePlainArrays(benchmark::State& state) {
     gameTypeBesidePlain(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));
@@ -302,7 +301,7 @@ void CollectSparksBesideLowestFirstArrays(benchmark::State& state) {
     gameTypeBesidePlain(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)), true);
 }
 void HighScoreDotsBesidePlainArrays(benchmark::State& state) {
-    gameTypeBesidePlain(state, pv::ParticleHighScore::kHighScoreParticleId);
+    gameTypeBesidePlain(state, "highScoreParticle1Id");
 }
 
 // "ratio" is the cost of an update of 100,000 particles of a game type over
@@ -313,7 +312,7 @@ void gameType100kBeside10k(benchmark::State& state, const std::string& typeName)
     bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); });
 }
 void TurboPuffs100kBeside10k(benchmark::State& state) {
-    gameType100kBeside10k(state, pv::ParticleTurbo::kTurboParticleId);
+    gameType100kBeside10k(state, "turboParticleId");
 }
 void CollectSparks100kBeside10k(benchmark::State& state) {
     gameType100kBeside10k(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));

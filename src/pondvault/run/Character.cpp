@@ -16,7 +16,7 @@
 #include "pondvault/config/GameConstants.h"
 #include "pondvault/run/Chain.h"
 #include "pondvault/run/GameShapes.h"
-#include "pondvault/run/ParticleTurbo.h"
+#include "pondvault/run/ParticlePresets.h"
 #include "pondvault/run/Pole.h"
 #include "pondvault/run/RunServices.h"
 #include "pondvault/run/RunSounds.h"
@@ -199,7 +199,7 @@ void Character::build() {
 }
 
 void Character::buildEmitters() {
-    auto& turbo = context_.get<ParticleTurbo>();
+    auto& turbo = context_.get<ParticlePresets>().preset(kParticleTurboModule);
     vl::VLParticles& engine = runParticles(context_);
     auto [active, activeId] = turbo.retrieveEmitter(kTurboEmissionRate);
     auto [idle, idleId] = turbo.retrieveEmitter(kIdleTurboEmissionRate);

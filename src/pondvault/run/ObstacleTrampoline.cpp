@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/GameShapes.h"
-#include "pondvault/run/ParticleLillypad.h"
+#include "pondvault/run/ParticlePresets.h"
 #include "pondvault/run/RunServices.h"
 #include "pondvault/run/RunSounds.h"
 #include "pondvault/run/SpriteObstacle.h"
@@ -103,7 +103,7 @@ void ObstacleTrampoline::bounce() {
 }
 
 void ObstacleTrampoline::throwPetals() {
-    auto [emitter, name] = context_.get<ParticleLillypad>().retrieveEmitter();
+    auto [emitter, name] = context_.get<ParticlePresets>().preset(kParticleLillypadModule).retrieveEmitter();
     vl::VLParticles& engine = runParticles(context_);
     engine.SetEmitterTarget(name, group_, true, kPetalRotation, kPetalX, kPetalY);
     engine.StartEmitter(name, true);

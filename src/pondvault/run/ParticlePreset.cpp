@@ -2,6 +2,7 @@
 #include "pondvault/run/ParticlePreset.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/Random.h"
 #include "platform/display/Display.h"
@@ -19,18 +20,51 @@ ParticlePreset::ParticlePreset(vl::Context& context, std::string baseName, const
     : context_(context), engine_(runParticles(context)), baseName_(std::move(baseName)) {
     const std::string path = "Particles/" + documentName;
     try {
-        defineTypes(path, typeNames);
+        defineTypes(readDocument(path, typeNames));
     } catch (const std::exception& error) {
         context_.get<vl::VLLogger>().printLine("WARNING : ParticlePreset : " + baseName_ + " has no particles (" +
                                                path + "): " + error.what());
     }
 }
 
-// Every type is read and its image found before any is registered, so a
-// fault anywhere leaves the preset without types rather than with some.
-void ParticlePreset::defineTypes(const std::string& path, const std::vector<std::string>& typeNames) {
-    ParticlePresetDocument document = readParticlePresetDocument(
-        runDisplay(context_).resources().resourceDir(), path, typeNames, PresetScreenMeasures{screenHeight()});
+// Until its document is read, the preset's emitters are named after the
+// document, and end with every step.
+ParticlePreset::ParticlePreset(vl::Context& context, const std::string& documentName)
+    : context_(context),
+      engine_(runParticles(context)),
+      baseName_(std::filesystem::path(documentName).stem().string()) {
+    const std::string path = "Particles/" + documentName;
+    try {
+        ParticlePresetDocument document = readDocument(path, {});
+        baseName_ = document.preset->baseName;
+        teardown_ = document.preset->teardown;
+        emittedType_ = document.types.front().name;
+        defineTypes(std::move(document));
+    } catch (const std::exception& error) {
+        context_.get<vl::VLLogger>().printLine("WARNING : ParticlePreset : " + baseName_ + " has no particles (" +
+                                               path + "): " + error.what());
+    }
+}
+
+std::string ParticlePreset::newEmitter(std::optional<double> emissionRate) {
+    return makeEmitter(emittedType_, emissionRate);
+}
+
+std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> ParticlePreset::retrieveEmitter(
+    std::optional<double> emissionRate) {
+    return retrieve(newEmitter(emissionRate));
+}
+
+void ParticlePreset::deleteEmitters() { deleteAll(teardown_); }
+
+ParticlePresetDocument ParticlePreset::readDocument(const std::string& path, const std::vector<std::string>& typeNames) {
+    return readParticlePresetDocument(runDisplay(context_).resources().resourceDir(), path, typeNames,
+                                      PresetScreenMeasures{screenHeight()});
+}
+
+// Every type's image is found before any type is registered, so a fault
+// anywhere leaves the preset without types rather than with some.
+void ParticlePreset::defineTypes(ParticlePresetDocument document) {
     for (PresetParticleType& type : document.types) {
         type.properties.ImageSheet = context_.get<RunSheets>().sheet(type.sheet);
         RunSheets::frameIndexes(*type.properties.ImageSheet, {type.frame});  // throws for a frame it lacks

@@ -1,11 +1,13 @@
-// ParticlePreset: what the run's four particle presets share. A preset
-// defines its particle types once, when it is first made (one per library
-// context, so once per program), from its document in the particle assets
-// folder (ParticlePresetDocument), then makes emitters on request with the
+// ParticlePreset: one of the run's particle presets. A preset defines its
+// particle types once, when it is first made (one per library context, so
+// once per program), from its document in the particle assets folder
+// (ParticlePresetDocument), then makes emitters on request with the
 // document's settings, each under a new name (the preset's base name and a
 // count that never repeats), keeps the names it made and deletes them all at
-// the end of a run. A document that cannot be read is reported on the
-// console; the preset then has no types and its emitters emit nothing.
+// the end of a run. Most presets are their document alone (ParticlePresets
+// lists them); the collect bursts add code of their own (ParticleCollect). A
+// document that cannot be read is reported on the console; the preset then
+// has no types and its emitters emit nothing.
 #pragma once
 
 #include <memory>
@@ -26,7 +28,18 @@ namespace pv {
 
 class ParticlePreset {
 public:
+    // The preset that document "Particles/<documentName>" describes whole
+    // (its "preset" section names its emitters and their teardown).
+    ParticlePreset(vl::Context& context, const std::string& documentName);
     virtual ~ParticlePreset() = default;
+
+    // A new emitter of the document's type, at `emissionRate` particles per
+    // second or the document's rate; answers its name.
+    std::string newEmitter(std::optional<double> emissionRate = std::nullopt);
+    std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieveEmitter(
+        std::optional<double> emissionRate = std::nullopt);
+    // Ends every emitter made, newest first, with the document's steps.
+    void deleteEmitters();
 
     void startEmitter(const std::string& name, bool oneShot);
     // Ends emission; live particles carry on.
@@ -46,8 +59,7 @@ protected:
     // anew when it is a range); answers its name.
     std::string makeEmitter(const std::string& typeName, std::optional<double> emissionRate = std::nullopt);
     std::pair<std::shared_ptr<vl::VLParticleEmitter>, std::string> retrieve(const std::string& name);
-    // The steps that end each emitter at the end of a run, in their order.
-    enum class Teardown { StopDelete, ClearStopDelete, StopClearDelete };
+    using Teardown = PresetTeardown;
     // Ends every emitter made, newest first, and empties the list.
     void deleteAll(Teardown steps);
     void forget(const std::string& name);
@@ -60,7 +72,8 @@ protected:
     void forgetGoneEmitters();
 
 private:
-    void defineTypes(const std::string& path, const std::vector<std::string>& typeNames);
+    ParticlePresetDocument readDocument(const std::string& path, const std::vector<std::string>& typeNames);
+    void defineTypes(ParticlePresetDocument document);
     // A whole number from `low` to `high`, from the run's random generator.
     int drawWhole(int low, int high);
     double screenHeight() const;
@@ -69,6 +82,8 @@ private:
     EmitterSettings settings_;
     std::optional<DrawnEmissionRate> drawnRate_;
     bool hasTypes_ = false;
+    std::string emittedType_;  // of a preset that is its document alone
+    Teardown teardown_ = Teardown::ClearStopDelete;
     int count_ = 0;
     std::vector<std::string> names_;
 };

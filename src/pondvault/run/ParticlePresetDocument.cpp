@@ -116,6 +116,36 @@ void presetDocumentEmitter(const json& record, const std::string& path, Particle
     }
 }
 
+PresetTeardown presetDocumentTeardown(const json& steps, const std::string& path) {
+    const auto is = [&](std::initializer_list<const char*> names) {
+        return steps == json(std::vector<std::string>(names.begin(), names.end()));
+    };
+    if (is({"StopEmitter", "DeleteEmitter"})) return PresetTeardown::StopDelete;
+    if (is({"ClearParticles", "StopEmitter", "DeleteEmitter"})) return PresetTeardown::ClearStopDelete;
+    if (is({"StopEmitter", "ClearParticles", "DeleteEmitter"})) return PresetTeardown::StopClearDelete;
+    presetDocumentFault(path, "preset \"deleteEmitters\" is no known order of steps (" + steps.dump() + ")");
+}
+
+PresetIdentity presetDocumentIdentity(const json& record, const std::string& path) {
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (it.key() != "baseName" && it.key() != "deleteEmitters") {
+            presetDocumentFault(path, "preset \"" + it.key() + "\" is neither \"baseName\" nor \"deleteEmitters\"");
+        }
+    }
+    PresetIdentity identity;
+    identity.baseName = presetDocumentText(record, "baseName", "the preset", path);
+    auto steps = record.find("deleteEmitters");
+    if (steps == record.end()) presetDocumentFault(path, "the preset has no \"deleteEmitters\" steps");
+    identity.teardown = presetDocumentTeardown(*steps, path);
+    return identity;
+}
+
+// The names of the document's own types, for a preset made from it alone.
+std::vector<std::string> presetDocumentOwnTypes(const json& types, const std::string& path) {
+    if (types.size() != 1) presetDocumentFault(path, "a preset made from its document defines one type");
+    return {types.begin().key()};
+}
+
 }  // namespace
 
 ParticlePresetDocument parseParticlePresetDocument(const json& document, const std::string& path,
@@ -123,21 +153,25 @@ ParticlePresetDocument parseParticlePresetDocument(const json& document, const s
                                                    const PresetScreenMeasures& measures) {
     if (!document.is_object()) presetDocumentFault(path, "the document is no JSON object");
     for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() != "shared" && it.key() != "types" && it.key() != "emitter") {
-            presetDocumentFault(path, "\"" + it.key() + "\" is neither \"shared\", \"types\" nor \"emitter\"");
+        if (it.key() != "shared" && it.key() != "types" && it.key() != "emitter" && it.key() != "preset") {
+            presetDocumentFault(path,
+                                "\"" + it.key() + "\" is neither \"shared\", \"types\", \"emitter\" nor \"preset\"");
         }
     }
     const json& shared = presetDocumentObject(document, "shared", path);
     const json& types = presetDocumentObject(document, "types", path);
     ParticlePresetDocument read;
-    for (const std::string& name : typeNames) {
+    if (document.contains("preset")) read.preset = presetDocumentIdentity(presetDocumentObject(document, "preset", path), path);
+    const std::vector<std::string> names = typeNames.empty() ? presetDocumentOwnTypes(types, path) : typeNames;
+    if (typeNames.empty() && !read.preset) presetDocumentFault(path, "the document is no preset of its own (no \"preset\")");
+    for (const std::string& name : names) {
         auto own = types.find(name);
         if (own == types.end()) presetDocumentFault(path, "there is no type \"" + name + "\"");
         read.types.push_back(presetDocumentType(name, shared, *own, measures, path));
     }
-    if (types.size() != typeNames.size()) {
+    if (types.size() != names.size()) {
         for (auto it = types.begin(); it != types.end(); ++it) {
-            if (std::find(typeNames.begin(), typeNames.end(), it.key()) == typeNames.end()) {
+            if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
                 presetDocumentFault(path, "type \"" + it.key() + "\" is not one of this preset's");
             }
         }

@@ -6,8 +6,16 @@
 //     "shared": { properties every type of the document starts from },
 //     "types": { "<particle type name>": { that type's own properties }, ... },
 //     "emitter": { "rotation", "loop", "autoDestroy", "emissionRate",
-//                  "duration", "startDelay" }
+//                  "duration", "startDelay" },
+//     "preset": { "baseName": "<emitter names' prefix>",
+//                 "deleteEmitters": [ the engine's steps ending each emitter ] }
 //   }
+//
+// "preset" makes the document a preset of its own (ParticlePreset's document
+// constructor): it emits its one type, names its emitters after "baseName"
+// and ends them at the end of a run with the "deleteEmitters" steps, one of
+// ["StopEmitter", "DeleteEmitter"], ["ClearParticles", "StopEmitter",
+// "DeleteEmitter"] or ["StopEmitter", "ClearParticles", "DeleteEmitter"].
 //
 // A type's properties are "sheet" and "frame" (the frame of a run sheet it
 // is drawn with) and the particle engine's properties under their own names
@@ -45,6 +53,15 @@ struct PresetParticleType {
     vl::ParticleProperties properties;  // without the image, which the sheet gives
 };
 
+// The steps that end each emitter at the end of a run, in their order.
+enum class PresetTeardown { StopDelete, ClearStopDelete, StopClearDelete };
+
+// What a document that is a preset of its own says of itself.
+struct PresetIdentity {
+    std::string baseName;
+    PresetTeardown teardown = PresetTeardown::StopDelete;
+};
+
 // The whole numbers from `low` to `high`, one drawn for each emitter.
 struct DrawnEmissionRate {
     int low = 0, high = 0;
@@ -59,11 +76,13 @@ struct ParticlePresetDocument {
     std::vector<PresetParticleType> types;
     EmitterSettings emitter;
     std::optional<DrawnEmissionRate> drawnRate;
+    std::optional<PresetIdentity> preset;
 };
 
 // The document's text at `path` under `resourceDir`, read and checked: it
-// must define exactly the types named in `typeNames`, each property must be
-// one the engine knows with a value that fits. Throws vl::Error naming the
+// must define exactly the types named in `typeNames` (with none named: one
+// type, and a "preset" section), each property must be one the engine knows
+// with a value that fits. Throws vl::Error naming the
 // document and its fault (missing, malformed, a wrong field).
 ParticlePresetDocument readParticlePresetDocument(const std::filesystem::path& resourceDir, const std::string& path,
                                                   const std::vector<std::string>& typeNames,

@@ -6,9 +6,7 @@
 #include "pondvault/config/GameConfiguration.h"
 #include "pondvault/run/GameWaves.h"
 #include "pondvault/run/ParticleCollect.h"
-#include "pondvault/run/ParticleHighScore.h"
-#include "pondvault/run/ParticleLillypad.h"
-#include "pondvault/run/ParticleTurbo.h"
+#include "pondvault/run/ParticlePresets.h"
 #include "pondvault/run/PatternData.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
@@ -30,9 +28,11 @@ void addPreset(vl::VLModuleRegistry& registry, const char* path) {
 void registerRunModules(vl::VLModuleRegistry& registry) {
     registry.add("GameLevels", [](vl::ModuleLoad&) { return vl::Module::ofJson(gameLevels()); });
     addPreset<ParticleCollect>(registry, "Particles.ParticleCollect");
-    addPreset<ParticleHighScore>(registry, "Particles.ParticleHighScore");
-    addPreset<ParticleLillypad>(registry, "Particles.ParticleLillypad");
-    addPreset<ParticleTurbo>(registry, "Particles.ParticleTurbo");
+    for (const DataPreset& preset : kDataPresets) {
+        registry.add(std::string(preset.module), [module = preset.module](vl::ModuleLoad& load) {
+            return vl::Module::of(load.context.get<ParticlePresets>().shared(module));
+        });
+    }
     registry.add("GameWaves", [](vl::ModuleLoad&) { return vl::Module::ofJson(gameWavesJson()); });
     for (std::string_view name : patternSetNames()) {
         registry.add("Patterns." + std::string(name), [name](vl::ModuleLoad& load) {

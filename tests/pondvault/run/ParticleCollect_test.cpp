@@ -4,9 +4,7 @@
 
 #include "RunFixture.h"
 #include "pondvault/config/Constants.h"
-#include "pondvault/run/ParticleHighScore.h"
-#include "pondvault/run/ParticleLillypad.h"
-#include "pondvault/run/ParticleTurbo.h"
+#include "pondvault/run/ParticlePresets.h"
 
 class ParticleCollect : public runtest::RunFixture {
 protected:
@@ -69,7 +67,7 @@ TEST_F(ParticleCollect, StoppingACollectBurstTakesItsSparksOthersLive) {
     frames(1);
     EXPECT_EQ(particles->CountParticles(), 0);
 
-    auto& petals = context.get<pv::ParticleLillypad>();
+    auto& petals = context.get<pv::ParticlePresets>().preset(pv::kParticleLillypadModule);
     auto [pad, padName] = petals.retrieveEmitter();
     EXPECT_EQ(padName, "lillypadEmitterId1");
     const int count = burst(padName);
@@ -92,8 +90,8 @@ TEST_F(ParticleCollect, StoppingACollectBurstTakesItsSparksOthersLive) {
 }
 
 TEST_F(ParticleCollect, ContinuousPresetsAndAFrozenEngine) {
-    auto& curtain = context.get<pv::ParticleHighScore>();
-    auto& turbo = context.get<pv::ParticleTurbo>();
+    auto& curtain = context.get<pv::ParticlePresets>().preset(pv::kParticleHighScoreModule);
+    auto& turbo = context.get<pv::ParticlePresets>().preset(pv::kParticleTurboModule);
     auto [mark, markName] = curtain.retrieveEmitter();
     auto [puffs, puffName] = turbo.retrieveEmitter(50);
     EXPECT_EQ(markName, "highScoreEmitterId1");

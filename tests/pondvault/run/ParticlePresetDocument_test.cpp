@@ -13,9 +13,7 @@
 #include "RunFixture.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/ParticleCollect.h"
-#include "pondvault/run/ParticleHighScore.h"
-#include "pondvault/run/ParticleLillypad.h"
-#include "pondvault/run/ParticleTurbo.h"
+#include "pondvault/run/ParticlePresets.h"
 #include "pondvault/run/RunSheets.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLLogger.h"
@@ -170,11 +168,12 @@ protected:
         auto* screen = context.find<vl::VLScreenDimensions>();
         return screen ? screen->geometry().screenHeight : 320;
     }
+    pv::ParticlePreset& preset(std::string_view module) { return context.get<pv::ParticlePresets>().preset(module); }
     void loadEveryPreset() {
         context.get<pv::ParticleCollect>();
-        context.get<pv::ParticleTurbo>();
-        context.get<pv::ParticleLillypad>();
-        context.get<pv::ParticleHighScore>();
+        preset(pv::kParticleTurboModule);
+        preset(pv::kParticleLillypadModule);
+        preset(pv::kParticleHighScoreModule);
     }
 };
 
@@ -207,11 +206,11 @@ TEST_F(ParticlePresetDocument, EveryPresetMakesTheGamesEmitters) {
         {"lily pad", 0, false, 10, 15, 1500},
         {"high score", 0, true, 40, 40, 1500},
     };
-    const auto make = [this](std::string_view preset) {
-        if (preset == "collect") return context.get<pv::ParticleCollect>().newEmitter(pv::kCollectEmitterType3);
-        if (preset == "turbo") return context.get<pv::ParticleTurbo>().newEmitter();
-        if (preset == "lily pad") return context.get<pv::ParticleLillypad>().newEmitter();
-        return context.get<pv::ParticleHighScore>().newEmitter();
+    const auto make = [this](std::string_view kind) {
+        if (kind == "collect") return context.get<pv::ParticleCollect>().newEmitter(pv::kCollectEmitterType3);
+        if (kind == "turbo") return preset(pv::kParticleTurboModule).newEmitter();
+        if (kind == "lily pad") return preset(pv::kParticleLillypadModule).newEmitter();
+        return preset(pv::kParticleHighScoreModule).newEmitter();
     };
     for (const GameEmitter& expected : table) {
         std::set<double> rates;
@@ -231,7 +230,7 @@ TEST_F(ParticlePresetDocument, EveryPresetMakesTheGamesEmitters) {
         EXPECT_EQ(*rates.rbegin(), expected.highestRate) << expected.preset;
         for (double rate : rates) EXPECT_EQ(rate, std::floor(rate)) << expected.preset << " draws whole numbers";
     }
-    auto puffs = particles->GetEmitter(context.get<pv::ParticleTurbo>().newEmitter(50));
+    auto puffs = particles->GetEmitter(preset(pv::kParticleTurboModule).newEmitter(50));
     EXPECT_EQ(puffs->PTypeSettings.front().emissionRate * 1000, 50) << "the caller's rate wins";
 }
 
@@ -246,10 +245,11 @@ protected:
     void write(const std::string& text) {
         std::ofstream(folder / "Particles" / "turbo-preset.json", std::ios::binary) << text;
     }
-    // The reader's error on the turbo preset's document, or "" when it reads.
-    std::string fault() {
+    // The reader's error on the turbo preset's document, or "" when it reads;
+    // read as a document that is a preset of its own when no types are named.
+    std::string fault(const std::vector<std::string>& typeNames = {"turboParticleId"}) {
         try {
-            pv::readParticlePresetDocument(folder, "Particles/turbo-preset.json", {"turboParticleId"}, {});
+            pv::readParticlePresetDocument(folder, "Particles/turbo-preset.json", typeNames, {});
         } catch (const vl::Error& error) {
             return error.what();
         }
@@ -261,6 +261,8 @@ protected:
 };
 
 const char* const kGoodTurboType = R"("sheet": "Game-sheet", "frame": "effect_fart_particle", "lifeTime": 1000)";
+const char* const kTurboPreset =
+    R"(, "preset": {"baseName": "turboEmitterId", "deleteEmitters": ["StopEmitter", "ClearParticles", "DeleteEmitter"]})";
 
 std::string turboDocument(const std::string& typeFields, const std::string& rest = "") {
     return R"({"types": {"turboParticleId": {)" + typeFields + "}}" + rest + "}";
@@ -305,14 +307,46 @@ TEST_F(ParticlePresetFaults, EachFaultIsNamedWithItsDocument) {
     EXPECT_EQ(fault(), "") << "a sound document reads";
 }
 
+// A document that is a preset of its own names its emitters and their
+// teardown, and defines the one type it emits.
+TEST_F(ParticlePresetFaults, ADocumentThatIsAPresetOfItsOwnSaysHowItsEmittersAreNamedAndEnded) {
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {turboDocument(kGoodTurboType), "no preset of its own"},
+        {turboDocument(kGoodTurboType, R"(, "preset": {"deleteEmitters": ["StopEmitter", "DeleteEmitter"]})"),
+         "has no \"baseName\" text"},
+        {turboDocument(kGoodTurboType, R"(, "preset": {"baseName": "puff"})"), "no \"deleteEmitters\" steps"},
+        {turboDocument(kGoodTurboType, R"(, "preset": {"baseName": "puff", "deleteEmitters": ["DeleteEmitter"]})"),
+         "no known order of steps"},
+        {turboDocument(kGoodTurboType, R"(, "preset": {"baseName": "puff", "name": "x"})"), "\"name\" is neither"},
+        {R"({"types": {"turboParticleId": {)" + std::string(kGoodTurboType) + "}, \"puffId\": {" + kGoodTurboType +
+             "}}" + kTurboPreset + "}",
+         "defines one type"},
+    };
+    for (const Case& each : cases) {
+        write(each.text);
+        EXPECT_NE(fault({}).find(each.says), std::string::npos) << each.text << "\n" << fault({});
+    }
+    write(turboDocument(kGoodTurboType, kTurboPreset));
+    EXPECT_EQ(fault({}), "") << "a sound document reads";
+}
+
 // A preset whose document is missing or faulty says so and goes on without
 // particles: its emitters are made, start and stop, and emit nothing.
 TEST_F(ParticlePresetFaults, APresetWithoutItsDocumentMakesEmittersThatEmitNothing) {
-    for (const std::optional<std::string>& text : {std::optional<std::string>{}, std::optional<std::string>{"{,}"},
-                                                   std::optional<std::string>{turboDocument(
-                                                       R"("sheet": "Nowhere-sheet", "frame": "puff")")}}) {
+    struct Case {
+        std::optional<std::string> text;  // none: no file
+        const char* baseName;              // the document's own, or its file's name when it cannot say
+    };
+    const Case cases[] = {{std::nullopt, "turbo-preset"},
+                          {"{,}", "turbo-preset"},
+                          {turboDocument(R"("sheet": "Nowhere-sheet", "frame": "puff")", kTurboPreset), "turboEmitterId"}};
+    for (const Case& each : cases) {
         std::filesystem::remove(folder / "Particles" / "turbo-preset.json");
-        if (text) write(*text);
+        if (each.text) write(*each.text);
         platform::Runtime runtime;
         platform::Random random{3};
         vl::Context context{vl::ContextPlatform{&runtime, nullptr, nullptr, &random}};
@@ -321,15 +355,16 @@ TEST_F(ParticlePresetFaults, APresetWithoutItsDocumentMakesEmittersThatEmitNothi
         std::string console;
         context.get<vl::VLLogger>().setConsole([&](std::string_view line, bool) { console += std::string(line) + "\n"; });
 
-        auto& turbo = context.get<pv::ParticleTurbo>();
-        EXPECT_NE(console.find("WARNING : ParticlePreset : turboEmitterId has no particles"), std::string::npos)
+        auto& turbo = context.get<pv::ParticlePresets>().preset(pv::kParticleTurboModule);
+        EXPECT_NE(console.find("WARNING : ParticlePreset : " + std::string(each.baseName) + " has no particles"),
+                  std::string::npos)
             << console;
         EXPECT_NE(console.find("Particles/turbo-preset.json"), std::string::npos) << console;
         auto& engine = context.get<vl::VLParticles>();
-        EXPECT_FALSE(engine.GetParticleType(pv::ParticleTurbo::kTurboParticleId));
+        EXPECT_FALSE(engine.GetParticleType("turboParticleId"));
         auto [emitter, name] = turbo.retrieveEmitter(50);
         ASSERT_TRUE(emitter);
-        EXPECT_EQ(name, "turboEmitterId1");
+        EXPECT_EQ(name, std::string(each.baseName) + "1");
         turbo.startEmitter(name, false);
         for (int i = 0; i < 30; ++i) {
             runtime.advanceFrames(1);

@@ -25,8 +25,7 @@
 #include "pondvault/run/ObstacleStage.h"
 #include "pondvault/run/ObstacleTrampoline.h"
 #include "pondvault/run/ParticleCollect.h"
-#include "pondvault/run/ParticleHighScore.h"
-#include "pondvault/run/ParticleLillypad.h"
+#include "pondvault/run/ParticlePresets.h"
 #include "pondvault/run/Pattern.h"
 #include "pondvault/run/Radar.h"
 #include "pondvault/run/RunServices.h"
@@ -229,7 +228,7 @@ void Game::buildHighScoreMarker() {
     if (best <= 0) return;
     const vl::ScreenGeometry screen = screenOf(context_);
     const double x = best + initialDistance_;
-    auto [emitter, name] = context_.get<ParticleHighScore>().retrieveEmitter();
+    auto [emitter, name] = context_.get<ParticlePresets>().preset(kParticleHighScoreModule).retrieveEmitter();
     highScoreEmitterId_ = name;
     highScoreEmitter_ = emitter;
     if (emitter) {
@@ -727,11 +726,15 @@ void Game::highScoreSensorCollisionEventListener(const platform::CollisionEvent&
     if (event.self == highScoreActivationBody_) {
         if (highScoreActivationUsed_) return;
         highScoreActivationUsed_ = true;
-        if (!highScoreEmitterId_.empty()) context_.get<ParticleHighScore>().startEmitter(highScoreEmitterId_, false);
+        if (!highScoreEmitterId_.empty()) {
+            context_.get<ParticlePresets>().preset(kParticleHighScoreModule).startEmitter(highScoreEmitterId_, false);
+        }
     } else if (event.self == highScoreDeactivationBody_) {
         if (highScoreDeactivationUsed_) return;
         highScoreDeactivationUsed_ = true;
-        if (!highScoreEmitterId_.empty()) context_.get<ParticleHighScore>().stopEmitter(highScoreEmitterId_);
+        if (!highScoreEmitterId_.empty()) {
+            context_.get<ParticlePresets>().preset(kParticleHighScoreModule).stopEmitter(highScoreEmitterId_);
+        }
         post(RunEvent::reachedHighScore());
     }
 }
@@ -922,8 +925,8 @@ void Game::teardown() {
     Obstacle::clearCaches(context_);
     context_.get<CollectiblePools>().clearCache();
     context_.get<ChainLinkPool>().clearCache();
-    context_.get<ParticleLillypad>().deleteEmitters();
-    context_.get<ParticleHighScore>().deleteEmitters();
+    context_.get<ParticlePresets>().preset(kParticleLillypadModule).deleteEmitters();
+    context_.get<ParticlePresets>().preset(kParticleHighScoreModule).deleteEmitters();
     context_.get<ParticleCollect>().deleteEmitters();
     world_.pause();
 }
