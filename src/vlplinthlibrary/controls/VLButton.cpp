@@ -1,5 +1,6 @@
 // VLButton: capture of one touch, bounds tracking and the hook sequence.
 #include "vlplinthlibrary/controls/VLButton.h"
+#include "vlplinthlibrary/controls/VLButtonCollection.h"
 
 #include <cmath>
 
@@ -40,8 +41,8 @@ std::shared_ptr<platform::DisplayObject> touchReceiverOf(platform::DisplayObject
 
 std::vector<std::shared_ptr<platform::DisplayObject>> buttonTouchReceivers(platform::DisplayObject& button) {
     std::vector<std::shared_ptr<platform::DisplayObject>> receivers;
-    if (auto* states = dynamic_cast<VLStateButton*>(&button)) {
-        for (const auto& each : states->buttons()) receivers.push_back(touchReceiverOf(*each));
+    if (auto* collection = dynamic_cast<VLButtonCollection*>(&button)) {
+        for (const auto& each : collection->buttonObjects()) receivers.push_back(touchReceiverOf(*each));
     } else {
         receivers.push_back(touchReceiverOf(button));
     }
