@@ -216,7 +216,8 @@ public:
 
 private:
     friend class VLParticles;
-    FXFieldListener Listener;
+    FXFieldListener Listener;  // the latest added, the one RemoveFXListener removes
+    std::vector<FXFieldListener> registeredListeners_;  // every one added and not removed, in order
     bool registered_ = true;
 };
 
@@ -230,6 +231,7 @@ struct Particle {
     double alfa = 1, scale = 1, killTime = 0;
     std::array<double, 3> currColor{255, 255, 255};
     platform::BodyHandle body{};
+    std::uintptr_t currFXField = 0;  // the uniqueID of the field it is in, 0 outside
     const std::string& typeName() const { return PType->name; }
 };
 
