@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/native/Alerts.h"
 #include "vlplinthlibrary/analytics/AnalyticsFixture.h"
 #include "vlplinthlibrary/core/VLSafeCall.h"
 
@@ -99,6 +100,24 @@ TEST(VLCrashlytics, FailedSafeCallsAndLoopExceptionsReachTheReporterWithAStack) 
     stack = json::parse(args[1].get<std::string>());
     ASSERT_FALSE(stack.empty());
     for (const json& frame : stack) EXPECT_EQ(frame["location"].get<std::string>().rfind("function '", 0), 0u) << frame;
+}
+
+TEST(VLCrashlytics, DebugBuildsShowEachErrorAsANativeAlert) {
+    testsupport::TempDir dir;
+    AnalyticsRun run(dir);
+    run.setDebug(true);
+    platform::Alerts alerts(run.runtime);
+    run.context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
+    run.fake(vl::VLCrashlytics::kPluginName);
+    run.context.get<vl::VLCrashlytics>().init();
+    run.runtime.events().dispatch("unhandledError", {{"errorMessage", "soft"}, {"stackTrace", "t1"}, {"safeCall", true}});
+    run.runtime.events().dispatch("unhandledError", {{"errorMessage", "hard"}, {"stackTrace", "t2"}});
+    ASSERT_EQ(alerts.pending().size(), 2u);
+    EXPECT_EQ(alerts.pending()[0].title, "Recoverable error");
+    EXPECT_EQ(alerts.pending()[0].message, "(safecall) soft\n\nt1");
+    EXPECT_EQ(alerts.pending()[0].buttons, std::vector<std::string>{"Ok!"});
+    EXPECT_EQ(alerts.pending()[1].title, "Serious error");
+    EXPECT_TRUE(run.printed("VL - Serious error: hard t2"));
 }
 
 TEST(VLCrashlytics, DefaultsWhenNothingIsGivenAndSilenceWithoutThePlugin) {
