@@ -197,7 +197,7 @@ TEST(VLCloudSave, ByDefaultTheSimulatorThenTheStoreChooseTheBackEndAndAlertsAreP
     vl::VLDevices simulator;
     simulator.simulator = true;
     run.context.set(std::make_shared<vl::VLDevices>(simulator));
-    run.context.set(std::make_shared<vl::VLConfigSelectorByStore>("google"));
+    run.context.set(std::make_shared<vl::VLConfigSelectorByStore>(vl::VLStoreFlags{{{"google", true}}}));
     auto& cloud = run.context.set(std::make_shared<vl::VLCloudSave>(run.context));
     cloud.init();
     run.context.find<vl::VLDevices>()->simulator = false;
