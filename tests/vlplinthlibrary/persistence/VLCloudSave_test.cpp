@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "platform/native/Alerts.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
