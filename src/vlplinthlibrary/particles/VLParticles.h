@@ -450,6 +450,8 @@ private:
     void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
     void applyFields(int slot, double time, double step);
     bool notifyField(VLFXField& field, const char* phase, int slot);
+    // notifyField, then the particle (when still alive) remembers `remembered` as its field.
+    bool notifyFieldThenRemember(VLFXField& field, const char* phase, int slot, std::uintptr_t remembered);
     void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
     void checkEdges(const ParticleColumns& c, size_t i, const TypeSteps& steps, double time, double lastX,
                     double lastY, EdgeRun& run);

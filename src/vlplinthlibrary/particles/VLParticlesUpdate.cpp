@@ -1282,14 +1282,18 @@ void VLParticles::applyFields(int slot, double time, double step) {
         const double distance = std::hypot(fx - numbers_.motion[i].x, fy - numbers_.motion[i].y);
         if (distance > field.radius) {
             if (particle.currFXField == field.uniqueID && field.Listener) {
-                if (!notifyField(field, "leave", slot)) return;
-                particles_[i].currFXField = 0;  // after the listener, which may read it
+                // Cleared after the listener, which may read it.
+                if (!notifyFieldThenRemember(field, "leave", slot, 0)) return;
             }
             continue;
         }
         if (field.Listener) {
-            if (particle.currFXField == 0 && !notifyField(field, "enter", slot)) return;
-            particles_[i].currFXField = field.uniqueID;
+            const bool entering = particle.currFXField == 0;
+            if (!entering) {
+                particle.currFXField = field.uniqueID;
+            } else if (!notifyFieldThenRemember(field, "enter", slot, field.uniqueID)) {
+                return;
+            }
         }
         pushParticle(field, i, distance, time, step);
     }
@@ -1308,6 +1312,13 @@ bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
     }
     // Either may be gone now; the field step of this particle then ends.
     return stillAlive(slot) && field.registered_;
+}
+
+bool VLParticles::notifyFieldThenRemember(VLFXField& field, const char* phase, int slot, std::uintptr_t remembered) {
+    const bool goOn = notifyField(field, phase, slot);
+    // A particle that lives on remembers the field even when its listener deleted it.
+    if (stillAlive(slot)) particles_[static_cast<size_t>(slot) - 1].currFXField = remembered;
+    return goOn;
 }
 
 void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, double time, double step) {

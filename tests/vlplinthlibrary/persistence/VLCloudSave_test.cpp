@@ -165,6 +165,7 @@ TEST(VLCloudSave, DefaultConfirmationRejectChangesNothing) {
     std::vector<std::string> buttons;
     std::function<void(int)> press;
     vl::VLCloudSaveParams params;
+    params.store = "google";
     params.loadBackend = [&](const std::string&) -> std::shared_ptr<vl::CloudSaveBackend> { return run.backend; };
     params.showAlert = [&](const std::string&, const std::string&, const std::vector<std::string>& b, std::function<void(int)> onButton) {
         buttons = b;
