@@ -262,7 +262,8 @@ int runApplication(const Options& options) {
     window->setResizeListener([&](int width, int height) { display.resize(width, height); });
 
     platform::PhysicsWorld physics(runtime);
-    platform::Audio audio(runtime);
+    // Headless frames run on the virtual clock, faster than anyone could listen.
+    platform::Audio audio(runtime, platform::AudioParams{.silent = options.headless});
     platform::PluginRegistry plugins;
     platform::Random random = options.seed ? platform::Random(*options.seed) : platform::Random();
     platform::HttpClient http(runtime);

@@ -93,27 +93,14 @@ SoundHandle Audio::load(const std::filesystem::path& path, bool streamed) {
                 return refuseLoad(path, "the audio device refused its buffers");
             }
         }
-    } else if (!device_) {
-        // Nothing will be heard: the length is all a silent sound needs.
+    } else {
         auto length = soundFileLengthMs(path, &error);
         if (!length) {
             return refuseLoad(path, error);
         }
         loaded.lengthMs = *length;
-    } else {
-        auto decoded = decodeSoundFile(path, &error);
-        ++soundsDecoded_;
-        if (!decoded) {
-            return refuseLoad(path, error);
-        }
-        loaded.lengthMs = decoded->lengthMs();
-        if (device_) {
-            loaded.buffer = device_->makeBuffer(decoded->samples.data(), decoded->samples.size(), decoded->channels,
-                                                decoded->rate);
-            if (loaded.buffer == 0) {
-                return refuseLoad(path, "the audio device refused the sound");
-            }
-        }
+        // Nothing will be heard without a device: the length is all a silent sound needs.
+        if (device_) loaded.decoding = decoder_.submit(path);
     }
     loaded.loaded = true;
     loaded.streamed = streamed;
@@ -129,6 +116,24 @@ SoundHandle Audio::load(const std::filesystem::path& path, bool streamed) {
     loaded.generation = sounds_[index].generation;
     sounds_[index] = std::move(loaded);
     return SoundHandle{index, sounds_[index].generation};
+}
+
+bool Audio::takeDecoded(Sound& sound) {
+    if (sound.buffer != 0) return true;
+    if (!sound.decoding) return false;
+    std::string error;
+    auto decoded = decoder_.take(*sound.decoding, &error);
+    sound.decoding.reset();
+    if (!decoded) {
+        lastError_ = fmt::format("cannot play a sound: {}", error);
+        warn("{}", lastError_);
+        return false;
+    }
+    ++soundsDecoded_;
+    sound.buffer = device_->makeBuffer(decoded->samples.data(), decoded->samples.size(), decoded->channels,
+                                       decoded->rate);
+    if (sound.buffer == 0) warn("the audio device refused a sound");
+    return sound.buffer != 0;
 }
 
 Audio::Sound* Audio::soundAt(SoundHandle handle) {
@@ -171,6 +176,7 @@ bool Audio::dispose(SoundHandle handle) {
     }
     if (soundAt(handle) == nullptr) return true;  // a callback disposed it already
     Sound& sound = sounds_[handle.index];  // the completion callbacks may have loaded sounds
+    if (sound.decoding) decoder_.drop(*sound.decoding);
     if (device_) {
         device_->deleteBuffer(sound.buffer);
         for (unsigned buffer : sound.streamBuffers) {
@@ -219,6 +225,9 @@ int Audio::play(SoundHandle handle, PlayOptions options) {
     }
     if (sound->streamed && sound->playingChannel != 0) {
         warn("play: the stream already plays on channel {}", sound->playingChannel);
+        return 0;
+    }
+    if (device_ && !sound->streamed && !takeDecoded(*sound)) {
         return 0;
     }
     const int channel = options.channel > 0 ? options.channel : findFreeChannel(1);

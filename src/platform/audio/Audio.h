@@ -2,9 +2,11 @@
 // sounds and streamed music from Ogg Vorbis files, volumes, fades, pitch,
 // loops and completion callbacks. All timing (fades, durations, completion)
 // runs on the runtime clock through a frame hook, so it is exact on the
-// virtual clock. Without an audio device the facility runs silent: it reads
-// each file's headers for its length (decoding nothing nobody will hear),
-// tracks channels and time, and calls back on completion.
+// virtual clock. A whole sound's length comes from its file's headers; with
+// a device its samples are decoded on a worker from its load on, and its
+// first play takes them (waiting, if it must, for that one sound alone).
+// Without an audio device the facility runs silent: it decodes nothing
+// nobody will hear, tracks channels and time, and calls back on completion.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/audio/SoundDecodeQueue.h"
 
 namespace platform {
 
@@ -63,11 +66,14 @@ public:
 
     bool isSilent() const { return device_ == nullptr; }
     const std::string& lastError() const { return lastError_; }
-    // Whole sounds decoded so far (silent audio decodes none).
+    // Whole sounds whose samples reached the device so far (at their first
+    // play; silent audio decodes none).
     int soundsDecoded() const { return soundsDecoded_; }
 
     // --- sounds ---
-    // A missing or undecodable file answers an unset handle and prints a warning.
+    // A missing file or one that is not Ogg Vorbis answers an unset handle
+    // and prints a warning; sound data found damaged at its first play
+    // refuses that play, with a warning.
     SoundHandle loadSound(const std::filesystem::path& path);
     SoundHandle loadStream(const std::filesystem::path& path);
     // Stops the channels playing the sound, then frees it. False for a stale handle.
@@ -153,7 +159,8 @@ private:
         bool loaded = false;
         bool streamed = false;
         double lengthMs = 0;
-        unsigned buffer = 0;  // whole sounds with a device
+        unsigned buffer = 0;  // whole sounds with a device, from their first play
+        std::shared_ptr<SoundDecodeQueue::Job> decoding;  // until then
         std::unique_ptr<OggStream> stream;
         std::array<unsigned, kStreamBuffers> streamBuffers{};
         int playingChannel = 0;  // streams play on one channel at a time
@@ -161,6 +168,8 @@ private:
 
     SoundHandle load(const std::filesystem::path& path, bool streamed);
     SoundHandle refuseLoad(const std::filesystem::path& path, const std::string& reason);
+    // Gives a whole sound its device buffer; false when its data is damaged.
+    bool takeDecoded(Sound& sound);
     Sound* soundAt(SoundHandle handle);
     const Sound* soundAt(SoundHandle handle) const;
     Channel* channelAt(int channel);
@@ -180,6 +189,7 @@ private:
     int forChannels(int channel, Fn fn);
 
     Runtime& runtime_;
+    SoundDecodeQueue decoder_;  // before the device: its jobs hold no device state
     std::unique_ptr<OpenAlDevice> device_;
     std::array<Channel, kChannelCount> channels_;
     std::deque<Sound> sounds_;

@@ -1,7 +1,13 @@
-// SoundDecoder: vorbisfile wrapped for whole-file and streamed decoding.
+// SoundDecoder: vorbisfile wrapped for whole-file and streamed decoding, and
+// a sound's length read from its Ogg pages.
 #include "platform/audio/SoundDecoder.h"
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <fmt/core.h>
 #include <vorbis/vorbisfile.h>
@@ -83,12 +89,51 @@ long OggStream::read(std::int16_t* out, long frames) {
 
 bool OggStream::rewind() { return ov_pcm_seek(&file_->vorbis, 0) == 0; }
 
+namespace {
+
+// An Ogg page's fixed header: "OggS", version, flags, granule position
+// (8 bytes), serial, sequence, checksum, segment count; the segment table follows.
+constexpr std::size_t kPageHeaderBytes = 27;
+
+std::uint64_t littleEndian(const unsigned char* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+bool isPageAt(const std::vector<unsigned char>& file, std::size_t at) {
+    return at + kPageHeaderBytes <= file.size() && std::memcmp(file.data() + at, "OggS", 4) == 0 && file[at + 4] == 0;
+}
+
+}  // namespace
+
 std::optional<double> soundFileLengthMs(const std::filesystem::path& path, std::string* error) {
-    auto stream = OggStream::open(path, error);
-    if (!stream) {
+    auto fail = [&](const char* reason) -> std::optional<double> {
+        if (error != nullptr) *error = reason;
         return std::nullopt;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fail("no such file");
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The first page holds the identification header: 0x01 "vorbis", version, channels, rate.
+    if (!isPageAt(file, 0)) return fail("not an Ogg Vorbis file");
+    const std::size_t packet = kPageHeaderBytes + file[26];
+    if (packet + 16 > file.size() || file[packet] != 1 || std::memcmp(file.data() + packet + 1, "vorbis", 6) != 0) {
+        return fail("not an Ogg Vorbis file");
     }
-    return stream->lengthMs();
+    const int channels = file[packet + 11];
+    const auto rate = static_cast<std::uint32_t>(littleEndian(file.data() + packet + 12, 4));
+    if (channels < 1 || channels > 2 || rate == 0) return fail("only mono and stereo Ogg Vorbis files are supported");
+    const std::uint64_t serial = littleEndian(file.data() + 14, 4);
+    // The length is the granule position (frames) of the stream's last page that ends a packet.
+    for (std::size_t at = file.size() - kPageHeaderBytes + 1; at-- > 0;) {
+        if (!isPageAt(file, at) || littleEndian(file.data() + at + 14, 4) != serial) continue;
+        const auto granule = static_cast<std::int64_t>(littleEndian(file.data() + at + 6, 8));
+        if (granule <= 0) continue;
+        return static_cast<double>(granule) * 1000.0 / rate;
+    }
+    return fail("the file holds no sound");
 }
 
 std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& path, std::string* error) {

@@ -20,8 +20,9 @@ struct DecodedSound {
 
 // Answers nothing, with the reason in `error`, for a missing or undecodable file.
 std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& path, std::string* error);
-// The length of one play from the file's headers alone, decoding nothing;
-// nothing for a missing, undecodable or empty file.
+// The length of one play from the file's Ogg pages alone (the first page's
+// sample rate, the last page's sample count), decoding nothing; nothing for a
+// missing file, one that is not mono or stereo Ogg Vorbis, or an empty one.
 std::optional<double> soundFileLengthMs(const std::filesystem::path& path, std::string* error);
 
 class OggStream {

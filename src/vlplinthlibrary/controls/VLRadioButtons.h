@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vlplinthlibrary/controls/VLButtonCollection.h"
 #include "platform/display/Group.h"
 
 namespace vl {
@@ -35,7 +34,7 @@ struct VLRadioButtonsParams {
     int initialIndex = 1;  // any other number selects none
 };
 
-class VLRadioButtons : public platform::Group, public VLButtonCollection {
+class VLRadioButtons : public platform::Group {
 public:
     static std::shared_ptr<VLRadioButtons> create(Context& context, VLRadioButtonsParams params);
 
@@ -50,9 +49,6 @@ public:
     void deselectAllButtons();
     int selectedButtonsCount() const;
     const std::vector<std::shared_ptr<VLStateButton>>& buttons() const { return buttons_; }
-    std::vector<std::shared_ptr<platform::DisplayObject>> buttonObjects() const override {
-        return buttonObjectsOf(buttons_);
-    }
 
 private:
     VLStateButton* at(int index) const;

@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vlplinthlibrary/controls/VLButtonCollection.h"
 #include "platform/display/Group.h"
 
 namespace vl {
@@ -50,7 +49,7 @@ struct VLTabViewParams {
     bool ignoreReferencePoint = false;  // keep the content's anchor as given
 };
 
-class VLTabView : public platform::Group, public VLButtonCollection {
+class VLTabView : public platform::Group {
 public:
     static std::shared_ptr<VLTabView> create(Context& context, VLTabViewParams params);
 
@@ -66,9 +65,6 @@ public:
     platform::Group& buttonView() const { return *buttonView_; }
     // Null entries where the style module made no button.
     const std::vector<std::shared_ptr<platform::Group>>& buttons() const { return buttons_; }
-    std::vector<std::shared_ptr<platform::DisplayObject>> buttonObjects() const override {
-        return buttonObjectsOf(buttons_);
-    }
 
     struct Private {};
     VLTabView(Private, Context& context, VLTabViewParams params);

@@ -77,10 +77,10 @@ void VLTimeManager::saveCurrentTime() {
     saveData(data);
 }
 
-nlohmann::json VLTimeManager::calculateOfflineTime() {
+std::optional<double> VLTimeManager::calculateOfflineTime() {
     const double current = now();
     nlohmann::json data = loadData();
-    if (!data.contains(kLatestTimeEver) || !data[kLatestTimeEver].is_number()) return nullptr;
+    if (!data.contains(kLatestTimeEver) || !data[kLatestTimeEver].is_number()) return std::nullopt;
     const double last = data[kLatestTimeEver].get<double>();
     if (current < last) {
         // Reported once per turn-back: until the clock goes behind the last repair again.
@@ -92,13 +92,14 @@ nlohmann::json VLTimeManager::calculateOfflineTime() {
             data[kTimeTravelLastFixed] = current;
             saveData(data);
         }
-        return nullptr;
+        return std::nullopt;
     }
     data.erase(kTimeTravelLastFixed);
     data[kLatestTimeEver] = current;
     saveData(data);
     const double passed = current - last;
-    return params_.onTimePassed ? params_.onTimePassed(*this, passed) : nlohmann::json();
+    if (params_.onTimePassed) params_.onTimePassed(*this, passed);
+    return passed;
 }
 
 }  // namespace vl

@@ -5,13 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
+#include "platform/audio/SoundDecoder.h"
 #include "support/TempDir.h"
 #include "PvBuildPaths.h"
 
@@ -200,6 +203,35 @@ TEST_P(AudioModes, MissingAndDamagedFilesAnswerNothing) {
     EXPECT_NE(reloaded, tap);
 }
 
+// A file whose headers read well but whose sound data is gone loads (its
+// length comes from its pages); with a device its first play is refused
+// with a warning, while silent audio, which decodes nothing, plays it.
+TEST_P(AudioModes, SoundDataFoundDamagedAtTheFirstPlayRefusesThatPlay) {
+    std::ifstream in(soundFile("tap.ogg"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t secondPage = whole.find("OggS", 4);
+    const size_t lastPage = whole.rfind("OggS");
+    ASSERT_NE(secondPage, std::string::npos);
+    ASSERT_GT(lastPage, secondPage);
+    testsupport::TempDir dir;
+    const auto gutted = dir.path() / "gutted.ogg";
+    std::ofstream(gutted, std::ios::binary) << whole.substr(0, secondPage) << whole.substr(lastPage);
+
+    const SoundHandle sound = audio.loadSound(gutted);
+    ASSERT_TRUE(sound.isSet());
+    EXPECT_NEAR(audio.lengthMs(sound), audio.lengthMs(audio.loadSound(soundFile("tap.ogg"))), 0.05);
+    testing::internal::CaptureStderr();
+    const int channel = audio.play(sound);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    if (audio.isSilent()) {
+        EXPECT_GT(channel, 0);
+        return;
+    }
+    EXPECT_EQ(channel, 0);
+    EXPECT_NE(warnings.find("WARNING : Audio : cannot play a sound"), std::string::npos) << warnings;
+    EXPECT_EQ(audio.play(sound), 0) << "a damaged sound stays refused";
+}
+
 TEST_P(AudioModes, DisposingFromACompletionListenerFreesTheSoundOnce) {
     SoundHandle tap = audio.loadSound(soundFile("tap.ogg"));
     ASSERT_TRUE(tap.isSet());
@@ -232,8 +264,9 @@ TEST(Audio, OpensTheNullDeviceInTests) {
     EXPECT_FALSE(audio.isSilent());
 }
 
-// Silent audio (no device) takes each length from the file's headers and
-// decodes nothing; the lengths are those of the decoded sounds.
+// Each sound's length comes from its file's headers and is its decoded
+// length; its samples are decoded only where they can be heard, and reach
+// the device by its first play.
 TEST(Audio, EveryListedSoundIsGeneratedAndDecodesOnlyWhereItCanBeHeard) {
     std::ifstream in(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / "Sounds" / "sound_list.json");
     const auto list = nlohmann::json::parse(in);
@@ -242,13 +275,24 @@ TEST(Audio, EveryListedSoundIsGeneratedAndDecodesOnlyWhereItCanBeHeard) {
     Audio silent(runtime, AudioParams{.silent = true});
     ASSERT_FALSE(heard.isSilent());
     ASSERT_GE(list.at("sounds").size(), 3u);
+    std::vector<SoundHandle> heardSounds;
     for (const auto& sound : list.at("sounds")) {
         const auto name = sound.at("file").get<std::string>();
-        const SoundHandle decoded = heard.loadSound(soundFile(name.c_str()));
-        const SoundHandle probed = silent.loadSound(soundFile(name.c_str()));
-        ASSERT_TRUE(decoded.isSet() && probed.isSet()) << name;
-        EXPECT_GT(heard.lengthMs(decoded), 10) << name;
-        EXPECT_NEAR(silent.lengthMs(probed), heard.lengthMs(decoded), 0.05) << name;
+        const auto file = soundFile(name.c_str());
+        const SoundHandle loaded = heard.loadSound(file);
+        const SoundHandle probed = silent.loadSound(file);
+        ASSERT_TRUE(loaded.isSet() && probed.isSet()) << name;
+        const auto decoded = decodeSoundFile(file, nullptr);
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_GT(decoded->lengthMs(), 10) << name;
+        EXPECT_NEAR(heard.lengthMs(loaded), decoded->lengthMs(), 0.05) << name;
+        EXPECT_NEAR(silent.lengthMs(probed), decoded->lengthMs(), 0.05) << name;
+        heardSounds.push_back(loaded);
+    }
+    EXPECT_EQ(heard.soundsDecoded(), 0) << "nothing has played yet";
+    for (const SoundHandle sound : heardSounds) {
+        EXPECT_GT(heard.play(sound), 0);
+        heard.stop();
     }
     EXPECT_EQ(heard.soundsDecoded(), static_cast<int>(list.at("sounds").size()));
     EXPECT_EQ(silent.soundsDecoded(), 0);

@@ -41,7 +41,12 @@ TEST(VLGTM, AnswersFromTheContainer) {
 TEST(VLGTM, WithoutThePluginEveryAnswerIsEmpty) {
     testsupport::TempDir dir;
     AnalyticsRun run(dir);
-    vl::VLGTM gtm(run.context);  // said in every build
+    {
+        vl::VLGTM quiet(run.context);  // a release build keeps an expected absence to itself
+        EXPECT_FALSE(run.printed("Plinth Enterprise: VLNTagsManager missing."));
+    }
+    run.setDebug(true);
+    vl::VLGTM gtm(run.context);
     EXPECT_TRUE(run.printed("Plinth Enterprise: VLNTagsManager missing."));
     gtm.initGTM();
     EXPECT_FALSE(gtm.hasLoadedData());
