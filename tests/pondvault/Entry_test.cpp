@@ -88,6 +88,7 @@ TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesHome) 
         "loaded 'vlplinthlibrary.VLI18n'",
         "loaded 'vlplinthlibrary.VLStyle'",
         "loaded 'vlplinthlibrary.VLAnalytics'",
+        "loaded 'vlplinthlibrary.VLFB'",  // by the social network's app events
         "loaded 'vlplinthlibrary.VLSettingsFile'",
         "loaded 'vlplinthlibrary.VLStateMachine'",
         "loaded 'vlplinthlibrary.VLDebug'",
@@ -95,7 +96,6 @@ TEST_F(Entry, DebugStartLogsModulesInOrderReportsEachMissingOnceAndReachesHome) 
         "loaded 'vlplinthlibrary.VLLogger'",
         "loaded 'vlplinthlibrary.VLCredits'",
         "Entry: library started",
-        "loaded 'vlplinthlibrary.VLFB'",
         "loaded 'vlplinthlibrary.VLTouchLocker'",
         "loaded 'VL'",  // through the library's loader
         "loaded 'GameLevels'",

@@ -70,8 +70,14 @@ Finished runGame(const std::vector<std::string>& arguments, const fs::path& fold
 struct CaptureCase {
     const char* reference;
     std::vector<std::string> arguments;  // before --screenshot FILE
-    const char* printed;                 // how its standard output begins
+    const char* printed;                 // how one line of its standard output begins
 };
+
+// Whether a line of `out` begins with `start` (the lines before it name the
+// plug-ins a desktop lacks).
+bool hasLineStartingWith(const std::string& out, const std::string& start) {
+    return out.rfind(start, 0) == 0 || out.find("\n" + start) != std::string::npos;
+}
 
 const fs::path kReplay = fs::path(PV_SOURCE_ASSETS_DIR).parent_path() / "tests" / "data" / "run.replay";
 
@@ -96,7 +102,7 @@ TEST(Main, HeadlessCapturesOfTheLoadingScreenHomeAndAReplayExitZeroWithTheirPict
         const Finished run = runGame(arguments, folder.path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "") << "a normal start prints no problem";
-        EXPECT_EQ(run.out.rfind(capture.printed, 0), 0u) << run.out;
+        EXPECT_TRUE(hasLineStartingWith(run.out, capture.printed)) << run.out;
         ASSERT_TRUE(fs::exists(picture)) << run.err;
         EXPECT_TRUE(testsupport::matchesReferencePicture(picture, capture.reference));
     }

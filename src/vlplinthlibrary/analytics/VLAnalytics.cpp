@@ -128,7 +128,7 @@ void VLAnalytics::load(std::shared_ptr<HitTracker> tracker) {
         setUpTracker(config);
     } else {
         // This game ships no hit-tracker property: the expected case here.
-        context_.get<VLLogger>().debugLine("VLAnalytics:: WARNING :: Analytics configuration not found");
+        context_.get<VLLogger>().printLine("VLAnalytics:: WARNING :: Analytics configuration not found");
     }
     startUsageAnalytics(config);
     connectPersistenceReports();

@@ -91,9 +91,15 @@ void reportUncaughtException(Context& context, const std::exception& error) {
 
 VLCrashlytics::VLCrashlytics(Context& context) : context_(context) {
     plugin_ = NativePlugin::find(context, kPluginName, false);
+    // Debug builds show each error as the helpers' developer alert: printed
+    // and shown natively.
     presenter_ = [this](const std::string& message, const std::string& traceback, bool recoverable) {
-        context_.get<VLLogger>().printLine(std::string(recoverable ? "Recoverable error: " : "Serious error: ") +
-                                           message + "\n" + traceback);
+        const Printer print = [this](const std::string& line) { context_.get<VLLogger>().printLine(line); };
+        if (recoverable) {
+            showRecoverableError(message, traceback, print, nativeAlertPresenter(context_));
+        } else {
+            showSeriousError(message, traceback, print, nativeAlertPresenter(context_));
+        }
     };
 }
 
@@ -178,9 +184,11 @@ void VLCrashlytics::onUnhandledError(const platform::Event& event) {
         logger.printLine(fmt::format("VLCrashlytics - Error Handling Error: {}", failure.what()));
         printTable(data, {}, [&logger](const std::string& line) { logger.printLine(line); });
         if (debugBuild()) {
-            logger.printLine(std::string("Error Handling Error! Could not report error due to bad parameters passed to "
-                                         "unhandledErrorListener!\n\n") +
-                             failure.what());
+            nativeAlertPresenter(context_)(DeveloperAlert{
+                "Error Handling Error!",
+                std::string("Could not report error due to bad parameters passed to unhandledErrorListener!\n\n") +
+                    failure.what(),
+                {"Ok!"}});
         }
     }
     if (debugBuild() && presenter_) presenter_(message, trace.value_or(""), fromSafeCall);

@@ -5,6 +5,7 @@
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLRequire.h"
 #include "vlplinthlibrary/persistence/VLTagsManager.h"
 
 namespace vl {
@@ -16,6 +17,9 @@ VLFacebookAppEvents::VLFacebookAppEvents(Context& context) : context_(context) {
 VLFacebookAppEvents::~VLFacebookAppEvents() { *alive_ = false; }
 
 void VLFacebookAppEvents::load() {
+    // The social-network client first: it sets itself up (a missing one is a reported load).
+    const auto* root = context_.find<VLConfigRoot>();
+    context_.get<VLRequire>().require((root ? root->configVL.libPath : std::string("vlplinthlibrary.")) + "VLFB");
     plugin_ = NativePlugin::load(context_, kPluginName, {"start", "logPurchase", "fetchDeferredAppLink", "track"}, true);
     plugin_.call("start");
     std::weak_ptr<bool> alive = alive_;

@@ -69,7 +69,7 @@ void VLLocalNotifications::chooseScheduler() {
         cancel_ = [plugin](const json& id) { plugin.call("cancelNotification", json::array({id})); };
         return;
     }
-    context_.get<VLLogger>().debugLine(std::string("VLLocalNotifications - ERROR: ") + kPlatformPlugin + " is missing");
+    context_.get<VLLogger>().printLine(std::string("VLLocalNotifications - ERROR: ") + kPlatformPlugin + " is missing");
     schedulerKind_ = "builtin";
     schedule_ = [this](const json& when, const json& options) -> json {
         auto* system = context_.find<platform::LocalNotifications>();

@@ -34,7 +34,7 @@ NativePlugin NativePlugin::find(Context& context, const std::string& name, bool 
     handle.calls_ = dynamic_cast<VLNativeCalls*>(handle.plugin_.get());
     if (handle.calls_ == nullptr) {
         handle.plugin_ = nullptr;
-        if (printMissing) context.get<VLLogger>().debugLine("Plinth Enterprise: " + name + " missing.");
+        if (printMissing) context.get<VLLogger>().printLine("Plinth Enterprise: " + name + " missing.");
     }
     return handle;
 }

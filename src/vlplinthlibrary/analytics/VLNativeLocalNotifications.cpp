@@ -15,7 +15,7 @@ VLNativeLocalNotifications::VLNativeLocalNotifications(Context& context, VLNativ
         plugin_ = NativePlugin::findBridge(context, kSecondPlatformBridge,
                                            NativePlugin::bridgePath(context, "WPLocalNotifications"));
     }
-    if (!plugin_.available()) context.get<VLLogger>().debugLine(std::string("Plinth Enterprise: ") + kPluginName + " missing.");
+    if (!plugin_.available()) context.get<VLLogger>().printLine(std::string("Plinth Enterprise: ") + kPluginName + " missing.");
 }
 
 nlohmann::json VLNativeLocalNotifications::scheduleNotification(const nlohmann::json& firstArg,

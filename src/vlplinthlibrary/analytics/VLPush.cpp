@@ -96,8 +96,8 @@ std::optional<std::string> VLPush::linkOf(const std::string& text) const {
     }
     const std::string pattern = configText(config_, "linkRegex").empty() ? kDefaultLinkPattern
                                                                           : configText(config_, "linkRegex");
-    const std::string base = configText(config_, "linkBaseURL");
-    if (base.empty()) return std::nullopt;
+    const std::string base = configText(config_, "linkBaseURL").empty() ? kDefaultLinkBaseURL
+                                                                         : configText(config_, "linkBaseURL");
     std::smatch match;
     try {
         const std::regex expression(patternToRegex(pattern));

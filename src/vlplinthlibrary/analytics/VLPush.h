@@ -23,6 +23,8 @@ class VLPush {
 public:
     static constexpr const char* kConfigName = "VLPushConfig";
     static constexpr const char* kDefaultLinkPattern = "([tT][rR][yY] %P*).*$";
+    // The maker's short-link service, for `linkBaseURL` when it is not configured.
+    static constexpr const char* kDefaultLinkBaseURL = "https://go.velmogames.com/";
 
     // Shows an alert (title, text, buttons) and answers the 1-based button
     // pressed, 0 when dismissed.

@@ -1,5 +1,6 @@
 // VLButton: capture of one touch, bounds tracking and the hook sequence.
 #include "vlplinthlibrary/controls/VLButton.h"
+#include "vlplinthlibrary/controls/VLButtonCollection.h"
 
 #include <cmath>
 
@@ -38,13 +39,21 @@ std::shared_ptr<platform::DisplayObject> touchReceiverOf(platform::DisplayObject
     return object.shared_from_this();
 }
 
-std::vector<std::shared_ptr<platform::DisplayObject>> buttonTouchReceivers(platform::DisplayObject& button) {
-    std::vector<std::shared_ptr<platform::DisplayObject>> receivers;
-    if (auto* states = dynamic_cast<VLStateButton*>(&button)) {
-        for (const auto& each : states->buttons()) receivers.push_back(touchReceiverOf(*each));
+// A collection's members may be collections themselves (a radio group holds
+// state buttons, each holding its own buttons): each is let go of through
+// the objects that really take its touches.
+void collectTouchReceivers(platform::DisplayObject& button,
+                           std::vector<std::shared_ptr<platform::DisplayObject>>& receivers) {
+    if (auto* collection = dynamic_cast<VLButtonCollection*>(&button)) {
+        for (const auto& each : collection->buttonObjects()) collectTouchReceivers(*each, receivers);
     } else {
         receivers.push_back(touchReceiverOf(button));
     }
+}
+
+std::vector<std::shared_ptr<platform::DisplayObject>> buttonTouchReceivers(platform::DisplayObject& button) {
+    std::vector<std::shared_ptr<platform::DisplayObject>> receivers;
+    collectTouchReceivers(button, receivers);
     return receivers;
 }
 

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/controls/VLButtonCollection.h"
 #include "platform/Events.h"
 #include "platform/Timers.h"
 #include "platform/display/Geometry.h"
@@ -73,7 +74,7 @@ private:
     bool pressed_ = false;
 };
 
-class VLDPad : public platform::Group {
+class VLDPad : public platform::Group, public VLButtonCollection {
 public:
     static std::shared_ptr<VLDPad> create(Context& context, VLDPadParams params);
     ~VLDPad() override;
@@ -85,6 +86,9 @@ public:
     const std::map<std::string, std::shared_ptr<VLDPadButton>>& buttons() const { return buttons_; }
     // The `target` of this pad's reports (a repeat names its button).
     std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
+    std::vector<std::shared_ptr<platform::DisplayObject>> buttonObjects() const override {
+        return buttonObjectsOf(buttons_);
+    }
 
     struct Private {};
     VLDPad(Private, Context& context, VLDPadParams params);

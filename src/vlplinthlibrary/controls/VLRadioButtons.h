@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/controls/VLButtonCollection.h"
 #include "platform/display/Group.h"
 
 namespace vl {
@@ -34,7 +35,7 @@ struct VLRadioButtonsParams {
     int initialIndex = 1;  // any other number selects none
 };
 
-class VLRadioButtons : public platform::Group {
+class VLRadioButtons : public platform::Group, public VLButtonCollection {
 public:
     static std::shared_ptr<VLRadioButtons> create(Context& context, VLRadioButtonsParams params);
 
@@ -49,6 +50,9 @@ public:
     void deselectAllButtons();
     int selectedButtonsCount() const;
     const std::vector<std::shared_ptr<VLStateButton>>& buttons() const { return buttons_; }
+    std::vector<std::shared_ptr<platform::DisplayObject>> buttonObjects() const override {
+        return buttonObjectsOf(buttons_);
+    }
 
 private:
     VLStateButton* at(int index) const;

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "vlplinthlibrary/controls/VLButtonCollection.h"
 #include "platform/display/Group.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 
@@ -46,7 +47,7 @@ struct VLStateButtonParams {
     std::variant<int, VLStateName> initialState = 1;
 };
 
-class VLStateButton : public platform::Group {
+class VLStateButton : public platform::Group, public VLButtonCollection {
 public:
     static std::shared_ptr<VLStateButton> newButton(WidgetKit& kit, const VLStateButtonParams& params);
     // The older constructor `new`; throws vl::Error for fewer than two images.
@@ -65,6 +66,9 @@ public:
     void removeTouchListeners();
 
     const std::vector<std::shared_ptr<WidgetButton>>& buttons() const { return buttons_; }
+    std::vector<std::shared_ptr<platform::DisplayObject>> buttonObjects() const override {
+        return buttonObjectsOf(buttons_);
+    }
     // The shown state's name (none when it has none) and number (0: no state shown).
     const std::optional<VLStateName>& currentState() const { return currentState_; }
     int currentStateIndex() const { return currentStateIndex_; }

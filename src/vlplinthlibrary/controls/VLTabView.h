@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vlplinthlibrary/controls/VLButtonCollection.h"
 #include "platform/display/Group.h"
 
 namespace vl {
@@ -49,7 +50,7 @@ struct VLTabViewParams {
     bool ignoreReferencePoint = false;  // keep the content's anchor as given
 };
 
-class VLTabView : public platform::Group {
+class VLTabView : public platform::Group, public VLButtonCollection {
 public:
     static std::shared_ptr<VLTabView> create(Context& context, VLTabViewParams params);
 
@@ -65,6 +66,9 @@ public:
     platform::Group& buttonView() const { return *buttonView_; }
     // Null entries where the style module made no button.
     const std::vector<std::shared_ptr<platform::Group>>& buttons() const { return buttons_; }
+    std::vector<std::shared_ptr<platform::DisplayObject>> buttonObjects() const override {
+        return buttonObjectsOf(buttons_);
+    }
 
     struct Private {};
     VLTabView(Private, Context& context, VLTabViewParams params);

@@ -13,6 +13,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "vlplinthlibrary/core/VLBuildSettingsInfo.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
@@ -295,22 +296,49 @@ bool VLDebug::onKey(const nlohmann::json& event) {
         drawMode_ = drawMode_ == "hybrid" ? "default" : "hybrid";
     } else if (key == keys_.fakeNavigationBar) {
         toggleFakeNavigationBar();
+        return true;
     } else {
         return false;
     }
+    applyDrawMode();
     return true;
+}
+
+// The platform's draw mode is the physics world's: outlines over the display
+// objects ("hybrid") or alone ("wireframe").
+void VLDebug::applyDrawMode() {
+    auto* physics = context_.find<platform::PhysicsWorld>();
+    if (physics == nullptr) return;
+    if (drawMode_ == "hybrid") {
+        physics->setDrawMode(platform::PhysicsDrawMode::Hybrid);
+    } else if (drawMode_ == "wireframe") {
+        physics->setDrawMode(platform::PhysicsDrawMode::Debug);
+    } else {
+        physics->setDrawMode(platform::PhysicsDrawMode::Normal);
+    }
 }
 
 void VLDebug::toggleFakeNavigationBar() {
     auto& screen = context_.get<VLScreenDimensions>();
     if (!fakeBar_) {
         const DisplayValues display = screen.platformDisplay();
-        if (screen.contentWidth() > screen.contentHeight()) {
+        const ScreenGeometry& geometry = screen.geometry();
+        const bool landscape = screen.contentWidth() > screen.contentHeight();
+        // A grey bar along the right edge in landscape, the bottom in portrait.
+        fakeBarRect_ = landscape ? platform::Rect::create(kNavigationBarSize, geometry.screenHeight)
+                                 : platform::Rect::create(geometry.screenWidth, kNavigationBarSize);
+        fakeBarRect_->setFillColor(platform::Color{0.5f, 0.5f, 0.5f, 1});
+        fakeBarRect_->setAnchor(1, 1);
+        fakeBarRect_->setPosition(geometry.screenRight, geometry.screenBottom);
+        if (auto* shown = context_.find<platform::Display>()) shown->stage().insert(fakeBarRect_);
+        if (landscape) {
             screen.setContentSizeOverride(display.contentWidth - kNavigationBarSize, std::nullopt);
         } else {
             screen.setContentSizeOverride(std::nullopt, display.contentHeight - kNavigationBarSize);
         }
     } else {
+        if (fakeBarRect_) fakeBarRect_->removeSelf();
+        fakeBarRect_.reset();
         screen.setContentSizeOverride(std::nullopt, std::nullopt);
     }
     fakeBar_ = !fakeBar_;

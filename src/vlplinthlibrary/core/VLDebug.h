@@ -82,6 +82,7 @@ public:
     const DebugKeyMapping& keyMapping() const { return keys_; }
     const std::string& drawMode() const { return drawMode_; }
     bool fakeNavigationBarShown() const { return fakeBar_; }
+    const std::shared_ptr<platform::Rect>& fakeNavigationBar() const { return fakeBarRect_; }
     void setMemorySources(Memory memory) { memory_ = std::move(memory); }
     // Draws the line on `display` (its top layer) from now on.
     void attachDisplay(platform::Display& display);
@@ -100,6 +101,7 @@ public:
     static std::array<double, 3> rateColour(double rate, double frameRate);
 
 private:
+    void applyDrawMode();
     struct View {
         std::shared_ptr<platform::Group> group;
         std::shared_ptr<platform::Rect> background;
@@ -123,6 +125,7 @@ private:
     bool enabled_ = false;
     std::string drawMode_ = "default";
     bool fakeBar_ = false;
+    std::shared_ptr<platform::Rect> fakeBarRect_;
     std::vector<double> times_;
     size_t nextTime_ = 0;
     double previousFrameMs_ = 0;

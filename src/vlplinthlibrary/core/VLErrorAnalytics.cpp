@@ -11,10 +11,12 @@
 namespace vl {
 
 VLErrorAnalytics::VLErrorAnalytics(Context& context) : context_(context) {
-    // The developer alert of the helpers, printed through the logger's console.
+    // The developer alert of the helpers: printed through the logger's
+    // console and shown as a native alert.
     presenter_ = [this](const std::string& description, const std::string& traceback) {
         showRecoverableError(description, traceback,
-                             [this](const std::string& line) { context_.get<VLLogger>().printLine(line); });
+                             [this](const std::string& line) { context_.get<VLLogger>().printLine(line); },
+                             nativeAlertPresenter(context_));
     };
 }
 

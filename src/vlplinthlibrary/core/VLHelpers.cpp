@@ -1,5 +1,7 @@
 // VLHelpers: the general helpers (see the header).
 #include "vlplinthlibrary/core/VLHelpers.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "platform/native/Alerts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -285,7 +287,10 @@ CopyFileResult copyFile(const platform::Files& files, std::string_view sourceNam
     std::string error;
     if (!platform::writeFileAtomically(files.pathFor(destinationName, destinationDirectory), source.contents,
                                        &error)) {
-        printLine(printer, "write error!");
+        // The copy is made beside the destination: not being able to make it
+        // is the destination that cannot be opened.
+        const bool unopenable = error.rfind("cannot create", 0) == 0 || error.rfind("no file name", 0) == 0;
+        printLine(printer, unopenable ? "writeFileName open error!" : "write error!");
         return CopyFileResult::Failed;
     }
     return CopyFileResult::Copied;
@@ -311,6 +316,13 @@ void showRecoverableError(const std::string& message, const std::string& stackTr
 void showSeriousError(const std::string& message, const std::string& stackTrace, const Printer& printer,
                       const AlertPresenter& presenter) {
     showDeveloperError("Serious error", message, stackTrace, printer, presenter);
+}
+
+AlertPresenter nativeAlertPresenter(Context& context) {
+    Context* owner = &context;
+    return [owner](const DeveloperAlert& alert) {
+        if (auto* alerts = owner->find<platform::Alerts>()) alerts->show(alert.title, alert.text, alert.buttons);
+    };
 }
 
 // --- reference points ---

@@ -30,6 +30,8 @@ enum class Directory;
 
 namespace vl {
 
+class Context;
+
 // Where helpers print their console lines; an empty printer writes to stdout.
 using Printer = std::function<void(const std::string& line)>;
 void printLine(const Printer& printer, const std::string& line);
@@ -139,6 +141,9 @@ void showRecoverableError(const std::string& message, const std::string& stackTr
                           const AlertPresenter& presenter = {});
 void showSeriousError(const std::string& message, const std::string& stackTrace, const Printer& printer = {},
                       const AlertPresenter& presenter = {});
+// Presents developer alerts as the platform's native alerts (nothing when the
+// platform lends none).
+AlertPresenter nativeAlertPresenter(Context& context);
 
 // The nine reference points of display objects and their anchors.
 using ReferencePoint = platform::ReferencePoint;

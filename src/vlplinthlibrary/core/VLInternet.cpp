@@ -3,6 +3,8 @@
 
 #include "platform/Http.h"
 #include "platform/Runtime.h"
+#include "platform/display/Display.h"
+#include "platform/display/Shapes.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 
@@ -66,6 +68,14 @@ void VLInternet::showWebPopup(const WebPopupRequest& request) {
     const auto* device = context_.find<VLDevices>();
     if (device != nullptr && device->simulator) {
         placeholder_ = request;
+        if (placeholderRect_) placeholderRect_->removeSelf();
+        placeholderRect_.reset();
+        if (auto* display = context_.find<platform::Display>()) {
+            placeholderRect_ = platform::Rect::create(request.width, request.height);
+            placeholderRect_->setAnchor(0, 0);
+            placeholderRect_->setPosition(request.x, request.y);
+            display->topLayer()->insert(placeholderRect_);
+        }
         return;
     }
     if (platformShow_) platformShow_(request);
@@ -74,6 +84,8 @@ void VLInternet::showWebPopup(const WebPopupRequest& request) {
 void VLInternet::cancelWebPopup() {
     if (placeholder_) {
         placeholder_.reset();
+        if (placeholderRect_) placeholderRect_->removeSelf();
+        placeholderRect_.reset();
         return;
     }
     if (platformCancel_) platformCancel_();

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "vlplinthlibrary/core/VLOld.h"
+
+namespace platform {
+class Rect;
+}
 
 namespace vl {
 
@@ -49,6 +54,8 @@ public:
     void showWebPopup(const WebPopupRequest& request);
     void cancelWebPopup();
     const std::optional<WebPopupRequest>& placeholder() const { return placeholder_; }
+    // The placeholder's rectangle on the display's top layer (none without a display).
+    const std::shared_ptr<platform::Rect>& placeholderRect() const { return placeholderRect_; }
 
 private:
     void answer(bool reachable);
@@ -57,6 +64,7 @@ private:
     std::optional<bool> internet_;
     std::vector<std::pair<std::function<void()>, std::function<void()>>> queue_;
     std::optional<WebPopupRequest> placeholder_;
+    std::shared_ptr<platform::Rect> placeholderRect_;
     std::function<void(const WebPopupRequest&)> platformShow_;
     std::function<void()> platformCancel_;
 };

@@ -7,6 +7,7 @@
 #include "platform/Json.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLError.h"
+#include "vlplinthlibrary/core/VLTraceback.h"
 
 namespace vl {
 
@@ -70,9 +71,9 @@ void VLLatchable::start(const nlohmann::json& active) {
     }
     if (active.is_boolean() && params_.debug) {
         printLine(params_.printer,
-                  "VLLatchable : WARNING : DEPRECATED - passing the 'active' flag in VLLatchable gameObject_start is "
-                  "deprecated. Always set the active status with setLatchControlsActive(true) or "
-                  "setLatchControlsActive(false) instead.");
+                  cppTraceback("VLLatchable : WARNING : DEPRECATED - passing the 'active' flag in VLLatchable "
+                               "gameObject_start is deprecated. Always set the active status with "
+                               "setLatchControlsActive(true) or setLatchControlsActive(false) instead."));
     }
     startActive_ = active.is_boolean() && active.get<bool>();
     life_->start();

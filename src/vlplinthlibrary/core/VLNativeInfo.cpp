@@ -21,7 +21,7 @@ VLNativeInfo::VLNativeInfo(Context& context) : context_(context) {}
 
 void VLNativeInfo::install(std::shared_ptr<VLNNativeInfoPlugin> plugin) {
     plugin_ = std::move(plugin);
-    if (!plugin_) context_.get<VLLogger>().debugLine("Plinth Enterprise: VLNNativeInfo missing.");
+    if (!plugin_) context_.get<VLLogger>().printLine("Plinth Enterprise: VLNNativeInfo missing.");
 }
 
 std::string VLNativeInfo::getUserAgent() const {

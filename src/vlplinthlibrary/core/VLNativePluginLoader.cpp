@@ -62,7 +62,7 @@ LoadedPlugin VLNativePluginLoader::loadPlugin(const PluginParams& params) {
         const std::string message = "Error loading '" + params.plugin_name + "': " + error;
         if (params.noErrorMessage) {
             // An absence the caller expects (a phone's plug-in on a desktop).
-            context_.get<VLLogger>().debugLine(message);
+            context_.get<VLLogger>().printLine(message);
         } else {
             sendErrorMessage(context_, message);
         }

@@ -77,10 +77,10 @@ void VLTimeManager::saveCurrentTime() {
     saveData(data);
 }
 
-std::optional<double> VLTimeManager::calculateOfflineTime() {
+nlohmann::json VLTimeManager::calculateOfflineTime() {
     const double current = now();
     nlohmann::json data = loadData();
-    if (!data.contains(kLatestTimeEver) || !data[kLatestTimeEver].is_number()) return std::nullopt;
+    if (!data.contains(kLatestTimeEver) || !data[kLatestTimeEver].is_number()) return nullptr;
     const double last = data[kLatestTimeEver].get<double>();
     if (current < last) {
         // Reported once per turn-back: until the clock goes behind the last repair again.
@@ -92,14 +92,13 @@ std::optional<double> VLTimeManager::calculateOfflineTime() {
             data[kTimeTravelLastFixed] = current;
             saveData(data);
         }
-        return std::nullopt;
+        return nullptr;
     }
     data.erase(kTimeTravelLastFixed);
     data[kLatestTimeEver] = current;
     saveData(data);
     const double passed = current - last;
-    if (params_.onTimePassed) params_.onTimePassed(*this, passed);
-    return passed;
+    return params_.onTimePassed ? params_.onTimePassed(*this, passed) : nlohmann::json();
 }
 
 }  // namespace vl

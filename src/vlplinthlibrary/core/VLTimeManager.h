@@ -31,7 +31,8 @@ struct VLTimeManagerPersistence {
 struct VLTimeManagerParams {
     // Used only when it has both functions; otherwise the table store is.
     std::optional<VLTimeManagerPersistence> persistance;
-    std::function<void(VLTimeManager&, double seconds)> onTimePassed;
+    // Its answer is calculateOfflineTime's.
+    std::function<nlohmann::json(VLTimeManager&, double seconds)> onTimePassed;
     std::function<void(VLTimeManager&)> onTimeTravel;
     // The new latest time after a turned-back clock; by default the current time.
     std::function<double(VLTimeManager&, double futureTime)> fixTimeAfterTimeTravel;
@@ -52,8 +53,8 @@ public:
     nlohmann::json loadData();
     void saveData(const nlohmann::json& data);
     void saveCurrentTime();
-    // The seconds reported to onTimePassed, or nothing when none were.
-    std::optional<double> calculateOfflineTime();
+    // What onTimePassed answers when it is called, else null.
+    nlohmann::json calculateOfflineTime();
 
     // Start checks the clock on the next frame; stop records the time.
     void gameObjectStart() { life_.start(); }

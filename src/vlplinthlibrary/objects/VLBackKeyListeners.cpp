@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/Runtime.h"
 #include "platform/native/Alerts.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 namespace vl {
@@ -88,6 +89,8 @@ VLBackKeyListeners::VLBackKeyListeners(Context& context) : context_(context) {
     confirmExit_ = makeBackKeyListener([this] { confirmExit(); });
     shared_ = std::make_unique<VLBackKeyInstance>(*this);
     shared_->gameObject().start();
+    // A lock taken twice or released unheld is an error of debug builds.
+    if (const auto* root = context.find<VLConfigRoot>()) setDebug(root->configVL.debug);
 }
 
 VLBackKeyListeners::~VLBackKeyListeners() { shared_.reset(); }

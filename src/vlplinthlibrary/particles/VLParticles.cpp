@@ -366,11 +366,7 @@ void VLParticles::DeleteEmitter(const std::string& name) {
     std::shared_ptr<VLParticleEmitter> emitter = found->second;
     removeEmitterFromIndex(name);
     dropEmitterListener(*emitter);
-    // The sound this emitter started ends with it (left playing, it would outlive the emitter).
-    if (audio_ != nullptr && emitter->Sound && emitter->soundChannel > 0 &&
-        audio_->channelSound(emitter->soundChannel) == *emitter->Sound) {
-        audio_->stop(emitter->soundChannel);
-    }
+    // A sound it is playing plays on to its end.
     emitter->soundChannel = 0;
     emitter->Sound.reset();
     emitter->SoundProperties = {};
@@ -804,9 +800,11 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
         particle.holdsBody = false;
     }
     if (keepImage && particle.reusable && object != nullptr) {
-        // Stays in its group until a later particle of this slot shows it
-        // again. The engine's image class keeps the plain setter: no dispatch.
+        // Leaves its group, kept by the slot for a later particle there to
+        // show again (on top of its group). The engine's image class keeps
+        // the plain setter: no dispatch.
         object->platform::DisplayObject::setVisible(false);
+        object->removeSelf();
     } else {
         if (object != nullptr) {
             if (doomedObjects_ != nullptr) {
@@ -903,7 +901,8 @@ const Particle* VLParticles::GetParticle(int slot) const {
     const size_t i = static_cast<size_t>(slot) - 1;
     view_ = Particle{particle.isPhysicsParticle, particle.object, particle.PType, numbers_.motion[i].x, numbers_.motion[i].y,
                      numbers_.motion[i].rotation, numbers_.motion[i].xSpeed, numbers_.motion[i].ySpeed, numbers_.motion[i].alfa,
-                     numbers_.motion[i].scale, numbers_.motion[i].killTime, numbers_.color[i], particle.body};
+                     numbers_.motion[i].scale, numbers_.motion[i].killTime, numbers_.color[i], particle.body,
+                     particle.currFXField};
     return &view_;
 }
 
@@ -1006,8 +1005,10 @@ void VLParticles::AddFXListener(const std::string& name, FXFieldListener listene
         print("--> Sparkwell.AddFXListener(): SPECIFIED FX FIELD '" + name + "' DOES NOT EXIST.");
         return;
     }
-    // One listener per field: a new one replaces the last (which could not be removed any more).
-    if (listener) field->Listener = std::move(listener);
+    // Earlier listeners keep hearing the field; only the latest can be removed.
+    if (!listener) return;
+    field->Listener = listener;
+    field->registeredListeners_.push_back(std::move(listener));
 }
 
 void VLParticles::RemoveFXListener(const std::string& name) {
@@ -1016,7 +1017,9 @@ void VLParticles::RemoveFXListener(const std::string& name) {
         print("--> Sparkwell.RemoveFXListener(): SPECIFIED FX FIELD '" + name + "' DOES NOT EXIST.");
         return;
     }
+    if (!field->Listener) return;
     field->Listener = nullptr;
+    field->registeredListeners_.pop_back();
 }
 
 }  // namespace vl

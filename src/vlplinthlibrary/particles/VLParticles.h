@@ -216,7 +216,8 @@ public:
 
 private:
     friend class VLParticles;
-    FXFieldListener Listener;
+    FXFieldListener Listener;  // the latest added, the one RemoveFXListener removes
+    std::vector<FXFieldListener> registeredListeners_;  // every one added and not removed, in order
     bool registered_ = true;
 };
 
@@ -230,6 +231,7 @@ struct Particle {
     double alfa = 1, scale = 1, killTime = 0;
     std::array<double, 3> currColor{255, 255, 255};
     platform::BodyHandle body{};
+    std::uintptr_t currFXField = 0;  // the uniqueID of the field it is in, 0 outside
     const std::string& typeName() const { return PType->name; }
 };
 
@@ -448,6 +450,8 @@ private:
     void steerPhysicsParticle(size_t i, const ParticleType& type, double time);
     void applyFields(int slot, double time, double step);
     bool notifyField(VLFXField& field, const char* phase, int slot);
+    // notifyField, then the particle (when still alive) remembers `remembered` as its field.
+    bool notifyFieldThenRemember(VLFXField& field, const char* phase, int slot, std::uintptr_t remembered);
     void pushParticle(VLFXField& field, size_t i, double distance, double time, double step);
     void checkEdges(const ParticleColumns& c, size_t i, const TypeSteps& steps, double time, double lastX,
                     double lastY, EdgeRun& run);

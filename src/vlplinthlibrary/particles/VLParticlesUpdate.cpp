@@ -1282,15 +1282,18 @@ void VLParticles::applyFields(int slot, double time, double step) {
         const double distance = std::hypot(fx - numbers_.motion[i].x, fy - numbers_.motion[i].y);
         if (distance > field.radius) {
             if (particle.currFXField == field.uniqueID && field.Listener) {
-                particle.currFXField = 0;
-                if (!notifyField(field, "leave", slot)) return;
+                // Cleared after the listener, which may read it.
+                if (!notifyFieldThenRemember(field, "leave", slot, 0)) return;
             }
             continue;
         }
         if (field.Listener) {
             const bool entering = particle.currFXField == 0;
-            particle.currFXField = field.uniqueID;
-            if (entering && !notifyField(field, "enter", slot)) return;
+            if (!entering) {
+                particle.currFXField = field.uniqueID;
+            } else if (!notifyFieldThenRemember(field, "enter", slot, field.uniqueID)) {
+                return;
+            }
         }
         pushParticle(field, i, distance, time, step);
     }
@@ -1299,12 +1302,23 @@ void VLParticles::applyFields(int slot, double time, double step) {
 bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
     // Held for the call: the listener may delete the field or the particle.
     const std::shared_ptr<VLFXField> keep = std::static_pointer_cast<VLFXField>(field.shared_from_this());
-    const FXFieldListener listener = field.Listener;
     const size_t i = static_cast<size_t>(slot) - 1;
     const std::shared_ptr<ParticleType> type = particles_[i].PType;
-    listener(FXFieldEvent{field.name, phase, field, slot, numbers_.motion[i].x, numbers_.motion[i].y, type->name});
+    const FXFieldEvent event{field.name, phase, field, slot, numbers_.motion[i].x, numbers_.motion[i].y, type->name};
+    // Those added until now, each copied for its call: one may add or remove listeners.
+    for (size_t n = 0, count = field.registeredListeners_.size(); n < count && n < field.registeredListeners_.size(); ++n) {
+        const FXFieldListener listener = field.registeredListeners_[n];
+        listener(event);
+    }
     // Either may be gone now; the field step of this particle then ends.
     return stillAlive(slot) && field.registered_;
+}
+
+bool VLParticles::notifyFieldThenRemember(VLFXField& field, const char* phase, int slot, std::uintptr_t remembered) {
+    const bool goOn = notifyField(field, phase, slot);
+    // A particle that lives on remembers the field even when its listener deleted it.
+    if (stillAlive(slot)) particles_[static_cast<size_t>(slot) - 1].currFXField = remembered;
+    return goOn;
 }
 
 void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, double time, double step) {

@@ -3,7 +3,13 @@
 
 #include "platform/Device.h"
 #include "platform/Runtime.h"
+#include "platform/native/Alerts.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLTimer.h"
@@ -18,11 +24,72 @@ namespace {
 constexpr const char* kCategory = "VL-Cloud Save";
 }
 
-VLCloudSave::VLCloudSave(Context& context) : VLCloudSave(context, VLCloudSaveParams{}) {
-    if (const auto* device = context.find<platform::DeviceInfo>()) params_.simulator = device->isSimulator;
+namespace {
+
+std::string libraryPath(Context& context, const char* name) {
+    const auto* root = context.find<VLConfigRoot>();
+    return (root ? root->configVL.libPath : std::string("vlplinthlibrary.")) + name;
 }
 
-VLCloudSave::VLCloudSave(Context& context, VLCloudSaveParams params) : context_(context), params_(std::move(params)) {}
+std::string translated(Context& context, const std::string& key) {
+    auto i18n = context.get<VLRequire>().require(libraryPath(context, "VLI18n")).as<contract::Translator>();
+    return i18n ? i18n->t(key) : key;
+}
+
+}  // namespace
+
+VLCloudSave::VLCloudSave(Context& context) : VLCloudSave(context, VLCloudSaveParams{}) {}
+
+VLCloudSave::VLCloudSave(Context& context, VLCloudSaveParams params) : context_(context), params_(std::move(params)) {
+    Context* owner = &context;
+    if (!params_.loadBackend) {
+        params_.loadBackend = [owner](const std::string& path) {
+            return owner->get<VLRequire>().require(path).as<CloudSaveBackend>();
+        };
+    }
+    if (!params_.showAlert) {
+        params_.showAlert = [owner](const std::string& title, const std::string& message,
+                                    const std::vector<std::string>& buttons, std::function<void(int)> onButton) {
+            auto* alerts = owner->find<platform::Alerts>();
+            if (alerts == nullptr) {
+                storageReporter(*owner).error("VLCloudSave: no alert to show '" + message + "'");
+                return;
+            }
+            std::vector<std::string> texts;
+            for (const std::string& key : buttons) texts.push_back(translated(*owner, key));
+            alerts->show(translated(*owner, title), translated(*owner, message), std::move(texts),
+                         [onButton = std::move(onButton)](const platform::AlertAnswer& answer) {
+                             if (onButton && !answer.cancelled) onButton(answer.index);
+                         });
+        };
+    }
+    if (!params_.activityIndicator) {
+        params_.activityIndicator = [owner](bool visible) {
+            const std::string path = libraryPath(*owner, "VLActivityIndicator");
+            if (auto indicator = owner->get<VLRequire>().require(path).as<contract::ActivityIndicator>())
+                indicator->setActivityIndicator(visible);
+        };
+    }
+}
+
+bool VLCloudSave::onSimulator() const {
+    if (params_.simulator) return *params_.simulator;
+    const auto* devices = context_.find<VLDevices>();
+    if (devices != nullptr) return devices->simulator;
+    const auto* device = context_.find<platform::DeviceInfo>();
+    return device != nullptr && device->isSimulator;
+}
+
+std::string VLCloudSave::currentStore() const {
+    if (params_.store) return *params_.store;
+    const auto* selector = context_.find<VLConfigSelectorByStore>();
+    if (selector == nullptr) {
+        const auto* root = context_.find<VLConfigRoot>();
+        if (root == nullptr || !root->store) return {};
+        selector = &context_.set(std::make_shared<VLConfigSelectorByStore>(*root->store));
+    }
+    return selector->getCurrentStore().value_or("");
+}
 
 VLCloudSave::~VLCloudSave() {
     *alive_ = false;
@@ -39,7 +106,7 @@ std::string VLCloudSave::backendPathFor(bool simulator, const std::string& store
 void VLCloudSave::init(VLCloudSaveConfig config) {
     if (context_.find<VLSaveArchive>() == nullptr) throw Error("VLSaveArchive must exist");
     config_ = config;
-    std::string path = backendPathFor(params_.simulator, params_.store);
+    std::string path = backendPathFor(onSimulator(), currentStore());
     if (!path.empty() && params_.loadBackend) backend_ = params_.loadBackend(path);
     if (getPeriodicCommitEnabled()) startPeriodicCommit();
 }

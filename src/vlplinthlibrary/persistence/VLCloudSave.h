@@ -41,15 +41,21 @@ struct VLCloudSaveRestoreHandlers {
 };
 
 struct VLCloudSaveParams {
-    bool simulator = false;
-    std::string store = "google";  // "apple", "google", "amazon" or "microsoft"
-    // Loads a back-end module by path; null when it is not built in.
+    // By default the device description's simulator flag.
+    std::optional<bool> simulator;
+    // "apple", "google", "amazon" or "microsoft"; by default the current store
+    // of VLConfigSelectorByStore.
+    std::optional<std::string> store;
+    // Loads a back-end module by path; null when it is not built in. By
+    // default the module loader (a module offering CloudSaveBackend).
     std::function<std::shared_ptr<CloudSaveBackend>(const std::string& modulePath)> loadBackend;
-    // A platform alert: title, message, buttons (already translated keys are
-    // passed as keys), and the index of the pressed button (1-based).
+    // A platform alert: title, message, buttons (translation keys), and the
+    // index of the pressed button (1-based). By default the platform's alerts
+    // with the keys translated by VLI18n.
     std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                        std::function<void(int button)> onButton)>
         showAlert;
+    // By default VLActivityIndicator's.
     std::function<void(bool visible)> activityIndicator;
 };
 
@@ -82,6 +88,8 @@ private:
     void stopPeriodicCommit();
     void periodicStep();
     void requireInit() const;
+    bool onSimulator() const;
+    std::string currentStore() const;
     void alert(const std::string& message, std::vector<std::string> buttons, std::function<void(int)> onButton);
     VLCloudSaveRestoreHandlers withDefaults(VLCloudSaveRestoreHandlers handlers);
 

@@ -1,6 +1,7 @@
 // VLSaveArchive: the save archive's packing and restore (see the header).
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -8,7 +9,10 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Runtime.h"
+#include "vlplinthlibrary/core/VLConfiguration.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/persistence/VLIO.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -23,10 +27,34 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using platform::Directory;
 
+namespace {
+
+// The configuration's `extraFiles`: a list of names stands for the function
+// that answers them.
+std::function<std::vector<std::string>()> configuredExtraFiles(Context& context) {
+    const json config = configurationModule(context, "VLSaveArchiveConfig");
+    if (!config.is_object()) throw Error("VLSaveArchiveConfig is not a table");
+    const json files = config.value("extraFiles", json());
+    if (!files.is_array()) throw Error("VLSaveArchiveConfig.extraFiles is not a function");
+    std::vector<std::string> names;
+    for (const json& name : files) {
+        if (name.is_string()) names.push_back(name.get<std::string>());
+    }
+    return [names] { return names; };
+}
+
+}  // namespace
+
 VLSaveArchive::VLSaveArchive(Context& context, VLSaveArchiveParams params)
     : context_(context), params_(std::move(params)) {
-    if (!params_.extraFiles) throw Error("VLSaveArchiveConfig.extraFiles is not a function");
-    if (!params_.exitApplication) params_.exitApplication = [&context] { context.runtime().requestExit(); };
+    if (!params_.extraFiles) params_.extraFiles = configuredExtraFiles(context);
+    if (!params_.exitApplication) {
+        params_.exitApplication = [&context] {
+            const auto* devices = context.find<VLDevices>();
+            if (devices != nullptr && (devices->ios || devices->simulator)) std::exit(0);
+            context.runtime().requestExit();
+        };
+    }
 }
 
 std::set<std::string> VLSaveArchive::getTrackedFileNames() {

@@ -29,10 +29,12 @@ struct VLDecodedArchive {
 };
 
 struct VLSaveArchiveParams {
-    // The game's further files of the documents directory to pack
-    // (`extraFiles` of its archive configuration); required.
+    // The game's further files of the documents directory to pack. By
+    // default `extraFiles` of the configuration VLSaveArchiveConfig, a list
+    // of names; without that record the archive cannot be made.
     std::function<std::vector<std::string>()> extraFiles;
-    // Ends the application after a restore; the default asks the runtime to exit.
+    // Ends the application after a restore; by default the process ends at
+    // once on iOS and on the simulator, elsewhere the runtime is asked to exit.
     std::function<void()> exitApplication;
 };
 

@@ -91,8 +91,11 @@ bool VLSettingsFile::save() {
         storageReporter(context_).error("VLSettingsFile: not saved: the unreadable settings file was not kept aside");
         return false;
     }
-    if (onDisk_ == settings_) return true;  // unchanged: no write
-    const bool saved = context_.get<VLTableToDisk>().write(settings_, kFileName, platform::Directory::Documents);
+    auto& tables = context_.get<VLTableToDisk>();
+    // Unchanged: no write; while writes are ignored (after a restore) each
+    // save still goes through, to say it was ignored.
+    if (onDisk_ == settings_ && !tables.isIgnoringWrites()) return true;
+    const bool saved = tables.write(settings_, kFileName, platform::Directory::Documents);
     if (saved) {
         onDisk_ = settings_;
     } else {

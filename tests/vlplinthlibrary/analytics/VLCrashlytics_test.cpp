@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/native/Alerts.h"
 #include "vlplinthlibrary/analytics/AnalyticsFixture.h"
 #include "vlplinthlibrary/core/VLSafeCall.h"
 
@@ -99,6 +100,46 @@ TEST(VLCrashlytics, FailedSafeCallsAndLoopExceptionsReachTheReporterWithAStack) 
     stack = json::parse(args[1].get<std::string>());
     ASSERT_FALSE(stack.empty());
     for (const json& frame : stack) EXPECT_EQ(frame["location"].get<std::string>().rfind("function '", 0), 0u) << frame;
+}
+
+// A reporter whose exception report fails once `failing` is set.
+class FailingReporter : public analyticstest::FakePlugin {
+public:
+    using FakePlugin::FakePlugin;
+    json call(std::string_view function, json args) override {
+        if (failing && function == "logVeskException") throw std::runtime_error("reporter down");
+        return FakePlugin::call(function, std::move(args));
+    }
+    bool failing = false;
+};
+
+TEST(VLCrashlytics, DebugBuildsShowEachErrorAsANativeAlert) {
+    testsupport::TempDir dir;
+    AnalyticsRun run(dir);
+    run.setDebug(true);
+    platform::Alerts alerts(run.runtime);
+    run.context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
+    auto reporter = std::make_shared<FailingReporter>(vl::VLCrashlytics::kPluginName);
+    run.plugins.registerInstance(vl::VLCrashlytics::kPluginName, reporter);
+    run.context.get<vl::VLCrashlytics>().init();
+    run.runtime.events().dispatch("unhandledError", {{"errorMessage", "soft"}, {"stackTrace", "t1"}, {"safeCall", true}});
+    run.runtime.events().dispatch("unhandledError", {{"errorMessage", "hard"}, {"stackTrace", "t2"}});
+    ASSERT_EQ(alerts.pending().size(), 2u);
+    EXPECT_EQ(alerts.pending()[0].title, "Recoverable error");
+    EXPECT_EQ(alerts.pending()[0].message, "(safecall) soft\n\nt1");
+    EXPECT_EQ(alerts.pending()[0].buttons, std::vector<std::string>{"Ok!"});
+    EXPECT_EQ(alerts.pending()[1].title, "Serious error");
+    EXPECT_TRUE(run.printed("VL - Serious error: hard t2"));
+
+    // A report that fails is printed and shown first, then the error itself.
+    reporter->failing = true;
+    run.runtime.events().dispatch("unhandledError", {{"errorMessage", "third"}, {"stackTrace", "t3"}});
+    EXPECT_TRUE(run.printed("VLCrashlytics - Error Handling Error: reporter down"));
+    ASSERT_EQ(alerts.pending().size(), 4u);
+    EXPECT_EQ(alerts.pending()[2].title, "Error Handling Error!");
+    EXPECT_EQ(alerts.pending()[2].message,
+              "Could not report error due to bad parameters passed to unhandledErrorListener!\n\nreporter down");
+    EXPECT_EQ(alerts.pending()[3].title, "Serious error");
 }
 
 TEST(VLCrashlytics, DefaultsWhenNothingIsGivenAndSilenceWithoutThePlugin) {

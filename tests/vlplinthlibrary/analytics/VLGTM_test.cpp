@@ -41,12 +41,7 @@ TEST(VLGTM, AnswersFromTheContainer) {
 TEST(VLGTM, WithoutThePluginEveryAnswerIsEmpty) {
     testsupport::TempDir dir;
     AnalyticsRun run(dir);
-    {
-        vl::VLGTM quiet(run.context);  // a release build keeps an expected absence to itself
-        EXPECT_FALSE(run.printed("Plinth Enterprise: VLNTagsManager missing."));
-    }
-    run.setDebug(true);
-    vl::VLGTM gtm(run.context);
+    vl::VLGTM gtm(run.context);  // said in every build
     EXPECT_TRUE(run.printed("Plinth Enterprise: VLNTagsManager missing."));
     gtm.initGTM();
     EXPECT_FALSE(gtm.hasLoadedData());

@@ -50,6 +50,10 @@ TEST(VLPush, LinksOfNotificationTexts) {
     testsupport::TempDir other;
     PushRun unsafe(other, {{"linkBaseURL", "javascript:alert(1)//"}});
     EXPECT_EQ(unsafe.push->linkOf("Try this"), std::nullopt);
+
+    testsupport::TempDir bare;
+    PushRun unconfigured(bare, json::object());
+    EXPECT_EQ(unconfigured.push->linkOf("Try this"), std::string(vl::VLPush::kDefaultLinkBaseURL) + "try-this");
 }
 
 TEST(VLPush, ArrivingPushesAskFirstInTheForeground) {

@@ -6,6 +6,7 @@
 #include "StyleButtonsStub.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLTouchDelegation.h"
 
 namespace {
 
@@ -80,6 +81,18 @@ TEST_F(VLRadioButtons, AButtonIsNamedByItsIndexOrByItself) {
     auto other = vl::VLRadioButtons::create(world.context, {});
     other->selectButton(*stranger);  // not in that group
     EXPECT_EQ(radio->selectedButtonsCount(), 0);
+}
+
+// Letting go of the collection lets go of the button held in it.
+TEST_F(VLRadioButtons, DepressButtonLetsGoOfTheHeldButton) {
+    const platform::Bounds b = radio->buttons()[1]->contentBounds();
+    world.began((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    ASSERT_NE(world.display.touch().focus(1), nullptr);
+    testing::internal::CaptureStdout();
+    vl::depressButton(world.context, *radio, platform::TouchPhase::Ended);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(world.display.touch().focus(1), nullptr);
+    EXPECT_TRUE(log.empty()) << "let go far below: nothing selected";
 }
 
 }  // namespace

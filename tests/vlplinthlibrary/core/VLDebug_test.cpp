@@ -7,6 +7,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Group.h"
 #include "platform/display/Text.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
 namespace {
@@ -77,15 +78,20 @@ TEST_F(VLDebugRun, AttachedDisplayDrawsTheLineAboveTheScenesAndFollowsItsVisibil
 }
 
 TEST_F(VLDebugRun, KeysSwitchDrawModeOnReleaseOnly) {
+    platform::PhysicsWorld physics{runtime};
+    context.set(std::shared_ptr<platform::PhysicsWorld>(&physics, [](platform::PhysicsWorld*) {}));
     setDebug(true);
     debug().setEnabled(true);
     EXPECT_TRUE(runtime.events().dispatch("key", {{"phase", "down"}, {"keyName", "v"}}).is_null());
     EXPECT_EQ(runtime.events().dispatch("key", {{"phase", "up"}, {"keyName", "v"}}), true);
     EXPECT_EQ(debug().drawMode(), "wireframe");
+    EXPECT_EQ(physics.drawMode(), platform::PhysicsDrawMode::Debug) << "the platform draws outlines only";
     runtime.events().dispatch("key", {{"phase", "up"}, {"keyName", "n"}});
     EXPECT_EQ(debug().drawMode(), "hybrid");
+    EXPECT_EQ(physics.drawMode(), platform::PhysicsDrawMode::Hybrid);
     runtime.events().dispatch("key", {{"phase", "up"}, {"keyName", "n"}});
     EXPECT_EQ(debug().drawMode(), "default");
+    EXPECT_EQ(physics.drawMode(), platform::PhysicsDrawMode::Normal);
     EXPECT_TRUE(runtime.events().dispatch("key", {{"phase", "up"}, {"keyName", "x"}}).is_null());
     debug().setEnabled(false);
     EXPECT_TRUE(runtime.events().dispatch("key", {{"phase", "up"}, {"keyName", "v"}}).is_null());
@@ -99,8 +105,15 @@ TEST_F(VLDebugRun, FakeNavigationBarShrinksTheScreenAndRestoresIt) {
     debug().toggleFakeNavigationBar();
     EXPECT_DOUBLE_EQ(screen.geometry().screenHeight, before.screenHeight - 30);
     EXPECT_DOUBLE_EQ(screen.geometry().screenBottom, before.screenBottom - 30);
+    const auto bar = debug().fakeNavigationBar();  // drawn along the bottom, grey
+    ASSERT_TRUE(bar);
+    EXPECT_DOUBLE_EQ(bar->width(), before.screenWidth);
+    EXPECT_DOUBLE_EQ(bar->height(), 30);
+    EXPECT_DOUBLE_EQ(bar->x(), before.screenRight);
+    EXPECT_DOUBLE_EQ(bar->y(), before.screenBottom);
     debug().toggleFakeNavigationBar();
     EXPECT_DOUBLE_EQ(screen.geometry().screenHeight, before.screenHeight);
+    EXPECT_FALSE(debug().fakeNavigationBar());
 
     screen.setWindowPixels(960, 640);  // landscape: the bar runs along the right edge
     runtime.events().dispatch("resize");

@@ -104,6 +104,14 @@ TEST(VLHelpers, CopyFileAnswersWhatItDid) {
     EXPECT_EQ(copyFile(fixture.files, "save.bin", Directory::Documents, "copy.bin", Directory::Temporary, true),
               CopyFileResult::Copied);
     EXPECT_EQ(fixture.files.read("copy.bin", Directory::Temporary).contents, bytes);
+
+    // A destination whose folder is gone cannot be opened.
+    std::vector<std::string> lines;
+    std::filesystem::remove_all(fixture.files.pathFor("copy.bin", Directory::Temporary).parent_path());
+    EXPECT_EQ(copyFile(fixture.files, "save.bin", Directory::Documents, "copy.bin", Directory::Temporary, true,
+                       [&](const std::string& line) { lines.push_back(line); }),
+              CopyFileResult::Failed);
+    EXPECT_EQ(lines, std::vector<std::string>{"writeFileName open error!"});
 }
 
 TEST(VLHelpers, DeveloperAlertsPrintAndShowTheirTitle) {

@@ -3,6 +3,8 @@
 
 
 #include "CoreFixture.h"
+#include "platform/display/Display.h"
+#include "platform/display/Shapes.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 
 namespace {
@@ -40,13 +42,22 @@ TEST_F(VLInternet, WebPopupIsAPlaceholderOnTheSimulator) {
     context.get<vl::VLOld>().showWebPopup = [&](const vl::WebPopupRequest&) { ++platformShows; };
     context.get<vl::VLOld>().cancelWebPopup = [&] { ++platformCancels; };
     context.set(std::make_shared<vl::VLDevices>(vl::VLDevices::describe({"Mac OS X", "Mac", "simulator", "10", std::nullopt, std::nullopt})));
+    platform::Display display(runtime, temp.path() / "resources");
+    context.set(std::shared_ptr<platform::Display>(&display, [](platform::Display*) {}));
     auto& internet = context.get<vl::VLInternet>();
     internet.install({});
     internet.showWebPopup({10, 20, 100, 50, "https://example.com"});
     ASSERT_TRUE(internet.placeholder());
     EXPECT_EQ(internet.placeholder()->width, 100);
+    const auto rect = internet.placeholderRect();  // a rectangle where the page would be
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->parent(), display.topLayer().get());
+    EXPECT_DOUBLE_EQ(rect->contentBounds().xMin, 10);
+    EXPECT_DOUBLE_EQ(rect->contentBounds().yMin, 20);
+    EXPECT_DOUBLE_EQ(rect->width(), 100);
     internet.cancelWebPopup();
     EXPECT_FALSE(internet.placeholder());
+    EXPECT_EQ(rect->parent(), nullptr);
     internet.cancelWebPopup();
     EXPECT_EQ(platformShows, 0);
     EXPECT_EQ(platformCancels, 1);

@@ -110,6 +110,7 @@ TEST(VLLatchable, TheDeprecatedStartFlagWarnsOrRefusesOtherValues) {
     EXPECT_TRUE(f.latchable->latchControlsActive());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("VLLatchable : WARNING : DEPRECATED - passing the 'active' flag", 0), 0u);
+    EXPECT_NE(lines[0].find("instead.\nstack traceback:\n"), std::string::npos) << "with the stack";
 
     Fixture g;
     try {

@@ -46,15 +46,15 @@ TEST_F(VLNativePluginLoader, MissingPluginIsReportedAndSubstitutedWithPrintingFu
     loaded.substitute->call("show", {"1", "two"});
     EXPECT_TRUE(consoleHas("plugin.absent: Calling method 'show': 1\ttwo"));
 
-    // A quiet load is an absence the caller expects: a line of the debug
-    // console, never a report.
+    // A quiet load is an absence the caller expects: a console line in
+    // every build, never a report.
     for (const bool debug : {false, true}) {
         console.clear();
         context.get<vl::VLLogger>().setDebug(debug);
         vl::LoadedPlugin quiet = loader().loadPlugin({"plugin.quiet", {"init"}, true, true});
         quiet.substitute->call("init");
         EXPECT_EQ(reporter->reports.size(), 1u);
-        EXPECT_EQ(consoleHas("Error loading 'plugin.quiet'"), debug);
+        EXPECT_TRUE(consoleHas("Error loading 'plugin.quiet'"));
         EXPECT_FALSE(consoleHas("Calling method"));
     }
 }

@@ -28,7 +28,10 @@ struct VLTimeManager : ::testing::Test {
 
     std::shared_ptr<Manager> make(bool repairToFuture = false) {
         vl::VLTimeManagerParams params;
-        params.onTimePassed = [this](Manager&, double seconds) { passed.push_back(seconds); };
+        params.onTimePassed = [this](Manager&, double seconds) {
+            passed.push_back(seconds);
+            return nlohmann::json("heard " + std::to_string(static_cast<int>(seconds)));
+        };
         params.onTimeTravel = [this](Manager&) { ++travels; };
         if (repairToFuture) params.fixTimeAfterTimeTravel = [](Manager&, double future) { return future; };
         return Manager::create(context, params);
@@ -108,7 +111,7 @@ TEST_F(VLTimeManager, RepairKeepingTheFutureTimeWaitsForTheClockToCatchUp) {
     EXPECT_EQ(travels, 1);
     EXPECT_TRUE(passed.empty());
     setWall(1700);
-    EXPECT_EQ(manager->calculateOfflineTime(), 100);
+    EXPECT_EQ(manager->calculateOfflineTime(), "heard 100") << "the hook's answer";
     EXPECT_FALSE(record().contains(Manager::kTimeTravelLastFixed));
 
     // Turned back again, behind the last repair: reported again.

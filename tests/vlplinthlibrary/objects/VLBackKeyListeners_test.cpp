@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/native/AlertView.h"
 #include "platform/native/Alerts.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLError.h"
 
 using nlohmann::json;
@@ -187,7 +188,13 @@ TEST_F(VLBackKeyListeners, BlockersAreNotCountedAndObjectTokensLapse) {
 }
 
 TEST_F(VLBackKeyListeners, DebugBuildsRejectDoubleLocksAndStrayUnlocks) {
-    keys.setDebug(true);
+    keys.lock("y");
+    keys.lock("y");  // a release build ignores it
+    auto* root = world.context.find<vl::VLConfigRoot>();
+    if (root == nullptr) root = &world.context.set(std::make_shared<vl::VLConfigRoot>());
+    root->configVL.debug = true;
+    auto& keys = world.context.set(std::make_shared<vl::VLBackKeyListeners>(world.context));
+    EXPECT_TRUE(keys.debug()) << "debug builds are those of configVL's debug";
     keys.lock("x");
     EXPECT_THROW(keys.lock("x"), vl::Error);
     keys.unlock("x");

@@ -286,28 +286,39 @@ TEST_F(VLParticles, KillFieldKillsWithTheEventAndOtherFieldNumbersAreLeftAlone) 
     EXPECT_EQ(engine.GetParticle(1), nullptr);
 }
 
-TEST_F(VLParticles, FieldListenerHearsEnterAndLeaveAndANewListenerReplacesTheOld) {
+TEST_F(VLParticles, FieldListenersHearEnterAndLeaveAndOnlyTheLatestIsRemoved) {
     ParticleProperties properties = sparks();
     properties.velocityStart = 1000;  // 1 unit per ms upwards
     properties.lifeTime = 100000;
     emitter(1, 1000, properties);
     engine.CreateFXField("f", 7, 240, 100, 1, 20);  // a mode without an effect of its own
     std::vector<std::string> first, second;
-    engine.AddFXListener("f", [&](const FXFieldEvent& event) { first.push_back(event.phase); });
+    std::vector<std::uintptr_t> fieldSeen;  // the particle's current field as the listener sees it
+    engine.AddFXListener("f", [&](const FXFieldEvent& event) {
+        first.push_back(event.phase);
+        fieldSeen.push_back(engine.GetParticle(event.particleIndex)->currFXField);
+    });
     engine.AddFXListener("f", [&](const FXFieldEvent& event) {
         second.push_back(std::string(event.phase) + " " + event.name + " " + event.particleType);
     });
     engine.Update();
     engine.StartEmitter("e", true);
     for (int i = 0; i < 12; ++i) update(10);
-    EXPECT_TRUE(first.empty()) << "the replaced listener hears nothing";
+    EXPECT_EQ(first, (std::vector<std::string>{"enter", "leave"})) << "the earlier listener keeps hearing";
     EXPECT_EQ(second, (std::vector<std::string>{"enter f t", "leave f t"}));
-    engine.RemoveFXListener("f");
+    const std::uintptr_t id = engine.GetFXField("f")->uniqueID;
+    EXPECT_EQ(fieldSeen, (std::vector<std::uintptr_t>{0, id})) << "set after enter, cleared after leave";
+
+    engine.RemoveFXListener("f");  // the latest goes; the earlier one is no longer asked either
+    first.clear(), second.clear();
+    engine.StartEmitter("e", true);
+    for (int i = 0; i < 12; ++i) update(10);
+    EXPECT_TRUE(first.empty() && second.empty());
     engine.AddFXListener("missing", [](const FXFieldEvent&) {});
     EXPECT_TRUE(printed("--> Sparkwell.AddFXListener(): SPECIFIED FX FIELD 'missing' DOES NOT EXIST."));
 }
 
-TEST_F(VLParticles, DeletingAnEmitterStopsTheSoundItStarted) {
+TEST_F(VLParticles, DeletingAnEmitterLeavesTheSoundItStartedPlaying) {
     const platform::SoundHandle sound = audio.loadSound(std::filesystem::path(PV_GENERATED_ASSETS_DIR) / "Sounds" /
                                                         "bgm_menu.ogg");
     ASSERT_TRUE(sound.isSet());
@@ -322,7 +333,8 @@ TEST_F(VLParticles, DeletingAnEmitterStopsTheSoundItStarted) {
     ASSERT_EQ(engine.GetEmitter("e")->soundChannel, 3);
     EXPECT_TRUE(audio.isChannelPlaying(3));
     engine.DeleteEmitter("e");
-    EXPECT_FALSE(audio.isChannelActive(3));
+    EXPECT_TRUE(audio.isChannelPlaying(3));
+    audio.stop(3);
 }
 
 TEST_F(VLParticles, RefusalsPrintTheirMessagesAndChangeNothing) {

@@ -4,6 +4,11 @@
 
 #include "vlplinthlibrary/persistence/VLCloudSave.h"
 #include "vlplinthlibrary/persistence/VLPersistenceAnalytics.h"
+#include "platform/native/Alerts.h"
+#include "vlplinthlibrary/core/VLConfigRoot.h"
+#include "vlplinthlibrary/core/VLConfigSelectorByStore.h"
+#include "vlplinthlibrary/core/VLDevices.h"
+#include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
@@ -160,6 +165,7 @@ TEST(VLCloudSave, DefaultConfirmationRejectChangesNothing) {
     std::vector<std::string> buttons;
     std::function<void(int)> press;
     vl::VLCloudSaveParams params;
+    params.store = "google";
     params.loadBackend = [&](const std::string&) -> std::shared_ptr<vl::CloudSaveBackend> { return run.backend; };
     params.showAlert = [&](const std::string&, const std::string&, const std::vector<std::string>& b, std::function<void(int)> onButton) {
         buttons = b;
@@ -175,4 +181,36 @@ TEST(VLCloudSave, DefaultConfirmationRejectChangesNothing) {
     EXPECT_EQ(run.exits, 0);
     EXPECT_NE(run.files.read("tables.db").contents, "x");
     EXPECT_EQ(run.context.get<vl::VLSettingsFile>().read("VLVersionNumber"), 1);
+}
+
+TEST(VLCloudSave, ByDefaultTheSimulatorThenTheStoreChooseTheBackEndAndAlertsArePlatformDialogs) {
+    TempDir dir;
+    CloudRun run(dir);
+    auto& registry = run.context.get<vl::VLModuleRegistry>();
+    for (const char* path : {"vlplinthlibrary.VLPluginWrappers.DummyCloudSave",
+                             "vlplinthlibrary.VLPluginWrappers.GoogleGameNetworkCloudSave"}) {
+        registry.add(path, [&run, path](vl::ModuleLoad&) {
+            run.loadedPaths.push_back(path);
+            return vl::Module::of(run.backend).with<vl::CloudSaveBackend>(run.backend);
+        });
+    }
+    platform::Alerts alerts(run.runtime);
+    run.context.set(std::shared_ptr<platform::Alerts>(&alerts, [](platform::Alerts*) {}));
+    vl::VLDevices simulator;
+    simulator.simulator = true;
+    run.context.set(std::make_shared<vl::VLDevices>(simulator));
+    run.context.set(std::make_shared<vl::VLConfigSelectorByStore>(vl::VLStoreFlags{{{"google", true}}}));
+    auto& cloud = run.context.set(std::make_shared<vl::VLCloudSave>(run.context));
+    cloud.init();
+    run.context.find<vl::VLDevices>()->simulator = false;
+    run.context.set(std::make_shared<vl::VLCloudSave>(run.context)).init();
+    EXPECT_EQ(run.loadedPaths, (std::vector<std::string>{"vlplinthlibrary.VLPluginWrappers.DummyCloudSave",
+                                                         "vlplinthlibrary.VLPluginWrappers.GoogleGameNetworkCloudSave"}));
+
+    run.cloud().restore();
+    run.backend->pending(false, std::nullopt);
+    ASSERT_EQ(alerts.pending().size(), 1u);
+    EXPECT_EQ(alerts.pending().front().title, "VLCloudSave Title");  // no translations loaded: the keys
+    EXPECT_EQ(alerts.pending().front().message, "VLCloudSave Restore Failure");
+    EXPECT_EQ(alerts.pending().front().buttons, std::vector<std::string>{"VL Generic Confirm"});
 }

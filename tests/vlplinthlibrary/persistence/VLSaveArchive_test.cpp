@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Json.h"
+#include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/persistence/VLSaveArchive.h"
 #include "vlplinthlibrary/persistence/VLSettingsFile.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
@@ -159,4 +160,26 @@ TEST(VLSaveArchive, RestoreIgnoresNamesOnlyTheArchivesOwnMetadataLists) {
     EXPECT_EQ(refused, (std::vector<std::string>{"VLStorePurchases.json", "device-id.txt"}));
     EXPECT_EQ(run.files.read("device-id.txt").contents, "0123456789abcdef0123456789abcdef\n");
     EXPECT_FALSE(run.files.exists("VLStorePurchases.json"));
+}
+
+TEST(VLSaveArchive, ItsConfigurationListsTheExtraFilesOrStopsTheLoad) {
+    struct Case {
+        const char* config;  // null: none shipped
+        const char* stop;    // null: loads
+    };
+    for (const Case& c : {Case{nullptr, "ERROR : VLSaveArchiveConfig is not a table"},
+                          Case{R"({"extraFiles": 3})", "ERROR : VLSaveArchiveConfig.extraFiles is not a function"},
+                          Case{R"({"extraFiles": ["scores.json"]})", nullptr}}) {
+        TempDir dir;
+        if (c.config) testsupport::writeResource(dir, "VLConfig/VLSaveArchiveConfig.json", c.config);
+        PersistenceRun run(dir);
+        try {
+            vl::VLSaveArchive archive(run.context);
+            EXPECT_EQ(c.stop, nullptr) << c.config;
+            EXPECT_TRUE(archive.getTrackedFileNames().count("scores.json"));
+        } catch (const vl::Error& error) {
+            ASSERT_NE(c.stop, nullptr) << error.what();
+            EXPECT_STREQ(error.what(), c.stop);
+        }
+    }
 }

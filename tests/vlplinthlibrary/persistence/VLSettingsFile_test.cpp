@@ -2,6 +2,8 @@
 // suspend, exit and the commit signal, and an unreadable file kept aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -119,6 +121,14 @@ TEST(VLSettingsFile, AnUnchangedTableIsNotWrittenAgain) {
     EXPECT_TRUE(settings.save());
     EXPECT_GT(std::filesystem::file_size(log), written);
     EXPECT_EQ(storedSettings(run)["playCount"], 2);
+
+    // After a restore every save says it was ignored, changed or not.
+    run.context.get<vl::VLTableToDisk>().setIgnoringWrites(true);
+    settings.save();
+    settings.save();
+    EXPECT_EQ(std::count_if(run.prints.begin(), run.prints.end(),
+                            [](const std::string& line) { return line.find("' ignored") != std::string::npos; }),
+              2);
 }
 
 TEST(VLSettingsFile, StoredValueThatIsNotARecordIsKeptAsideAndSavingGoesOn) {
