@@ -16,6 +16,9 @@ namespace {
 using namespace paint;
 using namespace screen;
 
+constexpr double kCheckedBandWidth = 256;
+constexpr double kCheckedBandHeight = 32;
+
 void padlock(const Pen& pen, double cx, double cy, double s) {
     line(pen, ellipsePoints(cx, cy - s * 0.22, s * 0.24, s * 0.28, 24), hex(0xffffff), std::max(2.0, s * 0.1));
     roundedBox(pen, cx, cy + s * 0.12, s * 0.7, s * 0.5, 4, hex(0xffffff), 0);
@@ -42,8 +45,9 @@ bool paintAchievementsFrame(const Pen& pen, const std::string& frame, double w, 
         const Color color = contains(frame, "_ALT") ? hex(0x3d8c40) : green();
         padlock(pen, 0, raisedButton(pen, w, h, color, pressed), h * 0.55);
     } else if (frame == "checked") {
-        roundedBox(pen, 0, 0, w - 2, h - 2, 8, withAlpha(green(), 0.85f), 1.5);
-        glyph(pen, Glyph::Check, 0, 0, h * 0.7);
+        // Narrower than its frame, so that it also fits the results' smaller cells.
+        roundedBox(pen, 0, 0, kCheckedBandWidth, kCheckedBandHeight, 8, withAlpha(green(), 0.85f), 1.5);
+        glyph(pen, Glyph::Check, 0, 0, kCheckedBandHeight * 0.8);
     } else if (frame == "icon_mission_altitude") {
         badge(pen, w, h, blue());
         shape(pen, {{0, -h * 0.35}, {w * 0.22, -h * 0.05}, {w * 0.08, -h * 0.05}, {w * 0.08, h * 0.3}, {-w * 0.08, h * 0.3},

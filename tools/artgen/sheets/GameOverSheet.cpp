@@ -1,5 +1,9 @@
 // GameOverSheet: the results screen: the narrow mission cell and the
 // new-best badge (a gold rosette with a star).
+//
+// The cell's picture is drawn smaller than its frame, with rounder corners:
+// three cells stacked in the lower part of the results box must clear the
+// box's brown rim and its rounded corners.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -13,6 +17,18 @@ namespace {
 
 using namespace paint;
 using namespace screen;
+
+constexpr double kCellMarginX = 12;  // transparent margin each side of the cell's picture
+constexpr double kCellMarginY = 3;
+constexpr double kCellRadius = 10;
+
+void narrowCell(const Pen& pen, double w, double h) {
+    const double outline = std::max(1.5, outlineWidth(w, h) * 0.6);
+    const double boxW = w - 2 * kCellMarginX, boxH = h - 2 * kCellMarginY;
+    roundedBox(pen, 0, 0, boxW - outline, boxH - outline, kCellRadius, hex(0xfde7b8), outline);
+    roundedBox(pen, 0, -boxH * 0.5 + boxH * 0.14, boxW - outline * 4 - kCellRadius, boxH * 0.12, 4,
+               withAlpha(hex(0xffffff), 0.35f), 0);
+}
 
 void rosette(const Pen& pen, double w, double h) {
     const double r = std::min(w, h) * 0.4;
@@ -38,7 +54,7 @@ void rosette(const Pen& pen, double w, double h) {
 
 bool paintGameOverFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
     if (frame == "bg_cell_achiev") {
-        panel(pen, w, h, hex(0xfde7b8));
+        narrowCell(pen, w, h);
     } else if (frame == "newhighscore_badge") {
         rosette(pen, w, h);
     } else {

@@ -15,6 +15,12 @@ namespace pv {
 
 namespace {
 
+// The cell's picture is narrower than its frame (it clears the box's rim):
+// the mission's icon and the reward sit this far in from the frame's ends.
+constexpr double kIconInset = 36;
+constexpr double kRewardInset = 34;
+constexpr double kRewardHalfWidth = 12;  // a reward image at scale 0.7
+
 double number(const nlohmann::json& record, const char* field) {
     return record.is_object() && record.contains(field) && record[field].is_number() ? record[field].get<double>() : 0;
 }
@@ -62,20 +68,21 @@ void AchievementsDisplay::addCell(const nlohmann::json& achievement, const nlohm
     const double width = background ? background->width() : 290, height = background ? background->height() : 42;
     const double left = -width / 2, top = -height / 2;
     const nlohmann::json info = achievement.value("info", nlohmann::json::object());
+    const double rewardX = -left - kRewardInset;
     const double textLeft = left + number(cellStyle, "titleInsetLeft");
-    const double textWidth = width - number(cellStyle, "titleInsetLeft") - 44;
+    const double textWidth = rewardX - kRewardHalfWidth - 4 - textLeft;
     elements_.text(cellStyle.value("titleStyle", 1), titleWithProgress(context_, achievement), textLeft,
                    top + number(cellStyle, "titleInsetTop"), g, 0, 0);
     elements_.text(cellStyle.value("descriptionStyle", 1), info.value("descriptionLabel", ""),
                    left + number(cellStyle, "descriptionInsetLeft"), top + number(cellStyle, "descriptionInsetTop"), g,
                    0, 0, textWidth);
-    if (auto image = elements_.image(info.value("image", nlohmann::json()), left + 24, 0, g)) image->setScale(0.7, 0.7);
+    if (auto image = elements_.image(info.value("image", nlohmann::json()), left + kIconInset, 0, g)) image->setScale(0.7, 0.7);
     const nlohmann::json reward = info.value("reward", nlohmann::json::object());
     const bool coins = reward.value("credit", "") == kCreditCoins;
-    if (auto image = elements_.image(reward.value("image", nlohmann::json()), -left - 22, coins ? -6 : 0, g)) {
+    if (auto image = elements_.image(reward.value("image", nlohmann::json()), rewardX, coins ? -7 : 0, g)) {
         image->setScale(0.7, 0.7);
     }
-    if (coins) elements_.text(57, static_cast<long>(number(reward, "quantity")), -left - 22, 12, g);
+    if (coins) elements_.text(57, static_cast<long>(number(reward, "quantity")), rewardX, 10, g);
     cell.completedImage = elements_.image(cellStyle.value("completedImage", nlohmann::json()), 0, 0, g);
     if (cell.completedImage) cell.completedImage->setVisible(false);
     cells_.push_back(std::move(cell));
