@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/ads/VLNativeAd.h"
 
 #include "AdsFixture.h"
+#include "platform/native/Alerts.h"
 #include "vlplinthlibrary/ads/VLAdsMoreGames.h"
 
 namespace {
@@ -58,6 +59,29 @@ TEST_F(VLNativeAd, MoreGamesNetworksGoByTheirOwnWeight) {
     EXPECT_EQ(instance->getConfigurationField("moreGames", "MoreGamesScreen", &vl::ads::NetworkConfiguration::weight), 1);
     moreGames.addNetwork(entry("chartboost", {{"moreGamesWeight", 0}}));
     EXPECT_FALSE(moreGames.hasMoreGamesNetwork());
+}
+
+// A network whose page fails to show closes the more-games flow and says so
+// in the player's words, from the library's shipped translations.
+TEST_F(VLNativeAd, AFailedMoreGamesPageEndsInATranslatedAlert) {
+    const auto translations = std::filesystem::path(temp.path()) / "resources" / "vlplinthlibrary" / "localization" / "en";
+    std::filesystem::create_directories(translations);
+    std::filesystem::copy_file(std::filesystem::path(PV_SOURCE_ASSETS_DIR) / "vlplinthlibrary" / "localization" / "en" /
+                                   "Strings.json",
+                               translations / "Strings.json");
+    auto& alerts = context->set(std::make_shared<platform::Alerts>(*runtime));
+    auto& moreGames = context->get<vl::ads::VLAdsMoreGames>();
+    moreGames.addNetwork(entry("chartboost"));
+    int closed = 0;
+    context->get<vl::VLNotification>().registerListener("kMoreGamesClosedNotification",
+                                                        [&](vl::VLNotification&, const json&) { ++closed; });
+    chartboost->callbacks.moreGames.fail();
+    EXPECT_EQ(closed, 1);
+    ASSERT_EQ(alerts.pending().size(), 1u);
+    const auto* alert = alerts.front();
+    EXPECT_EQ(alert->title, "More games");
+    EXPECT_EQ(alert->message, "Something went wrong. Please try again later.");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"OK"}));
 }
 
 }  // namespace
