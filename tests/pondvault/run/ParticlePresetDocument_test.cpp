@@ -236,9 +236,9 @@ TEST_F(ParticlePresetDocument, EveryPresetMakesTheGamesEmitters) {
 
 // --- faulty documents --------------------------------------------------------------
 
-class ParticlePresetFaults : public ::testing::Test {
+class ParticlePresetDocumentFaults : public ::testing::Test {
 protected:
-    ParticlePresetFaults() {
+    ParticlePresetDocumentFaults() {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Particles");
     }
@@ -268,7 +268,7 @@ std::string turboDocument(const std::string& typeFields, const std::string& rest
     return R"({"types": {"turboParticleId": {)" + typeFields + "}}" + rest + "}";
 }
 
-TEST_F(ParticlePresetFaults, EachFaultIsNamedWithItsDocument) {
+TEST_F(ParticlePresetDocumentFaults, EachFaultIsNamedWithItsDocument) {
     struct Case {
         std::optional<std::string> text;  // none: no file
         std::string says;
@@ -309,7 +309,7 @@ TEST_F(ParticlePresetFaults, EachFaultIsNamedWithItsDocument) {
 
 // A document that is a preset of its own names its emitters and their
 // teardown, and defines the one type it emits.
-TEST_F(ParticlePresetFaults, ADocumentThatIsAPresetOfItsOwnSaysHowItsEmittersAreNamedAndEnded) {
+TEST_F(ParticlePresetDocumentFaults, ADocumentThatIsAPresetOfItsOwnSaysHowItsEmittersAreNamedAndEnded) {
     struct Case {
         std::string text;
         std::string says;
@@ -336,7 +336,7 @@ TEST_F(ParticlePresetFaults, ADocumentThatIsAPresetOfItsOwnSaysHowItsEmittersAre
 
 // A preset whose document is missing or faulty says so and goes on without
 // particles: its emitters are made, start and stop, and emit nothing.
-TEST_F(ParticlePresetFaults, APresetWithoutItsDocumentMakesEmittersThatEmitNothing) {
+TEST_F(ParticlePresetDocumentFaults, APresetWithoutItsDocumentMakesEmittersThatEmitNothing) {
     struct Case {
         std::optional<std::string> text;  // none: no file
         const char* baseName;              // the document's own, or its file's name when it cannot say

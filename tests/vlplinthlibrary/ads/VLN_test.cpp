@@ -1,11 +1,12 @@
 // Tests of the ad-network adapters on the plug-ins' stand-in: initialising
 // once per kind, the single-slot interstitial and rewarded bookkeeping, the
 // auto-cache, banners in native coordinates, the video notifications, and
-// what each adapter does of its own (Chartboost's locations and back key,
-// MoPub's unit ids, AdColony's next-frame answers).
+// what each adapter does of its own (MoPub's unit ids, AdColony's next-frame
+// answers).
 #include "vlplinthlibrary/ads/VLN.h"
 
 #include "AdsFixture.h"
+#include "NetworksFixture.h"
 #include "platform/Device.h"
 #include "platform/vendors/AdNetworks.h"
 #include "platform/vendors/AdSdkPlugin.h"
@@ -23,43 +24,7 @@ using vl::ads::AdObjectPtr;
 
 using adstest::Answer;
 
-class VLN : public AdsFixture {
-protected:
-    VLN() { startWith(true); }
-    ~VLN() override { stop(); }
-
-    void startWith(bool withPlugins, bool tablet = false) {
-        stop();
-        sdk.reset();
-        start();
-        sdk = std::make_unique<platform::vendors::AdNetworks>(*runtime, nullptr, platform::vendors::AdNetworksParams{1, 500, true, 5, 1});
-        if (withPlugins) platform::vendors::registerAdSdkPlugins(*plugins, *sdk);
-        platform::DeviceInfo device;
-        device.isAndroid = true;
-        device.isTablet = tablet;
-        context->set(std::make_shared<platform::DeviceInfo>(device));
-    }
-    std::shared_ptr<vl::ads::VLN> adapter(const std::string& name) {
-        return std::dynamic_pointer_cast<vl::ads::VLN>(loader().getInstance(name));
-    }
-    std::shared_ptr<platform::vendors::AdSdkPlugin> plugin(const std::string& name) {
-        return plugins->load<platform::vendors::AdSdkPlugin>(name);
-    }
-    json lastArgs(const std::string& pluginName, const std::string& function) {
-        json found;
-        for (const auto& call : plugin(pluginName)->calls())
-            if (call.function == function) found = call.args;
-        return found;
-    }
-    int pressBack() {
-        runtime->events().dispatch("key", json{{"keyName", "back"}, {"phase", "up"}});
-        return screenPresses;
-    }
-
-    std::unique_ptr<platform::vendors::AdNetworks> sdk;
-    vl::ads::AdCallbacks callbacks;
-    int screenPresses = 0;
-};
+class VLN : public vlntest::NetworksFixture {};
 
 struct NetworkCase {
     const char* name;
@@ -511,84 +476,6 @@ TEST_F(VLN, AdXRunsOneSdkInstancePerConfiguredName) {
         EXPECT_EQ(tablet->bannerSizeName(), c.name);
         EXPECT_EQ(tablet->bannerSize(), std::make_pair(c.width, c.height));
     }
-}
-
-class VLChartboost : public VLN {
-protected:
-    VLChartboost() {
-        context->get<vl::VLBackKeyListeners>().addBackKeyListener(vl::makeBackKeyListener([this] { ++screenPresses; }));
-    }
-    std::shared_ptr<vl::ads::VLChartboost> chartboost() {
-        return std::dynamic_pointer_cast<vl::ads::VLChartboost>(loader().getInstance("chartboost"));
-    }
-    const json params = kVideoNetworks[0].params;
-};
-
-TEST_F(VLChartboost, MissingAppInfoFailsEvenWithoutThePlugin) {
-    for (bool withPlugin : {true, false}) {
-        startWith(withPlugin);
-        EXPECT_THROW(chartboost()->init(json{{"appId", "a"}}, "interstitial", callbacks), std::exception);
-        EXPECT_FALSE(chartboost()->isInitialized());
-    }
-}
-
-TEST_F(VLChartboost, InterstitialsAreKeptPerLocation) {
-    ASSERT_TRUE(chartboost()->init(params, "interstitial", callbacks));
-    auto sdkPlugin = plugin("VLNChartboost");
-    Answer first, second;
-    chartboost()->prepareInterstitial("GameOverScreen", first.callback());
-    chartboost()->prepareInterstitial("PauseScreen", second.callback());
-    EXPECT_EQ(lastArgs("VLNChartboost", "cacheInterstitial"), json::array({"PauseScreen"}));
-    runtime->advance(600);
-    // Both loads answer the latest request; each object names its location.
-    EXPECT_EQ(first.count, 0);
-    ASSERT_EQ(second.count, 2);
-    auto gameOver = chartboost()->getPreparedInterstitial("GameOverScreen");
-    auto pause = chartboost()->getPreparedInterstitial("PauseScreen");
-    ASSERT_TRUE(gameOver && pause);
-    EXPECT_EQ(gameOver->screen, "GameOverScreen");
-    EXPECT_EQ(pause->data["screen"], "PauseScreen");
-
-    chartboost()->displayInterstitial(pause, "PauseScreen");
-    EXPECT_EQ(lastArgs("VLNChartboost", "showInterstitial"), json::array({"PauseScreen"}));
-    EXPECT_EQ(chartboost()->getPreparedInterstitial("PauseScreen"), nullptr);
-    EXPECT_EQ(chartboost()->getPreparedInterstitial("GameOverScreen"), gameOver);
-    chartboost()->displayInterstitial(pause, "PauseScreen");  // already shown
-    EXPECT_EQ(sdkPlugin->count("showInterstitial"), 1u);
-}
-
-TEST_F(VLChartboost, TheBackKeyGoesToThePluginWhileAnAdIsUp) {
-    int closes = 0, moreGamesFails = 0;
-    callbacks.interstitial.close = [&] { ++closes; };
-    callbacks.moreGames.fail = [&] { ++moreGamesFails; };
-    ASSERT_TRUE(chartboost()->init(params, "interstitial", callbacks));
-    ASSERT_TRUE(chartboost()->init(params, "moreGames", callbacks));
-    auto sdkPlugin = plugin("VLNChartboost");
-
-    sdkPlugin->fire("registerMoreGamesFailCallback");  // before any page was asked for
-    EXPECT_EQ(moreGamesFails, 0);
-
-    Answer answer;
-    chartboost()->prepareInterstitial("GameOverScreen", answer.callback());
-    runtime->advance(600);
-    chartboost()->displayInterstitial(answer.object, "GameOverScreen");
-    chartboost()->showIncentivizedInterstitial(nullptr, nullptr);  // nothing to show: no second listener
-    EXPECT_TRUE(chartboost()->isBackKeyListenerInserted());
-    EXPECT_EQ(context->get<vl::VLBackKeyListeners>().getSharedInstance().listeners().size(), 2u);
-
-    // The press goes to the plug-in, which closes its ad; the screen beneath never sees it.
-    EXPECT_EQ(pressBack(), 0);
-    EXPECT_EQ(sdkPlugin->count("backKeyPressed"), 1u);
-    runtime->advanceFrames(2);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(chartboost()->isBackKeyListenerInserted());
-    EXPECT_EQ(pressBack(), 1);
-
-    chartboost()->showMoreGames();
-    sdkPlugin->fire("registerMoreGamesFailCallback");
-    sdkPlugin->fire("registerMoreGamesFailCallback");
-    EXPECT_EQ(moreGamesFails, 1);
-    EXPECT_FALSE(chartboost()->isBackKeyListenerInserted());
 }
 
 }  // namespace

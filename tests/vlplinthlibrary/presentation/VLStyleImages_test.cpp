@@ -1,6 +1,6 @@
-// Tests of VLStyle's sprite and texture factories, state images, parallaxes
-// from style records, table views over the scroll list, localised button
-// styles and the state buttons the controls ask for.
+// Tests of VLStyle's sprite and texture factories, state images, table views
+// over the scroll list, localised button styles and the state buttons the
+// controls ask for.
 #include <memory>
 #include <string>
 
@@ -108,24 +108,6 @@ TEST_F(VLStyleImages, TexturedRectanglesRepeatOneFrame) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 20);
     EXPECT_EQ(frame->height, 20);
-}
-
-TEST(VLStyleParallax, ParallaxesComeFromTheirRecord) {
-    platform::Runtime runtime;
-    platform::Random random{3};
-    vl::Context context{vl::ContextPlatform{&runtime, nullptr, nullptr, &random}};
-    context.set(std::make_shared<platform::Display>(runtime, platform::Files::defaultResourceDir()));
-    vl::VLStyle style(context);
-    style.configureDefaultStyleSheet(json{
-        {"parallax", {{"1", {{"velocity", 2},
-                             {"layers", {{{"velocityFactorX", 0.5},
-                                          {"grid", {{"width", 30}, {"height", 20}, {"images", {{nullptr}}}}}}}}}}}}});
-    json params = json::object();
-    auto parallax = style.newParallax(params);
-    ASSERT_TRUE(parallax);
-    EXPECT_DOUBLE_EQ(parallax->velocity, 2);
-    ASSERT_EQ(parallax->layers().size(), 1u);
-    EXPECT_DOUBLE_EQ(parallax->layers()[0].factorX, 0.5);
 }
 
 TEST_F(VLStyleImages, TableViewsTakeTheStylesSpacingAndOrientation) {
