@@ -27,11 +27,16 @@ bool VLAppTracker::debugBuild() const {
 }
 
 std::string VLAppTracker::shortenedProductId(const std::string& productId, const std::string& bundleId) {
-    std::string rest = productId;
+    // One pass over the id: a join of what is left is never searched again.
+    std::string rest;
+    const std::string prefix = bundleId + ".";
+    size_t from = 0;
     if (!bundleId.empty()) {
-        const std::string prefix = bundleId + ".";
-        for (size_t at; (at = rest.find(prefix)) != std::string::npos;) rest.erase(at, prefix.size());
+        for (size_t at; (at = productId.find(prefix, from)) != std::string::npos; from = at + prefix.size()) {
+            rest.append(productId, from, at - from);
+        }
     }
+    rest.append(productId, from, std::string::npos);
     return rest.size() > kProductIdLimit ? rest.substr(rest.size() - kProductIdLimit) : rest;
 }
 

@@ -15,6 +15,9 @@ TEST(VLAppTracker, ShortenedProductIds) {
     EXPECT_EQ(vl::VLAppTracker::shortenedProductId("tokens_small", bundle), "tokens_small");
     const std::string fifty(50, 'p');
     EXPECT_EQ(vl::VLAppTracker::shortenedProductId(fifty + "XYZ", bundle), std::string(42, 'p') + "XYZ");
+    // Each occurrence goes once: what the removals join is not searched again.
+    EXPECT_EQ(vl::VLAppTracker::shortenedProductId("com.com.x.x.y", "com.x"), "com.x.y");
+    EXPECT_EQ(vl::VLAppTracker::shortenedProductId("com.x.a.com.x.b", "com.x"), "a.b");
 }
 
 TEST(VLAppTracker, StartsWithTheConfiguredKeyAndReportsPurchases) {
