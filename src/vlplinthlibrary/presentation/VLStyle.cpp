@@ -184,8 +184,7 @@ VLStyle::BorrowedSection VLStyle::borrowStyleSheet(const SheetRef& sheet, const 
     if (const auto* table = std::get_if<json>(&sheet.value); table != nullptr && table->is_object()) {
         auto found = table->find(section);
         if (found == table->end() || !found->is_object()) {
-            throw Error("VLStyle : getStyleSheet - style sheet table has no field " +
-                        (earlier_ ? section : injectiveToString(section)));
+            throw Error("VLStyle : getStyleSheet - style sheet table has no field " + injectiveToString(section));
         }
         return {&*found, {}};
     }
@@ -195,7 +194,7 @@ VLStyle::BorrowedSection VLStyle::borrowStyleSheet(const SheetRef& sheet, const 
         if (!earlier_) return {};
         throw Error("VLStyle : getStyleSheet - default style sheet " + messageValue(defaults ? *defaults : json()) +
                     " has the value " + messageValue(defaults && found != defaults->end() ? *found : json()) +
-                    " in the field " + section + ", expected a table instead");
+                    " in the field " + injectiveToString(section) + ", expected a table instead");
     }
     return {&*found, {}};
 }

@@ -27,6 +27,7 @@ void VLGameLivesManager::setLives(double value) {
         lives_ = bounded;
         events.dispatch(kLivesEvent, nlohmann::json{{"name", kLivesEvent},
                                                    {"phase", kLivesEventPhaseChanged},
+                                                   {"target", targetId()},
                                                    {"lives", lives_},
                                                    {"initialLives", initialLives_},
                                                    {"increased", increased}});
@@ -34,6 +35,7 @@ void VLGameLivesManager::setLives(double value) {
     if (lives_ == minLives_) {
         events.dispatch(kLivesEvent, nlohmann::json{{"name", kLivesEvent},
                                                    {"phase", kLivesEventPhaseEnded},
+                                                   {"target", targetId()},
                                                    {"lives", lives_},
                                                    {"initialLives", initialLives_}});
     }

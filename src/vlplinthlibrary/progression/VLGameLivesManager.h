@@ -1,9 +1,10 @@
 // VLGameLivesManager: a counter of lives held between a floor and a ceiling.
 // Every change is announced as the runtime event "lives" with phase
 // "changed" (and `increased`), and every arrival at the floor, changed or
-// not, with phase "ended".
+// not, with phase "ended"; `target` is the counter's targetId().
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -35,6 +36,7 @@ public:
     double initialLives() const { return initialLives_; }
     double maxLives() const { return maxLives_; }
     double minLives() const { return minLives_; }
+    std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
 
 private:
     Context& context_;

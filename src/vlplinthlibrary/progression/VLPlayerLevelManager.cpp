@@ -166,6 +166,7 @@ json VLPlayerLevelManager::reset() {
 void VLPlayerLevelManager::dispatch(const char* phase, std::optional<double> increasedExperience) {
     json event = {{"name", kEventName},
                   {"phase", phase},
+                  {"target", targetId()},
                   {"currentLevel", getLevel()},
                   {"currentExperience", getCurrentExperience()},
                   {"currentExperienceDelta", getExperienceDelta()},

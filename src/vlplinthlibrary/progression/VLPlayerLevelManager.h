@@ -8,6 +8,7 @@
 // total experience without levelling.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,8 @@ public:
     bool isMaxed() const;
     // Starts a new record; answers the previous one.
     nlohmann::json reset();
+    // The events' `target`.
+    std::uint64_t targetId() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     const nlohmann::json& savedInfo() const { return record_; }
     const std::string& key() const { return params_.key; }

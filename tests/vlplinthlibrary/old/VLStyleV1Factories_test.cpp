@@ -86,9 +86,11 @@ TEST_F(VLStyleV1Factories, ABackgroundRectangleIsPlacedFromItsTopLeftCornerAndNe
 TEST_F(VLStyleV1Factories, ThisVersionsLookupsStopWithItsTextsAndItKnowsNoTurnsMirrorsOrTexturedPieces) {
     const std::pair<std::function<void()>, std::string> stops[] = {
         {[&] { json p{{"style", 1}}; style().newGradient(p); },
-         "ERROR : VLStyle : getStyleSheet - default style sheet table has the value nil in the field gradient, expected a table instead"},
+         "ERROR : VLStyle : getStyleSheet - default style sheet table has the value nil in the field \"gradient\", expected a table instead"},
         {[&] { json p{{"style", 1}, {"styleSheet", json::object()}}; style().newBorder(p); },
-         "ERROR : VLStyle : getStyleSheet - style sheet table has no field border"},
+         "ERROR : VLStyle : getStyleSheet - style sheet table has no field \"border\""},
+        {[&] { json p{{"style", 1}, {"styleSheet", "Styles.Absent"}}; style().newBorder(p); },
+         "ERROR : VLStyle : getStyleSheet - module path \"Styles.Absent\" returned nil instead of a table"},
     };
     for (const auto& [action, text] : stops) EXPECT_EQ(errorOf(action), text);
 

@@ -45,8 +45,9 @@ TEST_F(VLGameLivesManager, ChangesAndTheFloorAreAnnouncedWithinTheBounds) {
         test.act(lives);
         EXPECT_EQ(phases(*heard), test.events) << test.what;
         EXPECT_EQ(lives.lives(), test.lives) << test.what;
-        if (!heard->empty()) {
-            EXPECT_EQ((*heard)[0]["initialLives"], test.params.lives) << test.what;
+        for (const json& event : *heard) {
+            EXPECT_EQ(event["initialLives"], test.params.lives) << test.what;
+            EXPECT_EQ(event["target"], lives.targetId()) << test.what;
         }
         listeners.clear();
     }

@@ -32,6 +32,7 @@ TEST_F(VLPlayerLevelManager, OneGainCanCrossSeveralThresholds) {
     EXPECT_DOUBLE_EQ((*heard)[1]["currentExperience"].get<double>(), 3480);
     EXPECT_DOUBLE_EQ((*heard)[1]["experienceToLevelUp"].get<double>(), 6093.6);
     EXPECT_EQ((*heard)[2]["phase"], "experienceIncrease");
+    for (const json& event : *heard) EXPECT_EQ(event["target"], player.targetId());
     EXPECT_DOUBLE_EQ((*heard)[2]["increasedExperience"].get<double>(), 520);
     EXPECT_EQ(player.getLevel(), 3);
     EXPECT_DOUBLE_EQ(player.getCurrentExperience(), 4000);
