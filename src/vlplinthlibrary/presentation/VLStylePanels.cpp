@@ -193,14 +193,20 @@ std::shared_ptr<VLPageMarker> VLStyle::newPageMarker(json& params) {
                           {"xOffset", 10}, {"yOffset", 0}});
     const json style = styleRecord(params, "pageMarker", "newPageMarker");
     auto marker = std::make_shared<VLPageMarker>();
+    // A dot or highlight whose image cannot be made stops the marker.
+    auto dotImage = [&](const char* field) {
+        auto image = newImage(ImageParams::fromJson(style.value(field, json::object())));
+        if (!image) throw Error(std::string("ERROR : VLStyle : newPageMarker - cant make the image of ") + field);
+        return image;
+    };
     const int pages = static_cast<int>(number(params, "pageNumber"));
     for (int page = 0; page < pages; ++page) {
-        auto dot = newImage(ImageParams::fromJson(style.value("defaultImage", json::object())));
+        auto dot = dotImage("defaultImage");
         dot->setPosition(page * number(params, "xOffset"), page * number(params, "yOffset"));
         marker->insert(dot);
         marker->markers.push_back(dot);
     }
-    marker->currentMarker = newImage(ImageParams::fromJson(style.value("overImage", json::object())));
+    marker->currentMarker = dotImage("overImage");
     marker->currentMarker->setPosition(0, 0);
     marker->insert(marker->currentMarker);
     marker->setAnchorChildren(true);

@@ -177,6 +177,8 @@ TEST_F(VLStyleAreas, HolderValuesGrowFromTheirAnchorAndPageMarkersMoveTheHighlig
     }
     json none{{"pageNumber", 0}};
     EXPECT_TRUE(style().newPageMarker(none)->currentMarker) << "the highlight shows without pages";
+    json imageless{{"style", {{"defaultImage", {{"name", "gfx/dot.png"}}}, {"overImage", {{"name", "gfx/dot.png"}}}}}};
+    EXPECT_THROW(style().newPageMarker(imageless), vl::Error) << "a dot without a size or sheet is a failure, not a crash";
 }
 
 }  // namespace
