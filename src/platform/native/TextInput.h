@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/Geometry.h"
 #include "platform/native/NativeUi.h"
 
 union SDL_Event;
@@ -20,6 +21,16 @@ union SDL_Event;
 namespace platform {
 
 enum class TextInputKind { Field, Box };
+
+// How a control shows what is typed: a native font (empty: the system
+// font) and size, the alignment ("left", "center", "right") and the colour
+// of the text (its alpha is not used).
+struct TextInputLook {
+    std::string font;
+    double size = 12;
+    std::string align = "center";
+    Color color{1, 1, 1, 1};
+};
 
 using TextInputListener = std::function<void(const nlohmann::json& event)>;
 
@@ -43,6 +54,8 @@ public:
     void setEditable(bool editable) { editable_ = editable; }
     bool hasBackground() const { return background_; }
     void setHasBackground(bool background) { background_ = background; }
+    const TextInputLook& look() const { return look_; }
+    void setLook(TextInputLook look) { look_ = std::move(look); }
     void setListener(TextInputListener listener) { listener_ = std::move(listener); }
     bool hasFocus() const;
     // What the window shows: the text, or bullets for secure entry.
@@ -65,6 +78,7 @@ private:
     std::string placeholder_;
     bool editable_ = true;
     bool background_ = true;
+    TextInputLook look_;
     bool removed_ = false;
     TextInputListener listener_;
 };

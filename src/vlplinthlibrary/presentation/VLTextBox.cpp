@@ -114,6 +114,7 @@ void VLTextBox::addEditableTextField() {
     native_->setText(params_.text);
     native_->setHasBackground(false);
     native_->setEditable(true);
+    native_->setLook({params_.font, params_.size, params_.align, {params_.color.r, params_.color.g, params_.color.b, 1}});
     std::weak_ptr<VLTextBox> self = weak_from_this();
     native_->setListener([self](const nlohmann::json& event) {
         if (auto box = self.lock()) box->handlerFunction(event);

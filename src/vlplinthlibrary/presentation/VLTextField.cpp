@@ -177,6 +177,8 @@ void VLTextField::addEditableTextField() {
     native_->setHasBackground(false);
     native_->setEditable(true);
     native_->setKeyboardType(params_.inputType);
+    native_->setLook({params_.textFieldFont.value_or(params_.font), params_.size, params_.align,
+                      {params_.color.r, params_.color.g, params_.color.b, 1}});
     std::weak_ptr<VLTextField> self = std::static_pointer_cast<VLTextField>(shared_from_this());
     native_->setListener([self](const nlohmann::json& event) {
         if (auto field = self.lock()) field->handlerFunction(event);

@@ -49,10 +49,17 @@ TEST_F(VLTextBox, EditingTakesTypedTextUntilReturnOrATapAnywhere) {
     vl::VLTextBoxParams params;
     params.maxLength = 5;
     params.text = "ab";
+    params.size = 16;
+    params.align = "left";
+    params.color = {1, 0, 0, 0.5};
     auto edited = box(params);
     tapAt(100, 100);
     ASSERT_TRUE(edited->isEditing());
     ASSERT_TRUE(edited->nativeTextField());
+    const platform::TextInputLook& look = edited->nativeTextField()->look();
+    EXPECT_EQ(look.size, 16);
+    EXPECT_EQ(look.align, "left");
+    EXPECT_EQ(look.color, (platform::Color{1, 0, 0, 1})) << "the input takes r, g, b of the box's colour";
     EXPECT_EQ(textInput->focused(), edited->nativeTextField());
     EXPECT_FALSE(edited->textArea()->isVisible());
     typeEach("cd");

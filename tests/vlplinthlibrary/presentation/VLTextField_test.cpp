@@ -35,9 +35,11 @@ protected:
 TEST_F(VLTextField, TrimmingWhileTypingAndAtTheEnd) {
     auto made = params();
     made.trimWhitespace = true;
+    made.textFieldFont = "DejaVuSans-Bold";
     auto field = started(made);
     tapAt(100, 100);
     ASSERT_TRUE(field->nativeTextField());
+    EXPECT_EQ(field->nativeTextField()->look().font, "DejaVuSans-Bold") << "the native input's own font";
     typeEach("  a   b ");
     EXPECT_EQ(field->nativeTextField()->text(), "a b ");
     textInput->submit();
