@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "TimerFixture.h"
 #include "platform/Runtime.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
@@ -13,7 +14,7 @@ using ReactionTimer = vl::VLReactionTimer;
 
 namespace {
 
-constexpr double kFrame = platform::Runtime::kFrameMs + 1e-6;
+using timertest::kFrame;  // shared with the timers' tests, which a unity batch may join
 
 struct VLReactionTimer : ::testing::Test {
     platform::Runtime runtime;
