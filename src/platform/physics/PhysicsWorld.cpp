@@ -64,6 +64,29 @@ BodyType fromBox2d(b2BodyType type) {
     return BodyType::Dynamic;
 }
 
+// A dynamic body whose fixtures weigh nothing (density 0) weighs 1 kg, as in
+// the engine the game was made for, spread evenly over its shapes so that it
+// turns like them; Box2D would leave it massless, and a massless body holds
+// whatever is joined to it in place.
+void keepDynamicBodyMass(b2Body& body) {
+    if (body.GetType() != b2_dynamicBody || body.GetMass() > 0) return;
+    b2MassData spread{};
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        b2MassData part;
+        fixture->GetShape()->ComputeMass(&part, 1);
+        spread.mass += part.mass;
+        spread.center += part.mass * part.center;
+        spread.I += part.I;
+    }
+    b2MassData oneKilogram{};
+    oneKilogram.mass = 1;
+    if (spread.mass > 0) {
+        oneKilogram.center = (1 / spread.mass) * spread.center;
+        oneKilogram.I = spread.I / spread.mass;
+    }
+    body.SetMassData(&oneKilogram);
+}
+
 // Twice the signed area of a polygon, for refusing degenerate ones.
 double doubleArea(const std::vector<b2Vec2>& points) {
     double sum = 0;
@@ -508,6 +531,7 @@ BodyHandle PhysicsWorld::createBodyWithTarget(const BodyDef& def, std::weak_ptr<
             return {};
         }
     }
+    keepDynamicBodyMass(*body);
 
     std::uint32_t index;
     if (!freeBodies_.empty()) {
@@ -662,6 +686,7 @@ BodyType PhysicsWorld::bodyType(BodyHandle handle) const {
 void PhysicsWorld::setBodyType(BodyHandle handle, BodyType type) {
     if (b2Body* body = bodyAt(handle); body != nullptr && !refusedWhenLocked("setBodyType")) {
         body->SetType(toBox2d(type));
+        keepDynamicBodyMass(*body);
     }
 }
 
@@ -842,6 +867,7 @@ bool PhysicsWorld::isFixedRotation(BodyHandle handle) const {
 void PhysicsWorld::setFixedRotation(BodyHandle handle, bool fixed) {
     if (b2Body* body = bodyAt(handle)) {
         body->SetFixedRotation(fixed);
+        keepDynamicBodyMass(*body);
     }
 }
 

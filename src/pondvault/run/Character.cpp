@@ -33,9 +33,6 @@ constexpr double kMouthTurnLimit = 45;       // degrees either way at the mouth'
 constexpr double kHiddenDamping = 100;       // holds a hidden frog still
 constexpr int kEmitterGroupPosition = 6;     // just in front of the far limbs
 constexpr double kMaxBoostedSpeed = 3500;    // units per second
-// The emitter anchor weighs 1 kg: a dynamic body of density 0 would have no
-// mass here and hold whatever is welded to it in place.
-constexpr double kMassOneDensity = 900 / std::numbers::pi;  // kg per square metre over a circle of radius 1/30 m
 constexpr const char* kChangeColorTimerId = "changeColorTimerId";
 constexpr const char* kInvulnerableTimerId = "invulnerableTimerId";
 constexpr const char* kTurboTimerId = "turboTimerId";
@@ -186,7 +183,7 @@ void Character::build() {
     group_->insert(anchor);
     emitterAnchor_ = anchor;
     platform::BodyDef def;
-    def.fixtures = {platform::FixtureDef{.shape = platform::CircleShape{1}, .density = kMassOneDensity,
+    def.fixtures = {platform::FixtureDef{.shape = platform::CircleShape{1}, .density = 0,
                                          .isSensor = true, .filter = kCollisionFilterPole}};
     emitterAnchorBody_ = world_.createBodyOn(anchor, def);
     emitterWeld_ = world_.createWeldJoint(

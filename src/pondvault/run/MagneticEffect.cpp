@@ -16,14 +16,6 @@
 
 namespace pv {
 
-namespace {
-
-// A dynamic body of density 0 has no mass and would hold the torso it is
-// pinned to in place; the sensor weighs next to nothing instead.
-constexpr double kSensorDensity = 0.001;
-
-}  // namespace
-
 MagneticEffect::MagneticEffect(vl::Context& context, double force)
     : context_(context), force_(force), group_(platform::Group::create()), tag_{"kMagnetBodyId", nullptr},
       timers_(context), tweens_(context.get<vl::VLTransitionImproved>()) {}
@@ -38,7 +30,6 @@ std::shared_ptr<MagneticEffect> MagneticEffect::create(vl::Context& context, dou
     }
     platform::BodyDef def;
     def.fixtures = runShapes(context).fixtures("magneticSensor");
-    for (platform::FixtureDef& fixture : def.fixtures) fixture.density = std::max(fixture.density, kSensorDensity);
     def.fixedRotation = true;
     def.userData = tagValue(magnet->tag_);
     magnet->body_ = runPhysics(context).createBodyOn(magnet->group_, def);

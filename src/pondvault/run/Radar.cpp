@@ -16,10 +16,6 @@ namespace pv {
 
 namespace {
 
-// A dynamic body of density 0 has no mass and would hold the torso it is
-// pinned to in place; the radar weighs next to nothing instead.
-constexpr double kBodyDensity = 0.001;
-
 struct Picture {
     std::string_view collectibleType;
     const char* frame;
@@ -49,7 +45,7 @@ std::shared_ptr<Radar> Radar::create(vl::Context& context, RadarParams params) {
     radar->imageGroup_->setPosition(0, -params.radius);
     radar->group_->insert(radar->imageGroup_);
     platform::BodyDef def;
-    def.fixtures = {platform::FixtureDef{.shape = platform::CircleShape{params.radius}, .density = kBodyDensity,
+    def.fixtures = {platform::FixtureDef{.shape = platform::CircleShape{params.radius}, .density = 0,
                                          .friction = 0, .bounce = 0, .isSensor = true,
                                          .filter = kRadarCollisionFilter}};
     radar->body_ = runPhysics(context).createBodyOn(radar->group_, def);

@@ -549,6 +549,27 @@ TEST_F(PhysicsWorldRun, TouchPivotAndDistanceJointsMoveBodies) {
     EXPECT_NEAR(gap, 60, 3);  // the spring brought them back to its rest length
 }
 
+TEST_F(PhysicsWorldRun, ADynamicBodyOfNoDensityWeighsOneKilogramAndFollowsWhatItIsWeldedTo) {
+    FixtureDef weightless = circle(1);
+    weightless.isSensor = true;
+    weightless.density = 0;
+    const BodyHandle rider = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, weightless));
+    EXPECT_NEAR(world.mass(rider), 1, 1e-6);
+    FixtureDef heavy = box(15, 15);
+    heavy.density = 50;
+    const BodyHandle carrier = world.createBody(bodyAt(BodyType::Dynamic, 0, 0, heavy));
+    world.createWeldJoint({.bodyA = carrier, .bodyB = rider, .anchorX = 0, .anchorY = 0});
+    world.setLinearVelocity(carrier, 300, 0);
+    world.start();
+    runtime.advance(500);
+    EXPECT_GT(world.position(carrier).x, 140) << "a massless rider would hold its carrier in place";
+    EXPECT_NEAR(world.position(rider).x, world.position(carrier).x, 1);
+
+    const BodyHandle turned = world.createBody(bodyAt(BodyType::Static, 0, 0, weightless));
+    world.setBodyType(turned, BodyType::Dynamic);
+    EXPECT_NEAR(world.mass(turned), 1, 1e-6);
+}
+
 TEST_F(PhysicsWorldRun, BodyPropertiesRoundTrip) {
     BodyDef def = bodyAt(BodyType::Dynamic, 0, 0, box(15, 15));  // 1 m by 1 m
     def.fixtures[0].density = 2;

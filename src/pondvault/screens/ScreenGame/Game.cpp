@@ -55,9 +55,6 @@ constexpr const char* kGameOverTimer = "dispatchGameOverTimer";
 constexpr double kRunMusicVolume = 0.4;
 constexpr double kMusicFadeMs = 500;
 
-// A detector of density 0 would have no mass: a tiny one keeps it a real dynamic body.
-constexpr double kSensorDensity = 0.001;
-
 vl::ScreenGeometry screenOf(vl::Context& context) { return vl::currentScreenGeometry(context); }
 
 std::string_view bodyIdOf(const platform::PhysicsWorld& world, platform::BodyHandle body) {
@@ -208,7 +205,7 @@ void Game::buildSensors() {
     detector_ = detector;
     cameraGroup_->insert(detector_);
     platform::BodyDef def;
-    def.fixtures = {platform::FixtureDef{.shape = platform::CircleShape{1}, .density = kSensorDensity, .friction = 0,
+    def.fixtures = {platform::FixtureDef{.shape = platform::CircleShape{1}, .density = 0, .friction = 0,
                                          .bounce = 0, .isSensor = true, .filter = kCollisionFilterDetector}};
     def.linearDamping = 100;
     def.active = false;
@@ -798,6 +795,9 @@ void Game::stopTurbo() {
 
 void Game::startMagnet() {
     if (!magneticEffect_->isActive()) {
+        // While inactive it stayed where it was left (its pin acts on active bodies only).
+        const platform::PhysicsPoint torso = torsoPosition();
+        world_.setPosition(magneticEffect_->body(), torso.x, torso.y);
         magneticEffect_->activate();
         magnetListener_ = world_.addCollisionListener(
             magneticEffect_->body(), [this](const platform::CollisionEvent& event) { magneticCollisionEventListener(event); });

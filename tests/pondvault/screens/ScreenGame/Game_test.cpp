@@ -11,6 +11,7 @@
 #include "pondvault/run/Chain.h"
 #include "pondvault/run/ObstacleCannon.h"
 #include "pondvault/run/Collectible.h"
+#include "pondvault/run/MagneticEffect.h"
 #include "vlplinthlibrary/core/VLChronometer.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
@@ -317,6 +318,23 @@ TEST(GameRun, APauseHoldsPhysicsTimersTweensAndParticlesUntilTheResume) {
     EXPECT_TRUE(world.physics->isRunning());
     EXPECT_GT(game->chronometer().tickCount(), ticks);
     EXPECT_NE(world.physics->position(game->character().torso().body).x, torso.x);
+}
+
+TEST(GameRun, AMagnetStartsOnTheTorsoWhereverTheFrogHasFlown) {
+    runplay::World world(kSeed);
+    auto game = runplay::startRun(world);
+    world.runtime.advance(1000);
+    world.display->touch().dispatch(1, platform::TouchPhase::Began, 240, 160);  // out of the start plant
+    world.runtime.advance(1000);
+    const auto torso = world.physics->position(game->character().torso().body);
+    ASSERT_GT(torso.x, game->initialDistance() + 100);
+    game->startSpecial(pv::kCollectibleType7);
+    const auto magnet = world.physics->position(game->magneticEffect().body());
+    EXPECT_NEAR(magnet.x, torso.x, 0.01);
+    EXPECT_NEAR(magnet.y, torso.y, 0.01);
+    world.runtime.advance(500);
+    const auto later = world.physics->position(game->character().torso().body);
+    EXPECT_NEAR(world.physics->position(game->magneticEffect().body()).x, later.x, 2) << "it rides on the torso";
 }
 
 TEST(GameRun, ADeathInTheFirstHalfSecondOfABubbleLeavesItFloatingEmptyUntilItsTimerEnds) {
