@@ -2,12 +2,17 @@
 // drawing.
 #include "platform/display/Display.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
+#include "platform/display/SoftwareRenderer.h"
 
 namespace platform {
 
@@ -190,6 +195,37 @@ void Display::render(Renderer& renderer) {
     context.vertices.swap(scratchVertices_);
     context.indices.swap(scratchIndices_);
     renderer.endFrame();
+}
+
+// The pixels of `bounds` in window pixels, cut to the window.
+static PixelRect pixelsOf(const ContentScaling& scaling, const Bounds& bounds) {
+    if (bounds.empty()) return {};
+    const auto toPixelX = [&](double x) { return (x - scaling.screenOriginX()) * scaling.scale(); };
+    const auto toPixelY = [&](double y) { return (y - scaling.screenOriginY()) * scaling.scale(); };
+    const int x0 = std::max(0, static_cast<int>(std::lround(toPixelX(bounds.xMin))));
+    const int y0 = std::max(0, static_cast<int>(std::lround(toPixelY(bounds.yMin))));
+    const int x1 = std::min(scaling.pixelWidth(), static_cast<int>(std::lround(toPixelX(bounds.xMax))));
+    const int y1 = std::min(scaling.pixelHeight(), static_cast<int>(std::lround(toPixelY(bounds.yMax))));
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+std::shared_ptr<Image> Display::captureBounds(const Bounds& screenBounds) {
+    const PixelRect area = pixelsOf(scaling_, screenBounds);
+    if (area.w <= 0 || area.h <= 0) return nullptr;
+    SoftwareRenderer frame(scaling_.pixelWidth(), scaling_.pixelHeight());
+    render(frame);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels == nullptr) return nullptr;
+    for (int row = 0; row < area.h; ++row) {
+        const std::uint32_t* source = frame.pixels().data() + (area.y + row) * scaling_.pixelWidth() + area.x;
+        std::memcpy(static_cast<std::uint8_t*>(pixels->pixels) + row * pixels->pitch, source,
+                    static_cast<std::size_t>(area.w) * sizeof(std::uint32_t));
+    }
+    auto bitmap = std::make_shared<const Bitmap>(pixels, std::string{});
+    auto image = Image::create(bitmap, area.w / scaling_.scale(), area.h / scaling_.scale());
+    image->setPosition(scaling_.contentWidth() / 2, scaling_.contentHeight() / 2);
+    place(nullptr, image);
+    return image;
 }
 
 }  // namespace platform

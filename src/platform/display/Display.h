@@ -101,6 +101,11 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     // Draws the stage once (what the render phase does).
     void render(Renderer& renderer);
+    // The screen's capture: draws the stage once off-screen at the window's
+    // pixel size and answers the part inside `screenBounds` (content units,
+    // cut to the visible area) as a new image of that size in the default
+    // layer, centred on the content area. Null when the bounds show no pixel.
+    std::shared_ptr<Image> captureBounds(const Bounds& screenBounds);
 
     // --- images ahead of their first frame ---
     // Whether images are got ready before they are shown: only while a

@@ -3,7 +3,7 @@
 
 #include "platform/Device.h"
 #include "platform/Runtime.h"
-#include "platform/display/DisplayObject.h"
+#include "platform/display/Display.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 
@@ -40,6 +40,16 @@ void WPDisplayWrapper::save(const platform::DisplayObject* displayObject, const 
 
 void WPDisplayWrapper::save(const platform::DisplayObject* displayObject, const SaveTarget& target) {
     save(displayObject, target.filename, target.baseDir);
+}
+
+std::shared_ptr<platform::Image> WPDisplayWrapper::captureBounds(const platform::Bounds& screenBounds, bool) {
+    auto* display = bridge_.context().find<platform::Display>();
+    if (display == nullptr) return nullptr;
+    auto image = display->captureBounds(screenBounds);
+    if (!image) return nullptr;
+    image->setAnchor(0, 0);
+    image->setPosition(screenBounds.xMin, screenBounds.yMin);
+    return image;
 }
 
 void WPDisplayWrapper::captureScreenToFile(const std::string& path, Completion callback) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@
 
 namespace platform {
 class DisplayObject;
+class Image;
+struct Bounds;
 }
 
 namespace vl {
@@ -50,6 +53,11 @@ public:
     void save(const platform::DisplayObject* displayObject, const std::string& filename,
               platform::Directory baseDir = platform::Directory::Documents);
     void save(const platform::DisplayObject* displayObject, const SaveTarget& target);
+    // The platform's own capture of `screenBounds` (content units), anchored
+    // at its top-left corner and placed at (xMin, yMin); null without a
+    // display or when the bounds show nothing. The desktop keeps no photo
+    // album, so `saveToAlbum` stores nothing.
+    std::shared_ptr<platform::Image> captureBounds(const platform::Bounds& screenBounds, bool saveToAlbum = false);
     void captureScreenToFile(const std::string& path, Completion callback);
     void captureScreenRegionToFile(const std::string& path, const CaptureRegion& region, Completion callback);
 

@@ -223,11 +223,17 @@ std::shared_ptr<platform::Group> VLModalContent::buttonLook(const nlohmann::json
     text.text = label;
     text.fontSize = style.value("fontSize", 15.0);
     text.align = platform::TextAlign::Center;
+    const bool pressed = std::string(imageKey) == "overImage";
     const nlohmann::json& colors = style.value("labelColor", nlohmann::json::object());
-    const nlohmann::json color = colors.value(std::string(imageKey) == "overImage" ? "over" : "default",
+    const nlohmann::json color = colors.value(pressed ? "over" : "default",
                                               colors.value("default", nlohmann::json::array({0, 0, 0, 1})));
     text.color = colorOf(color, text.color);
-    display->newText(look.get(), text, style.value("labelXOffset", 0.0), style.value("labelYOffset", 0.0));
+    double x = style.value("labelXOffset", 0.0), y = style.value("labelYOffset", 0.0);
+    if (pressed && colors.contains("over")) {  // the pressed label sits at its own offsets
+        x = style.value("pressedLabelXOffset", x);
+        y = style.value("pressedLabelYOffset", y);
+    }
+    display->newText(look.get(), text, x, y);
     return look;
 }
 

@@ -8,12 +8,14 @@
 // log-in operations an older plug-in lacks.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -88,15 +90,42 @@ private:
 };
 
 // A read-only view of a table of backend objects; writes are ignored.
+// Iterating it (a range of {key, record view}) visits every key in order.
 class ParseTableProxy {
+    using Table = std::map<std::string, std::shared_ptr<ParseObject>>;
+
 public:
-    explicit ParseTableProxy(std::map<std::string, std::shared_ptr<ParseObject>> table) : table_(std::move(table)) {}
+    class Iterator {
+    public:
+        using value_type = std::pair<std::string, ParseObjectProxy>;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        explicit Iterator(Table::const_iterator at) : at_(at) {}
+        value_type operator*() const { return {at_->first, ParseObjectProxy(at_->second)}; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        Table::const_iterator at_;
+    };
+
+    explicit ParseTableProxy(Table table) : table_(std::move(table)) {}
     std::optional<ParseObjectProxy> operator[](const std::string& key) const;
     void set(const std::string& key, std::shared_ptr<ParseObject> object);  // ignored
     std::size_t size() const { return table_.size(); }
+    Iterator begin() const { return Iterator(table_.begin()); }
+    Iterator end() const { return Iterator(table_.end()); }
 
 private:
-    std::map<std::string, std::shared_ptr<ParseObject>> table_;
+    Table table_;
 };
 
 class VLParse {

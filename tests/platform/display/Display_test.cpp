@@ -507,5 +507,25 @@ TEST_F(Display, TextMeasuresWrapsAndFallsBack) {
     EXPECT_LT(line->width(), word + 5);
 }
 
+TEST_F(Display, CaptureBoundsCopiesTheScreenPartAtTheWindowsPixelsIntoANewImage) {
+    display.newRect(nullptr, 100, 100, 40, 40)->setFillColor(Color{1, 0, 0, 1});  // covers 80..120
+    for (const int pixelsPerUnit : {1, 2}) {
+        display.resize(480 * pixelsPerUnit, 320 * pixelsPerUnit);
+        auto shot = display.captureBounds(Bounds::of(80, 80, 140, 140));
+        ASSERT_TRUE(shot);
+        EXPECT_DOUBLE_EQ(shot->width(), 60);
+        EXPECT_DOUBLE_EQ(shot->height(), 60);
+        EXPECT_DOUBLE_EQ(shot->x(), 240) << "centred on the content area";
+        EXPECT_EQ(shot->parent(), display.defaultLayer().get());
+        SDL_Surface* pixels = shot->bitmap()->surface();
+        ASSERT_EQ(pixels->w, 60 * pixelsPerUnit);
+        EXPECT_TRUE(isRed(pixelOf(pixels, 5 * pixelsPerUnit, 5 * pixelsPerUnit)));
+        EXPECT_TRUE(isBlack(pixelOf(pixels, 50 * pixelsPerUnit, 50 * pixelsPerUnit)));
+        shot->removeSelf();
+    }
+    EXPECT_EQ(display.captureBounds(Bounds::of(600, 10, 700, 50)), nullptr) << "off the screen";
+    EXPECT_EQ(display.captureBounds(Bounds{}), nullptr);
+}
+
 }  // namespace
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "vlplinthlibrary/ads/WPDisplayWrapper.h"
 
 #include "BridgeFixture.h"
+#include "platform/display/Display.h"
+#include "platform/display/Image.h"
 
 namespace {
 
@@ -107,6 +109,16 @@ TEST_F(WPDisplayWrapper, AStoppedWrapperMakesNoAttempts) {
     display.start();
     runtime().advanceFrames(1);
     EXPECT_FALSE(display.capturePending());
+}
+
+TEST_F(WPDisplayWrapper, CaptureBoundsAnswersTheCaptureAnchoredAtItsTopLeftAtTheBoundsCorner) {
+    vl::WPDisplayWrapper display(context());
+    EXPECT_EQ(display.captureBounds(platform::Bounds::of(10, 20, 50, 60)), nullptr) << "no display";
+    context().set(std::make_shared<platform::Display>(runtime(), PV_GENERATED_ASSETS_DIR));
+    auto shot = display.captureBounds(platform::Bounds::of(10, 20, 50, 60), true);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(std::vector<double>({shot->anchorX(), shot->anchorY(), shot->x(), shot->y(), shot->width(), shot->height()}),
+              std::vector<double>({0, 0, 10, 20, 40, 40}));
 }
 
 }  // namespace

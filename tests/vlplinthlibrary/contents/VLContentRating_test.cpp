@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentsFixture.h"
+#include "platform/display/Text.h"
 
 using nlohmann::json;
 
@@ -37,6 +38,26 @@ TEST_F(VLContentRating, TheGameConfigurationShowsNotNowThenLetsDoItAndTheBackKey
     settle();
     EXPECT_EQ(signals, Buttons{"delayedRating"});
     EXPECT_TRUE(stack->isEmpty());
+}
+
+// Every label under `group` showing `text`, as {y, alpha of its colour}.
+void collectLabels(const platform::Group& group, const std::string& text, std::vector<std::pair<double, double>>& found) {
+    for (const auto& child : group.children()) {
+        if (const auto* label = dynamic_cast<const platform::Text*>(child.get()); label != nullptr && label->text() == text) {
+            found.emplace_back(label->y(), label->color().a);
+        } else if (const auto* inner = dynamic_cast<const platform::Group*>(child.get())) {
+            collectLabels(*inner, text, found);
+        }
+    }
+}
+
+TEST_F(VLContentRating, PressedLabelsFadeAndMoveThreeUnitsDown) {
+    auto content = push();
+    for (const std::string label : {"Not now.", "Lets do it!"}) {
+        std::vector<std::pair<double, double>> found;
+        collectLabels(*content, label, found);
+        EXPECT_EQ(found, (std::vector<std::pair<double, double>>{{0, 1}, {3, 0.75}})) << label << ": released, then pressed";
+    }
 }
 
 TEST_F(VLContentRating, RemoteOrdersAndBackKeysFollowTheTagAndAlwaysLeaveAWayOut) {

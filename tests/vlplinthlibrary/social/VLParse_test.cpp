@@ -3,6 +3,8 @@
 // paged queries, the callback helpers and push registration.
 #include "vlplinthlibrary/social/VLParse.h"
 
+#include <ranges>
+
 #include "vlplinthlibrary/social/DummyVLParse.h"
 #include "vlplinthlibrary/social/SocialFixture.h"
 
@@ -108,6 +110,35 @@ TEST(VLParse, CombinedCallbacksCallBothInOrder) {
     vl::VLParse::callCallback("error", original)(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"original success", "new success", "original success", "original error",
                                                "original error"}));
+}
+
+// A backend object whose fields live in a record.
+class RecordObject : public vl::ParseObject {
+public:
+    explicit RecordObject(json fields) : fields(std::move(fields)) {}
+    json get(const std::string& key) const override { return fields.value(key, json()); }
+    void set(const std::string& key, const json& value) override { fields[key] = value; }
+    void save(vl::ParseCallbacks) override {}
+    json fields;
+};
+
+TEST(VLParse, ATableProxyReadsEachObjectThroughItsViewIteratesInOrderAndIgnoresWrites) {
+    auto frog = std::make_shared<RecordObject>(json{{"name", "frog"}});
+    auto toad = std::make_shared<RecordObject>(json{{"name", "toad"}});
+    const vl::ParseTableProxy table = vl::VLParse::createTableProxy({{"b", toad}, {"a", frog}});
+    vl::ParseTableProxy writable = table;
+    writable.set("c", frog);
+    EXPECT_EQ(writable.size(), 2u);
+    EXPECT_FALSE(table["c"].has_value());
+    std::vector<std::string> visited;
+    for (const auto& [key, object] : table) visited.push_back(key + "=" + object["name"].get<std::string>());
+    EXPECT_EQ(visited, (std::vector<std::string>{"a=frog", "b=toad"}));
+    static_assert(std::ranges::input_range<vl::ParseTableProxy>);
+
+    vl::ParseObjectProxy view = vl::VLParse::createProxy(frog);
+    view.set("level", 3);
+    EXPECT_EQ(frog->fields["level"], 3);
+    EXPECT_EQ((*table["a"])["level"], 3) << "reads go to the object itself";
 }
 
 }  // namespace
