@@ -340,7 +340,7 @@ void VLFBService::broadcastCurrentState() {
             const std::string file = entry.value("filename", std::string());
             if (!file.empty() && context_.files().exists(file, platform::Directory::Temporary)) present[user] = entry;
         }
-        data_->writeLocalData("pictures", present);
+        store("pictures", present);
     }
     data_->notifyAllCurrentData();
 }

@@ -161,6 +161,8 @@ TEST(VLFBService, APictureIsFetchedOncePerRunAndPrunedWhenItsFileIsGone) {
     ASSERT_TRUE(run.files.remove(entry["filename"].get<std::string>(), platform::Directory::Temporary));
     service->broadcastCurrentState();
     EXPECT_EQ(*service->asyncData().getLocalData("pictures"), json::object());
+    service->asyncData().restoreLocalData();
+    EXPECT_EQ(*service->asyncData().getLocalData("pictures"), json::object()) << "the pruned record is saved too";
 }
 
 }  // namespace
