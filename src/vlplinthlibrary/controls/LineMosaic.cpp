@@ -2,9 +2,10 @@
 #include "vlplinthlibrary/controls/LineMosaic.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "vlplinthlibrary/controls/ScrollPages.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/objects/VLGameObject.h"
 
 namespace vl {
@@ -193,7 +194,8 @@ std::optional<int> LineMosaic::getBuilderIndex(const LineMosaicBuilderPtr& build
 }
 
 int LineMosaic::indexOfBuilder(const LineMosaicBuilderPtr& builder) const {
-    std::puts("WARNING :: LineMosaic :: indexOfBuilder :: This function is deprecated. Use getBuilderIndex instead");
+    scrollPages_.context().get<VLLogger>().printLine(
+        "WARNING :: LineMosaic :: indexOfBuilder :: This function is deprecated. Use getBuilderIndex instead");
     return builder ? insertionIndex(*builder) : static_cast<int>(builders_.size()) + 1;
 }
 

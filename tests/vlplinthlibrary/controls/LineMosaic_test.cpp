@@ -1,8 +1,12 @@
 #include "vlplinthlibrary/controls/LineMosaic.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "ScrollPagesFixture.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/objects/VLGameObject.h"
 
 namespace {
@@ -136,6 +140,25 @@ TEST_F(LineMosaic, TheInsertionSearchShrinksByOneAndGoesBeforeAnEqualBuilder) {
     EXPECT_EQ(m.getBuilderIndex(newcomer), 5);
     EXPECT_EQ(m.getBuilderIndex(m.builders()[7]), 8) << "an equal neighbour is still found by itself";
     EXPECT_FALSE(m.getBuilderIndex(world.builder(80, 10, 30)));
+}
+
+TEST_F(LineMosaic, TheDeprecatedIndexWarnsOnEveryCallAndAnswersTheInsertionPlace) {
+    std::vector<std::string> console;
+    std::string line;
+    world.context.get<vl::VLLogger>().setConsole([&](std::string_view text, bool endLine) {
+        line += text;
+        if (endLine) console.push_back(std::exchange(line, {}));
+    });
+    auto& m = model();
+    auto first = world.builder(80, 10, 1);
+    m.insertBuilder(first);
+    m.insertBuilder(world.builder(80, 10, 2));
+    // The default comparator sorts every builder before a new one: the place is past the end.
+    EXPECT_EQ(m.indexOfBuilder(first), 3);
+    EXPECT_EQ(m.indexOfBuilder(first), 3);
+    const std::string warning =
+        "WARNING :: LineMosaic :: indexOfBuilder :: This function is deprecated. Use getBuilderIndex instead";
+    EXPECT_EQ(std::count(console.begin(), console.end(), warning), 2);
 }
 
 TEST_F(LineMosaic, PositionsMapToTheLineAtTheOrigin) {
