@@ -74,6 +74,9 @@ TEST(ScreenGameOver, CompletedMissionsGetTheirMarksOneAfterAnotherAndLeavingCanc
     EXPECT_EQ(marked(), (std::vector<bool>{false, true, false}));
     results.world.runtime.advance(100);
     EXPECT_EQ(marked(), (std::vector<bool>{false, true, true}));
+    // Popped in full, the marks stay on their cells, inside the box.
+    results.world.runtime.advance(600);
+    results.world.savePng("results-missions-done");
 
     // Leaving before the marks are through stops them with the screen.
     results.world.scenes.gotoScene(std::string(pv::homeScreenVeskFile));
