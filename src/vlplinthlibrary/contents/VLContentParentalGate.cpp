@@ -79,18 +79,18 @@ void VLContentParentalGate::build() {
     auto answer = platform::Group::create();
     answer->setPosition(answerX, answerY);
     boxGroup().insert(answer);
-    addSheetImage(sheet, images.value("answerBox", "holder_result"), 0, 0, 46, 32, answer.get());
+    auto field = addSheetImage(sheet, images.value("answerBox", "holder_result"), 0, 0, 46, 32, answer.get());
     const json& digitsAt = positions.value("AnswerText", json::object());
     answerText_ = newStyledText(context(), answer.get(), sheet["text"]["AnswerText"], "", digitsAt.value("x", 0.0),
                                 digitsAt.value("y", 0.0));
     // Its right edge meets the answer field's left edge (or the `Question`
     // point), so it reads on into the field.
     const bool placed = positions.contains("Question");
-    const double rightEdge = placed ? positions["Question"].value("x", 0.0) : answerX - 23;
+    const double fieldWidth = field ? field->width() : 0;
+    const double rightEdge = placed ? positions["Question"].value("x", 0.0) : answerX - fieldWidth / 2;
     const double questionY = placed ? positions["Question"].value("y", answerY) : answerY;
-    if (auto question = newStyledText(context(), &boxGroup(), sheet["text"]["AnswerText"], question_, 0, questionY)) {
-        question->setX(rightEdge - question->width() / 2);
-    }
+    questionText_ = newStyledText(context(), &boxGroup(), sheet["text"]["AnswerText"], question_, 0, questionY);
+    if (questionText_) questionText_->setX(rightEdge - questionText_->width() / 2);
     buildKeypad(sheet);
 
     if (images.contains("titleHolder")) {

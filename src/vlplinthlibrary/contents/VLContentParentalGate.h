@@ -41,6 +41,7 @@ public:
     int firstAddend() const { return firstAddend_; }
     // "%02d + %02d = " of the two addends.
     const std::string& question() const { return question_; }
+    const std::shared_ptr<platform::DisplayObject>& questionText() const { return questionText_; }
     const std::string& typedAnswer() const { return typed_; }
 
     // The keys' actions.
@@ -61,7 +62,7 @@ private:
     VLContentParentalGateParams params_;
     int correctAnswer_ = 0, firstAddend_ = 0;
     std::string question_, typed_;
-    std::shared_ptr<platform::DisplayObject> answerText_;
+    std::shared_ptr<platform::DisplayObject> answerText_, questionText_;
     double xOffset_ = 80, yOffset_ = 70, initialY_ = -60;
     bool answered_ = false;
 };

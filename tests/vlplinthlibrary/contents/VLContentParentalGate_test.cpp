@@ -45,6 +45,28 @@ TEST_F(VLContentParentalGate, QuestionsAreSumsFromTenToNinetyNineOfTwoPositiveAd
     }
 }
 
+TEST_F(VLContentParentalGate, TheQuestionEndsAtTheAnswerFieldsLeftEdgeOrAtItsOwnPoint) {
+    struct Case {
+        std::string answerBox;
+        nlohmann::json question;
+        double rightEdge, y;
+    };
+    // The answer field is centred at (40, -112); "holder_result" is 46 wide, "bt_number_notpressed" 38.
+    for (const Case& c : {Case{"holder_result", nullptr, 17, -112}, Case{"bt_number_notpressed", nullptr, 21, -112},
+                          Case{"holder_result", {{"x", 10}, {"y", -90}}, 10, -90}}) {
+        vl::VLContentParentalGateParams params;
+        nlohmann::json sheet = vl::VLContentParentalGate::defaultStylesheet(context);
+        sheet["images"]["answerBox"] = c.answerBox;
+        if (!c.question.is_null()) sheet["positions"]["Question"] = c.question;
+        params.stylesheet = sheet;
+        auto gate = vl::VLContentParentalGate::create(*stack, params);
+        const auto& question = gate->questionText();
+        ASSERT_TRUE(question);
+        EXPECT_NEAR(question->x() + question->width() / 2, c.rightEdge, 1e-9) << c.answerBox;
+        EXPECT_DOUBLE_EQ(question->y(), c.y);
+    }
+}
+
 TEST_F(VLContentParentalGate, TwoTypedDigitsDecideAfterTheGateHasGone) {
     struct Case {
         std::string name;
