@@ -25,6 +25,13 @@ double number(const nlohmann::json& record, const char* field) {
     return record.is_object() && record.contains(field) && record[field].is_number() ? record[field].get<double>() : 0;
 }
 
+// Shrinks a text, about its top left corner, until it is no wider than `width`.
+void fitToWidth(const std::shared_ptr<platform::DisplayObject>& text, double width) {
+    if (!text || width <= 0) return;
+    const double drawn = text->contentBounds().width();
+    if (drawn > width) text->setScale(width / drawn, width / drawn);
+}
+
 // The title with the persisted progress, " (40%)", when above 0.
 std::string titleWithProgress(vl::Context& context, const nlohmann::json& achievement) {
     const nlohmann::json info = achievement.value("info", nlohmann::json::object());
@@ -71,11 +78,15 @@ void AchievementsDisplay::addCell(const nlohmann::json& achievement, const nlohm
     const double rewardX = -left - kRewardInset;
     const double textLeft = left + number(cellStyle, "titleInsetLeft");
     const double textWidth = rewardX - kRewardHalfWidth - 4 - textLeft;
-    elements_.text(cellStyle.value("titleStyle", 1), titleWithProgress(context_, achievement), textLeft,
-                   top + number(cellStyle, "titleInsetTop"), g, 0, 0);
-    elements_.text(cellStyle.value("descriptionStyle", 1), info.value("descriptionLabel", ""),
-                   left + number(cellStyle, "descriptionInsetLeft"), top + number(cellStyle, "descriptionInsetTop"), g,
-                   0, 0, textWidth);
+    // One line each: a second line would run out of the narrow cell, so a long
+    // text is drawn smaller instead.
+    fitToWidth(elements_.text(cellStyle.value("titleStyle", 1), titleWithProgress(context_, achievement), textLeft,
+                              top + number(cellStyle, "titleInsetTop"), g, 0, 0),
+               textWidth);
+    const double descriptionLeft = left + number(cellStyle, "descriptionInsetLeft");
+    fitToWidth(elements_.text(cellStyle.value("descriptionStyle", 1), info.value("descriptionLabel", ""), descriptionLeft,
+                              top + number(cellStyle, "descriptionInsetTop"), g, 0, 0),
+               rewardX - kRewardHalfWidth - 4 - descriptionLeft);
     if (auto image = elements_.image(info.value("image", nlohmann::json()), left + kIconInset, 0, g)) image->setScale(0.7, 0.7);
     const nlohmann::json reward = info.value("reward", nlohmann::json::object());
     const bool coins = reward.value("credit", "") == kCreditCoins;

@@ -4,6 +4,9 @@
 #include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
 
 #include "../ScreensWorld.h"
+#include "platform/display/Text.h"
+#include "pondvault/screens/GameScreen.h"
+#include "pondvault/screens/ScreenGameOver/AchievementsDisplay.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
 #include "vlplinthlibrary/core/VLSocialContracts.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
@@ -86,6 +89,45 @@ TEST(ScreenGameOver, CompletedMissionsGetTheirMarksOneAfterAnotherAndLeavingCanc
     results.world.press("btBack");
     results.world.settle();
     EXPECT_EQ(results.world.scene(), pv::homeScreenVeskFile);
+}
+
+// The panel's cells are narrower than the missions screen's: a long title or
+// description stays on one line, drawn smaller, and ends before the reward.
+TEST(ScreenGameOver, LongMissionTextsStayOnOneLineBeforeTheReward) {
+    Results results;
+    results.world.start();
+    auto mission = [](const char* title, const char* description) {
+        return nlohmann::json{{"info",
+                               {{"titleLabel", title},
+                                {"descriptionLabel", description},
+                                {"reward", {{"credit", "kCreditCoins"}, {"quantity", 100}}}}}};
+    };
+    const nlohmann::json shortOne = mission("Fast food", "Be eaten by one plant.");
+    const nlohmann::json longOne = mission("A title long enough to run past the reward of its cell",
+                                           "Play a game with a frog other than the first one, then play another.");
+    pv::ScreenElements elements(results.world.context, "ScreenGameOver");
+    pv::AchievementsDisplayParams params;
+    params.achievements = {&shortOne, &longOne};
+    params.style = elements.styleSection("achievementsDisplay");
+    pv::AchievementsDisplay panel(results.world.context, elements, params);
+    auto texts = [](const pv::AchievementsDisplay::Cell& cell) {
+        std::vector<std::shared_ptr<platform::Text>> found;
+        for (const auto& child : cell.group->children()) {
+            if (auto text = std::dynamic_pointer_cast<platform::Text>(child)) found.push_back(text);
+        }
+        return found;
+    };
+    const auto shortTexts = texts(panel.cells()[0]), longTexts = texts(panel.cells()[1]);
+    ASSERT_GE(shortTexts.size(), 2u);
+    ASSERT_GE(longTexts.size(), 2u);
+    const platform::Bounds frame = panel.cells()[1].group->children().front()->contentBounds();
+    const double rewardLeft = frame.xMax - 46;  // the reward image at scale 0.7, 34 in from the frame's end
+    for (int i : {0, 1}) {
+        const platform::Bounds drawn = longTexts[i]->contentBounds();
+        EXPECT_LE(drawn.xMax, rewardLeft + 0.5) << i;
+        EXPECT_LE(drawn.height(), shortTexts[i]->contentBounds().height() + 0.5) << i << ": one line";
+        EXPECT_NEAR(drawn.xMin, shortTexts[i]->contentBounds().xMin, 0.5) << i << ": from the same left edge";
+    }
 }
 
 TEST(ScreenGameOver, AFailedOrCancelledShareEndsInTheErrorAlertAndReport) {
