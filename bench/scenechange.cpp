@@ -30,45 +30,17 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "PvBuildPaths.h"
-#include "platform/Files.h"
-#include "platform/Plugins.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/audio/Audio.h"
-#include "platform/display/Display.h"
 #include "platform/display/SdlRenderer.h"
-#include "platform/native/Alerts.h"
-#include "platform/vendors/GameNetwork.h"
-#include "platform/native/LocalNotifications.h"
-#include "platform/native/NativeServices.h"
-#include "platform/native/NativeUi.h"
-#include "platform/vendors/Store.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/tween/Tweens.h"
-#include "pondvault/Entry.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "pondvault/screens/ScreenGame/ScreenGame.h"
-#include "vlplinthlibrary/core/VLContext.h"
+#include "support/GameWorld.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
 namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr double kWatchedMs = 1500;
-
-std::filesystem::path makeSceneChangeDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pondvault-bench-scenes-XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
-}
-
-platform::NativeServicesParams scriptedNatives() {
-    platform::NativeServicesParams params;
-    params.mode = platform::NativeMode::Scripted;
-    return params;
-}
 
 // The window's renderer on an off-screen software renderer, every frame
 // clipped to its first pixel (see above).
@@ -91,45 +63,18 @@ private:
     SDL_Surface* surface_;
 };
 
-// The game started as in the window (without one), on the real clock.
-struct WindowedGame {
+// The game started as in the window (without one), on the real clock, with
+// the window's physics.
+struct WindowedGame : testsupport::GameWorld {
     WindowedGame()
-        : dataDir(makeSceneChangeDataDir()),
-          files(platform::Files::layoutFor(dataDir, PV_GENERATED_ASSETS_DIR)),
-          display(runtime, PV_GENERATED_ASSETS_DIR),
-          tweens(runtime),
-          scenes(display, tweens),
-          physics(runtime),
-          audio(runtime),
-          native(runtime, files, scriptedNatives()),
-          context(vl::ContextPlatform{&runtime, &files, &plugins, &random, nullptr}),
+        : GameWorld({.clock = platform::ClockMode::Real, .natives = platform::NativeMode::Scripted, .physics = {}}),
           renderer(960, 640) {
-        display.resize(960, 640);
         display.setRenderer(&renderer, platform::DrawSchedule::EveryFrame);
-        lend(display);
-        lend(tweens);
-        lend(scenes);
-        lend(physics);
-        lend(audio);
-        lend(native.alerts());
-        lend(native.store());
-        lend(native.localNotifications());
-        lend(native.ui());
-        lend(native.gameNetwork());
-        pv::StartOptions options;
-        options.display = &display;
-        options.scenes = &scenes;
         pv::registerGameScenes(context, scenes);
-        pv::startGame(context, options);
+        startGame();
         playFor(1000, nullptr);
     }
-    ~WindowedGame() {
-        tweens.cancelAll();
-        scenes.removeAll();
-        context.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    ~WindowedGame() { tweens.cancelAll(); }
 
     // Runs frames at 60 a second for `ms`; the frame times (ms) go to `frameMs`.
     void playFor(double ms, std::vector<double>* frameMs) {
@@ -161,25 +106,7 @@ struct WindowedGame {
         scenes.gotoScene(std::string(name), options);
     }
 
-    std::filesystem::path dataDir;
-    platform::Runtime runtime{platform::ClockMode::Real};
-    platform::Files files;
-    platform::PluginRegistry plugins;
-    platform::Random random{7};
-    platform::Display display;
-    platform::Tweens tweens;
-    platform::SceneManager scenes;
-    platform::PhysicsWorld physics;
-    platform::Audio audio;
-    platform::NativeServices native;
-    vl::Context context;
     PixelClippedRenderer renderer;
-
-private:
-    template <class T>
-    void lend(T& facility) {
-        context.set(std::shared_ptr<T>(&facility, [](T*) {}));
-    }
 };
 
 double medianOf(std::vector<double> values) {

@@ -1,7 +1,6 @@
 // ScreensWorld: the whole game started on a virtual clock for the screens'
-// tests, as the game's own start builds it (display, tweens, scenes,
-// physics, audio, headless native services), in a fresh data folder over
-// the built assets, at a window of 480 by 320 content units (or wider).
+// tests (testsupport::GameWorld with headless native services), at a window
+// of 480 by 320 content units (or wider).
 // Touches are injected on named buttons or at points, the back key as the
 // runtime's key event, and frames can be saved as PNGs beside the assets.
 #pragma once
@@ -13,68 +12,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Files.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/audio/Audio.h"
-#include "platform/display/Display.h"
 #include "platform/display/Group.h"
 #include "platform/display/SoftwareRenderer.h"
-#include "platform/native/Alerts.h"
-#include "platform/vendors/GameNetwork.h"
-#include "platform/native/LocalNotifications.h"
-#include "platform/native/NativeUi.h"
-#include "platform/native/Push.h"
-#include "platform/native/TextInput.h"
-#include "platform/native/NativeServices.h"
-#include "platform/vendors/Store.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/tween/Tweens.h"
-#include "pondvault/Entry.h"
 #include "pondvault/config/Constants.h"
-#include "pondvault/config/GameConstants.h"
+#include "support/GameWorld.h"
 #include "support/ReferencePictures.h"
-#include "support/TempDir.h"
-#include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLNotification.h"
-#include "PvBuildPaths.h"
 
 namespace screens {
 
-class World {
+class World : public testsupport::GameWorld {
 public:
     // The visible content area: 480 by 320, wider (568: the wide phones) or
     // taller (480 by 360: the 4:3 tablets); two pixels per unit.
     explicit World(double contentWidth = 480, double contentHeight = 320)
-        : files(platform::Files::layoutFor(data.path(), PV_GENERATED_ASSETS_DIR)),
-          random(7),
-          context(vl::ContextPlatform{&runtime, &files, nullptr, &random}),
-          display(runtime, PV_GENERATED_ASSETS_DIR),
-          tweens(runtime),
-          scenes(display, tweens),
-          physics(runtime, physicsParams()),
-          audio(runtime),
-          native(runtime, files, nativeParams()) {
-        pixelWidth = static_cast<int>(contentWidth * 2);
-        pixelHeight = static_cast<int>(contentHeight * 2);
-        display.resize(pixelWidth, pixelHeight);
-        lend(display), lend(tweens), lend(scenes), lend(physics), lend(audio);
-        lend(native.alerts()), lend(native.store()), lend(native.gameNetwork());
-        lend(native.localNotifications()), lend(native.push()), lend(native.ui()), lend(native.textInput());
-    }
-    ~World() {
-        scenes.removeAll();
-        context.reset();
-    }
+        : GameWorld({.pixelWidth = static_cast<int>(contentWidth * 2),
+                     .pixelHeight = static_cast<int>(contentHeight * 2)}) {}
 
     void start() {
-        pv::StartOptions options;
-        options.display = &display;
-        options.scenes = &scenes;
-        options.windowPixelWidth = pixelWidth;
-        options.windowPixelHeight = pixelHeight;
-        pv::startGame(context, options);
+        startGame();
         settle();
     }
 
@@ -137,37 +93,10 @@ public:
         EXPECT_TRUE(testsupport::matchesReferencePicture(file, picture));
     }
 
-    testsupport::TempDir data;
-    platform::Runtime runtime{platform::ClockMode::Virtual};
-    platform::Files files;
-    platform::Random random;
-    vl::Context context;
-    platform::Display display;
-    platform::Tweens tweens;
-    platform::SceneManager scenes;
-    platform::PhysicsWorld physics;
-    platform::Audio audio;
-    platform::NativeServices native;
-    int pixelWidth = 960, pixelHeight = 640;
     std::vector<std::shared_ptr<int>> counters;
     std::vector<vl::NotificationToken> tokens;
 
 private:
-    static platform::PhysicsWorldParams physicsParams() {
-        platform::PhysicsWorldParams params;
-        params.gravityY = pv::GameConstants::kGravity;
-        params.stepMode = platform::PhysicsStepMode::Fixed;
-        return params;
-    }
-    static platform::NativeServicesParams nativeParams() {
-        platform::NativeServicesParams params;
-        params.mode = platform::NativeMode::Headless;
-        return params;
-    }
-    template <class T>
-    void lend(T& facility) {
-        context.set(std::shared_ptr<T>(&facility, [](T*) {}));
-    }
     static platform::DisplayObject* findIn(platform::Group& group, const std::string& name) {
         for (const auto& child : group.children()) {
             if (child->name == name && child->isVisible()) return child.get();
