@@ -54,6 +54,10 @@ VLTableView::VLTableView(Private, Context& context, VLTableViewParams params)
     if (!p_.callback) p_.callback = [&context](const nlohmann::json& data) { return defaultContent(context, data); };
 }
 
+bool VLTableView::in_table(const nlohmann::json& value, const std::vector<nlohmann::json>& list) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 VLTableView::~VLTableView() {
     stopFrame(headerFrame_);
     stopFrame(momentumFrame_);

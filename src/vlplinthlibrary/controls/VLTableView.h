@@ -88,6 +88,9 @@ public:
 
     static constexpr double kHeaderHeight = 24;
 
+    // True when `value` equals one of the values of `list`.
+    static bool in_table(const nlohmann::json& value, const std::vector<nlohmann::json>& list);
+
     const std::shared_ptr<platform::Group>& listItems() const { return listItems_; }
     const std::vector<VLTableEntry>& itemData() const { return entries_; }
     // The category headers, one per category in display order.

@@ -203,6 +203,16 @@ std::shared_ptr<vl::VLTableView> makeGrouped(testsupport::ControlsWorld& world, 
     return list;
 }
 
+TEST(VLTableViewInTable, FindsAValueEqualToOneOfTheList) {
+    const std::vector<nlohmann::json> list{"fruit", 2, nlohmann::json::object({{"k", 1}})};
+    const struct {
+        nlohmann::json value;
+        bool found;
+    } cases[] = {{"fruit", true}, {2, true}, {2.0, true}, {"2", false}, {{{"k", 1}}, true}, {"veg", false}};
+    for (const auto& c : cases) EXPECT_EQ(vl::VLTableView::in_table(c.value, list), c.found) << c.value;
+    EXPECT_FALSE(vl::VLTableView::in_table("fruit", {}));
+}
+
 TEST_F(VLTableView, CategoriesFollowTheGivenOrderThenFirstAppearance) {
     auto list = makeGrouped(world, {"yellow", "blue"});
     struct Expected { const char* type; nlohmann::json object; double y; };
