@@ -155,8 +155,10 @@ void VLContentRating::buildButtons(json& sheet, const json& texts) {
         const double yScale = scale.is_object() ? scale.value("yScale", 1.0) : 1.0;
         button->setScale(xScale, yScale);
         row->insert(button);
-        // Its width as drawn: the measured button, after scaling.
-        const double shownWidth = (button->contentWidth() > 0 ? button->contentWidth() : size.first) * xScale;
+        // Its width as drawn: the measured button, after its own scaling (the
+        // box group is still shrunk while the content is built).
+        const platform::Bounds measured = button->localBounds();
+        const double shownWidth = (measured.empty() ? size.first : measured.width()) * xScale;
         button->setPosition(x + shownWidth / 2, y);
         x += shownWidth + gap;
         y += step;

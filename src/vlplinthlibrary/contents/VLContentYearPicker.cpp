@@ -184,17 +184,20 @@ void VLContentYearPicker::buildWheel(platform::Group& wheel) {
 
     addSheetImage(stylesheet_, images.value("top", "wheel_top"), 0, 0, 98, 120, &wheel);
     const json& arrow = stylesheet_["button"]["ArrowButton"];
-    const double arrowY = scrollSize / 2 + 12;
-    auto up = addButton(arrow, stylesheet_, "", 0, 0, {26, 24}, [weak] {
+    up_ = addButton(arrow, stylesheet_, "", 0, 0, {26, 24}, [weak] {
         if (auto self = weak.lock()) self->focusPrevious();
     });
-    auto down = addButton(arrow, stylesheet_, "", 0, 0, {26, 24}, [weak] {
+    down_ = addButton(arrow, stylesheet_, "", 0, 0, {26, 24}, [weak] {
         if (auto self = weak.lock()) self->focusNext();
     });
-    for (const auto& button : {up, down}) wheel.insert(button);
-    up->setY(-arrowY);
-    down->setY(arrowY);
-    down->setRotation(180);
+    for (const auto& button : {up_, down_}) wheel.insert(button);
+    // Half the scroll size plus half the arrow's own height from the centre.
+    const platform::Bounds arrowBounds = up_->localBounds();
+    const double arrowHeight = arrowBounds.empty() ? 24 : arrowBounds.height();
+    const double arrowY = scrollSize / 2 + arrowHeight / 2;
+    up_->setY(-arrowY);
+    down_->setY(arrowY);
+    down_->setRotation(180);
 }
 
 const std::string& VLContentYearPicker::focusedEntry() const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,8 @@ public:
     void focusNext();
     void confirm();
     const nlohmann::json& stylesheet() const { return stylesheet_; }
+    // The up and down arrows, in the wheel's group.
+    std::pair<std::shared_ptr<platform::Group>, std::shared_ptr<platform::Group>> arrows() const { return {up_, down_}; }
 
 private:
     void build();
@@ -60,6 +63,7 @@ private:
     std::vector<std::string> years_;
     std::shared_ptr<ScrollPages> pages_;
     std::shared_ptr<LineMosaicSnapScroll> scroller_;
+    std::shared_ptr<platform::Group> up_, down_;
 };
 
 }  // namespace vl

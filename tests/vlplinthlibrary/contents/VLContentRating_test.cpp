@@ -51,6 +51,19 @@ void collectLabels(const platform::Group& group, const std::string& text, std::v
     }
 }
 
+TEST_F(VLContentRating, NeighbouringButtonsStandFiveUnitsApartByTheirMeasuredWidths) {
+    auto content = push();
+    std::vector<std::shared_ptr<platform::DisplayObject>> row;
+    for (const auto& child : content->boxGroup().children()) {
+        const auto* group = dynamic_cast<const platform::Group*>(child.get());
+        if (group != nullptr && group->anchorChildren() && group->numChildren() == 2) row = {group->child(1), group->child(2)};
+    }
+    ASSERT_EQ(row.size(), 2u) << "the row of later and rate";
+    const double later = row[0]->localBounds().width(), rate = row[1]->localBounds().width();
+    EXPECT_GT(rate, later) << "the long button is wider";
+    EXPECT_DOUBLE_EQ(row[1]->x() - row[0]->x(), later / 2 + 5 + rate / 2);
+}
+
 TEST_F(VLContentRating, PressedLabelsFadeAndMoveThreeUnitsDown) {
     auto content = push();
     for (const std::string label : {"Not now.", "Lets do it!"}) {

@@ -75,6 +75,22 @@ TEST_F(VLContentYearPicker, ArrowsMoveTheFocusAndConfirmActsOnlyOnARealYear) {
     EXPECT_TRUE(stack->isEmpty());
 }
 
+TEST_F(VLContentYearPicker, ArrowsStandHalfTheScrollSizeAndHalfTheirHeightFromTheCentre) {
+    // The default arrow is 24 high; the long confirm frame, used as an arrow, 38.
+    for (const auto& [frame, y] : {std::pair{"bt_miniarrow", 72.0}, std::pair{"bt_velmolong", 79.0}}) {
+        vl::VLContentYearPickerParams params;
+        nlohmann::json sheet = vl::VLContentYearPicker::defaultStylesheet(context);
+        sheet["button"]["ArrowButton"] = {{"defaultImage", std::string(frame) + "_notpressed"},
+                                          {"overImage", std::string(frame) + "_pressed"}};
+        params.stylesheet = sheet;
+        auto picker = vl::VLContentYearPicker::create(*stack, params);
+        const auto [up, down] = picker->arrows();
+        EXPECT_DOUBLE_EQ(up->y(), -y) << frame;
+        EXPECT_DOUBLE_EQ(down->y(), y) << frame;
+        EXPECT_DOUBLE_EQ(down->rotation(), 180);
+    }
+}
+
 TEST_F(VLContentYearPicker, TheBackKeyAsksToQuitOnlyAfterTheIntroAndWhileItShows) {
     auto picker = stack->pushContentAndStart(vl::VLContentYearPicker::module());
     runtime.advance(100);
