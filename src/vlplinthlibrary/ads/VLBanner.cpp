@@ -9,6 +9,7 @@
 #include "vlplinthlibrary/ads/AdsSupport.h"
 #include "vlplinthlibrary/ads/NetworkLoader.h"
 #include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLLogger.h"
 #include "vlplinthlibrary/core/VLMath.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/core/VLSafeCall.h"
@@ -65,8 +66,8 @@ void VLBanner::showBanner(const std::optional<std::string>& networkName) {
     current_ = debugMode_ ? std::string(kDebugNetwork) : (networkName ? *networkName : drawNetwork());
     auto found = networks_.find(current_);
     if (found == networks_.end()) {
-        debugLine(context_,
-                  "VLAds :: Warning : Trying to display banner from unavailable network or no network enabled");
+        context_.get<VLLogger>().printLine(
+            "VLAds :: Warning : Trying to display banner from unavailable network or no network enabled");
         return;
     }
     const std::string name = current_;

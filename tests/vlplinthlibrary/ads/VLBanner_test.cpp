@@ -79,11 +79,8 @@ TEST_F(VLBanner, ALateAnswerNeitherStopsTheNextLoadNorLeavesItsBannerOnScreen) {
     EXPECT_EQ(a->bannerRequests.size(), 2u);
 }
 
-TEST_F(VLBanner, NoNetworkWarns) {
+TEST_F(VLBanner, NoNetworkWarnsInEveryBuild) {
     vl::ads::VLBanner bare(*context);
-    bare.showBanner();
-    EXPECT_FALSE(printed("Trying to display banner")) << "a note of the debug console";
-    context->get<vl::VLLogger>().setDebug(true);
     bare.showBanner();
     EXPECT_TRUE(printed("VLAds :: Warning : Trying to display banner from unavailable network or no network enabled"));
 }
