@@ -90,21 +90,27 @@ public:
         return buttonObjectsOf(buttons_);
     }
 
-    struct Private {};
-    VLDPad(Private, Context& context, VLDPadParams params);
-
-private:
-    void build();
-    std::shared_ptr<VLDPadButton> makeButton(const VLDPadButtonParams& params);
+    // The pad's touch listener; consumes every touch.
     bool onButtonTouch(const platform::TouchEvent& event);
-    void report(const char* phase, const VLDPadButton& button, std::uint64_t target);
-    void report(const char* phase, const VLDPadButton& button) { report(phase, button, targetId()); }
+    // The hold delay (a one-shot "holdDelayTimerID" timer, only with a
+    // holdDelayTime) starts the repeating ("holdRefreshTimerID", every
+    // holdRefreshTime ms), each step of which is refresh(): "pressed" again of
+    // the most recent pressed button, or the repeating's end when none is.
     void startHoldDelay();
     void stopHoldDelay();
     void resetHoldDelay() { stopHoldDelay(), startHoldDelay(); }
     void startHoldRefresh();
     void stopHoldRefresh();
     void refresh();
+
+    struct Private {};
+    VLDPad(Private, Context& context, VLDPadParams params);
+
+private:
+    void build();
+    std::shared_ptr<VLDPadButton> makeButton(const VLDPadButtonParams& params);
+    void report(const char* phase, const VLDPadButton& button, std::uint64_t target);
+    void report(const char* phase, const VLDPadButton& button) { report(phase, button, targetId()); }
     void capture(int touchId, bool on);
 
     Context& context_;

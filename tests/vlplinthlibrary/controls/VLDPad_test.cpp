@@ -121,4 +121,15 @@ TEST_F(VLDPad, AHeldDirectionRepeatsEvery75MsAfterTheDelay) {
     EXPECT_EQ(reports.back(), "pressed kDPadUp");
 }
 
+TEST_F(VLDPad, ARefreshByTheCallerRepeatsTheLatestPressOrReportsNothing) {
+    make();
+    world.began(240, 115);
+    pad->refresh();
+    EXPECT_EQ(reports, (std::vector<std::string>{"pressed kDPadUp", "pressed kDPadUp"}));
+    EXPECT_EQ(targets.back(), pad->buttons().at(vl::kDPadUp)->targetId());
+    world.ended(240, 115);
+    pad->refresh();
+    EXPECT_EQ(reports.back(), "released kDPadUp");
+}
+
 }  // namespace
