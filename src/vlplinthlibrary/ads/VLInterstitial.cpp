@@ -36,7 +36,8 @@ VLInterstitial::VLInterstitial(Context& context)
     if (stored.ok()) {
         showCount_ = counterOf(stored.table, "showCount");
         impressionTotal_ = counterOf(stored.table, "impressionTotal");
-    } else if (stored.status == TableReadStatus::Unreadable && !stored.keptAside) {
+    } else if ((stored.status == TableReadStatus::Unreadable && !stored.keptAside) ||
+               stored.status == TableReadStatus::Failed) {
         countersWritable_ = false;  // keep the player's file as it is
     }
     suspendedAt_ = wallClockSeconds(context_);

@@ -52,7 +52,7 @@ public:
     bool saveCredits();
     // The ledger as one table of a save of several together (a purchase
     // changes the balances without saving, then saves them with its counts).
-    StagedTable staged() const { return {kFileName, &ledger_, keepsFileIntact_, "VLCredits"}; }
+    StagedTable staged() { return {kFileName, &ledger_, &keepsFileIntact_, "VLCredits"}; }
 
     void enableLogCreditsChanged() { logChanges_ = true; }
     void disableLogCreditsChanged() { logChanges_ = false; }

@@ -2,7 +2,8 @@
 // configuration modules and their stored tables. A stored table that cannot
 // be read, or reads but is no record (an object), is reported; the service
 // runs on defaults in memory and saves only once table storage has kept the
-// unusable copy aside. Tables changed by one purchase are saved together,
+// unusable copy aside (tried again at each save). One that could not be
+// read just now is never replaced in this run. Tables changed by one purchase are saved together,
 // all or nothing across a crash.
 #pragma once
 
@@ -26,22 +27,25 @@ nlohmann::json loadConfigModule(Context& context, const std::string& name);
 struct StoredTable {
     nlohmann::json table = nlohmann::json::object();
     bool unreadable = false;
-    // The unreadable copy could not be kept aside: saving would destroy it.
+    // The unreadable copy could not be kept aside, or the store could not be
+    // read just now: saving would destroy it.
     bool keepsFileIntact = false;
 };
 
 // Reads a table of the documents directory; an absent or unreadable one
 // gives an empty object (the latter reported under `owner`).
 StoredTable readStoredTable(Context& context, const std::string& fileName, const std::string& owner);
-// Writes the table unless `keepsFileIntact`; false when nothing reached the disk.
+// Writes the table unless the file must be kept intact: `keepsFileIntact`
+// is cleared once the unusable copy could be kept aside after all. False
+// when nothing reached the disk.
 bool writeStoredTable(Context& context, const nlohmann::json& table, const std::string& fileName,
-                      bool keepsFileIntact, const std::string& owner);
+                      bool& keepsFileIntact, const std::string& owner);
 
 // One owner's table in a save of several together.
 struct StagedTable {
     std::string fileName;
     const nlohmann::json* table = nullptr;
-    bool keepsFileIntact = false;
+    bool* keepsFileIntact = nullptr;  // the owner's flag (see writeStoredTable)
     std::string owner;
 };
 

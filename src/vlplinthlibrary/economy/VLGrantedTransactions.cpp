@@ -57,9 +57,9 @@ void VLGrantedTransactions::beginGrant(const std::string& id) {
     unsaved_ = true;
 }
 
-std::optional<StagedTable> VLGrantedTransactions::staged() const {
+std::optional<StagedTable> VLGrantedTransactions::staged() {
     if (!unsaved_) return std::nullopt;
-    return StagedTable{kFileName, &granted_, keepsFileIntact_, "VLGrantedTransactions"};
+    return StagedTable{kFileName, &granted_, &keepsFileIntact_, "VLGrantedTransactions"};
 }
 
 void VLGrantedTransactions::committed(bool saved) {
@@ -85,7 +85,7 @@ bool VLGrantedTransactions::endGrant(bool granted) {
         granted_.erase(id);
         return true;
     }
-    if (writeStoredTables(context_, {{kFileName, &granted_, keepsFileIntact_, "VLGrantedTransactions"}})) return true;
+    if (writeStoredTables(context_, {{kFileName, &granted_, &keepsFileIntact_, "VLGrantedTransactions"}})) return true;
     awaitingDisk_.insert(id);
     return false;
 }

@@ -39,7 +39,7 @@ public:
     // Notes the id of the transaction being granted now (saved by the next commit).
     void beginGrant(const std::string& id);
     // The table to save with a purchase while a grant's id is unsaved.
-    std::optional<StagedTable> staged() const;
+    std::optional<StagedTable> staged();
     // Called once the staged table went into a commit; `saved`: it is on disk.
     void committed(bool saved);
     // Ends the grant in progress: a grant without a purchase commit (an item

@@ -96,7 +96,7 @@ void VLProducts::move(const std::optional<CreditList>& list, double sign) {
 }
 
 bool VLProducts::commit() {
-    std::vector<StagedTable> tables{credits().staged(), {kFileName, &counts_, keepsFileIntact_, "VLProducts"}};
+    std::vector<StagedTable> tables{credits().staged(), {kFileName, &counts_, &keepsFileIntact_, "VLProducts"}};
     // A store transaction being granted now is remembered in the same commit.
     auto& granted = context_.get<VLGrantedTransactions>();
     if (auto ids = granted.staged()) tables.push_back(*ids);

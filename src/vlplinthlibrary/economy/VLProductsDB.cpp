@@ -194,7 +194,7 @@ bool VLProductsDB::buyProduct(Product& product, bool fromIAP) {
     // purchase in flight), then the row takes the count; a kill in between
     // is rolled forward into the row at the next start.
     pending_ = json{{product.name, {{"id", product.extra["id"]}, {"purchaseCount", count}}}};
-    std::vector<StagedTable> tables{credits.staged(), {kPendingFileName, &pending_, keepsPendingIntact_, "VLProductsDB"}};
+    std::vector<StagedTable> tables{credits.staged(), {kPendingFileName, &pending_, &keepsPendingIntact_, "VLProductsDB"}};
     auto& granted = context_.get<VLGrantedTransactions>();
     if (auto ids = granted.staged()) tables.push_back(*ids);
     const bool committed = writeStoredTables(context_, tables);

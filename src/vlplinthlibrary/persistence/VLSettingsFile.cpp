@@ -25,6 +25,10 @@ VLSettingsFile::VLSettingsFile(Context& context) : context_(context) {
         unreadable_ = true;
         keepsFileIntact_ = !context.get<VLTableToDisk>().keepAsideUnusable(kFileName, platform::Directory::Documents);
         storageReporter(context).error("VLSettingsFile: the settings file is not a record; running on defaults");
+    } else if (stored.status == TableReadStatus::Failed) {
+        unreadable_ = true;
+        keepsFileIntact_ = true;  // not damaged, only out of reach: read again at the next save
+        storageReporter(context).error("VLSettingsFile: the settings file could not be read just now; running on defaults");
     } else if (stored.status != TableReadStatus::Absent) {
         unreadable_ = true;
         // While the player's file could not be moved aside, saving would replace it.
@@ -86,9 +90,29 @@ void VLSettingsFile::write(const std::string& key, json value, bool dontSave) {
     if (!dontSave) save();
 }
 
+bool VLSettingsFile::settleStoredFile() {
+    if (!keepsFileIntact_) return true;
+    auto& store = context_.get<VLTableToDisk>();
+    TableRead again = store.readTable(kFileName, platform::Directory::Documents);
+    if (again.ok() && again.table.is_object()) {
+        // The player's settings, with what this run wrote on top.
+        json merged = std::move(again.table);
+        onDisk_ = merged;
+        merged.update(settings_);
+        settings_ = std::move(merged);
+        keepsFileIntact_ = false;
+    } else if (again.status == TableReadStatus::Absent ||
+               (again.status == TableReadStatus::Unreadable && again.keptAside) ||
+               (again.ok() && store.keepAsideUnusable(kFileName, platform::Directory::Documents))) {
+        keepsFileIntact_ = false;
+    }
+    if (!keepsFileIntact_) storageReporter(context_).error("VLSettingsFile: the settings file is settled; saving goes on");
+    return !keepsFileIntact_;
+}
+
 bool VLSettingsFile::save() {
-    if (keepsFileIntact_) {
-        storageReporter(context_).error("VLSettingsFile: not saved: the unreadable settings file was not kept aside");
+    if (!settleStoredFile()) {
+        storageReporter(context_).failedSave("VLSettingsFile: not saved: the settings file can neither be read nor moved out of the way yet");
         return false;
     }
     auto& tables = context_.get<VLTableToDisk>();
@@ -105,8 +129,8 @@ bool VLSettingsFile::save() {
 }
 
 bool VLSettingsFile::saveWith(const std::vector<std::pair<std::string, json>>& others) {
-    if (keepsFileIntact_) {
-        storageReporter(context_).failedSave("VLSettingsFile: not saved: the unreadable settings file was not kept aside");
+    if (!settleStoredFile()) {
+        storageReporter(context_).failedSave("VLSettingsFile: not saved: the settings file can neither be read nor moved out of the way yet");
         return false;
     }
     std::vector<std::pair<std::string, json>> tables = others;

@@ -4,7 +4,9 @@
 // table storage as "VLSettingsFile.json". It saves on every write (unless
 // deferred), on application suspend and exit, and on "kVLCommitDataToDisk".
 // An unreadable settings file is kept aside by table storage; the run then
-// goes on with the defaults in memory.
+// goes on with the defaults in memory. A file that could not be read just
+// now (or kept aside) is never saved over: each save tries again, and a
+// file that reads again takes the values this run wrote on top of its own.
 #pragma once
 
 #include <optional>
@@ -55,6 +57,8 @@ public:
 
 private:
     void loadDefaults();
+    // True once nothing on disk would be lost by a save (see the banner).
+    bool settleStoredFile();
 
     Context& context_;
     nlohmann::json settings_ = nlohmann::json::object();

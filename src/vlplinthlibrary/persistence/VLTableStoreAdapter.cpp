@@ -16,6 +16,8 @@ StoredTable VLTableStoreAdapter::read(std::string_view name) {
         case TableReadStatus::Absent: stored.status = StoredTableStatus::Absent; break;
         case TableReadStatus::Unreadable: stored.status = StoredTableStatus::Unreadable; break;
         case TableReadStatus::Refused: stored.status = StoredTableStatus::Refused; break;
+        // Not known to be damaged, but nothing may replace it either.
+        case TableReadStatus::Failed: stored.status = StoredTableStatus::Unreadable; break;
     }
     stored.table = std::move(result.table);
     return stored;

@@ -16,7 +16,10 @@ namespace vl {
 
 // Refused: the name is not one table storage accepts (it would reach outside
 // its directory), so nothing was read and nothing was moved.
-enum class TableReadStatus { Ok, Absent, Unreadable, Refused };
+// Failed: the store could not be read just now (an I/O error, a lock, a full
+// disk, no permission). What it holds is unknown but not damaged: it is
+// never kept aside nor replaced, and a later read may find it.
+enum class TableReadStatus { Ok, Absent, Unreadable, Refused, Failed };
 
 struct TableRead {
     TableReadStatus status = TableReadStatus::Absent;
@@ -29,6 +32,7 @@ struct TableRead {
     static TableRead absent() { return {}; }
     static TableRead unreadable(bool keptAside = false) { return {TableReadStatus::Unreadable, {}, keptAside}; }
     static TableRead refused() { return {TableReadStatus::Refused, {}, false}; }
+    static TableRead failed() { return {TableReadStatus::Failed, {}, false}; }
     static TableRead of(nlohmann::json value) { return {TableReadStatus::Ok, std::move(value), false}; }
 };
 

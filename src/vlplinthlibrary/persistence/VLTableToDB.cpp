@@ -26,10 +26,13 @@ VLTableToDB::VLTableToDB(Context& context) : context_(context) {
     class_->hasP("content", {AttributeType::Any});
 }
 
-bool VLTableToDB::open(platform::Directory directory, bool forWrite, std::optional<std::string>* keptAside) {
+bool VLTableToDB::open(platform::Directory directory, bool forWrite, std::optional<std::string>* keptAside,
+                       bool* damagedOut) {
     auto& common = context_.get<VLTableToDiskCommon>();
     bool damaged = false;
-    if (common.openConnectionWithDirectory(*class_, directory, &damaged)) return true;
+    const bool opened = common.openConnectionWithDirectory(*class_, directory, &damaged);
+    if (damagedOut != nullptr) *damagedOut = damaged;
+    if (opened) return true;
     // Only a file SQLite calls damaged moves aside (once: the fresh database
     // opens next time). A locked, full or forbidden one stays where it is and
     // the write fails, so the player's data is never replaced by an empty file.
@@ -51,34 +54,34 @@ VLTableToDB::Row VLTableToDB::findRow(std::string_view fileName) {
         }
     } catch (const RecordError& error) {
         row.failed = true;
+        row.damaged = error.isDamagedDatabase();
         storageReporter(context_).error(
             fmt::format("VLTableToDB: Error searching for file '{}': {}", fileName, error.what()));
     }
     return row;
 }
 
+TableRead VLTableToDB::readStored(const std::string& fileName, platform::Directory directory) {
+    if (!context_.files().exists(kDatabaseFile, directory)) return TableRead::absent();
+    // Only a damaged database is unreadable; one that cannot be opened or
+    // searched just now (an I/O error, a lock, a full disk) is a failed read.
+    bool damaged = false;
+    if (!open(directory, false, nullptr, &damaged)) return damaged ? TableRead::unreadable() : TableRead::failed();
+    Row row = findRow(fileName);
+    if (row.failed) return row.damaged ? TableRead::unreadable() : TableRead::failed();
+    if (!row.found) return TableRead::absent();
+    json content = row.record->get("content");
+    if (!content.is_string()) return TableRead::unreadable();
+    auto decoded = platform::decodeJson(content.get<std::string>());
+    if (decoded.value) return TableRead::of(std::move(*decoded.value));
+    storageReporter(context_).error(fmt::format("VLTableToDB: File '{}' is not a JSON file.", fileName));
+    return TableRead::unreadable();
+}
+
 TableRead VLTableToDB::read(std::string_view fileName, platform::Directory directory,
                             const std::optional<StrategyDefault>& fallback) {
     TableLocation location = VLTableToDiskCommon::getDefaultParams(fileName, directory);
-    TableRead result = TableRead::absent();
-    bool databaseExists = context_.files().exists(kDatabaseFile, location.directory);
-    if (databaseExists && open(location.directory, false)) {
-        Row row = findRow(location.fileName);
-        json content = row.found ? row.record->get("content") : json();
-        if (row.failed) {
-            result = TableRead::unreadable();
-        } else if (content.is_string()) {
-            auto decoded = platform::decodeJson(content.get<std::string>());
-            if (decoded.value) return TableRead::of(std::move(*decoded.value));
-            storageReporter(context_).error(
-                fmt::format("VLTableToDB: File '{}' is not a JSON file.", location.fileName));
-            result = TableRead::unreadable();
-        } else if (row.found) {
-            result = TableRead::unreadable();
-        }
-    } else if (databaseExists) {
-        result = TableRead::unreadable();
-    }
+    TableRead result = readStored(location.fileName, location.directory);
     if (fallback && result.status == TableReadStatus::Absent) {
         TableRead defaults = read(fallback->fileName, fallback->directory.value_or(platform::Directory::Documents));
         if (defaults.ok()) {
@@ -115,6 +118,8 @@ std::optional<std::string> VLTableToDB::keepAside(std::string_view fileName, pla
     std::optional<std::string> wholeDatabase;
     if (!open(directory, false, &wholeDatabase)) return wholeDatabase;
     Row row = findRow(fileName);
+    // Damage found only by the search: the whole database goes aside too.
+    if (row.damaged) return context_.get<VLTableToDiskCommon>().keepDamagedDatabaseAside(*class_, directory);
     if (!row.found) return std::nullopt;
     json content = row.record->get("content");
     std::string text = content.is_string() ? content.get<std::string>() : platform::encodeJson(content);

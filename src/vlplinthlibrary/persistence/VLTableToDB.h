@@ -2,7 +2,8 @@
 // SQLite file "tables.db" in its directory (table `tabletodb`: id, file,
 // content), the table kept as JSON text. A row that does not decode reads
 // as unreadable; a file SQLite calls damaged is kept aside whole before a
-// fresh one starts, while a locked, full or forbidden one is left in place.
+// fresh one starts, while a locked, full or forbidden one is left in place
+// and its reads answer "failed".
 #pragma once
 
 #include <memory>
@@ -43,11 +44,17 @@ private:
     struct Row {
         bool found = false;
         bool failed = false;
+        bool damaged = false;  // the search failed because the database is damaged
         std::shared_ptr<class VLRecord> record;
     };
     Row findRow(std::string_view fileName);
-    // `keptAside` receives the recovery name when a damaged database was moved aside.
-    bool open(platform::Directory directory, bool forWrite, std::optional<std::string>* keptAside = nullptr);
+    // The stored table of one name, without defaults.
+    TableRead readStored(const std::string& fileName, platform::Directory directory);
+    // `keptAside` receives the recovery name when a damaged database was
+    // moved aside; `damaged` tells a damaged database from one that could not
+    // be opened just now.
+    bool open(platform::Directory directory, bool forWrite, std::optional<std::string>* keptAside = nullptr,
+              bool* damaged = nullptr);
 
     Context& context_;
     std::shared_ptr<VLRecordClass> class_;

@@ -179,7 +179,7 @@ bool VLTableToDisk::keepAsideUnusable(std::string_view filename, Directory direc
     return false;
 }
 
-TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory directory, bool& unreadable, bool& lost) {
+TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory directory, ReadTrouble& trouble) {
     VLTableStrategy* recorded = nullptr;
     if (directory == Directory::Resource) {
         recorded = strategyAt(VLTableToFile::kModulePath);
@@ -199,9 +199,11 @@ TableRead VLTableToDisk::readRecorded(const std::string& filename, Directory dir
                                                         filename, pathOf(&strategy)));
         }
         if (result.status == TableReadStatus::Unreadable) {
-            unreadable = true;
-            if (!keepAside(strategy, filename, directory)) lost = true;
+            trouble.unreadable = true;
+            if (!keepAside(strategy, filename, directory)) trouble.lost = true;
         }
+        // A store that could not be read just now holds what it held: nothing is moved.
+        if (result.status == TableReadStatus::Failed) trouble.failed = true;
         return std::nullopt;
     };
     if (recorded != nullptr) {
@@ -238,20 +240,20 @@ TableRead VLTableToDisk::readTable(std::string_view filename, std::optional<Dire
         if (found != held->end() && found->second.contains(location.fileName))
             return TableRead::of(found->second[location.fileName]);
     }
-    bool unreadable = false;
-    bool lost = false;
-    TableRead result = readRecorded(location.fileName, location.directory, unreadable, lost);
+    ReadTrouble trouble;
+    TableRead result = readRecorded(location.fileName, location.directory, trouble);
     if (result.ok()) return result;
     if (fallback) {
         TableRead defaults = readTable(fallback->filename, fallback->directory);
         if (defaults.ok()) {
-            // Defaults are stored under the name only when nothing unreadable
-            // would be overwritten by them.
-            if (!lost) write(defaults.table, location.fileName, location.directory);
+            // Defaults are stored under the name only when they would
+            // overwrite nothing unreadable and nothing that could not be read.
+            if (!trouble.lost && !trouble.failed) write(defaults.table, location.fileName, location.directory);
             return defaults;
         }
     }
-    return unreadable ? TableRead::unreadable(!lost) : TableRead::absent();
+    if (trouble.failed) return TableRead::failed();
+    return trouble.unreadable ? TableRead::unreadable(!trouble.lost) : TableRead::absent();
 }
 
 std::optional<json> VLTableToDisk::read(std::string_view filename, std::optional<Directory> directory,

@@ -65,11 +65,12 @@ public:
     VLTableToDisk(const VLTableToDisk&) = delete;
     VLTableToDisk& operator=(const VLTableToDisk&) = delete;
 
-    // The table, or nothing (absent or unreadable; the latter is reported).
+    // The table, or nothing (absent, unreadable or failed; the latter two are reported).
     std::optional<nlohmann::json> read(std::string_view filename = {},
                                        std::optional<platform::Directory> directory = {},
                                        const std::optional<TableDefault>& fallback = {});
-    // The same read, telling "absent" from "unreadable".
+    // The same read, telling "absent" from "unreadable" and "failed". A
+    // default source is stored under the name only when the read met nothing.
     TableRead readTable(std::string_view filename = {}, std::optional<platform::Directory> directory = {},
                         const std::optional<TableDefault>& fallback = {});
     // False when the table did not reach the disk (reported) or writes are ignored.
@@ -105,9 +106,15 @@ public:
     const std::vector<std::string>& fallbackPaths() const { return fallbackPaths_; }
 
 private:
-    // `unreadable` is set when a copy could not be read, `lost` when one of
-    // those could not be kept aside either.
-    TableRead readRecorded(const std::string& filename, platform::Directory directory, bool& unreadable, bool& lost);
+    // What a read met besides tables: a copy that could not be read
+    // (`unreadable`), one of those that could not be kept aside either
+    // (`lost`), a store that could not be read just now (`failed`).
+    struct ReadTrouble {
+        bool unreadable = false;
+        bool lost = false;
+        bool failed = false;
+    };
+    TableRead readRecorded(const std::string& filename, platform::Directory directory, ReadTrouble& trouble);
     // Opens the directory's metadata database; a damaged one is kept aside
     // and rebuilt from what the tables' database holds.
     bool openMetadata(platform::Directory directory);

@@ -8,11 +8,13 @@
 
 #include "vlplinthlibrary/economy/EconomyFixture.h"
 #include "platform/Runtime.h"
+#include "platform/Sql.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
 #include "vlplinthlibrary/persistence/StoreWithoutKeepAside.h"
 #include "vlplinthlibrary/persistence/VLTableToDisk.h"
+#include "vlplinthlibrary/persistence/VLTableToFile.h"
 
 namespace {
 
@@ -164,6 +166,47 @@ TEST_F(VLCredits, AnUnreadableLedgerThatCouldNotBeKeptAsideIsNeverWrittenOver) {
         EXPECT_EQ(run->files.read(vl::VLCredits::kFileName).contents, damaged) << c.what;
         EXPECT_TRUE(run->reported("could not be kept aside")) << c.what;
     }
+}
+
+// A damaged ledger that could not be kept aside at the start (no file
+// handle left, say) is kept aside by a later save once that works, and the
+// run's coins are saved from then on.
+TEST_F(VLCredits, AnUnreadableLedgerIsKeptAsideByALaterSaveOnceThatWorks) {
+    fileStorage = true;
+    const std::string damaged = R"({"kCreditCoins": 250, "kCredi)";
+    start();
+    auto& disk = get<vl::VLTableToDisk>();
+    const std::string path = disk.primaryPath();
+    testsupport::keepNothingAside(disk);
+    ASSERT_TRUE(run->files.write(vl::VLCredits::kFileName, damaged));
+    credits().addCredits("kCreditCoins", 2);
+    EXPECT_EQ(run->files.read(vl::VLCredits::kFileName).contents, damaged);
+    disk.registerStrategy(path, std::shared_ptr<vl::VLTableStrategy>(&get<vl::VLTableToFile>(), [](vl::VLTableStrategy*) {}));
+    credits().addCredits("kCreditCoins", 3);
+    EXPECT_EQ(run->files.read("VLCreditsFile.json.unreadable").contents, damaged);
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 5);
+}
+
+// A tables database that cannot be read just now (locked by another
+// process, as a full disk or an I/O error would leave it) is not damaged:
+// nothing is kept aside and no reset ledger is ever saved over the player's
+// coins, even once it reads again; the next start finds them.
+TEST_F(VLCredits, ALedgerThatCannotBeReadJustNowIsNeverReplacedByAResetOne) {
+    credits().setCredits("kCreditCoins", 250);
+    run.reset();
+    auto holder = platform::SqlDatabase::open(temp.path() / "data" / "tables.db");
+    ASSERT_TRUE(holder && holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    start();
+    EXPECT_TRUE(credits().startedFromUnreadableFile());
+    EXPECT_TRUE(economytest::EconomyRun::contains(run->aloud, "could not be read just now"));
+    EXPECT_EQ(credits().addCredits("kCreditCoins", 2), 2);
+    holder.reset();
+    credits().addCredits("kCreditCoins", 3);
+    EXPECT_TRUE(economytest::EconomyRun::contains(run->aloud, "reads again and is kept for the next start"));
+    EXPECT_FALSE(run->reported("kept aside as"));
+    start();
+    EXPECT_EQ(credits().getCredits("kCreditCoins"), 250);
 }
 
 // Valid JSON that is no record (a list, a number) blocked every later save:

@@ -179,3 +179,39 @@ TEST(VLSettingsFile, DamagedTablesDatabaseIsKeptAsideOnceAndSavingGoesOn) {
     EXPECT_FALSE(third.reported("kept aside"));
     EXPECT_FALSE(third.files.exists("tables.db.unreadable-2"));
 }
+
+// Settings that cannot be read just now (the tables database locked by
+// another process, as a full disk or an I/O error would leave it) are no
+// damaged file: the run goes on with the defaults, saves nothing over them,
+// and once they read again saves them with this run's values on top.
+TEST(VLSettingsFile, SettingsThatCannotBeReadJustNowAreKeptAndSavedOnceTheyRead) {
+    TempDir dir;
+    shipDefaults(dir);
+    {
+        PersistenceRun first(dir);
+        auto& settings = first.context.get<vl::VLSettingsFile>();
+        settings.write("playCount", 41);
+        settings.write("music", false);
+    }
+    auto holder = platform::SqlDatabase::open(dir / "documents" / "tables.db");
+    ASSERT_TRUE(holder && holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    {
+        PersistenceRun second(dir);
+        auto& settings = second.context.get<vl::VLSettingsFile>();
+        EXPECT_TRUE(settings.startedFromUnreadableFile());
+        EXPECT_TRUE(second.reported("the settings file could not be read just now"));
+        EXPECT_EQ(settings.read("playCount"), 0);
+        settings.write("playCount", 1);
+        EXPECT_FALSE(settings.save());
+        holder.reset();
+        settings.write("effects", true);
+        EXPECT_EQ(settings.read("music"), false);
+        EXPECT_FALSE(second.reported("kept aside"));
+    }
+    PersistenceRun third(dir);
+    auto& settings = third.context.get<vl::VLSettingsFile>();
+    EXPECT_EQ(settings.read("playCount"), 1);
+    EXPECT_EQ(settings.read("music"), false);
+    EXPECT_EQ(settings.read("effects"), true);
+    EXPECT_FALSE(third.files.exists("tables.db.unreadable"));
+}

@@ -334,6 +334,7 @@ TEST(VLTableToDisk, DatabaseThatCannotBeOpenedButIsNotDamagedStaysInPlace) {
         {
             PersistenceRun run(dir);
             auto& store = tableStore(run, false);
+            EXPECT_EQ(store.readTable("x.json").status, vl::TableReadStatus::Failed) << c.what;
             EXPECT_FALSE(store.write({{"v", "new"}}, "x.json")) << c.what;
             EXPECT_FALSE(run.reported("kept aside")) << c.what;
             EXPECT_FALSE(std::filesystem::exists(dir / "documents" / "tables.db.unreadable")) << c.what;
