@@ -297,6 +297,11 @@ bool fileExists(const fs::path& path) {
     return fs::exists(path, code);
 }
 
+bool isLink(const fs::path& path) {
+    std::error_code code;
+    return !path.empty() && fs::is_symlink(path, code);
+}
+
 DataFolderLock::DataFolderLock(const fs::path& folder) {
     fd_ = ::open((folder / kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
@@ -411,7 +416,17 @@ ReadResult Files::read(std::string_view relative, Directory which) const {
         refused.error = "refused a name that reaches outside its directory";
         return refused;
     }
+    if (which != Directory::Resource && isLink(relative, which)) {
+        ReadResult link;
+        link.status = ReadResult::Status::Unreadable;
+        link.error = pathFor(relative, which).string() + " is a link; not followed";
+        return link;
+    }
     return readWholeFile(pathFor(relative, which));
+}
+
+bool Files::isLink(std::string_view relative, Directory which) const {
+    return platform::isLink(pathFor(relative, which));
 }
 
 bool Files::write(std::string_view relative, std::string_view contents, Directory which,

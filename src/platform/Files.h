@@ -78,6 +78,9 @@ bool commitNewFile(const std::filesystem::path& temporary, const std::filesystem
                    std::string* error = nullptr);
 // Answers only; never creates or deletes anything.
 bool fileExists(const std::filesystem::path& path);
+// True when `path` itself is a symbolic link, whatever it points at (or if
+// it points at nothing). The player's files are never read through one.
+bool isLink(const std::filesystem::path& path);
 
 // While one lives, the atomic writes of this thread leave the sync of their
 // folder to it: each folder written into is synced once, by commit() or when
@@ -190,7 +193,10 @@ public:
     // an empty path, and read/write/exists/remove refuse it too.
     std::filesystem::path pathFor(std::string_view relative, Directory which = Directory::Documents) const;
 
+    // A link in the place of a file of the writable directories is not
+    // followed: it reads as unreadable (and writes replace the link itself).
     ReadResult read(std::string_view relative, Directory which = Directory::Documents) const;
+    bool isLink(std::string_view relative, Directory which = Directory::Documents) const;
     bool write(std::string_view relative, std::string_view contents, Directory which = Directory::Documents,
                std::string* error = nullptr) const;
     bool exists(std::string_view relative, Directory which = Directory::Documents) const;

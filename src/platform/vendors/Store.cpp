@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -17,6 +18,8 @@
 namespace platform::vendors {
 
 namespace {
+
+constexpr const char* kKeyFile = "Store-signing-key.pem";
 
 std::string defaultRecordFile(TargetStore kind) { return std::string("Store-") + storeName(kind) + ".json"; }
 
@@ -63,7 +66,7 @@ nlohmann::json validCatalogueEntry(const nlohmann::json& entry) {
 // that is free: a second damaged copy never replaces the first one kept.
 std::string freeRecoveryName(const Files& files, const std::string& name) {
     std::string candidate = name + ".unreadable";
-    for (int copy = 2; files.exists(candidate, Directory::Documents); ++copy)
+    for (int copy = 2; files.exists(candidate, Directory::Documents) || files.isLink(candidate); ++copy)
         candidate = name + ".unreadable-" + std::to_string(copy);
     return candidate;
 }
@@ -97,7 +100,6 @@ Store::Store(Runtime& runtime, const Files& files, Alerts* alerts, StoreParams p
 }
 
 void Store::loadSigningKey() {
-    static constexpr const char* kKeyFile = "Store-signing-key.pem";
     signingKey_ = params_.signingKey;
     if (signingKey_.empty()) {
         ReadResult read = files_.read(kKeyFile, Directory::Documents);
@@ -107,7 +109,7 @@ void Store::loadSigningKey() {
             // First use (or a key that no longer decodes, kept aside first).
             if (read.status != ReadResult::Status::Absent) {
                 std::fprintf(stderr, "WARNING : store signing key \"%s\" does not decode; a new one is made\n", kKeyFile);
-                files_.write(freeRecoveryName(files_, kKeyFile), read.contents, Directory::Documents);
+                keepKeyAside(read);
             }
             signingKey_ = pair->privatePem;
             if (!files_.write(kKeyFile, signingKey_, Directory::Documents))
@@ -117,6 +119,15 @@ void Store::loadSigningKey() {
     // The public half, derived again from the private key.
     publicKey_.clear();
     if (!signingKey_.empty()) publicKey_ = publicKeyOf(signingKey_).value_or("");
+}
+
+// Moves the key file (a link itself, never what it points at) to a free
+// recovery name; a copy of what was read when it cannot be moved.
+void Store::keepKeyAside(const ReadResult& read) {
+    const std::string recovery = freeRecoveryName(files_, kKeyFile);
+    std::error_code code;
+    std::filesystem::rename(files_.pathFor(kKeyFile), files_.pathFor(recovery), code);
+    if (code) files_.write(recovery, read.contents, Directory::Documents);
 }
 
 Store::~Store() = default;

@@ -24,6 +24,7 @@ namespace platform {
 class Alerts;
 class Files;
 class Runtime;
+struct ReadResult;
 }  // namespace platform
 
 namespace platform::vendors {
@@ -144,6 +145,7 @@ private:
     void loadCatalogue();
     void loadRecord();
     void loadSigningKey();
+    void keepKeyAside(const ReadResult& read);
     bool saveRecord();
     const nlohmann::json* catalogueEntry(const std::string& productId) const;
     bool owns(const std::string& productId) const;

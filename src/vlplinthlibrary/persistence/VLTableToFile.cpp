@@ -58,8 +58,7 @@ TableRead VLTableToFile::recoverNewFile(std::string_view fileName, platform::Dir
 
 bool VLTableToFile::isLink(std::string_view fileName, platform::Directory directory) const {
     if (directory == platform::Directory::Resource || !platform::isContainedRelativePath(fileName)) return false;
-    std::error_code code;
-    return fs::is_symlink(context_.files().pathFor(fileName, directory), code);
+    return context_.files().isLink(fileName, directory);
 }
 
 TableRead VLTableToFile::read(std::string_view fileName, platform::Directory directory,

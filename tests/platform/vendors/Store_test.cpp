@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -328,6 +329,42 @@ TEST(Store, EachDamagedSigningKeyIsKeptAsideUnderANameOfItsOwn) {
     }
     EXPECT_EQ(sandbox.files.read("Store-signing-key.pem.unreadable").contents, "first damaged key");
     EXPECT_EQ(sandbox.files.read("Store-signing-key.pem.unreadable-2").contents, "second damaged key");
+}
+
+// The store's own files are never read through a link: a key or a record
+// placed outside the data folder and linked in is kept aside (the link
+// itself) and never used, and what it points at stays as it was.
+TEST(Store, ItsKeyAndRecordAreNeverReadThroughALink) {
+    platform::Runtime runtime;
+    nativetest::Sandbox sandbox;
+    testsupport::TempDir outside;
+    const auto foreignKey = platform::makeSigningKeyPair();
+    ASSERT_TRUE(foreignKey);
+    const nlohmann::json foreignRecord = {
+        {"store", "google"},
+        {"nextTransaction", 2},
+        {"purchases", {{{"productIdentifier", kRemoveAds}, {"transactionIdentifier", "GPA.1"}, {"finished", true}}}}};
+    const std::vector<std::pair<std::string, std::string>> linked = {
+        {"Store-signing-key.pem", foreignKey->privatePem}, {"Store-google.json", foreignRecord.dump()}};
+    for (const auto& [name, contents] : linked) {
+        ASSERT_TRUE(platform::writeFileAtomically(outside.path() / name, contents));
+        std::filesystem::create_symlink(outside.path() / name, sandbox.dir.path() / name);
+    }
+    {
+        Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
+        EXPECT_NE(store.publicKey(), foreignKey->publicPem);
+        EXPECT_TRUE(store.ownedProducts().empty());
+        Transactions seen;
+        store.init(seen.listener(&store));
+        store.purchase(kCoins1);
+        runtime.advanceFrames(1);
+    }
+    for (const auto& [name, contents] : linked) {
+        EXPECT_EQ(platform::readWholeFile(outside.path() / name).contents, contents) << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(sandbox.dir.path() / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(sandbox.dir.path() / "Store-signing-key.pem.unreadable"));
+    EXPECT_TRUE(std::filesystem::is_symlink(sandbox.dir.path() / "Store-google.json.recovered-1"));
 }
 
 // The store signs with a private key of its own, made on first use and kept

@@ -34,3 +34,21 @@ TEST(VLIO, FailedWriteAnswersFalseAndKeepsTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "outside.txt"));
     EXPECT_FALSE(io.writeContentsToFile("a.txt", platform::Directory::Resource, "x"));
 }
+
+// A player's file that is a link is never read through (what it points at
+// may be anyone's), and a write replaces the link, not what it points at.
+TEST(VLIO, ALinkIsNeitherReadNorWrittenThrough) {
+    TempDir dir;
+    TempDir outside;
+    ASSERT_TRUE(platform::writeFileAtomically(outside / "secret.txt", "not the game's"));
+    PersistenceRun run(dir);
+    std::filesystem::create_symlink(outside / "secret.txt", dir / "documents" / "linked.txt");
+    auto& io = run.context.get<vl::VLIO>();
+    const platform::ReadResult read = io.readContentsOfFile("linked.txt");
+    EXPECT_EQ(read.status, platform::ReadResult::Status::Unreadable);
+    EXPECT_TRUE(read.contents.empty());
+    EXPECT_TRUE(run.reported("VLIO: Failed to read 'linked.txt'"));
+    EXPECT_TRUE(io.writeContentsToFile("linked.txt", platform::Directory::Documents, "the game's"));
+    EXPECT_EQ(platform::readWholeFile(outside / "secret.txt").contents, "not the game's");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "documents" / "linked.txt"));
+}
