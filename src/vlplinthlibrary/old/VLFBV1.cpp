@@ -284,12 +284,14 @@ bool VLFBV1::processResponseDataWithFilters(VLFBV1& client, const json& answer, 
     const std::string root = client.graphURL();
     if (next.rfind(root, 0) != 0) return true;  // a link off the graph API is not followed
     // A repeated link, or a list past the page limit, ends with what it has.
-    if (const auto step = client.current_->pages.follow(next); step != VLPageTrail::Step::Follow) {
+    const std::string path = next.substr(root.size());
+    if (const auto step = client.current_->pages.follow(client.current_->path, path, client.current_->params);
+        step != VLPageTrail::Step::Follow) {
         client.debugPrint(pageTrailNote("VLFB-v1", step, client.current_->pages.pages()));
         return true;
     }
     RequestPtr request = client.current_;
-    request->path = next.substr(root.size());
+    request->path = path;
     request->cleanbuffer = false;
     client.current_.reset();
     client.makeRequest(request);

@@ -417,8 +417,10 @@ bool VLFBV2::processResponseDataWithFilters(VLFBV2& client, json& event, const j
     bool follow = data.is_array() && paging.is_object() && paging.contains("next") && paging["next"].is_string() &&
                   paging["next"].get<std::string>().rfind(root, 0) == 0 && client.current_;
     // A repeated link, or a list past the page limit, ends with what it has.
+    std::string path;
     if (follow) {
-        const auto step = client.current_->pages.follow(paging["next"].get<std::string>());
+        path = paging["next"].get<std::string>().substr(root.size()) + "&";
+        const auto step = client.current_->pages.follow(client.current_->path, path, client.current_->params);
         if (step != VLPageTrail::Step::Follow) {
             client.debugPrint(pageTrailNote("VLFB-v2", step, client.current_->pages.pages()));
             follow = false;
@@ -426,7 +428,7 @@ bool VLFBV2::processResponseDataWithFilters(VLFBV2& client, json& event, const j
     }
     if (follow) {
         RequestPtr request = client.current_;
-        request->path = paging["next"].get<std::string>().substr(root.size()) + "&";
+        request->path = path;
         request->cleanbuffer = false;
         client.current_.reset();
         client.makeRequest(request);

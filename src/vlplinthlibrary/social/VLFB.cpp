@@ -534,20 +534,26 @@ bool VLFB::processResponseDataWithFilters(VLFB& client, json& event, const json&
         const std::string next = answer["paging"]["next"].get<std::string>();
         const std::string base = client.graphURL();
         const bool onGraph = next.rfind(base, 0) == 0 && client.current_;
-        // A list whose next link repeats, or that runs past the page limit,
-        // answers with the entries gathered so far.
-        const VLPageTrail::Step step = onGraph ? client.current_->pages.follow(next) : VLPageTrail::Step::Follow;
-        if (onGraph && step != VLPageTrail::Step::Follow) {
-            client.debugPrint(pageTrailNote("VLFB", step, client.current_->pages.pages()));
-        }
-        if (onGraph && step == VLPageTrail::Step::Follow) {
-            std::string path = next.substr(base.size());
+        std::string path;
+        if (onGraph) {
+            path = next.substr(base.size());
             if (path.size() > 1 && path[0] == 'v') {
                 const size_t slash = path.find('/');
                 if (slash != std::string::npos) path = path.substr(slash + 1);
             }
+            path += "&";
+        }
+        // A list whose next link leads to a page already read, or that runs
+        // past the page limit, answers with the entries gathered so far.
+        const VLPageTrail::Step step = onGraph ? client.current_->pages.follow(client.current_->path, path,
+                                                                                client.current_->params)
+                                               : VLPageTrail::Step::Follow;
+        if (onGraph && step != VLPageTrail::Step::Follow) {
+            client.debugPrint(pageTrailNote("VLFB", step, client.current_->pages.pages()));
+        }
+        if (onGraph && step == VLPageTrail::Step::Follow) {
             RequestPtr request = client.current_;
-            request->path = path + "&";
+            request->path = path;
             request->cleanbuffer = false;
             client.current_.reset();
             client.makeRequest(request);

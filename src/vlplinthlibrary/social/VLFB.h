@@ -3,7 +3,7 @@
 // through a queue: a request that needs a logged-in player logs in first,
 // missing permissions are asked for once, log-ins, log-outs, graph requests
 // and dialogs are bounded by time-outs, list answers are gathered over their
-// pages (at most VLPageTrail::kMaxPages, never a link twice), and {"VLFB", "requestBegan"/"requestFinished", kind} is posted on the
+// pages (at most VLPageTrail::kMaxPages, never a page twice), and {"VLFB", "requestBegan"/"requestFinished", kind} is posted on the
 // notification center around each request. Callbacks always receive one
 // event record; a failure is a record with "isError" true.
 //

@@ -149,7 +149,7 @@ TEST(VLFBV1, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
     auto fb = fbV1(run);
     fb->login({}, vl::VLFBV1::Permissions{"basic_info", "user_friends"});
     run.runtime.advance(kAnswerMs);
-    // The parameters win over the link's query: every page is the first.
+    // The parameters win over the link's query: every link leads back to the first page.
     auto request = std::make_shared<vl::VLFBV1::Request>();
     request->path = "me/friends";
     request->params = {{"offset", "0"}, {"limit", "2"}};
@@ -163,8 +163,8 @@ TEST(VLFBV1, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
     fb->getUserInfo([&order](const json&) { order.push_back("behind"); });
     run.runtime.advance(20000);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].size(), 4u) << answers[0].dump();
-    EXPECT_EQ(run.network->calls().size() - before, 3u);
+    EXPECT_EQ(answers[0].size(), 2u) << "the first page once: " << answers[0].dump();
+    EXPECT_EQ(run.network->calls().size() - before, 2u);
     EXPECT_EQ(order, std::vector<std::string>{"behind"});
 }
 

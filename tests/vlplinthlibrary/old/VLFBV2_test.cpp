@@ -182,7 +182,7 @@ TEST(VLFBV2, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
     auto fb = fbV2(run);
     fb->login({.permissions = vl::VLFBV2::Permissions{"basic_info", "user_friends"}});
     run.runtime.advance(kAnswerMs * 6);
-    // The parameters win over the link's query: every page is the first.
+    // The parameters win over the link's query: every link leads back to the first page.
     auto request = std::make_shared<vl::VLFBV2::Request>();
     request->path = "me/friends";
     request->params = {{"offset", "0"}, {"limit", "2"}};
@@ -196,8 +196,8 @@ TEST(VLFBV2, AListWhoseNextLinkRepeatsEndsWithWhatItHas) {
     fb->getUserInfo({.callback = [&order](const json&) { order.push_back("behind"); }});
     run.runtime.advance(20000);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0]["response"]["data"].size(), 4u) << answers[0].dump();
-    EXPECT_EQ(run.network->calls().size() - before, 3u);
+    EXPECT_EQ(answers[0]["response"]["data"].size(), 2u) << "the first page once: " << answers[0].dump();
+    EXPECT_EQ(run.network->calls().size() - before, 2u);
     EXPECT_EQ(order, std::vector<std::string>{"behind"});
 }
 

@@ -231,7 +231,7 @@ TEST(VLFB, ListAnswersAreGatheredOverTheirPages) {
 }
 
 // The network's parameters win over a next link's query: with "offset" among
-// them every page is the first and links to the same next page.
+// them every link leads back to the first page, which is read once.
 TEST(VLFB, AListWhoseNextLinkRepeatsOrNeverEndsAnswersWithWhatItHas) {
     testsupport::TempDir dir;
     SocialRun run(dir);
@@ -253,8 +253,8 @@ TEST(VLFB, AListWhoseNextLinkRepeatsOrNeverEndsAnswersWithWhatItHas) {
     run.runtime.advance(20000);
     ASSERT_EQ(looping.received.size(), 1u) << "the list answers";
     EXPECT_FALSE(looping.failed(0));
-    EXPECT_EQ(looping.received[0]["response"]["data"].size(), 4u) << "the first page and the one its link gave";
-    EXPECT_EQ(run.network->calls().size() - before, 3u) << "two pages, then the request behind the list";
+    EXPECT_EQ(looping.received[0]["response"]["data"], json({{{"id", "f1"}}, {{"id", "f2"}}})) << "the first page once";
+    EXPECT_EQ(run.network->calls().size() - before, 2u) << "one page, then the request behind the list";
     ASSERT_EQ(behind.received.size(), 1u) << "the queue moves on";
     EXPECT_EQ(behind.received[0]["name"], "Pond Player");
 
