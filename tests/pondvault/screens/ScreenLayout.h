@@ -16,6 +16,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Group.h"
+#include "platform/display/Touch.h"
 #include "platform/display/Text.h"
 #include "vlplinthlibrary/controls/VLButton.h"
 #include "vlplinthlibrary/controls/VLScrollList.h"
@@ -194,4 +195,245 @@ inline void expectTidy(const platform::DisplayObject& root, const vl::ScreenGeom
     }
 }
 
+// --- What a player meets on a screen: buttons that answer, texts that read ---
+//
+// The walk over a shown screen takes its buttons, its frames (a button's
+// face, a holder's plate, a panel's or a list row's card: VLBox) and the
+// texts drawn in them, in drawing order, cut by the masks and lists that
+// clip them. `expectPressableAndReadable` then holds:
+// - every enabled button's centre answers to that button, and no two
+//   buttons that are not one inside the other overlap;
+// - no two texts overlap, and no text runs out of the frame that holds it;
+// - no counter (a holder on no button) overlaps another counter, a button
+//   or a panel;
+// - with `under` (the scene seen through an overlay), the overlay's texts
+//   and counters stay clear of the buttons seen through it.
+namespace walk {
+
+enum class FrameKind { Button, Holder, Panel };
+
+struct Frame {
+    const platform::DisplayObject* object = nullptr;
+    platform::Bounds box;
+    FrameKind kind = FrameKind::Panel;
+};
+
+struct Piece {
+    std::string label;
+    platform::Bounds box;
+    std::vector<Frame> frames;  // the frames it is drawn in, innermost last
+};
+
+struct Control {
+    const platform::DisplayObject* object = nullptr;
+    std::string label;
+    platform::Bounds box;
+    bool enabled = true;
+};
+
+inline bool enabled(const platform::DisplayObject& object) {
+    if (const auto* button = dynamic_cast<const vl::WidgetButton*>(&object)) return button->isEnabled();
+    return true;
+}
+
+// What a frame is seen as: a holder's plate, a panel's background and border.
+inline std::vector<const platform::DisplayObject*> backgroundsOf(const platform::DisplayObject& object) {
+    std::vector<const platform::DisplayObject*> parts;
+    if (const auto* holder = dynamic_cast<const vl::VLLabelled*>(&object)) parts.push_back(holder->background.get());
+    if (const auto* box = dynamic_cast<const vl::VLBox*>(&object)) parts = {box->background.get(), box->border.get()};
+    std::erase_if(parts, [](const platform::DisplayObject* part) { return part == nullptr || !part->isVisible(); });
+    return parts;
+}
+
+inline platform::Bounds boundsOf(const std::vector<const platform::DisplayObject*>& parts) {
+    platform::Bounds box;
+    for (const platform::DisplayObject* part : parts) box.add(part->contentBounds());
+    return box;
+}
+
+struct Screen {
+    platform::Bounds visible;
+    std::vector<Piece> pieces;  // in drawing order
+    std::vector<Control> buttons;
+    std::vector<Frame> counters, cards;
+
+    void collect(const platform::DisplayObject& object, platform::Bounds clip, std::vector<Frame> frames,
+                 const std::vector<const platform::DisplayObject*>& skip, bool inList = false) {
+        if (!object.isVisible() || object.alpha() <= 0.01) return;
+        if (std::find(skip.begin(), skip.end(), &object) != skip.end()) return;
+        if (layout::isText(object)) {
+            const platform::Bounds box = layout::cut(layout::drawnBox(object), clip);
+            const std::string label = layout::shownText(object);
+            if (!label.empty() && box.width() > 0.5 && box.height() > 0.5) {
+                pieces.push_back({"\"" + label + "\"", box, frames});
+            }
+            return;
+        }
+        const auto* group = dynamic_cast<const platform::Group*>(&object);
+        if (group == nullptr) return;
+        std::vector<const platform::DisplayObject*> backgrounds = skip;
+        if (layout::isButton(object)) {
+            const platform::Bounds box = layout::cut(object.contentBounds(), clip);
+            if (!box.empty()) {
+                buttons.push_back({&object, "button " + object.name, box, enabled(object)});
+                frames.push_back({&object, box, FrameKind::Button});
+            }
+        } else if (const auto parts = backgroundsOf(object); !parts.empty()) {
+            const bool holder = dynamic_cast<const vl::VLLabelled*>(&object) != nullptr;
+            const Frame frame{&object, layout::cut(boundsOf(parts), clip), holder ? FrameKind::Holder : FrameKind::Panel};
+            const bool onButton = std::any_of(buttons.begin(), buttons.end(), [&frame](const Control& button) {
+                return layout::inside(frame.box, button.box, 1);
+            });
+            if (holder && !onButton && frames.empty()) counters.push_back(frame);
+            if (!holder && frames.empty()) cards.push_back(frame);
+            backgrounds.insert(backgrounds.end(), parts.begin(), parts.end());
+            if (!frame.box.empty()) frames.push_back(frame);
+        }
+        // A list's row: its card's background stands beside what it holds.
+        for (const auto& child : group->children()) {
+            const auto* box = dynamic_cast<const vl::VLBox*>(child.get());
+            if (!inList || box == nullptr || box == &object || !box->isVisible()) continue;
+            if (const auto parts = backgroundsOf(*box); !parts.empty()) {
+                const Frame card{box, layout::cut(boundsOf(parts), clip), FrameKind::Panel};
+                if (!card.box.empty()) frames.push_back(card), cards.push_back(card);
+            }
+            break;
+        }
+        if (auto area = group->clipArea()) clip = layout::cut(clip, layout::toContent(*group, *area));
+        if (dynamic_cast<const vl::VLScrollList*>(&object) || dynamic_cast<const vl::VLTableView*>(&object)) {
+            clip = layout::cut(clip, visible);
+            inList = true;
+        }
+        for (const auto& child : group->children()) collect(*child, clip, frames, backgrounds, inList);
+    }
+};
+
+inline Screen walkOf(const platform::DisplayObject& root, const vl::ScreenGeometry& geometry) {
+    Screen screen;
+    screen.visible = platform::Bounds::of(geometry.screenLeft, geometry.screenTop, geometry.screenRight, geometry.screenBottom);
+    const double far = 1e9;
+    screen.collect(root, platform::Bounds::of(-far, -far, far, far), {}, {});
+    return screen;
+}
+
+inline bool within(const platform::DisplayObject* object, const platform::DisplayObject* ancestor) {
+    for (const platform::DisplayObject* at = object; at != nullptr; at = at->parent()) {
+        if (at == ancestor) return true;
+    }
+    return false;
+}
+
+inline std::string describe(const std::string& label, const platform::Bounds& b) {
+    return label + " (" + std::to_string(static_cast<int>(b.xMin)) + "," + std::to_string(static_cast<int>(b.yMin)) + ")-(" +
+           std::to_string(static_cast<int>(b.xMax)) + "," + std::to_string(static_cast<int>(b.yMax)) + ")";
+}
+
+inline const vl::VLScrollList* listHolding(const platform::DisplayObject* object) {
+    for (const platform::DisplayObject* at = object; at != nullptr; at = at->parent()) {
+        if (const auto* list = dynamic_cast<const vl::VLScrollList*>(at)) return list;
+    }
+    return nullptr;
+}
+
+// What answers a touch on `button` at the point: the topmost object
+// listening for it. A list's invisible touch cover hands a tap on to the
+// item under it, so it is looked through when the list holds the button.
+inline const platform::DisplayObject* receiverAt(const platform::Touch& touch, double x, double y,
+                                                 const platform::DisplayObject* button) {
+    const vl::VLScrollList* list = listHolding(button);
+    for (const auto& object : touch.hitTest(x, y)) {
+        if (!object->hasTouchListeners() && !object->hasTapListeners()) continue;
+        if (list != nullptr && !object->isVisible() && listHolding(object.get()) == list) continue;
+        return object.get();
+    }
+    return nullptr;
+}
+
+// A button's art keeps a rim of shadow and light around its face.
+constexpr double kFaceMargin = 3;
+
+inline void expectButtonsAnswer(const Screen& screen, const platform::Touch& touch, const std::string& where) {
+    for (const Control& button : screen.buttons) {
+        if (!button.enabled) continue;
+        const double x = (button.box.xMin + button.box.xMax) / 2, y = (button.box.yMin + button.box.yMax) / 2;
+        const platform::DisplayObject* receiver = receiverAt(touch, x, y, button.object);
+        const bool answers = receiver != nullptr && (within(receiver, button.object) ||
+                                                     (within(button.object, receiver) && layout::isButton(*receiver)));
+        EXPECT_TRUE(answers) << where << ": " << describe(button.label, button.box) << " is covered by "
+                             << (receiver ? "\"" + receiver->name + "\"" : std::string("nothing that answers"));
+    }
+    for (std::size_t i = 0; i < screen.buttons.size(); ++i) {
+        for (std::size_t j = i + 1; j < screen.buttons.size(); ++j) {
+            const Control &a = screen.buttons[i], &b = screen.buttons[j];
+            if (within(a.object, b.object) || within(b.object, a.object)) continue;
+            EXPECT_FALSE(layout::overlap(a.box, b.box, kFaceMargin))
+                << where << ": " << describe(a.label, a.box) << " overlaps " << describe(b.label, b.box);
+        }
+    }
+}
+
+inline void expectTextsRead(const Screen& screen, const std::string& where) {
+    const auto& pieces = screen.pieces;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (!piece.frames.empty()) {
+            const Frame& frame = piece.frames.back();
+            EXPECT_TRUE(layout::inside(piece.box, frame.box, 1))
+                << where << ": " << describe(piece.label, piece.box) << " runs out of "
+                << describe(frame.object->name.empty() ? "its frame" : frame.object->name, frame.box);
+        }
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& later = pieces[j];
+            EXPECT_FALSE(layout::overlap(piece.box, later.box, 1))
+                << where << ": " << describe(later.label, later.box) << " runs into " << describe(piece.label, piece.box);
+        }
+    }
+}
+
+inline void expectCountersClear(const Screen& screen, const std::string& where) {
+    for (std::size_t i = 0; i < screen.counters.size(); ++i) {
+        const Frame& counter = screen.counters[i];
+        for (std::size_t j = i + 1; j < screen.counters.size(); ++j) {
+            EXPECT_FALSE(layout::overlap(counter.box, screen.counters[j].box, 1))
+                << where << ": " << describe("counter", counter.box) << " overlaps " << describe("counter", screen.counters[j].box);
+        }
+        for (const Frame& card : screen.cards) {  // a card's corners are round
+            EXPECT_FALSE(layout::overlap(counter.box, card.box, kFaceMargin))
+                << where << ": " << describe("counter", counter.box) << " overlaps " << describe("card", card.box);
+        }
+        for (const Control& button : screen.buttons) {
+            EXPECT_FALSE(layout::overlap(counter.box, button.box, 1))
+                << where << ": " << describe("counter", counter.box) << " overlaps " << describe(button.label, button.box);
+        }
+    }
+}
+
+// Texts and counters of an overlay over the buttons of the scene under it.
+inline void expectClearOfUnder(const Screen& overlay, const Screen& under, const std::string& where) {
+    for (const Control& button : under.buttons) {
+        for (const Frame& counter : overlay.counters) {
+            EXPECT_FALSE(layout::overlap(counter.box, button.box, 1))
+                << where << ": " << describe("counter", counter.box) << " lies over " << describe(button.label, button.box)
+                << " of the scene under it";
+        }
+        for (const Piece& piece : overlay.pieces) {
+            EXPECT_FALSE(layout::overlap(piece.box, button.box, 1))
+                << where << ": " << describe(piece.label, piece.box) << " lies over " << describe(button.label, button.box)
+                << " of the scene under it";
+        }
+    }
+}
+
+inline void expectPressableAndReadable(const platform::DisplayObject& root, const platform::Touch& touch,
+                                       const vl::ScreenGeometry& geometry, const std::string& where,
+                                       const platform::DisplayObject* under = nullptr) {
+    const Screen screen = walkOf(root, geometry);
+    EXPECT_FALSE(screen.pieces.empty()) << where;
+    expectButtonsAnswer(screen, touch, where);
+    expectTextsRead(screen, where);
+    expectCountersClear(screen, where);
+    if (under != nullptr) expectClearOfUnder(screen, walkOf(*under, geometry), where);
+}
+
+}  // namespace walk
 }  // namespace layout

@@ -17,6 +17,8 @@
 #include "vlplinthlibrary/controls/VLTabView.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "vlplinthlibrary/core/VLNotification.h"
+#include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
+#include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
 namespace {
 
@@ -176,5 +178,115 @@ TEST(ScreenLayout, TheShopsListsEndAboveBackAndPlayOnTheTablets) {
         const double buttonsTop =
             std::min(shop->backButton()->contentBounds().yMin, shop->playButton()->contentBounds().yMin);
         EXPECT_LE(cells.back()->contentBounds().yMax, buttonsTop) << "tab " << tab;
+    }
+}
+
+namespace {
+
+// The windows a player opens: the default, one pixel per unit and a tall one.
+constexpr screens::World::WindowPixels kWindows[] = {{960, 640}, {480, 320}, {480, 720}};
+
+struct Walker {
+    explicit Walker(screens::World::WindowPixels window)
+        : world(window), size(std::to_string(window.width) + "x" + std::to_string(window.height)) {}
+
+    // The scene, or the overlay over it with the scene seen through.
+    void expectGood(const std::string& state) {
+        const std::string where = state + " at " + size;
+        const vl::ScreenGeometry geometry = vl::currentScreenGeometry(world.context);
+        auto scene = world.scenes.scene(world.scene());
+        ASSERT_TRUE(scene && scene->view()) << where;
+        if (world.overlay().empty()) {
+            layout::walk::expectPressableAndReadable(*scene->view(), world.display.touch(), geometry, where);
+            return;
+        }
+        auto overlay = world.scenes.scene(world.overlay());
+        ASSERT_TRUE(overlay && overlay->view()) << where;
+        // The run is seen through its overlays; other scenes are covered by theirs.
+        const bool seenThrough = world.scene() == pv::gameScreenVeskFile;
+        layout::walk::expectPressableAndReadable(*overlay->view(), world.display.touch(), geometry, where,
+                                                 seenThrough ? scene->view().get() : nullptr);
+    }
+
+    void shopTab(int tab) {
+        showShop(world, tab);
+        auto shop = std::dynamic_pointer_cast<pv::ScreenTabShop>(world.scenes.scene(std::string(pv::tabShopScreenVeskFile)));
+        ASSERT_TRUE(shop && shop->tabView());
+        auto content = std::dynamic_pointer_cast<pv::ShopContentView>(shop->tabView()->getContent());
+        ASSERT_TRUE(content && content->tableView());
+        expectGood("shop tab " + std::to_string(tab) + " at its start");
+        content->tableView()->alignWithMaxBorder();
+        world.settle();
+        expectGood("shop tab " + std::to_string(tab) + " at its end");
+    }
+
+    void tutorialPages() {
+        goTo(world, pv::homeScreenVeskFile);
+        world.press("btTutorial");
+        world.settle();
+        ASSERT_NE(world.screen<pv::ScreenTutorial>(pv::tutorialScreenVeskFile), nullptr);
+        for (int page = 1;; ++page) {
+            const auto* tutorial = world.screen<pv::ScreenTutorial>(pv::tutorialScreenVeskFile);
+            if (tutorial == nullptr || tutorial->state() != "page" + std::to_string(page)) break;
+            expectGood("tutorial page " + std::to_string(page));
+            const vl::ScreenGeometry s = vl::currentScreenGeometry(world.context);
+            world.touch(s.centerX, s.centerY);
+            world.settle();
+        }
+    }
+
+    void run() {
+        goTo(world, pv::gameScreenVeskFile);
+        world.settle(500);
+        auto& runEvents = world.context.get<pv::RunEvents>();
+        runEvents.post(pv::RunEvent::rewardChanged(8888));
+        runEvents.post(pv::RunEvent::scoreChanged(8888));
+        expectGood("the run's display");
+        showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
+        expectGood("boosts");
+        hideOverlay(world);
+        showOverlay(world, pv::pauseScreenVeskFile,
+                    {{"score", 8888}, {"highScore", 9999}, {"coins", 8888}, {"tokens", 8888}}, -15);
+        expectGood("pause");
+        hideOverlay(world);
+        showOverlay(world, pv::continueScreenVeskFile, {{"tokens", 4}});
+        expectGood("revive");
+        hideOverlay(world);
+    }
+
+    void results(bool completed) {
+        if (completed) {
+            auto& missions = *world.context.find<vl::VLAchievementsManager>();
+            for (nlohmann::json* mission : missions.getCurrentAchievements()) missions.forceCompleteAchievement(*mission);
+        }
+        goTo(world, pv::gameOverScreenVeskFile,
+             {{"score", 9999}, {"highScore", 9999}, {"previousHighScore", 8888}, {"coins", 8888}, {"tokens", 8888}});
+        world.settle(2000);
+        expectGood(completed ? "results with completed missions" : "results");
+    }
+
+    screens::World world;
+    std::string size;
+};
+
+}  // namespace
+
+// Every screen and overlay a player meets, at three windows: each enabled
+// button answers a touch at its centre, and every text can be read.
+TEST(ScreenLayout, EveryScreenCanBePressedAndReadAtEveryWindow) {
+    for (const screens::World::WindowPixels& window : kWindows) {
+        Walker walker(window);
+        walker.world.start();
+        walker.expectGood("home");
+        walker.world.press("btSettings");
+        walker.world.settle();
+        walker.expectGood("settings");
+        walker.tutorialPages();
+        for (int tab : {1, 2, 3}) walker.shopTab(tab);
+        goTo(walker.world, pv::achievementsScreenVeskFile);
+        walker.expectGood("missions");
+        walker.run();
+        walker.results(false);
+        walker.results(true);
     }
 }

@@ -26,8 +26,12 @@ public:
     // The visible content area: 480 by 320, wider (568: the wide phones) or
     // taller (480 by 360: the 4:3 tablets); two pixels per unit.
     explicit World(double contentWidth = 480, double contentHeight = 320)
-        : GameWorld({.pixelWidth = static_cast<int>(contentWidth * 2),
-                     .pixelHeight = static_cast<int>(contentHeight * 2)}) {}
+        : World(WindowPixels{static_cast<int>(contentWidth * 2), static_cast<int>(contentHeight * 2)}) {}
+    // A window of that many pixels (the content scales to fit it).
+    struct WindowPixels {
+        int width, height;
+    };
+    explicit World(WindowPixels window) : GameWorld({.pixelWidth = window.width, .pixelHeight = window.height}) {}
 
     void start() {
         startGame();

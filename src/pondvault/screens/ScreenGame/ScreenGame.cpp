@@ -92,7 +92,19 @@ void ScreenGame::exitRun() {
     payMissionRewards();
 }
 
+// The boosts' and the revive offer's counters stand in the top right corner,
+// over the pause button, which cannot be pressed under them: it is hidden
+// while they show rather than seen through them.
+static bool coversPauseButton(std::string_view overlay) {
+    return overlay == buffsScreenVeskFile || overlay == continueScreenVeskFile;
+}
+
+void ScreenGame::overlayBegan(const platform::SceneEvent& event) {
+    if (coversPauseButton(event.overlayName) && hud_ && hud_->pauseButton()) hud_->pauseButton()->setVisible(false);
+}
+
 void ScreenGame::overlayEnded(const platform::SceneEvent& event) {
+    if (hud_ && hud_->pauseButton()) hud_->pauseButton()->setVisible(true);
     showBanner();
     if (event.overlayName == buffsScreenVeskFile && game_) game_->loadBuffs();
 }

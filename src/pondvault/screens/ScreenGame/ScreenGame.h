@@ -47,6 +47,7 @@ public:
     void willShow(const platform::SceneEvent& event) override;
     void didShow(const platform::SceneEvent& event) override;
     void willHide(const platform::SceneEvent& event) override;
+    void overlayBegan(const platform::SceneEvent& event) override;
     void overlayEnded(const platform::SceneEvent& event) override;
 
     Game* game() const { return game_.get(); }

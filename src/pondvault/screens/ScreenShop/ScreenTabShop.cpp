@@ -40,6 +40,18 @@ std::string creditText(vl::Context& context, std::string_view credit) {
     return fmt::format("{}", static_cast<long long>(context.get<vl::VLCredits>().getCredits(std::string(credit))));
 }
 
+// The coins counter stands above the tokens counter at their given points;
+// where their plates would overlap, both are drawn smaller about their
+// points until a margin parts them.
+void fitCountersApart(platform::DisplayObject& above, platform::DisplayObject& below) {
+    const double reachDown = above.contentBounds().yMax - above.y();
+    const double reachUp = below.y() - below.contentBounds().yMin;
+    const double room = below.y() - above.y() - ShopLayout::kMargin;
+    if (reachDown + reachUp <= room || reachDown + reachUp <= 0) return;
+    const double fit = room / (reachDown + reachUp);
+    for (platform::DisplayObject* counter : {&above, &below}) counter->setScale(fit * counter->xScale(), fit * counter->yScale());
+}
+
 int initialTabOf(const json& params) {
     if (params.is_object() && params.contains("initialTab") && params["initialTab"].is_number()) {
         return params["initialTab"].get<int>();
@@ -60,12 +72,11 @@ void ScreenTabShop::create(const platform::SceneEvent& event) {
     view()->insert(buttons);
 }
 
-// On a screen taller than the content area the list's end stops above Back
-// and Play, and the list is cut there, so that neither covers a cell; on the
-// phones' height the list keeps the whole screen and passes under them.
+// The list's end stops above Back and Play, and the list is cut there and
+// at its own top, so that neither they nor the tabs and counters above ever
+// cover a cell: the last cell's buttons can always be scrolled clear.
 static std::optional<double> shopListBottom(const vl::ScreenGeometry& screen, const std::shared_ptr<platform::Group>& back,
                                             const std::shared_ptr<platform::Group>& play) {
-    if (screen.screenTop >= 0) return std::nullopt;
     double top = screen.screenBottom;
     for (const auto& button : {back, play}) {
         if (button) top = std::min(top, button->contentBounds().yMin);
@@ -100,7 +111,7 @@ void ScreenTabShop::buildTabView(int initialTab) {
         if (content && bottom) {
             auto clip = std::make_shared<platform::Mask>();
             const double far = 1e6;
-            clip->shownArea = platform::Bounds::of(-far, -far, far, *bottom - contentTop);
+            clip->shownArea = platform::Bounds::of(-far, 0, far, *bottom - contentTop);
             content->setMask(std::move(clip));
         }
         return content;
@@ -124,6 +135,7 @@ void ScreenTabShop::buildCounters() {
     coinsHolder_ = style.newHolder(coins);
     counters->insert(tokenHolder_);
     counters->insert(coinsHolder_);
+    fitCountersApart(*coinsHolder_, *tokenHolder_);
     const platform::Bounds block = counters->contentBounds();  // around the group's origin, at full size
 
     double tabsRight = screen.screenLeft;

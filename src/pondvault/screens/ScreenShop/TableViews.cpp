@@ -333,22 +333,30 @@ void ShopCell::setProducts(ShopCellProducts products) {
     layBuyButtons();
 }
 
-// Shown buttons stack from the bottom up: store, coins, social.
+// Shown buttons stack from the bottom up: store, coins, social. Stacked
+// buttons are drawn no taller than the step between them, so that each
+// reads and answers as a button of its own; a lone button keeps its size.
 void ShopCell::layBuyButtons() {
+    const vl::ProductPtr& coin = products_.productCoin;
+    const bool sellsForCoins = coin && coin->productIsCreditPurchaseable();
+    const std::pair<vl::WidgetButton*, bool> stack[] = {
+        {buyIAPButton.get(), products_.productIAP && products_.productIAP->productIsIAP()},
+        {buyCoinsButton.get(), sellsForCoins},
+        {buyFacebookButton.get(), products_.facebookProduct != nullptr}};
+    if (sellsForCoins && buyCoinsButton) buyCoinsButton->setLabel(coinsPriceLabel(*coin));
+    const auto shownCount = std::count_if(std::begin(stack), std::end(stack),
+                                          [](const auto& entry) { return entry.first != nullptr && entry.second; });
     double slotY = kFirstButtonY;
-    auto place = [&slotY](vl::WidgetButton* button, bool shown) {
-        if (button == nullptr) return;
+    for (const auto& [button, shown] : stack) {
+        if (button == nullptr) continue;
         button->setVisible(shown);
-        if (!shown) return;
+        if (!shown) continue;
+        const double height = button->localBounds().height();
+        const double scale = shownCount > 1 && height > kStackedButtonHeight ? kStackedButtonHeight / height : 1;
+        button->setScale(scale, scale);
         button->setPosition(0, slotY);
         slotY -= kButtonStep;
-    };
-    const vl::ProductPtr& coin = products_.productCoin;
-    place(buyIAPButton.get(), products_.productIAP && products_.productIAP->productIsIAP());
-    const bool sellsForCoins = coin && coin->productIsCreditPurchaseable();
-    if (sellsForCoins && buyCoinsButton) buyCoinsButton->setLabel(coinsPriceLabel(*coin));
-    place(buyCoinsButton.get(), sellsForCoins);
-    place(buyFacebookButton.get(), products_.facebookProduct != nullptr);
+    }
 }
 
 void ShopCell::setButtonsIsVisible(bool isVisible) {

@@ -96,6 +96,7 @@ public:
     static constexpr double kHighlightTurnMs = 5000;
     static constexpr double kButtonStep = 37;  // between stacked buy buttons
     static constexpr double kFirstButtonY = 25;
+    static constexpr double kStackedButtonHeight = kButtonStep - 3;  // stacked buttons keep a gap
 
     // Throws the style module's error for a cell style it does not know.
     static std::shared_ptr<ShopCell> create(vl::Context& context, ShopCellKind kind, ShopCellParams params);
