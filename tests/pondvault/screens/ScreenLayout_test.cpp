@@ -238,9 +238,9 @@ struct Walker {
     void run() {
         goTo(world, pv::gameScreenVeskFile);
         world.settle(500);
-        auto& runEvents = world.context.get<pv::RunEvents>();
-        runEvents.post(pv::RunEvent::rewardChanged(8888));
-        runEvents.post(pv::RunEvent::scoreChanged(8888));
+        auto& center = world.context.get<vl::VLNotification>();
+        center.notify(pv::kGameNotification, pv::RunEvent::rewardChanged(8888).toJson());
+        center.notify(pv::kGameNotification, pv::RunEvent::scoreChanged(8888).toJson());
         expectGood("the run's display");
         showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
         expectGood("boosts");
