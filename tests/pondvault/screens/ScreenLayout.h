@@ -372,6 +372,21 @@ inline void expectButtonsAnswer(const Screen& screen, const platform::Touch& tou
     }
 }
 
+// Two texts on one line with less than a thin space between them read as
+// one word ("0score:"), unless one of them brings its own space (" and ").
+constexpr double kWordGap = 2.5;
+
+inline bool runTogether(const Piece& a, const Piece& b) {
+    const double shared = std::min(a.box.yMax, b.box.yMax) - std::max(a.box.yMin, b.box.yMin);
+    if (shared < std::min(a.box.height(), b.box.height()) / 2) return false;  // not on one line
+    const Piece& left = a.box.xMin <= b.box.xMin ? a : b;
+    const Piece& right = &left == &a ? b : a;
+    const bool spaced = (left.label.size() > 2 && left.label[left.label.size() - 2] == ' ') ||
+                        (right.label.size() > 2 && right.label[1] == ' ');  // labels are quoted
+    const double gap = right.box.xMin - left.box.xMax;
+    return !spaced && gap > -1 && gap < kWordGap;
+}
+
 inline void expectTextsRead(const Screen& screen, const std::string& where) {
     const auto& pieces = screen.pieces;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -386,6 +401,9 @@ inline void expectTextsRead(const Screen& screen, const std::string& where) {
             const Piece& later = pieces[j];
             EXPECT_FALSE(layout::overlap(piece.box, later.box, 1))
                 << where << ": " << describe(later.label, later.box) << " runs into " << describe(piece.label, piece.box);
+            EXPECT_FALSE(runTogether(piece, later))
+                << where << ": " << describe(later.label, later.box) << " reads as one word with "
+                << describe(piece.label, piece.box);
         }
     }
 }
@@ -426,9 +444,9 @@ inline void expectClearOfUnder(const Screen& overlay, const Screen& under, const
 
 inline void expectPressableAndReadable(const platform::DisplayObject& root, const platform::Touch& touch,
                                        const vl::ScreenGeometry& geometry, const std::string& where,
-                                       const platform::DisplayObject* under = nullptr) {
+                                       const platform::DisplayObject* under = nullptr, bool hasTexts = true) {
     const Screen screen = walkOf(root, geometry);
-    EXPECT_FALSE(screen.pieces.empty()) << where;
+    EXPECT_EQ(!screen.pieces.empty(), hasTexts) << where;
     expectButtonsAnswer(screen, touch, where);
     expectTextsRead(screen, where);
     expectCountersClear(screen, where);

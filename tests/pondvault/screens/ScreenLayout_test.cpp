@@ -191,13 +191,15 @@ struct Walker {
         : world(window), size(std::to_string(window.width) + "x" + std::to_string(window.height)) {}
 
     // The scene, or the overlay over it with the scene seen through.
-    void expectGood(const std::string& state) {
+    // `hasTexts` false: a screen whose words are all in its pictures.
+    void expectGood(const std::string& state, bool hasTexts = true) {
         const std::string where = state + " at " + size;
         const vl::ScreenGeometry geometry = vl::currentScreenGeometry(world.context);
         auto scene = world.scenes.scene(world.scene());
         ASSERT_TRUE(scene && scene->view()) << where;
         if (world.overlay().empty()) {
-            layout::walk::expectPressableAndReadable(*scene->view(), world.display.touch(), geometry, where);
+            layout::walk::expectPressableAndReadable(*scene->view(), world.display.touch(), geometry, where, nullptr,
+                                                     hasTexts);
             return;
         }
         auto overlay = world.scenes.scene(world.overlay());
@@ -205,7 +207,7 @@ struct Walker {
         // The run is seen through its overlays; other scenes are covered by theirs.
         const bool seenThrough = world.scene() == pv::gameScreenVeskFile;
         layout::walk::expectPressableAndReadable(*overlay->view(), world.display.touch(), geometry, where,
-                                                 seenThrough ? scene->view().get() : nullptr);
+                                                 seenThrough ? scene->view().get() : nullptr, hasTexts);
     }
 
     void shopTab(int tab) {
@@ -228,7 +230,7 @@ struct Walker {
         for (int page = 1;; ++page) {
             const auto* tutorial = world.screen<pv::ScreenTutorial>(pv::tutorialScreenVeskFile);
             if (tutorial == nullptr || tutorial->state() != "page" + std::to_string(page)) break;
-            expectGood("tutorial page " + std::to_string(page));
+            expectGood("tutorial page " + std::to_string(page), false);  // its captions are in its pictures
             const vl::ScreenGeometry s = vl::currentScreenGeometry(world.context);
             world.touch(s.centerX, s.centerY);
             world.settle();

@@ -92,8 +92,9 @@ bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, doubl
         holderPlate(pen, w, h);
         glyph(pen, Glyph::Gem, -w * 0.24, 0, h * 0.3);
     } else if (frame == "holder_bg_highscore") {
+        // The cup at the upper right leaves room for a caption at the upper left.
         holderPlate(pen, w, h);
-        glyph(pen, Glyph::Trophy, 0, -h * 0.2, h * 0.4);
+        glyph(pen, Glyph::Trophy, w * 0.3, -h * 0.2, h * 0.32);
     } else if (startsWith(frame, "upgradebullet")) {
         const bool on = endsWith(frame, "_on");
         oval(pen, 0, 0, w * 0.42, h * 0.42, on ? green() : hex(0x6b5a48), 1.5);

@@ -43,10 +43,11 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
     addBackground(1);
     addText(15, "Results", s.centerX, s.screenTop + 25);
     auto box = addBox(1, 300, 200, s.centerX - 7, s.centerY);
-    if (auto best = addHolder(1, results_.highScore, s.screenLeft + 48, s.screenTop + 36)) {
-        best->setScale(0.8, 0.8);
-        // Small, between the badge's cup and the number.
-        if (auto caption = addText(11, "High score:", -50, -6, best.get(), 0, 0.5)) caption->setScale(0.6, 0.6);
+    // Small enough to clear the box's corner at 480 units wide.
+    if (auto best = addHolder(1, results_.highScore, s.screenLeft + 43, s.screenTop + 33)) {
+        best->setScale(0.74, 0.74);
+        // Above the number, left of the plate's cup.
+        if (auto caption = addText(11, "High score:", -52, -8, best.get(), 0, 0.5)) caption->setScale(0.68, 0.68);
     }
     if (auto coins = addHolder(2, static_cast<long>(credits.getCredits(std::string(kCreditCoins))), s.screenRight - 54,
                                s.screenTop + 26)) {

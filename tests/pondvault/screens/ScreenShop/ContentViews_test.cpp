@@ -165,16 +165,12 @@ TEST_F(ContentViews, TooFewCoinsShowTheShopsMessageAndChangeNothing) {
     struct Case {
         std::size_t frog;
         const char* message;  // the shop's alert
-        double scrollUp;      // the list is dragged up first, so that the cell's buttons clear Back and Play
     };
     credits().setCredits("kCreditCoins", 100);
     world->openShop();
-    for (const Case& c : {Case{2, "VLShop No Credits Description", 0}, Case{4, "VLShop Offer iAP Description", 120}}) {
-        if (c.scrollUp > 0) {
-            world->drag(240, 220, 220 - c.scrollUp);
-            world->runtime.advance(2000);
-        }
+    for (const Case& c : {Case{2, "VLShop No Credits Description"}, Case{4, "VLShop Offer iAP Description"}}) {
         auto frog = world->cell(c.frog);
+        world->scrollAboveBackAndPlay(*frog->buyCoinsButton);
         const std::size_t shown = world->alerts.shown().size();
         world->tap(*frog->buyCoinsButton);
         ASSERT_EQ(world->alerts.shown().size(), shown + 1) << c.frog;

@@ -5,6 +5,7 @@
 // that touch what is on screen and read texts back.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -177,6 +178,20 @@ struct ShopWorld {
         }
         display.touch().dispatch(1, platform::TouchPhase::Ended, x, toY);
         runtime.advanceFrames(1);
+    }
+    // Drags the list up, as a player would, until the centre of `object` (in
+    // a cell) lies above Back and Play, which are drawn over the list.
+    void scrollAboveBackAndPlay(const platform::DisplayObject& object) {
+        for (int drags = 0; drags < 8; ++drags) {
+            const double buttonsTop =
+                std::min(shop()->backButton()->contentBounds().yMin, shop()->playButton()->contentBounds().yMin);
+            const platform::Bounds b = object.contentBounds();
+            const double centre = (b.yMin + b.yMax) / 2;
+            if (centre < buttonsTop - 4) return;
+            drag(width_ / 2, 220, 220 - std::min(120.0, centre - buttonsTop + 60), 40);  // slowly: no fling
+            runtime.advance(2000);
+        }
+        ADD_FAILURE() << "the list does not bring the object above Back and Play";
     }
     // Saves the frame as NAME (a file name) in the test build folder and
     // holds it to its reference picture.
