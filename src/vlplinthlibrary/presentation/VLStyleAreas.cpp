@@ -400,7 +400,7 @@ VLParallaxLayerParams layerFrom(VLStyle& style, const json& record) {
     g.offsetLeft = number(grid, "offsetLeft"), g.offsetRight = number(grid, "offsetRight");
     g.offsetTop = number(grid, "offsetTop"), g.offsetBottom = number(grid, "offsetBottom");
     g.xInitial = number(grid, "xInitial"), g.yInitial = number(grid, "yInitial");
-    g.loopsX = grid.value("loopsX", true), g.loopsY = grid.value("loopsY", true);
+    g.loopsX = flag(grid, "loopsX", true), g.loopsY = flag(grid, "loopsY", true);
     for (const json& row : grid.value("images", json::array())) {
         std::vector<VLGridCellInfo> cells;
         for (const json& cell : row) cells.push_back(cellFrom(style, cell));

@@ -68,7 +68,7 @@ WidgetButtonParams VLStyle::getButtonParamsForStyle(const StyleRef& style, const
     json record = found ? *found : json::object();
     // A localised style draws its frames from the current locale's sheet when
     // that sheet holds them; the sheet's own record is left as it is.
-    if (record.value("localize", false)) record = loadedI18n(context_).lt(VLI18n::format("ButtonStyle"), record);
+    if (flag(record, "localize")) record = loadedI18n(context_).lt(VLI18n::format("ButtonStyle"), record);
     WidgetButtonParams widget{record, nullptr};
     json& options = widget.options;
     const bool hasSheet = record.contains("imageSheet") && record["imageSheet"].is_string();
@@ -78,7 +78,8 @@ WidgetButtonParams VLStyle::getButtonParamsForStyle(const StyleRef& style, const
     auto [opened, info] = imageSheets().newImageSheet(record["imageSheet"].get<std::string>(), infoPath);
     widget.sheet = opened;
     auto frameOf = [&, &info = info](const char* field) {
-        const std::string name = record.value(field, std::string());
+        // A frame named by anything but a text is no frame of the sheet.
+        const std::string name = textOrEmpty(record, field);
         auto index = info ? info->getFrameIndex(name) : std::nullopt;
         if (!index) throw Error("ERROR : VLStyle : Cant find button image frame\n" + name);
         return *index;

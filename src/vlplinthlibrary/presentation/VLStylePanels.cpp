@@ -128,7 +128,7 @@ std::shared_ptr<VLLabelled> VLStyle::newHeader(json& params) {
     completeWith(style, {{"xOffset", 0}, {"yOffset", 0}});
     auto header = std::make_shared<VLLabelled>();
     try {
-        if (style.value("tiled", false)) {
+        if (flag(style, "tiled")) {
             json copy = style;
             if (params.contains("width")) copy["width"] = params["width"];
             if (params.contains("height")) copy["height"] = params["height"];
@@ -256,7 +256,7 @@ std::shared_ptr<platform::Group> VLStyle::newTableView(json& params, const Table
         if (!params.contains(border) && style.contains(border)) params[border] = style[border];
     }
     params["centerX"] = params["x"], params["centerY"] = params["y"];
-    const std::string orientation = style.value("orientation", std::string());
+    const std::string orientation = textOrEmpty(style, "orientation");
     if (orientation != "horizontal" && orientation != "vertical") return nullptr;
 
     const auto* root = context_.find<VLConfigRoot>();

@@ -14,9 +14,16 @@ inline double number(const nlohmann::json& record, const char* key, double fallb
     return found != record.end() && found->is_number() ? found->get<double>() : fallback;
 }
 
-inline bool flag(const nlohmann::json& record, const char* key) {
+// A flag field, or `fallback` when absent or not a boolean.
+inline bool flag(const nlohmann::json& record, const char* key, bool fallback = false) {
     auto found = record.find(key);
-    return found != record.end() && found->is_boolean() && found->get<bool>();
+    return found != record.end() && found->is_boolean() ? found->get<bool>() : fallback;
+}
+
+// A text field, or empty when absent or not a text.
+inline std::string textOrEmpty(const nlohmann::json& record, const char* key) {
+    auto found = record.find(key);
+    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 // Fills the fields `params` lacks from `defaults`, in place (a non-record becomes one).

@@ -1,6 +1,7 @@
 // Tests of VLStyle's area and panel factories: tiled images, backgrounds,
 // gradients, borders of every piece kind, boxes, headers, holders and page
 // markers, and the records they complete.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -182,3 +183,33 @@ TEST_F(VLStyleAreas, HolderValuesGrowFromTheirAnchorAndPageMarkersMoveTheHighlig
 }
 
 }  // namespace
+
+// A damaged sheet with fields of the wrong type: each factory builds what it
+// can or stops with the library's error, never with another exception.
+TEST_F(VLStyleAreas, FieldsOfTheWrongTypeStopOnlyWithTheLibrarysError) {
+    struct Case {
+        const char* what;
+        json sheet;
+        std::function<void(vl::VLStyle&)> make;
+    };
+    const Case cases[] = {
+        {"a button frame that is a number",
+         {{"buttons", {{"1", {{"imageSheet", "x.png"}, {"sheetInfo", "x"}, {"defaultImage", 7}, {"overImage", 8}}}}}},
+         [](vl::VLStyle& s) { json p{{"style", 1}}; s.newButton(p, {}); }},
+        {"a localised flag that is a word", {{"buttons", {{"1", {{"localize", "yes"}}}}}},
+         [](vl::VLStyle& s) { json p{{"style", 1}}; s.newButton(p, {}); }},
+        {"a tiled flag that is a word", {{"header", {{"1", {{"tiled", "yes"}, {"text", 1}}}}}},
+         [](vl::VLStyle& s) { json p{{"style", 1}}; s.newHeader(p); }},
+        {"a level bar orientation that is a number", {{"levelBar", {{"1", {{"orientation", 3}}}}}},
+         [](vl::VLStyle& s) { json p{{"style", 1}}; s.newLevelBar(p); }},
+    };
+    for (const Case& c : cases) {
+        style().configureDefaultStyleSheet(c.sheet);
+        try {
+            c.make(style());
+        } catch (const vl::Error&) {
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << c.what << ": " << other.what();
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "pondvault/run/RunServices.h"
 #include "pondvault/run/RunSheets.h"
 #include "pondvault/run/RunSounds.h"
+#include "pondvault/screens/GameScreen.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
@@ -31,15 +32,11 @@ constexpr std::string_view kSFXButton1 = "kSFXButton1";
 constexpr int kScoreCaptionStyle = 12, kScoreStyle = 13, kCoinCountStyle = 14, kPauseButtonStyle = 30;
 
 // A text of the style sheet in `parent`, vertically centred on its origin.
+// As on every screen, a style the sheet cannot build (a field of the wrong
+// type) is reported and left out: a damaged sheet never stops a run.
 std::shared_ptr<platform::DisplayObject> hudText(vl::Context& context, platform::Group& parent, int style,
                                                  const std::string& label, double anchorX) {
-    vl::StyledTextParams params;
-    params.style = vl::StyleRef(style);
-    params.label = label;
-    params.anchorX = anchorX;
-    params.anchorY = 0.5;
-    params.parent = &parent;
-    return context.get<vl::VLStyle>().newText(params);
+    return ScreenElements(context, "Hud").text(style, label, 0, 0, parent, anchorX, 0.5);
 }
 
 // Keeps a text's left edge at `left`, vertically centred on `y`.
@@ -81,7 +78,7 @@ void Hud::build() {
 
     scoreGroup_ = platform::Group::create();
     scoreText_ = hudText(context_, *scoreGroup_, kScoreCaptionStyle, "score:", 0.5);
-    scoreText_->setPosition(0, 2);
+    if (scoreText_) scoreText_->setPosition(0, 2);
     scoreValue_ = hudText(context_, *scoreGroup_, kScoreStyle, "0", 0);
     group_->insert(scoreGroup_);
     updateRewardFlyValue(0);
@@ -101,13 +98,11 @@ void Hud::buildPauseButton() {
                           {"style", kPauseButtonStyle},
                           {"x", screen.screenRight - 40},
                           {"y", screen.screenTop + 40}};
-    vl::ButtonHandlers handlers;
-    handlers.onRelease = [this](const platform::TouchEvent&) {
+    auto pause = [this] {
         RunSounds::play(context_, kSFXButton1);
         context_.get<vl::VLNotification>().notify(kPauseNotification);
     };
-    pauseButton_ = context_.get<vl::VLStyle>().newButton(params, handlers);
-    if (pauseButton_) group_->insert(pauseButton_);
+    pauseButton_ = ScreenElements(context_, "Hud").button(std::move(params), pause, *group_);
 }
 
 namespace {
@@ -164,13 +159,16 @@ void Hud::gameNotificationListener(const nlohmann::json& info) {
 }
 
 void Hud::updateScoreValue(long score) {
+    if (!scoreValue_) return;
     vl::setDisplayText(*scoreValue_, fmt::format("{}", score));
-    placeLeftEdge(*scoreValue_, scoreText_->width() - 20, 0);
+    placeLeftEdge(*scoreValue_, (scoreText_ ? scoreText_->width() : 0) - 20, 0);
 }
 
 void Hud::updateRewardFlyValue(long value) {
-    vl::setDisplayText(*rewardFlyValue_, fmt::format("{}", value));
-    placeLeftEdge(*rewardFlyValue_, rewardFlyImage_->width() - 10, -2);
+    if (rewardFlyValue_) {
+        vl::setDisplayText(*rewardFlyValue_, fmt::format("{}", value));
+        placeLeftEdge(*rewardFlyValue_, rewardFlyImage_->width() - 10, -2);
+    }
     updatePosition();
 }
 

@@ -10,6 +10,7 @@
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace {
@@ -109,4 +110,38 @@ TEST(Hud, TextsAndThePauseButtonComeFromTheStyleSheet) {
     const auto* pause = dynamic_cast<const vl::WidgetButton*>(h.hud->pauseButton().get());
     ASSERT_NE(pause, nullptr) << "the pause button is a button of the style sheet";
     EXPECT_EQ(pause->name, "pauseButton");
+}
+
+// A style sheet damaged in the display's own fields (a colour that is a
+// word, a button image that is a number) leaves those elements out with a
+// warning, as on every screen: the display is built and follows the run.
+TEST(Hud, StyleFieldsOfTheWrongTypeLeaveTheirElementsOutAndTheRunGoesOn) {
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* style;
+        const char* field;
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"a colour that is a word", "text", "13", "color", "red"},
+        {"a button image that is a number", "buttons", "30", "defaultImage", 7},
+    };
+    for (const Case& c : cases) {
+        screens::World world;
+        world.start();
+        auto& style = world.context.get<vl::VLStyle>();
+        nlohmann::json sheet = style.defaultStyleSheet().value_or(nlohmann::json::object());
+        ASSERT_TRUE(sheet[c.section].contains(c.style)) << c.what;
+        sheet[c.section][c.style][c.field] = c.value;
+        style.configureDefaultStyleSheet(sheet);
+        std::shared_ptr<pv::Hud> hud;
+        ASSERT_NO_THROW(hud = pv::Hud::create(world.context)) << c.what;
+        hud->addEventListeners();
+        EXPECT_NO_THROW(world.context.get<vl::VLNotification>().notify(pv::kGameNotification,
+                                                                       pv::RunEvent::scoreChanged(120).toJson()))
+            << c.what;
+        EXPECT_TRUE(hud->rewardFlyValue() != nullptr) << c.what << ": the rest is built";
+        EXPECT_TRUE(hud->scoreValue() == nullptr || hud->pauseButton() == nullptr) << c.what << ": the damaged one is left out";
+    }
 }
