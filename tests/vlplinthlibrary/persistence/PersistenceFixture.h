@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
+#include "vlplinthlibrary/persistence/VLTableToDisk.h"
 
 namespace testsupport {
 
@@ -43,6 +44,11 @@ inline void writeResource(const TempDir& dir, const std::string& name, const std
     auto path = dir / "resource" / name;
     std::filesystem::create_directories(path.parent_path());
     platform::writeFileAtomically(path, text);
+}
+
+// The run's table storage: JSON files (as on the simulator) or the tables database.
+inline vl::VLTableToDisk& tableStore(PersistenceRun& run, bool simulator) {
+    return run.context.set(std::make_shared<vl::VLTableToDisk>(run.context, vl::VLTableToDiskParams{simulator, {}}));
 }
 
 }  // namespace testsupport
