@@ -170,11 +170,14 @@ void Group::removeMany(const std::vector<DisplayObject*>& objects) {
     takeOutScratchChildren();
     // Released once the children are consistent again: dropping the last
     // reference may destroy an object.
-    std::vector<std::shared_ptr<DisplayObject>> detached = std::move(takenScratch_);
-    takenScratch_.clear();
+    std::vector<std::shared_ptr<DisplayObject>> detached;
+    detached.swap(takenScratch_);
     sortedScratch_.clear();
     for (const auto& object : detached) object->parent_ = nullptr;
     childRemovals_ += detached.size();
+    detached.clear();
+    // Its buffer serves the next batch: a steady stream of removals allocates nothing.
+    if (takenScratch_.empty() && takenScratch_.capacity() < detached.capacity()) takenScratch_.swap(detached);
 }
 
 void Group::raiseToTop(const std::vector<DisplayObject*>& objects) {

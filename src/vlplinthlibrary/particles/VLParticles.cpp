@@ -804,7 +804,11 @@ void VLParticles::deleteParticle(int slot, bool keepImage) {
         // show again (on top of its group). The engine's image class keeps
         // the plain setter: no dispatch.
         object->platform::DisplayObject::setVisible(false);
-        object->removeSelf();
+        if (batchesLeavingImages_) {
+            leavingImages_.push_back(object);
+        } else {
+            object->removeSelf();
+        }
     } else {
         if (object != nullptr) {
             if (doomedObjects_ != nullptr) {

@@ -441,6 +441,9 @@ private:
     void stepInOnePass(double time, double step, size_t count);
     void stepThroughFields(double time, double step, int highest);
     void killExpired(double time, int highest);
+    // Takes the images that left in killExpired() out of their groups, one
+    // pass per group, then finalizes them as removeSelf() does.
+    void removeLeavingImages();
     void updateParticle(int slot, double time, double step);
     void tint(size_t i, double step);
     void writeImages(double time);
@@ -505,6 +508,12 @@ private:
     std::vector<platform::DisplayObject*> bornRun_;
     // Objects of particles deleted together, removed from their groups at once.
     std::vector<std::shared_ptr<platform::DisplayObject>>* doomedObjects_ = nullptr;
+    // While deaths are batched, the kept images leaving their groups (each
+    // held by its slot); removing them one by one from a large group would
+    // cost a search and a shift each.
+    bool batchesLeavingImages_ = false;
+    std::vector<platform::DisplayObject*> leavingImages_;
+    std::vector<platform::DisplayObject*> leavingRun_;
     mutable Particle view_;  // GetParticle's snapshot
     std::shared_ptr<ParticleImageArena> imageArena_;  // where the engine's images live
     std::shared_ptr<ParticleSpriteAPI> gSpriteAPI;

@@ -713,20 +713,45 @@ void VLParticles::killExpired(double time, int highest) {
         const size_t i = static_cast<size_t>(slot) - 1;
         return slot <= static_cast<int>(particles_.size()) && numbers_.live[i] && numbers_.motion[i].killTime <= time;
     };
-    // By index: a listener may run an update of its own.
+    // By index: a listener may run an update of its own. The images of the
+    // deaths before a listener leave their groups before it runs.
+    batchesLeavingImages_ = true;
     for (size_t n = 0; n < dying_.size(); ++n) {
         prefetchDeathAhead(n);
         const int slot = dying_[n];
         if (!expired(slot)) continue;
         const bool callsOut = particles_[static_cast<size_t>(slot) - 1].carriesListener;
+        if (!callsOut) {
+            killParticle(slot);
+            continue;
+        }
+        batchesLeavingImages_ = false;
+        removeLeavingImages();
         killParticle(slot);
-        if (!callsOut) continue;
         for (int later = slot + 1; later <= highest && later <= static_cast<int>(particles_.size()); ++later) {
             if (expired(later)) killParticle(later);
         }
         break;
     }
+    batchesLeavingImages_ = false;
+    removeLeavingImages();
     dying_.clear();
+}
+
+void VLParticles::removeLeavingImages() {
+    if (leavingImages_.empty()) return;
+    // Each group's images in one pass (mostly there is one group).
+    for (size_t first = 0; first < leavingImages_.size(); ++first) {
+        platform::Group* parent = leavingImages_[first]->parent();
+        if (parent == nullptr) continue;  // out already, with an earlier one of its group
+        leavingRun_.clear();
+        for (size_t i = first; i < leavingImages_.size(); ++i) {
+            if (leavingImages_[i]->parent() == parent) leavingRun_.push_back(leavingImages_[i]);
+        }
+        parent->removeMany(leavingRun_);
+    }
+    for (platform::DisplayObject* image : leavingImages_) image->removeSelf();  // detached: finalize only
+    leavingImages_.clear();
 }
 
 // --- the emitter pass -----------------------------------------------------------

@@ -195,6 +195,31 @@ TEST_F(VLParticles, EachDeathSendsParticleKilledWithItsEmitter) {
     EXPECT_EQ(kills.size(), 3u);
 }
 
+// Deaths leave their group together, yet a "particleKilled" listener finds
+// the images of the deaths before its own already gone.
+TEST_F(VLParticles, DeadImagesHaveLeftTheirGroupWhenAKillListenerRuns) {
+    ParticleProperties properties = sparks();
+    properties.lifeTime = 100;
+    engine.CreateEmitter("quiet", 240, 160);
+    engine.CreateParticleType("t", properties);
+    engine.AttachParticleType("quiet", "t", 3, 1000, 0);
+    emitter(3, 1000, properties);
+    const int before = display.defaultLayer()->numChildren();
+    std::vector<int> childrenSeen;
+    engine.SetEmitterListener("e", [&](const platform::Event&) {
+        childrenSeen.push_back(display.defaultLayer()->numChildren());
+    });
+    engine.Update();
+    engine.StartEmitter("quiet", true);
+    engine.StartEmitter("e", true);
+    update(16);
+    ASSERT_EQ(engine.CountParticles(), 6);
+    ASSERT_EQ(display.defaultLayer()->numChildren(), before + 6);
+    update(120);
+    EXPECT_EQ(childrenSeen, (std::vector<int>{before + 3, before + 2, before + 1}));
+    EXPECT_EQ(display.defaultLayer()->numChildren(), before);
+}
+
 TEST_F(VLParticles, FreedSlotsAreReusedLowestFirstWithTheirImages) {
     ParticleProperties properties = sparks();
     properties.lifeTime = 100;
