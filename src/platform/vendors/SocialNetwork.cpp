@@ -57,10 +57,30 @@ int numberOf(const json& values, const char* key, int fallback) {
     }
 }
 
+// What a permission lets the game see or do, as the login dialog says it.
+std::string permissionWords(const std::string& permission) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"public_profile", "your public profile"}, {"user_friends", "your friends list"},
+        {"email", "your email address"},           {"publish_actions", "posting on your behalf"},
+        {"user_photos", "your photos"},           {"user_birthday", "your birthday"},
+    };
+    for (const auto& [name, words] : kWords) {
+        if (permission == name) return words;
+    }
+    return permission;
+}
+
+// "a", "a and b", "a, b and c".
 std::string permissionList(const std::vector<std::string>& permissions) {
-    std::string text;
-    for (const auto& permission : permissions) text += (text.empty() ? "" : ", ") + permission;
-    return text.empty() ? kBasicPermission : text;
+    std::vector<std::string> words;
+    for (const auto& permission : permissions) {
+        std::string said = permissionWords(permission);
+        if (std::find(words.begin(), words.end(), said) == words.end()) words.push_back(std::move(said));
+    }
+    if (words.empty()) return permissionWords(kBasicPermission);
+    std::string text = words.front();
+    for (std::size_t i = 1; i < words.size(); ++i) text += (i + 1 == words.size() ? " and " : ", ") + words[i];
+    return text;
 }
 
 }  // namespace
@@ -167,7 +187,7 @@ void SocialNetwork::login(const std::vector<std::string>& permissions, std::uint
 
 void SocialNetwork::askLogin(const std::vector<std::string>& permissions, std::uint64_t requestId) {
     std::weak_ptr<bool> alive = alive_;
-    alerts_->show("Facebook", "Log in with Facebook and allow: " + permissionList(permissions) + "?",
+    alerts_->show("Facebook", "Log in with Facebook and let the game use " + permissionList(permissions) + "?",
                   {"Log In", "Cancel"}, [this, alive, permissions, requestId](const AlertAnswer& pressed) {
                       if (auto living = alive.lock(); !living || !*living) return;
                       const bool accepted = !pressed.cancelled && pressed.index == 1;

@@ -19,6 +19,8 @@ namespace platform::vendors {
 
 namespace {
 
+constexpr const char* kConfirmTitle = "Confirm Purchase";
+
 constexpr const char* kKeyFile = "Store-signing-key.pem";
 
 std::string defaultRecordFile(TargetStore kind) { return std::string("Store-") + storeName(kind) + ".json"; }
@@ -383,7 +385,7 @@ void Store::askToBuy(const std::string& productId) {
     const std::string message = fmt::format("Confirm purchase of '{}' for {}?", product.value("title", productId),
                                             product.value("localizedPrice", ""));
     std::weak_ptr<bool> alive = alive_;
-    alerts_->show(std::string("Store (") + name() + ")", message, {"Buy", "Cancel"},
+    alerts_->show(kConfirmTitle, message, {"Buy", "Cancel"},
                   [this, alive, productId](const AlertAnswer& answer) {
                       if (!alive.lock()) return;
                       settle(productId, !answer.cancelled && answer.index == 1 ? PurchaseOutcome::buy()

@@ -39,6 +39,9 @@ TEST(SocialNetwork, ThePromptAndTheDialogsAreAlertsAnsweredOnALaterFrame) {
         EXPECT_EQ(listener.events[0]["phase"], "login");
         EXPECT_EQ(listener.events[0]["requestId"], 7);
         EXPECT_EQ(alerts.shown().back().buttons, (std::vector<std::string>{"Log In", "Cancel"}));
+        // The player reads what is asked in words, not the permissions' names.
+        EXPECT_EQ(alerts.shown().back().message,
+                  "Log in with Facebook and let the game use your public profile and your friends list?");
         EXPECT_EQ(network.getCurrentAccessToken()["grantedPermissions"], json({"public_profile", "user_friends"}));
 
         alerts.scriptClick(2);  // "Cancel" on the feed dialog

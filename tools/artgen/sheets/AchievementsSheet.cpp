@@ -46,8 +46,11 @@ bool paintAchievementsFrame(const Pen& pen, const std::string& frame, double w, 
         padlock(pen, 0, raisedButton(pen, w, h, color, pressed), h * 0.55);
     } else if (frame == "checked") {
         // Narrower than its frame, so that it also fits the results' smaller cells.
-        roundedBox(pen, 0, 0, kCheckedBandWidth, kCheckedBandHeight, 8, withAlpha(green(), 0.85f), 1.5);
-        glyph(pen, Glyph::Check, 0, 0, kCheckedBandHeight * 0.8);
+        // A light band, so the mission's words read through it; the tick over the icon's end.
+        roundedBox(pen, 0, 0, kCheckedBandWidth, kCheckedBandHeight, 8, withAlpha(green(), 0.4f), 1.5);
+        const double tickX = -kCheckedBandWidth / 2 + kCheckedBandHeight * 0.55;
+        oval(pen, tickX, 0, kCheckedBandHeight * 0.48, kCheckedBandHeight * 0.48, green(), 1.5);
+        glyph(pen, Glyph::Check, tickX, 0, kCheckedBandHeight * 0.62);
     } else if (frame == "icon_mission_altitude") {
         badge(pen, w, h, blue());
         shape(pen, {{0, -h * 0.35}, {w * 0.22, -h * 0.05}, {w * 0.08, -h * 0.05}, {w * 0.08, h * 0.3}, {-w * 0.08, h * 0.3},

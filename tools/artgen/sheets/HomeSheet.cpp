@@ -27,6 +27,13 @@ void titlePlate(const Pen& pen, double w, double h) {
     lettering(pen, "Pond Vault", w * 0.05, h * 0.02, h * 0.42, hex(0xffffff), shade(hex(0x2f7a33), 0.6f));
 }
 
+// A flat ribbon with notched ends, in the title's greens: a label, not a button.
+void subtitleRibbon(const Pen& pen, double w, double h) {
+    const double halfW = w / 2 - 1, halfH = h / 2 - 3, notch = h * 0.35;
+    shape(pen, {{-halfW, -halfH}, {halfW, -halfH}, {halfW - notch, 0}, {halfW, halfH}, {-halfW, halfH}, {-halfW + notch, 0}},
+          withAlpha(hex(0x2f7a33), 0.55f), 0);
+}
+
 }  // namespace
 
 bool paintHomeFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
@@ -42,9 +49,8 @@ bool paintHomeFrame(const Pen& pen, const std::string& frame, double w, double h
     } else if (frame == "game_title") {
         titlePlate(pen, w, h);
     } else if (frame == "game_subtitle") {
-        roundedBox(pen, 0, 0, w - 2, h - 4, h * 0.4, orange(), 1.5);
-        roundedBox(pen, 0, -h * 0.12, w - 12, h * 0.2, h * 0.1, withAlpha(hex(0xffffff), 0.3f), 0);
-        lettering(pen, "swing & fly", 0, -h * 0.04, h * 0.56, hex(0xffffff), shade(orange(), 0.55f));
+        subtitleRibbon(pen, w, h);
+        lettering(pen, "swing & fly", 0, -h * 0.04, h * 0.56, hex(0xffffff), shade(hex(0x2f7a33), 0.6f));
     } else {
         return false;
     }

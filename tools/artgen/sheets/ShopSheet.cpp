@@ -25,8 +25,12 @@ void art(const Pen& pen, const char* kind, double x, double y, double w, double 
     drawArt(pen.display, *group, artFor(kind, record), w, h);
 }
 
+// The largest pile a shop card shows whole (its frame may be larger).
+constexpr double kPackMaxWidth = 88, kPackMaxHeight = 76;
+
 // A pile of `count` items, bigger piles spreading wider.
-void pack(const Pen& pen, double w, double h, int count, bool gems) {
+void pack(const Pen& pen, double frameW, double frameH, int count, bool gems) {
+    const double w = std::min(frameW, kPackMaxWidth), h = std::min(frameH, kPackMaxHeight);
     static constexpr std::array<std::array<double, 2>, 6> kSpots{
         {{0, 0.12}, {-0.24, 0.18}, {0.24, 0.18}, {0, -0.18}, {-0.22, -0.12}, {0.22, -0.12}}};
     const int items = std::min<int>(count + 1, kSpots.size());

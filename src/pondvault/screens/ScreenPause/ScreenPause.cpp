@@ -55,9 +55,9 @@ void ScreenPause::addRunNumbers(const RunResults& results) {
     addText(18, fmt::format("{}", results.score), left + 152, coinsY, nullptr, 0, 0.5);
     if (auto gem = addImage(collectible("gembug01"), left, tokensY)) gem->setScale(0.8, 0.8);
     addText(22, fmt::format("{}", results.tokens), left + 34, tokensY, nullptr, 0, 0.5);
-    // The two caption lines a line's height apart, so that they do not touch.
-    addText(17, "high ", left + 96, tokensY - 13, nullptr, 0, 0.5);
-    addText(17, "score:", left + 96, tokensY + 13, nullptr, 0, 0.5);
+    // "high " a line above "score:", which the best score follows on its line.
+    addText(17, "high ", left + 96, tokensY - 26, nullptr, 0, 0.5);
+    addText(17, "score:", left + 96, tokensY, nullptr, 0, 0.5);
     addText(18, fmt::format("{}", results.highScore), left + 152, tokensY, nullptr, 0, 0.5);
 }
 

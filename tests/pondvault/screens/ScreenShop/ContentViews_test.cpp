@@ -206,7 +206,7 @@ TEST_F(ContentViews, ACoinPackThroughTheStoresDialogBoughtOrCancelled) {
     auto jar = world->cell(2);
     world->tap(*jar->buyIAPButton);
     ASSERT_TRUE(world->alerts.front()) << "the store asks the player";
-    EXPECT_EQ(world->alerts.front()->title, "Store (google)");
+    EXPECT_EQ(world->alerts.front()->title, "Confirm Purchase");
     ASSERT_TRUE(world->tapLabel("Cancel"));
     world->runtime.advance(100);
     EXPECT_EQ(coins(), 0);
