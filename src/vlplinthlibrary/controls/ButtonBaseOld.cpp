@@ -5,7 +5,7 @@
 
 #include "platform/display/Fonts.h"
 #include "platform/display/Text.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
 namespace vl {
@@ -55,7 +55,7 @@ std::shared_ptr<ButtonBaseOld> ButtonBaseOld::create(Context& context, ButtonOld
     button->insert(button->pressed_);
     button->insert(button->overlay_);
 
-    auto style = requireLibraryModule<contract::StyleFactories>(context, "VLStyle");
+    auto style = controlsStyle<contract::StyleFactories>(context);
     if (style) {
         const nlohmann::json& record = button->kind_.style;
         place(*button->released_, style->newImage(imageParams(record, "defaultImage")), 0, 0);

@@ -1,6 +1,7 @@
 // ControlsLoading: how the controls reach modules of other subsystems (the
-// style factories, the sound player, the skeletal-animation runtime): by
-// name, through the library's module loader, under configVL's library path.
+// sound player, the bitmap texts, the skeletal-animation runtime): by name,
+// through the library's module loader, under configVL's library path. (The
+// style is handed to them instead: VLControlsStyle.h.)
 // A module that is missing, or that does not offer the interface, answers
 // null after the loader has reported it; the caller then does nothing visible.
 #pragma once

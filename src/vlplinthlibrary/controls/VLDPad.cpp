@@ -5,7 +5,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/ReferenceAnchor.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -63,7 +63,7 @@ VLDPad::~VLDPad() {
 
 std::shared_ptr<VLDPadButton> VLDPad::makeButton(const VLDPadButtonParams& params) {
     requireSheet(params);
-    auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
+    auto style = controlsStyle<contract::StyleFactories>(context_);
     auto image = [&](const std::string& frame) {
         return style ? style->newImage({{"imageSheet", params.imageSheet}, {"sheetInfo", params.sheetInfo}, {"name", frame}})
                      : nullptr;
@@ -83,7 +83,7 @@ void VLDPad::build() {
     anchorFromReferencePoint(p_.referencePoint, p_.anchorX, p_.anchorY);
     setAnchor(p_.anchorX, p_.anchorY);
     if (!p_.center.is_null()) {
-        if (auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle")) {
+        if (auto style = controlsStyle<contract::StyleFactories>(context_)) {
             if (auto picture = style->newImage(p_.center)) insert(picture);
         }
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
 namespace vl {
@@ -31,7 +31,7 @@ std::shared_ptr<VLLevelIndicator> VLLevelIndicator::newDiscreteIndicator(Context
     const int n = static_cast<int>(params.levels.size());
     const double stepX = params.width ? *params.width / std::max(1, n - 1) : params.offsetX;
     const double stepY = params.height ? *params.height / std::max(1, n - 1) : params.offsetY;
-    auto style = n > 0 ? requireLibraryModule<contract::StyleFactories>(context, "VLStyle") : nullptr;
+    auto style = n > 0 ? controlsStyle<contract::StyleFactories>(context) : nullptr;
     for (int i = 0; i < n; ++i) {
         const VLLevelMarkerImages& images = params.levels[static_cast<size_t>(i)];
         auto marker = std::make_shared<VLLevelMarker>(style ? style->newImage(images.emptyImage) : nullptr,

@@ -10,7 +10,7 @@
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/BarOrientation.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/ReferenceAnchor.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -63,7 +63,7 @@ std::shared_ptr<VLLifeBar> VLLifeBar::newLabeled(Context& context, VLLifeBarPara
     const std::string total = formatNumber(label.totalLabelFormat, *bar->p_.totalValue);
     const std::string format = fmt::sprintf(label.labelFormat, label.valueLabelFormat, total);
     anchorFromReferencePoint(label.labelReferencePoint, label.anchorX, label.anchorY);
-    if (auto texts = requireLibraryModule<contract::CountingTexts>(context, "VLStyle")) {
+    if (auto texts = controlsStyle<contract::CountingTexts>(context)) {
         bar->label_ = texts->newUpdatableText({{"style", label.labelStyle}, {"value", 0}, {"stringFormat", format},
                                                {"x", label.labelOffsetX}, {"y", label.labelOffsetY},
                                                {"anchorX", label.anchorX}, {"anchorY", label.anchorY}});
@@ -90,7 +90,7 @@ void VLLifeBar::countLabel(double value, bool animated) {
 
 std::shared_ptr<platform::DisplayObject> VLLifeBar::image(const nlohmann::json& params) const {
     if (params.is_null()) return nullptr;
-    auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
+    auto style = controlsStyle<contract::StyleFactories>(context_);
     return style ? style->newImage(params) : nullptr;
 }
 

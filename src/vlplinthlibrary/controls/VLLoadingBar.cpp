@@ -7,7 +7,7 @@
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/BarOrientation.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/ReferenceAnchor.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
@@ -27,7 +27,7 @@ VLLoadingBar::VLLoadingBar(Private, Context& context, VLLoadingBarParams params)
 
 std::shared_ptr<platform::DisplayObject> VLLoadingBar::image(const nlohmann::json& params) const {
     if (params.is_null()) return nullptr;
-    auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
+    auto style = controlsStyle<contract::StyleFactories>(context_);
     return style ? style->newImage(params) : nullptr;
 }
 

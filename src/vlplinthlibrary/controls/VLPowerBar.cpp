@@ -7,7 +7,7 @@
 #include "platform/Runtime.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/BarOrientation.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
@@ -28,7 +28,7 @@ VLPowerBar::~VLPowerBar() {
 }
 
 void VLPowerBar::build() {
-    auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
+    auto style = controlsStyle<contract::StyleFactories>(context_);
     auto background = style ? style->newImage(p_.backgroundImage) : nullptr;
     marker_ = style ? style->newImage(p_.markerImage) : nullptr;
     if (!background || !marker_) throw Error("ERROR : VLPowerBar : new - cannot make the track or the marker image");

@@ -1,7 +1,7 @@
 // VLRadioButtons: building the buttons and keeping one selected.
 #include "vlplinthlibrary/controls/VLRadioButtons.h"
 
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 
@@ -10,7 +10,7 @@ namespace vl {
 std::shared_ptr<VLRadioButtons> VLRadioButtons::create(Context& context, VLRadioButtonsParams params) {
     auto group = std::make_shared<VLRadioButtons>();
     group->p_ = std::move(params);
-    auto style = requireLibraryModule<contract::StyleStateButtons>(context, "VLStyle");
+    auto style = controlsStyle<contract::StyleStateButtons>(context);
     std::weak_ptr<VLRadioButtons> weak = group;
     const auto& entries = group->p_.buttonsParams;
     for (int i = 1; i <= static_cast<int>(entries.size()); ++i) {

@@ -2,6 +2,7 @@
 #include "vlplinthlibrary/controls/VLTabView.h"
 
 #include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
@@ -34,7 +35,7 @@ std::shared_ptr<platform::Group> VLTabView::makeView(const VLTabViewPlace& place
     view->setPosition(place.x, place.y);
     insert(place.zIndex, view);
     if (!place.backgroundImage.is_null()) {
-        auto style = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
+        auto style = controlsStyle<contract::StyleFactories>(context_);
         if (auto image = style ? style->newImage(place.backgroundImage) : nullptr) {
             image->setAnchor(0, 0);
             image->setPosition(0, 0);
@@ -62,7 +63,7 @@ void VLTabView::makeTab(int index, double& cursorX, double& cursorY) {
         {completedFrom({{"state", false}, {"style", tab.defaultStyle}, {"label", tab.label}}, tab.defaultParams), release},
         {completedFrom({{"state", true}, {"style", tab.selectedStyle}, {"label", tab.label}}, tab.selectedParams),
          contract::releaseAction(tab.selectedOnRelease)}};
-    auto style = requireLibraryModule<contract::StyleStateButtons>(context_, "VLStyle");
+    auto style = controlsStyle<contract::StyleStateButtons>(context_);
     auto button = style ? style->newStateButton(states, index == p_.initialContentIndex) : nullptr;
     buttons_.push_back(button);
     if (button) {

@@ -4,7 +4,7 @@
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
 #include "vlplinthlibrary/controls/BarOrientation.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -27,8 +27,8 @@ VLTimedButton::VLTimedButton(Private, Context& context, VLTimedButtonParams para
 VLTimedButton::~VLTimedButton() { stop(); }
 
 void VLTimedButton::build() {
-    auto buttons = requireLibraryModule<contract::StyleStateButtons>(context_, "VLStyle");
-    auto images = requireLibraryModule<contract::StyleFactories>(context_, "VLStyle");
+    auto buttons = controlsStyle<contract::StyleStateButtons>(context_);
+    auto images = controlsStyle<contract::StyleFactories>(context_);
     if (buttons) {
         button_ = buttons->newStateButton({{p_.enabledButtonParams, contract::releaseAction(p_.onEnabledRelease)},
                                            {p_.disabledButtonParams, contract::releaseAction(p_.onDisabledRelease)}},

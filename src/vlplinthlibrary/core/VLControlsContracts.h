@@ -1,6 +1,6 @@
-// VLControlsContracts: what lower subsystems (the style factories of
-// presentation) call on the controls, reached by name through the module
-// loader: the widget kit ("widgetLibrary.widget") offers `WidgetButtons`.
+// VLControlsContracts: what the presentation (the style's buttons, a layer
+// above the controls) calls on the configured widget kit, reached by its
+// module name ("widget", "widgetLibrary.widget"), which offers `WidgetButtons`.
 // Options travel as a json record under the push-button widget's option
 // names (x, y, width, height, label, labelColor {default, over}, font,
 // fontSize, labelAlign, the frame numbers "defaultFrame" ... and the rest);

@@ -1,8 +1,10 @@
-// VLPresentationContracts: what the controls call on the style module,
-// reached by name through the module loader. The module offers it by adding
-// the interface as a facet of its value, e.g.
+// VLPresentationContracts: what the controls call on the style module. The
+// controls sit below the presentation and never name it: the presentation's
+// registration hands them the style module (controls/VLControlsStyle.h),
+// which offers these interfaces as facets of its value, e.g.
 //     return Module::of(style).with<contract::StyleFactories>(style);
-// Until it does, the caller's call does nothing visible. (The sound player's
+// Without it, the caller's call does nothing visible. (The bitmap texts
+// below are still reached by name, "VLBitmapText"; the sound player's
 // contract is in VLStartupContracts.h.)
 #pragma once
 

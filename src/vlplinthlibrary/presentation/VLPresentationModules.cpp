@@ -2,6 +2,7 @@
 // service of the context, set up on its first load.
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
 
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -22,6 +23,11 @@ namespace {
 std::string libConfigPath(Context& context) {
     const auto* root = context.find<VLConfigRoot>();
     return root ? root->configVL.libConfigPath : "VLConfig.";
+}
+
+std::string controlsStyleLibPath(Context& context) {
+    const auto* root = context.find<VLConfigRoot>();
+    return root ? root->configVL.libPath : "vlplinthlibrary.";
 }
 
 // What lower modules (the shop's texts) see of VLI18n: a key in, its text out.
@@ -134,7 +140,14 @@ Module loadAudio(ModuleLoad& load) {
 
 }  // namespace
 
+void handStyleToControls(Context& context) {
+    VLControlsStyle& controls = context.get<VLControlsStyle>();
+    if (controls.hasProvider()) return;
+    controls.setProvider([&context] { return context.get<VLRequire>().require(controlsStyleLibPath(context) + "VLStyle"); });
+}
+
 void registerPresentationModules(VLModuleRegistry& registry, const std::string& libPath) {
+    handStyleToControls(registry.context());
     registry.add(libPath + "VLI18nJsonBackend", [](ModuleLoad& load) {
         auto backend = std::make_shared<VLI18nJsonBackend>(load.context);
         return Module::of(backend).with<VLI18nBackend>(backend);
