@@ -28,7 +28,10 @@ bool isEmptyFolder(const fs::path& path) { return fs::is_directory(path) && fs::
 TEST(Application, AWindowOnADriverWithoutADisplayIsRefused) {
     for (const char* driver : {"dummy", "offscreen"}) EXPECT_TRUE(platform::isDisplaylessVideoDriver(driver));
     for (const char* driver : {"x11", "wayland", "kmsdrm"}) EXPECT_FALSE(platform::isDisplaylessVideoDriver(driver));
-    // The test executables run on SDL's dummy driver.
+    // The test executables run on SDL's dummy driver; a data folder of its
+    // own, so a game the developer is playing meanwhile holds none of it.
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv home("XDG_DATA_HOME", dir.path().c_str());
     testing::internal::CaptureStderr();
     EXPECT_EQ(pv::runApplication(pv::Options{}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("without a display, run with --headless"),
