@@ -1,7 +1,8 @@
 // VLParticles update: the per-frame step of the particle engine. It advances
 // the engine clock, runs the active emitters (following, sound, owing and
 // making particles, ending runs), then moves, scales, turns, fades, pushes
-// through force fields, tints, bounces and kills every live particle.
+// through force fields (VLParticlesFields.cpp), tints, bounces and kills every
+// live particle.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -16,12 +17,12 @@
 #include "platform/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
+#include "vlplinthlibrary/particles/VLParticlesInternal.h"
 
 namespace vl {
 
 namespace {
 
-constexpr double kRadians = VLParticles::PI / 180.0;
 // Values of ParticleNumbers::live: the kind of particle, and a flag for
 // looks of its own (else it has the defaults).
 constexpr std::uint8_t kLivePlain = 1, kLivePhysics = 2, kLiveKind = 3, kOwnLooks = 4;
@@ -807,13 +808,6 @@ void VLParticles::followTarget(VLParticleEmitter& emitter, platform::Group& pare
     if (emitter.followRotation) emitter.setRotation(target->rotation() + emitter.followRotationOffset);
 }
 
-void VLParticles::playEmitterSound(VLParticleEmitter& emitter, double time) {
-    if (!emitter.Sound || emitter.soundChannel != 0 || !(time - emitter.startTime > emitter.soundDelay)) return;
-    if (audio_ == nullptr) return;
-    if (emitter.SoundProperties.channel > 0) audio_->stop(emitter.SoundProperties.channel);
-    emitter.soundChannel = audio_->play(*emitter.Sound, emitter.SoundProperties);
-}
-
 // --- making one particle --------------------------------------------------------
 
 // Free slots are bits of freeSlots_ (bit n - 1 for slot n); the lowest is
@@ -1292,123 +1286,6 @@ void VLParticles::killParticle(int slot) {
         if (!stillAlive(slot)) return;
     }
     deleteParticle(slot, true);
-}
-
-// --- force fields ----------------------------------------------------------------------
-
-void VLParticles::applyFields(int slot, double time, double step) {
-    const size_t i = static_cast<size_t>(slot) - 1;
-    for (size_t f = 0; f < fieldOrder_.size(); ++f) {
-        ParticleSlot& particle = particles_[i];
-        const ParticleType& type = *particle.PType;
-        VLFXField& field = *fieldOrder_[f];
-        if (!field.enabled || field.fxID != type.fxID) continue;
-        const double fx = field.x(), fy = field.y();
-        const double distance = std::hypot(fx - numbers_.motion[i].x, fy - numbers_.motion[i].y);
-        if (distance > field.radius) {
-            if (particle.currFXField == field.uniqueID && field.Listener) {
-                // Cleared after the listener, which may read it.
-                if (!notifyFieldThenRemember(field, "leave", slot, 0)) return;
-            }
-            continue;
-        }
-        if (field.Listener) {
-            const bool entering = particle.currFXField == 0;
-            if (!entering) {
-                particle.currFXField = field.uniqueID;
-            } else if (!notifyFieldThenRemember(field, "enter", slot, field.uniqueID)) {
-                return;
-            }
-        }
-        pushParticle(field, i, distance, time, step);
-    }
-}
-
-bool VLParticles::notifyField(VLFXField& field, const char* phase, int slot) {
-    // Held for the call: the listener may delete the field or the particle.
-    const std::shared_ptr<VLFXField> keep = std::static_pointer_cast<VLFXField>(field.shared_from_this());
-    const size_t i = static_cast<size_t>(slot) - 1;
-    const std::shared_ptr<ParticleType> type = particles_[i].PType;
-    const FXFieldEvent event{field.name, phase, field, slot, numbers_.motion[i].x, numbers_.motion[i].y, type->name};
-    // Those added until now, each copied for its call: one may add or remove listeners.
-    for (size_t n = 0, count = field.registeredListeners_.size(); n < count && n < field.registeredListeners_.size(); ++n) {
-        const FXFieldListener listener = field.registeredListeners_[n];
-        listener(event);
-    }
-    // Either may be gone now; the field step of this particle then ends.
-    return stillAlive(slot) && field.registered_;
-}
-
-bool VLParticles::notifyFieldThenRemember(VLFXField& field, const char* phase, int slot, std::uintptr_t remembered) {
-    const bool goOn = notifyField(field, phase, slot);
-    // A particle that lives on remembers the field even when its listener deleted it.
-    if (stillAlive(slot)) particles_[static_cast<size_t>(slot) - 1].currFXField = remembered;
-    return goOn;
-}
-
-void VLParticles::pushParticle(VLFXField& field, size_t i, double distance, double time, double step) {
-    ParticleSlot& particle = particles_[i];
-    const double fx = field.x(), fy = field.y();
-    const double power = (1 - distance / field.radius) * field.strength;
-    const double theta = std::atan2(fy - numbers_.motion[i].y, fx - numbers_.motion[i].x);
-    const double ux = std::cos(theta), uy = std::sin(theta);
-    const double wx = std::sin(field.rotation() * kRadians), wy = -std::cos(field.rotation() * kRadians);
-    const double bounciness = particle.PType->bounciness;
-
-    if (particle.isPhysicsParticle) {
-        platform::PhysicsWorld& world = *physics_;
-        switch (field.mode) {
-            case 0:
-                if (distance > 16) {
-                    world.applyForce(particle.body, (fx - numbers_.motion[i].x) * power, (fy - numbers_.motion[i].y) * power, numbers_.motion[i].x,
-                                     numbers_.motion[i].y);
-                }
-                break;
-            case 1:
-                world.applyForce(particle.body, (numbers_.motion[i].x - fx) * power, (numbers_.motion[i].y - fy) * power, numbers_.motion[i].x,
-                                 numbers_.motion[i].y);
-                break;
-            case 2:
-                numbers_.motion[i].killTime = time;
-                break;
-            case 3:
-                world.applyForce(particle.body, wx * power, wy * power, numbers_.motion[i].x, numbers_.motion[i].y);
-                break;
-            case 4:
-                world.setLinearVelocity(particle.body, wx * field.strength, wy * field.strength);
-                break;
-            default:
-                break;
-        }
-        return;
-    }
-    switch (field.mode) {
-        case 0:
-            if (distance > 16) {
-                numbers_.motion[i].xSpeed += (fx - numbers_.motion[i].x) * power / 1500;
-                numbers_.motion[i].ySpeed += (fy - numbers_.motion[i].y) * power / 1500;
-            }
-            break;
-        case 1:
-            numbers_.motion[i].xSpeed = -ux * std::abs(numbers_.motion[i].xSpeed) * bounciness;
-            numbers_.motion[i].ySpeed = -uy * std::abs(numbers_.motion[i].ySpeed) * bounciness;
-            break;
-        case 2:
-            numbers_.motion[i].killTime = time;
-            break;
-        case 3:
-            numbers_.motion[i].xSpeed -= (numbers_.motion[i].xSpeed - wx) * power / 1500;
-            numbers_.motion[i].ySpeed -= (numbers_.motion[i].ySpeed - wy) * power / 1500;
-            break;
-        case 4:
-            numbers_.motion[i].xSpeed = wx * field.strength / 1000;
-            numbers_.motion[i].ySpeed = wy * field.strength / 1000;
-            break;
-        default:
-            break;
-    }
-    numbers_.motion[i].x = numbers_.lastX[i] + numbers_.motion[i].xSpeed * step;
-    numbers_.motion[i].y = numbers_.lastY[i] + numbers_.motion[i].ySpeed * step;
 }
 
 }  // namespace vl
