@@ -1,7 +1,8 @@
-// ControlsLoading: how the controls reach modules of other subsystems (the
-// sound player, the bitmap texts, the skeletal-animation runtime): by name,
-// through the library's module loader, under configVL's library path. (The
-// style is handed to them instead: VLControlsStyle.h.)
+// ControlsLoading: how the controls reach a module of another subsystem that
+// is not handed to them (the skeletal-animation runtime): by name, through
+// the library's module loader, under configVL's library path. (The
+// presentation's style, bitmap texts and sound player are handed to them
+// instead: VLControlsStyle.h.)
 // A module that is missing, or that does not offer the interface, answers
 // null after the loader has reported it; the caller then does nothing visible.
 #pragma once

@@ -6,7 +6,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 
 namespace vl {
@@ -106,8 +106,8 @@ void ScrollControllerBase::reportPosition(double offset) {
 
 void ScrollControllerBase::playSnapSound() {
     if (!config_.snapSound) return;
-    // VLAudio is reached by name: while it is missing the snap is silent.
-    auto player = requireLibraryModule<contract::SoundPlayer>(context_, "VLAudio");
+    // Without the presentation's sound player the snap is silent.
+    auto player = controlsSoundPlayer(context_);
     if (player) player->playSound(*config_.snapSound);
 }
 

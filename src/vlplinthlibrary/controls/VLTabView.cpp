@@ -1,7 +1,6 @@
 // VLTabView: the strip of style state buttons and the swapped content.
 #include "vlplinthlibrary/controls/VLTabView.h"
 
-#include "vlplinthlibrary/controls/ControlsLoading.h"
 #include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/controls/VLStateButton.h"
 #include "vlplinthlibrary/core/VLPresentationContracts.h"
@@ -80,7 +79,7 @@ void VLTabView::makeTab(int index, double& cursorX, double& cursorY) {
 void VLTabView::onTabReleased(int index) {
     const VLTabRecord& tab = p_.buttons[static_cast<size_t>(index - 1)];
     if (tab.sound) {
-        if (auto player = requireLibraryModule<contract::SoundPlayer>(context_, "VLAudio")) player->playSound(*tab.sound);
+        if (auto player = controlsSoundPlayer(context_)) player->playSound(*tab.sound);
     }
     setContentIndex(index);
 }

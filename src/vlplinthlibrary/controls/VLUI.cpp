@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Display.h"
-#include "vlplinthlibrary/controls/ControlsLoading.h"
+#include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -309,7 +309,7 @@ std::shared_ptr<platform::DisplayObject> VLUI::newImageAllRect(platform::Group& 
 }
 
 void VLUI::changeBitmapText(platform::DisplayObject& label, const std::string& text) {
-    if (auto texts = requireLibraryModule<contract::BitmapTexts>(context_, "VLBitmapText")) texts->setBitmapText(label, text);
+    if (auto texts = controlsBitmapTexts(context_)) texts->setBitmapText(label, text);
 }
 
 void VLUI::registerGlobalFont(const std::string& fontName, const std::string& globalName) {
@@ -318,7 +318,7 @@ void VLUI::registerGlobalFont(const std::string& fontName, const std::string& gl
 
 std::shared_ptr<platform::DisplayObject> VLUI::createBitmapText(const std::string& fontName, double x, double y,
                                                                 const std::string& text) {
-    auto texts = requireLibraryModule<contract::BitmapTexts>(context_, "VLBitmapText");
+    auto texts = controlsBitmapTexts(context_);
     auto label = texts ? texts->newBitmapText(fontName, x, y, text) : nullptr;
     if (!label) std::puts(fmt::format("WARNING : VLUI : createBitmapText - cannot load the bitmap font {}", fontName).c_str());
     return label;

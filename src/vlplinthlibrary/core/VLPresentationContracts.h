@@ -1,11 +1,11 @@
-// VLPresentationContracts: what the controls call on the style module. The
-// controls sit below the presentation and never name it: the presentation's
-// registration hands them the style module (controls/VLControlsStyle.h),
-// which offers these interfaces as facets of its value, e.g.
+// VLPresentationContracts: what the controls call on the style module and on
+// the bitmap texts. The controls sit below the presentation and never name
+// it: the presentation's registration hands them these modules
+// (controls/VLControlsStyle.h), which offer the interfaces as facets of
+// their values, e.g.
 //     return Module::of(style).with<contract::StyleFactories>(style);
-// Without it, the caller's call does nothing visible. (The bitmap texts
-// below are still reached by name, "VLBitmapText"; the sound player's
-// contract is in VLStartupContracts.h.)
+// Without them, the caller's call does nothing visible. (The sound player's
+// contract, handed over likewise, is in VLStartupContracts.h.)
 #pragma once
 
 #include <functional>

@@ -2,6 +2,8 @@
 // service of the context, set up on its first load.
 #include "vlplinthlibrary/presentation/VLPresentationModules.h"
 
+#include <utility>
+
 #include "vlplinthlibrary/controls/VLControlsStyle.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLModuleFactories.h"
@@ -25,7 +27,7 @@ std::string libConfigPath(Context& context) {
     return root ? root->configVL.libConfigPath : "VLConfig.";
 }
 
-std::string controlsStyleLibPath(Context& context) {
+std::string controlsLibPath(Context& context) {
     const auto* root = context.find<VLConfigRoot>();
     return root ? root->configVL.libPath : "vlplinthlibrary.";
 }
@@ -140,14 +142,21 @@ Module loadAudio(ModuleLoad& load) {
 
 }  // namespace
 
-void handStyleToControls(Context& context) {
+void handPresentationToControls(Context& context) {
+    using Handed = VLControlsStyle::Handed;
     VLControlsStyle& controls = context.get<VLControlsStyle>();
-    if (controls.hasProvider()) return;
-    controls.setProvider([&context] { return context.get<VLRequire>().require(controlsStyleLibPath(context) + "VLStyle"); });
+    const std::pair<Handed, const char*> modules[] = {
+        {Handed::style, "VLStyle"}, {Handed::bitmapTexts, "VLBitmapText"}, {Handed::soundPlayer, "VLAudio"}};
+    for (const auto& [what, name] : modules) {
+        if (controls.hasProvider(what)) continue;
+        controls.setProvider(what, [&context, name] {
+            return context.get<VLRequire>().require(controlsLibPath(context) + name);
+        });
+    }
 }
 
 void registerPresentationModules(VLModuleRegistry& registry, const std::string& libPath) {
-    handStyleToControls(registry.context());
+    handPresentationToControls(registry.context());
     registry.add(libPath + "VLI18nJsonBackend", [](ModuleLoad& load) {
         auto backend = std::make_shared<VLI18nJsonBackend>(load.context);
         return Module::of(backend).with<VLI18nBackend>(backend);

@@ -10,13 +10,15 @@ namespace vl {
 class Context;
 class VLModuleRegistry;
 
-// Also hands the style to the controls (handStyleToControls).
+// Also hands the style, the bitmap texts and the sound player to the controls
+// (handPresentationToControls).
 void registerPresentationModules(VLModuleRegistry& registry, const std::string& libPath);
 
-// Installs the controls' style provider, unless one is installed already: it
-// loads "VLStyle" under configVL's library path at the controls' first ask,
-// never here. A context whose style module is a stand-in registered by name
-// (a test's) calls it to have the controls draw with that stand-in.
-void handStyleToControls(Context& context);
+// Installs the controls' providers, each unless one is installed already:
+// they load "VLStyle", "VLBitmapText" and "VLAudio" under configVL's library
+// path at the controls' first ask, never here. A context whose modules are
+// stand-ins registered by name (a test's) calls it to have the controls use
+// those stand-ins.
+void handPresentationToControls(Context& context);
 
 }  // namespace vl

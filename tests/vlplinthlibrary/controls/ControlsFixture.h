@@ -1,8 +1,9 @@
 // A runtime on the virtual clock with a library context holding the display,
 // the platform tweens and the widget kit, for the controls' tests. The
-// controls draw with whatever "vlplinthlibrary.VLStyle" a test registers, as
-// they do once the presentation is registered. Touches go through the
-// platform's injector and are delivered by the next frame.
+// controls use whatever "vlplinthlibrary.VLStyle", "VLBitmapText" or
+// "VLAudio" a test registers, as they do once the presentation is registered.
+// Touches go through the platform's injector and are delivered by the next
+// frame.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace testsupport {
 struct ControlsWorld : DisplayWorld {
     vl::WidgetKit& kit = context.get<vl::WidgetKit>();
 
-    ControlsWorld() { vl::handStyleToControls(context); }
+    ControlsWorld() { vl::handPresentationToControls(context); }
 
     // Injects one touch phase and runs the frame that delivers it.
     void began(double x, double y, int id = 1) { display.touch().began(id, x, y), runtime.advanceFrames(1); }
