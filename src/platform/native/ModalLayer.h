@@ -19,6 +19,7 @@ class Group;
 struct ModalLayer {
     std::shared_ptr<Group> group;  // on the display's top layer
     double centerX = 0, centerY = 0;  // centre of the visible area, content units
+    double width = 0, height = 0;     // size of the visible area, content units
 };
 
 // Where a new layer goes among the others: a dialog above everything, the

@@ -1,12 +1,18 @@
 #include "platform/native/AlertView.h"
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "platform/display/Display.h"
+#include "platform/display/Fonts.h"
 #include "platform/display/Group.h"
+#include "platform/display/Text.h"
 #include "platform/native/ActivityIndicatorView.h"
 #include "platform/native/Alerts.h"
 #include "platform/native/NativeUi.h"
@@ -117,4 +123,53 @@ TEST_F(AlertViewRun, KeysOverTheDialogNeverReachTheGame) {
     EXPECT_FALSE(view.isShowing());
     runtime.dispatchKey(backKey("up"));
     EXPECT_EQ(gameKeys, std::vector<std::string>{"back/up"});
+}
+
+namespace {
+
+// The dialog's message text: the panel's wrapped text that says `message`.
+const Text* messageText(Display& display, const std::string& message) {
+    for (const auto& layer : display.topLayer()->children()) {
+        for (const auto& object : static_cast<const Group&>(*layer).children()) {
+            const auto* text = dynamic_cast<const Text*>(object.get());
+            if (text != nullptr && text->text() == message) return text;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The message wraps at spaces: an address (any run of non-space characters)
+// is never cut while it fits in the panel widened to the screen, and the
+// widened panel stays on the screen. Only a word wider than that is cut.
+TEST_F(AlertViewRun, TheMessageNeverCutsAWordThatFitsTheScreen) {
+    const std::string overlong(60, 'w');
+    const struct {
+        const char* name;
+        std::string message;
+        bool wordFits;
+        bool standardPanel;  // as wide as a dialog whose words all fit anyway
+    } cases[] = {
+        {"short", "Sure?", true, true},
+        {"address on its own line",
+         "Free Game for Desktop\nI am playing! Available for FREE.\nhttps://www.velmogames.com/pondvault", true, false},
+        {"address after words", "Like us at https://www.facebook.com/velmogames for news and gifts", true, false},
+        {"word wider than the screen", "a " + overlong + " b", false, false},
+    };
+    Fonts& fonts = display.fonts();
+    for (const auto& c : cases) {
+        alerts.show("Share", c.message, {"Post", "Cancel"});
+        const Text* message = messageText(display, c.message);
+        ASSERT_NE(message, nullptr) << c.name;
+        const Bounds bounds = message->contentBounds();
+        EXPECT_GE(bounds.xMin, 0) << c.name;
+        EXPECT_LE(bounds.xMax, 480) << c.name;
+        std::istringstream words(c.message);
+        double widest = 0;
+        for (std::string word; words >> word;) widest = std::max(widest, fonts.measureWidth("", 14, word));
+        EXPECT_EQ(widest < message->width(), c.wordFits) << c.name;
+        EXPECT_EQ(message->width() == 272, c.standardPanel) << c.name;
+        alerts.dismiss(alerts.front()->id);
+    }
 }
