@@ -149,8 +149,9 @@ void handPresentationToControls(Context& context) {
         {Handed::style, "VLStyle"}, {Handed::bitmapTexts, "VLBitmapText"}, {Handed::soundPlayer, "VLAudio"}};
     for (const auto& [what, name] : modules) {
         if (controls.hasProvider(what)) continue;
-        controls.setProvider(what, [&context, name] {
-            return context.get<VLRequire>().require(controlsLibPath(context) + name);
+        const char* module = name;  // clang 14 cannot capture a structured binding
+        controls.setProvider(what, [&context, module] {
+            return context.get<VLRequire>().require(controlsLibPath(context) + module);
         });
     }
 }
