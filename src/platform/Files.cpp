@@ -313,9 +313,19 @@ DataFolderLock::~DataFolderLock() {
 
 TemporaryDataDir::TemporaryDataDir() {
     std::error_code code;
-    std::string pattern = (fs::temp_directory_path(code) / "pondvault-XXXXXX").string();
-    if (code) return;
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    const fs::path parent = fs::temp_directory_path(code);
+    if (code) {
+        const char* named = std::getenv("TMPDIR");
+        problem_ = std::string("cannot make a folder in ") + (named != nullptr ? named : "the temporary folder") +
+                   ": " + code.message();
+        return;
+    }
+    std::string pattern = (parent / "pondvault-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        path_ = pattern;
+    } else {
+        problem_ = "cannot make a folder in " + parent.string() + ": " + std::strerror(errno);
+    }
 }
 
 TemporaryDataDir::~TemporaryDataDir() {

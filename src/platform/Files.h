@@ -160,11 +160,13 @@ public:
     ~TemporaryDataDir();
     TemporaryDataDir(const TemporaryDataDir&) = delete;
     TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
-    // Empty when the folder could not be made.
+    // Empty when the folder could not be made; problem() then says why.
     const std::filesystem::path& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
 
 private:
     std::filesystem::path path_;
+    std::string problem_;
 };
 
 class Files {

@@ -220,6 +220,12 @@ int runApplication(const Options& options) {
     platform::Runtime runtime(mode);
     std::optional<platform::TemporaryDataDir> temporaryDataDir;
     const auto dataDir = chooseDataDir(options, temporaryDataDir);
+    // Without its folder a headless run would make the player's files in the current one.
+    if (temporaryDataDir && dataDir.empty()) {
+        std::fprintf(stderr, "pondvault: no temporary data folder (%s); give one with --data-dir\n",
+                     temporaryDataDir->problem().c_str());
+        return 1;
+    }
     // A folder removed at exit has no crash to survive: its writes need not wait for the disk.
     std::optional<platform::WritesWithoutDiskWaits> noDiskWaits;
     if (temporaryDataDir) noDiskWaits.emplace();

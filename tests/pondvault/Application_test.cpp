@@ -92,6 +92,27 @@ TEST(Application, AnUnusableDataFolderIsReportedAndTheRunFails) {
     EXPECT_NE(report.find("cannot keep the player's data in " + plainFile.string()), std::string::npos) << report;
 }
 
+// A headless run whose temporary folder cannot be made stops, rather than
+// keeping the player's files in whatever folder it was started from.
+TEST(Application, AHeadlessRunWithoutATemporaryFolderStopsAndMakesNothing) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "started-here");
+    testsupport::ScopedEnv tmp("TMPDIR", (dir / "missing").c_str());
+    const fs::path startedFrom = fs::current_path();
+    fs::current_path(dir / "started-here");
+    pv::Options options;
+    options.headless = true;
+    options.frames = 1;
+    testing::internal::CaptureStderr();
+    const int status = pv::runApplication(options);
+    const std::string report = testing::internal::GetCapturedStderr();
+    fs::current_path(startedFrom);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(report.find("no temporary data folder (cannot make a folder in " + (dir / "missing").string()),
+              std::string::npos) << report;
+    EXPECT_TRUE(isEmptyFolder(dir / "started-here"));
+}
+
 // A second game on the data folder of a running one is refused before it reads anything.
 TEST(Application, ADataFolderInUseByAnotherGameIsRefused) {
     testsupport::TempDir dir;
