@@ -127,8 +127,23 @@ TimerId Runtime::performWithDelay(double delayMs, TimerCallback callback, int it
 }
 
 bool Runtime::dispatchKey(const nlohmann::json& data) {
-    if (modalKeyHandler_ && modalKeyHandler_(data)) return true;
+    // A copy: a handler that takes the key usually closes its screen and
+    // removes itself.
+    const auto handlers = modalKeyHandlers_;
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        if ((*it->second)(data)) return true;
+    }
     return events_.dispatch("key", data) == true;
+}
+
+ListenerId Runtime::addModalKeyHandler(ModalKeyHandler handler) {
+    const ListenerId id = nextModalKeyHandlerId_++;
+    modalKeyHandlers_.emplace_back(id, std::make_shared<const ModalKeyHandler>(std::move(handler)));
+    return id;
+}
+
+void Runtime::removeModalKeyHandler(ListenerId id) {
+    std::erase_if(modalKeyHandlers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Runtime::dispatchSystemEvent(std::string_view type, const nlohmann::json* extra) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -96,14 +97,18 @@ public:
 
     // --- keys ---
     // A key press ({"phase": "down"/"up", "keyName": ...}). While a native
-    // dialog holds the keys it alone gets them, as on a phone; otherwise the
-    // press goes out as the runtime event "key". Answers true when taken.
+    // screen covers the game (a dialog, a full-screen ad, the game network's
+    // panel) it takes the keys first, as on a phone where it has the focus:
+    // the handlers are asked newest first, and the first that takes the key
+    // ends it. Otherwise the press goes out as the runtime event "key".
+    // Answers true when taken.
     bool dispatchKey(const nlohmann::json& data);
-    // The dialog's key handler (answers whether it took the key); an empty
-    // function gives the keys back to the game.
-    void setModalKeyHandler(std::function<bool(const nlohmann::json&)> handler) {
-        modalKeyHandler_ = std::move(handler);
-    }
+    // A native screen's key handler (answers whether it took the key), from
+    // when it shows until it is removed; a handler may remove itself or
+    // another while it runs.
+    using ModalKeyHandler = std::function<bool(const nlohmann::json&)>;
+    ListenerId addModalKeyHandler(ModalKeyHandler handler);
+    void removeModalKeyHandler(ListenerId id);
 
     // --- cross-thread hand-off ---
     // Thread-safe: `task` runs on the event thread at the start of a later frame.
@@ -140,11 +145,35 @@ private:
     std::uint64_t frameIndex_ = 0;
     double lastFrameMs_ = 0;
     bool exitRequested_ = false;
-    std::function<bool(const nlohmann::json&)> modalKeyHandler_;
+    std::vector<std::pair<ListenerId, std::shared_ptr<const ModalKeyHandler>>> modalKeyHandlers_;
+    ListenerId nextModalKeyHandlerId_ = 1;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> running_;
+};
+
+// Holds a native screen's key handler while the screen shows: `take` when it
+// shows (a second take keeps the first handler), `release` when it goes.
+class ModalKeyGrab {
+public:
+    explicit ModalKeyGrab(Runtime& runtime) : runtime_(runtime) {}
+    ~ModalKeyGrab() { release(); }
+    ModalKeyGrab(const ModalKeyGrab&) = delete;
+    ModalKeyGrab& operator=(const ModalKeyGrab&) = delete;
+
+    void take(Runtime::ModalKeyHandler handler) {
+        if (id_ == 0) id_ = runtime_.addModalKeyHandler(std::move(handler));
+    }
+    void release() {
+        if (id_ != 0) runtime_.removeModalKeyHandler(id_);
+        id_ = 0;
+    }
+    bool held() const { return id_ != 0; }
+
+private:
+    Runtime& runtime_;
+    ListenerId id_ = 0;
 };
 
 }  // namespace platform

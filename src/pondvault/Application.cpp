@@ -289,7 +289,7 @@ int runApplication(const Options& options) {
     platform::NativeServices native(runtime, files, nativeParams);
     native.registerPlugins(plugins);
     if (auto* windowsPhone = native.windowsPhoneServices()) windowsPhone->setAnonymousId(device.deviceId);
-    // Made before the library starts, so the back key reaches an open dialog first.
+    // The window's native screens: each takes the keys while it shows (ModalKeyGrab).
     platform::AlertView alertView(runtime, display, native.alerts());
     platform::vendors::GameNetworkView gameNetworkView(runtime, display, native.gameNetwork());
     platform::ActivityIndicatorView activityIndicatorView(runtime, display, native.ui());

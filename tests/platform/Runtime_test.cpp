@@ -84,3 +84,30 @@ TEST(Runtime, AThrowingListenerLeavesTheNextFrameIntact) {
     EXPECT_THROW(runtime.events().dispatch("tick"), std::runtime_error);
     EXPECT_THROW(runtime.events().dispatch("tick"), std::runtime_error);  // still delivered
 }
+
+// Native screens over the game take keys newest first: the one shown last
+// lies on top. A screen that closes on the key may drop its grab (and
+// another's) while it runs; what none takes goes to the game.
+TEST(Runtime, ModalKeyHandlersAreAskedNewestFirstBeforeTheGame) {
+    Runtime runtime;
+    std::vector<std::string> seen;
+    runtime.events().addListener("key", [&](const platform::Event&) { seen.push_back("game"); });
+    platform::ModalKeyGrab ad(runtime), dialog(runtime);
+    ad.take([&](const nlohmann::json&) {
+        seen.push_back("ad");
+        ad.release();
+        return true;
+    });
+    dialog.take([&](const nlohmann::json& key) {
+        seen.push_back("dialog");
+        return key.value("keyName", "") == "back";
+    });
+    dialog.take([&](const nlohmann::json&) { return false; });  // keeps the first
+    const nlohmann::json back{{"phase", "up"}, {"keyName", "back"}}, space{{"phase", "up"}, {"keyName", "space"}};
+    EXPECT_TRUE(runtime.dispatchKey(back));
+    EXPECT_TRUE(runtime.dispatchKey(space));  // the dialog passes it on, the ad takes it and goes
+    dialog.release();
+    EXPECT_FALSE(runtime.dispatchKey(back));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog", "dialog", "ad", "game"}));
+    EXPECT_FALSE(ad.held());
+}

@@ -57,23 +57,22 @@ double textWidthFor(Fonts& fonts, const AlertDialog& dialog, double visibleWidth
 }  // namespace
 
 AlertView::AlertView(Runtime& runtime, Display& display, Alerts& alerts)
-    : runtime_(runtime), display_(display), alerts_(alerts) {
+    : display_(display), alerts_(alerts), keys_(runtime) {
     alerts_.setChangeListener([this] { redraw(); });
-    // While the dialog shows, every key is its own: the back key dismisses it
-    // and no game listener sees the press (it would open the dialog again).
-    runtime_.setModalKeyHandler([this](const nlohmann::json& key) {
-        if (!isShowing()) return false;
-        if (key.value("keyName", "") == "back" && key.value("phase", "") == "up") {
-            if (const AlertDialog* front = alerts_.front()) alerts_.dismiss(front->id);
-        }
-        return true;
-    });
 }
 
 AlertView::~AlertView() {
-    runtime_.setModalKeyHandler({});
     alerts_.setChangeListener({});
     clear();
+}
+
+// While the dialog shows, every key is its own: the back key dismisses it
+// and no game listener sees the press (it would open the dialog again).
+bool AlertView::takeKey(const nlohmann::json& key) {
+    if (key.value("keyName", "") == "back" && key.value("phase", "") == "up") {
+        if (const AlertDialog* front = alerts_.front()) alerts_.dismiss(front->id);
+    }
+    return true;
 }
 
 void AlertView::clear() {
@@ -84,7 +83,11 @@ void AlertView::clear() {
 void AlertView::redraw() {
     clear();
     const AlertDialog* dialog = alerts_.front();
-    if (dialog == nullptr) return;
+    if (dialog == nullptr) {
+        keys_.release();
+        return;
+    }
+    keys_.take([this](const nlohmann::json& key) { return takeKey(key); });
     const AlertId id = dialog->id;
     ModalLayer layer = newModalLayer(display_);
     panel_ = layer.group;

@@ -6,14 +6,13 @@
 
 #include <memory>
 
-#include "platform/Events.h"
+#include "platform/Runtime.h"
 
 namespace platform {
 
 class Alerts;
 class Display;
 class Group;
-class Runtime;
 
 class AlertView {
 public:
@@ -27,11 +26,12 @@ public:
 private:
     void redraw();
     void clear();
+    bool takeKey(const nlohmann::json& key);
 
-    Runtime& runtime_;
     Display& display_;
     Alerts& alerts_;
     std::shared_ptr<Group> panel_;
+    ModalKeyGrab keys_;
 };
 
 }  // namespace platform

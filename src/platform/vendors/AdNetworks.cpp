@@ -20,17 +20,10 @@ const Color kAdButtonColor{0.2, 0.22, 0.28, 1};
 }  // namespace
 
 AdNetworks::AdNetworks(Runtime& runtime, Display* display, AdNetworksParams params)
-    : runtime_(runtime), display_(display), params_(params), random_(params.seed) {
-    keyListener_ = runtime_.events().addListener("key", [this](const Event& event) {
-        if (!panel_ || event.data.value("keyName", "") != "back") return;
-        if (event.data.value("phase", "") == "up") runtime_.post([this] { closePanel(); });
-        event.answer = true;  // the back key belongs to the open ad
-    });
-}
+    : runtime_(runtime), display_(display), params_(params), random_(params.seed), keys_(runtime) {}
 
 AdNetworks::~AdNetworks() {
     *alive_ = false;
-    runtime_.events().removeListener(keyListener_);
     if (panel_ && panel_->countdown) runtime_.cancelTimer(panel_->countdown);
     if (panel_ && panel_->group) panel_->group->removeSelf();
     if (banner_) banner_->removeSelf();
@@ -64,6 +57,16 @@ void AdNetworks::showPanel(AdPanelKind kind, const std::string& title, const std
             static_cast<int>(panel_->secondsLeft));
     }
     drawPanel(title, subtitle);
+    std::weak_ptr<bool> alive = alive_;
+    keys_.take([this, alive](const nlohmann::json& key) {
+        if (key.value("keyName", "") != "back") return false;
+        if (key.value("phase", "") == "up") {
+            runtime_.post([this, alive] {
+                if (!alive.expired()) closePanel();
+            });
+        }
+        return true;
+    });
 }
 
 void AdNetworks::tick() {
@@ -81,6 +84,7 @@ void AdNetworks::closePanel() {
     if (!panel_) return;
     Panel closing = std::move(*panel_);
     panel_.reset();
+    keys_.release();
     if (closing.countdown) runtime_.cancelTimer(closing.countdown);
     if (closing.group) closing.group->removeSelf();
     const bool watched = closing.kind == AdPanelKind::Video && closing.secondsLeft <= 0;

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "platform/Random.h"
+#include "platform/Runtime.h"
 #include "platform/Timers.h"
 
 namespace platform {
 class Display;
 class Group;
-class Runtime;
 class Text;
 }  // namespace platform
 
@@ -55,7 +55,9 @@ public:
     void showPanel(AdPanelKind kind, const std::string& title, const std::string& subtitle,
                    std::function<void(bool watched)> onClosed);
     bool isPanelShowing() const { return panel_.has_value(); }
-    // The close button (or the back key).
+    // The close button, or the back key: while a panel shows, the back key is
+    // the ad's alone (no game listener sees it), as on a phone, where the ad
+    // has the focus.
     void closePanel();
     std::optional<double> secondsLeft() const;
 
@@ -85,7 +87,7 @@ private:
     std::shared_ptr<Group> banner_;
     bool bannerShowing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::uint64_t keyListener_ = 0;
+    ModalKeyGrab keys_;
 };
 
 }  // namespace platform::vendors

@@ -51,14 +51,8 @@ std::vector<std::string> rowTexts(const GameNetworkPanel& panel) {
 }  // namespace
 
 GameNetworkView::GameNetworkView(Runtime& runtime, Display& display, GameNetwork& network)
-    : display_(display), network_(network) {
+    : display_(display), network_(network), keys_(runtime) {
     network_.setPanelListener([this] { redraw(); });
-    EventDispatcher& events = runtime.events();
-    keyListener_ = ScopedListener(events, events.addListener("key", [this](const Event& event) {
-        if (!isShowing() || event.data.value("keyName", "") != "back") return;
-        if (event.data.value("phase", "") == "up") network_.closePanel();
-        event.answer = true;  // the back key belongs to the open screen
-    }));
 }
 
 GameNetworkView::~GameNetworkView() {
@@ -74,7 +68,16 @@ void GameNetworkView::clear() {
 void GameNetworkView::redraw() {
     clear();
     const auto& open = network_.panel();
-    if (!open) return;
+    if (!open) {
+        keys_.release();
+        return;
+    }
+    // The back key belongs to the open screen: it closes it and reaches no game listener.
+    keys_.take([this](const nlohmann::json& key) {
+        if (key.value("keyName", "") != "back") return false;
+        if (key.value("phase", "") == "up") network_.closePanel();
+        return true;
+    });
     ModalLayer layer = newModalLayer(display_);
     panel_ = layer.group;
     const double centerX = layer.centerX, centerY = layer.centerY;

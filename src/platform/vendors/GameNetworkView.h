@@ -6,12 +6,11 @@
 
 #include <memory>
 
-#include "platform/Events.h"
+#include "platform/Runtime.h"
 
 namespace platform {
 class Display;
 class Group;
-class Runtime;
 }  // namespace platform
 
 namespace platform::vendors {
@@ -37,7 +36,7 @@ private:
     Display& display_;
     GameNetwork& network_;
     std::shared_ptr<Group> panel_;
-    ScopedListener keyListener_;
+    ModalKeyGrab keys_;
 };
 
 }  // namespace platform::vendors

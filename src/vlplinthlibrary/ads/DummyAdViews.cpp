@@ -138,7 +138,8 @@ void DummyAdView::start() {
     backKey_ = std::make_shared<const std::function<void()>>([weak] {
         if (auto view = weak.lock()) view->close();
     });
-    context_.get<VLBackKeyListeners>().addBackKeyListener(backKey_);
+    // At the front, leaving the screen's own listener for after the close.
+    context_.get<VLBackKeyListeners>().insertBackKeyListener(backKey_);
     onStarted();
 }
 

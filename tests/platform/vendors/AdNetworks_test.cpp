@@ -1,5 +1,6 @@
 // Tests of the ad SDKs' stand-in: fill rate and silent loads, the video
-// countdown, the panel drawn in the window and closing by the back key.
+// countdown, the panel drawn in the window and closing by the back key,
+// which no game listener sees while the panel shows.
 #include "platform/vendors/AdNetworks.h"
 
 #include <filesystem>
@@ -41,15 +42,22 @@ TEST_F(AdNetworks, LoadsAnswerAfterTheirDelayWithTheFillRate) {
     EXPECT_EQ(answered, 400);
 }
 
-TEST_F(AdNetworks, VideoPanelCountsDownAndTheBackKeyClosesIt) {
+TEST_F(AdNetworks, VideoPanelCountsDownAndTheBackKeyClosesItAlone) {
     platform::vendors::AdNetworks sdk(runtime, &display);
+    int gameKeys = 0;
+    ScopedListener game(runtime.events(), runtime.events().addListener("key", [&](const Event&) { ++gameKeys; }));
     std::optional<bool> watched;
     sdk.showPanel(AdPanelKind::Video, "Dummy Interstitial Video", "", [&](bool ok) { watched = ok; });
     runtime.advance(2100);
     EXPECT_EQ(sdk.secondsLeft(), 3);
-    runtime.events().dispatch("key", nlohmann::json{{"phase", "up"}, {"keyName", "back"}});
+    EXPECT_FALSE(runtime.dispatchKey({{"phase", "up"}, {"keyName", "space"}})) << "only the back key is the ad's";
+    EXPECT_TRUE(runtime.dispatchKey({{"phase", "down"}, {"keyName", "back"}}));
+    EXPECT_TRUE(runtime.dispatchKey({{"phase", "up"}, {"keyName", "back"}}));
     runtime.advanceFrames(2);
     EXPECT_EQ(watched, false);
+    EXPECT_EQ(gameKeys, 1) << "the space bar";
+    runtime.dispatchKey({{"phase", "up"}, {"keyName", "back"}});
+    EXPECT_EQ(gameKeys, 2) << "closed: the key is the game's again";
     sdk.showPanel(AdPanelKind::Interstitial, "Dummy Interstitial Ad", "GameOverScreen", [&](bool ok) { watched = ok; });
     SoftwareRenderer renderer(display.scaling().pixelWidth(), display.scaling().pixelHeight());
     display.render(renderer);

@@ -1,5 +1,6 @@
 // Tests of the game network's screens drawn in the window: the rows of an
-// open leaderboard, and closing by the back key.
+// open leaderboard, and closing by the back key, which the game beneath
+// never sees.
 #include "platform/vendors/GameNetworkView.h"
 
 #include <filesystem>
@@ -38,7 +39,9 @@ struct GameNetworkView : ::testing::Test {
     }
 };
 
-TEST_F(GameNetworkView, AnOpenLeaderboardShowsItsRowsUntilTheBackKey) {
+TEST_F(GameNetworkView, AnOpenLeaderboardShowsItsRowsUntilTheBackKeyWhichTheGameNeverSees) {
+    int gameKeys = 0;
+    ScopedListener game(runtime.events(), runtime.events().addListener("key", [&](const Event&) { ++gameKeys; }));
     network.init("gamecenter", nlohmann::json::object(), {});
     network.request("setHighScore", {{"localPlayerScore", {{"category", "board"}, {"value", 1234}}}});
     EXPECT_FALSE(view.isShowing());
@@ -49,9 +52,13 @@ TEST_F(GameNetworkView, AnOpenLeaderboardShowsItsRowsUntilTheBackKey) {
     display.render(renderer);
     ASSERT_TRUE(renderer.savePng(std::filesystem::path(PV_GENERATED_ASSETS_DIR).parent_path() / "game-network-leaderboards.png"));
 
-    runtime.events().dispatch("key", nlohmann::json{{"phase", "up"}, {"keyName", "back"}});
+    EXPECT_TRUE(runtime.dispatchKey({{"phase", "down"}, {"keyName", "back"}}));
+    EXPECT_TRUE(runtime.dispatchKey({{"phase", "up"}, {"keyName", "back"}}));
     EXPECT_FALSE(view.isShowing());
     EXPECT_FALSE(network.panel());
+    EXPECT_EQ(gameKeys, 0);
+    runtime.dispatchKey({{"phase", "up"}, {"keyName", "back"}});
+    EXPECT_EQ(gameKeys, 1) << "closed: the key is the game's again";
     network.show("achievements");
     EXPECT_EQ(texts(), (std::vector<std::string>{"Achievements", "Nothing here yet", "Close"}));
 }

@@ -80,9 +80,8 @@ public:
         display.touch().dispatch(1, platform::TouchPhase::Ended, x, y);
         runtime.advanceFrames(1);
     }
-    void backKey() {
-        runtime.events().dispatch("key", nlohmann::json{{"phase", "up"}, {"keyName", "back"}});
-    }
+    // As the window hands it over: a native screen over the game takes it first.
+    void backKey() { runtime.dispatchKey(nlohmann::json{{"phase", "up"}, {"keyName", "back"}}); }
 
     // Saves the frame as NAME-<width>.png (NAME-<width>x<height>.png when
     // not 320 high) in the test build folder and holds it to its reference

@@ -105,9 +105,11 @@ void ScreenGameOver::addMissionsPanel(platform::Group& box) {
 }
 
 void ScreenGameOver::didShow(const platform::SceneEvent&) {
+    // Back first: an interstitial shown at once puts its close in front of
+    // it, where making Back the only listener afterwards would drop it.
+    makeOnlyBackKeyListener([this] { back(); });
     if (auto ads = libraryService<vl::contract::Interstitials>("VLAds")) ads->showInterstitialIfNoCredits("GameOverScreen");
     if (panel_) panel_->start();
-    makeOnlyBackKeyListener([this] { back(); });
     stopSoundGroup("kGameSoundGroup");
     playSound("kBGMMenu");
 }

@@ -1,13 +1,17 @@
 // Tests of the results screen: the new-best badge, the missions panel's
 // marks one after another, the share answers (a cancelled share is an error
-// too) and the way home.
+// too), the way home, and a full-screen ad over the screen taking the one
+// back key that closes it.
 #include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
 
 #include "../ScreensWorld.h"
 #include "platform/display/Text.h"
+#include "platform/vendors/AdNetworks.h"
+#include "vlplinthlibrary/ads/DummyAdViews.h"
 #include "pondvault/screens/GameScreen.h"
 #include "pondvault/screens/ScreenGameOver/AchievementsDisplay.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLScreenContracts.h"
 #include "vlplinthlibrary/core/VLSocialContracts.h"
 #include "vlplinthlibrary/progression/VLAchievementsManager.h"
 
@@ -31,6 +35,14 @@ struct ScriptedWall : vl::contract::WallPost {
         lastRequest = request;
         done(answer);
     }
+};
+
+// The ads facade's interstitials, showing a full-screen ad at once when the
+// results ask for one, as a ready interstitial is shown.
+struct ShowingInterstitials : vl::contract::Interstitials {
+    std::function<void()> show;
+    void showInterstitialIfNoCredits(const std::string&) override { show(); }
+    void ignorePendingInterstitial() override {}
 };
 
 }  // namespace
@@ -167,5 +179,43 @@ TEST(ScreenGameOver, BackAndPlayLeadHomeAndToTheMissions) {
         results.world.press(button);
         results.world.settle();
         EXPECT_EQ(results.world.scene(), std::string(button) == "btBack" ? pv::homeScreenVeskFile : pv::achievementsScreenVeskFile);
+    }
+}
+
+// One back key over a full-screen ad closes the ad and nothing else: the
+// desktop's stand-in for the networks' SDKs (the ad has the focus, as on a
+// phone) and the test network's own view (its close heads the back-key
+// chain); the next back key leads home.
+TEST(ScreenGameOver, TheBackKeyOverAFullScreenAdOnlyClosesTheAd) {
+    for (const bool sdkPanel : {true, false}) {
+        SCOPED_TRACE(sdkPanel ? "the SDKs' stand-in" : "the test network's view");
+        Results results;
+        // Made before the game starts, as the game's own start does.
+        platform::vendors::AdNetworks sdk(results.world.runtime, &results.world.display);
+        std::shared_ptr<vl::ads::DummyInterstitialView> view;
+        auto ads = std::make_shared<ShowingInterstitials>();
+        ads->show = [&] {
+            if (sdkPanel) {
+                sdk.showPanel(platform::vendors::AdPanelKind::Interstitial, "Ad", "GameOverScreen", [](bool) {});
+            } else {
+                view = vl::ads::DummyInterstitialView::create(results.world.context, "GameOverScreen", [] {});
+                view->start();
+            }
+        };
+        results.world.context.get<vl::VLModuleRegistry>().add(
+            "vlplinthlibrary.VLAds", [ads](vl::ModuleLoad&) { return vl::Module::of(ads).with<vl::contract::Interstitials>(ads); });
+        results.world.start();
+        results.show({{"score", 1}});
+        results.world.settle();
+        const auto adShows = [&] { return sdkPanel ? sdk.isPanelShowing() : view && view->isShowing(); };
+        ASSERT_TRUE(adShows());
+
+        results.world.backKey();
+        results.world.settle();
+        EXPECT_FALSE(adShows());
+        EXPECT_EQ(results.world.scene(), pv::gameOverScreenVeskFile);
+        results.world.backKey();
+        results.world.settle();
+        EXPECT_EQ(results.world.scene(), pv::homeScreenVeskFile);
     }
 }
