@@ -25,7 +25,7 @@ constexpr Entry kPainters[] = {
     {"Achievements", false, paintAchievementsFrame}, {"Buffs", false, paintBuffsFrame},
     {"GameOver", false, paintGameOverFrame},    {"Home", false, paintHomeFrame},
     {"Shop", false, paintShopFrame},          {"Tutorial", false, paintTutorialFrame},
-    {"StoreButton", false, paintGeneralFrame},
+    {"StoreButton", false, paintGeneralFrame},  {"Checkbox", false, paintGeneralFrame},
     {"VLContentYearPicker", false, paintContentsFrame}, {"VLContentRatingTiles", false, paintContentsFrame},
     {"VLClose_button", false, paintContentsFrame},      {"wheel_mask", false, paintContentsFrame},};
 

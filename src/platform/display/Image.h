@@ -2,6 +2,7 @@
 // tinted. Images of sheet frames and sprites build on it.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/display/DisplayObject.h"
@@ -23,6 +24,8 @@ public:
     void setFillColor(Color tint) override { tint_ = tint; }
     Color tint() const { return tint_; }
     const std::shared_ptr<const Bitmap>& bitmap() const { return bitmap_; }
+    // The part of the bitmap shown, in texture coordinates (0 to 1): u0, v0, u1, v1.
+    std::array<float, 4> textureRect() const { return {u0_, v0_, u1_, v1_}; }
     // What the image keeps alive while it exists (the sheet it comes from).
     std::shared_ptr<const void> keepAlive;
 

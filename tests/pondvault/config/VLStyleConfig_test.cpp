@@ -79,6 +79,7 @@ TEST_F(VLStyleConfig, ScreenSheetsHoldTheirSizesAndByteOrderedFrames) {
         {"ScreenHome.Home-sheet", 480, 238, 10, "game_title", 10},
         {"ScreenShop.Shop-sheet", 494, 504, 23, "icon_noads", 23},
         {"ScreenShop.StoreButton-sheet", 198, 60, 2, "bt_buy_pressed", 2},
+        {"ScreenShop.Checkbox-sheet", 222, 30, 4, "bt_useit_selected_pressed", 4},
     };
     for (const Case& c : cases) {
         auto description = info(c.module);
@@ -205,6 +206,21 @@ TEST_F(VLStyleConfig, StoreButtonsWearTheirOwnBuyArt) {
             if (!record.contains(field)) continue;
             const std::string frame = record[field].get<std::string>();
             EXPECT_EQ(frame.rfind("bt_buy_", 0) == 0, store) << "button style " << id << " " << frame;
+        }
+    }
+}
+
+// The frog in use must read as chosen, not as a pressed (or disabled)
+// "Use It?": the selected state wears frames the unselected one never shows.
+TEST_F(VLStyleConfig, TheShopsSelectedCheckboxWearsALookOfItsOwn) {
+    const json sheet = loadSheet();
+    ASSERT_TRUE(sheet.is_object());
+    const json& cell = sheet["cell"]["5"];
+    const json& unselected = sheet["buttons"][cell["checkboxStyle1"].dump()];
+    const json& selected = sheet["buttons"][cell["checkboxStyle2"].dump()];
+    for (const char* field : {"defaultImage", "overImage"}) {
+        for (const char* other : {"defaultImage", "overImage"}) {
+            EXPECT_NE(selected[field], unselected[other]) << field << " " << other;
         }
     }
 }

@@ -16,6 +16,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Group.h"
+#include "platform/display/Image.h"
 #include "platform/display/Touch.h"
 #include "platform/display/Text.h"
 #include "vlplinthlibrary/controls/VLButton.h"
@@ -27,6 +28,8 @@
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
+#include "pondvault/screens/ScreenAchievements/ScreenAchievements.h"
+#include "support/DrawnPixels.h"
 
 namespace layout {
 
@@ -204,6 +207,9 @@ inline void expectTidy(const platform::DisplayObject& root, const vl::ScreenGeom
 // - every enabled button's centre answers to that button, and no two
 //   buttons that are not one inside the other overlap;
 // - no two texts overlap, and no text runs out of the frame that holds it;
+// - a row (a list's row, a mission's cell) keeps what it holds inside its
+//   card: its texts and the drawn pixels of its pictures clear of the card's
+//   rim, and a list row's buttons within the card;
 // - no counter (a holder on no button) overlaps another counter, a button
 //   or a panel;
 // - with `under` (the scene seen through an overlay), the overlay's texts
@@ -216,7 +222,46 @@ struct Frame {
     const platform::DisplayObject* object = nullptr;
     platform::Bounds box;
     FrameKind kind = FrameKind::Panel;
+    bool row = false;           // a list's row or a mission's cell
+    bool holdsButtons = false;  // a list's row: its buttons lie on its card (a mission's skip button stands beside it)
+    platform::Bounds inner;     // a row: its card within its rim, cut where the row is
 };
+
+// What a row holds keeps clear of its card's rim: a text or picture on the
+// rim reads as lying on the row's edge.
+constexpr double kRowRim = 2;
+
+// A row's frame: `card` as drawn, `clip` what cuts it.
+inline Frame rowFrame(const platform::DisplayObject* object, const platform::Bounds& card, const platform::Bounds& clip,
+                      bool holdsButtons) {
+    const platform::Bounds rim =
+        platform::Bounds::of(card.xMin + kRowRim, card.yMin + kRowRim, card.xMax - kRowRim, card.yMax - kRowRim);
+    return {object, layout::cut(card, clip), FrameKind::Panel, true, holdsButtons, layout::cut(rim, clip)};
+}
+
+// A picture or button of a row, with the row's card.
+struct RowPart {
+    std::string label;
+    platform::Bounds box;
+    Frame row;
+};
+
+inline const Frame* innermostRow(const std::vector<Frame>& frames) {
+    for (auto at = frames.rbegin(); at != frames.rend(); ++at) {
+        if (at->row) return &*at;
+    }
+    return nullptr;
+}
+
+// What a row's background covers on the screen: a picture's drawn pixels, a shape's bounds.
+inline platform::Bounds drawnBoundsOf(const std::vector<const platform::DisplayObject*>& parts) {
+    platform::Bounds box;
+    for (const platform::DisplayObject* part : parts) {
+        const auto* image = dynamic_cast<const platform::Image*>(part);
+        box.add(image != nullptr ? testsupport::drawnContentBox(*image) : part->contentBounds());
+    }
+    return box;
+}
 
 struct Piece {
     std::string label;
@@ -256,6 +301,7 @@ struct Screen {
     std::vector<Piece> pieces;  // in drawing order
     std::vector<Control> buttons;
     std::vector<Frame> counters, cards;
+    std::vector<RowPart> rowParts;
 
     void collect(const platform::DisplayObject& object, platform::Bounds clip, std::vector<Frame> frames,
                  const std::vector<const platform::DisplayObject*>& skip, bool inList = false) {
@@ -269,18 +315,34 @@ struct Screen {
             }
             return;
         }
+        if (const auto* image = dynamic_cast<const platform::Image*>(&object)) {
+            const Frame* row = innermostRow(frames);
+            // A button's own art is the button's: its box is checked as the button.
+            if (row != nullptr && frames.back().kind != FrameKind::Button) {
+                const platform::Bounds box = layout::cut(testsupport::drawnContentBox(*image), clip);
+                if (!box.empty()) rowParts.push_back({"picture " + object.name, box, *row});
+            }
+            return;
+        }
         const auto* group = dynamic_cast<const platform::Group*>(&object);
         if (group == nullptr) return;
         std::vector<const platform::DisplayObject*> backgrounds = skip;
+        if (const auto* cell = dynamic_cast<const pv::MissionCell*>(&object); cell && cell->background) {
+            const Frame row = rowFrame(&object, drawnBoundsOf({cell->background.get()}), clip, false);
+            if (!row.box.empty()) frames.push_back(row);
+            backgrounds.push_back(cell->background.get());
+        }
         if (layout::isButton(object)) {
             const platform::Bounds box = layout::cut(object.contentBounds(), clip);
             if (!box.empty()) {
                 buttons.push_back({&object, "button " + object.name, box, enabled(object)});
-                frames.push_back({&object, box, FrameKind::Button});
+                const Frame* row = innermostRow(frames);
+                if (row != nullptr && row->holdsButtons) rowParts.push_back({"button " + object.name, box, *row});
+                frames.push_back({&object, box, FrameKind::Button, false, false, {}});
             }
         } else if (const auto parts = backgroundsOf(object); !parts.empty()) {
             const bool holder = dynamic_cast<const vl::VLLabelled*>(&object) != nullptr;
-            const Frame frame{&object, layout::cut(boundsOf(parts), clip), holder ? FrameKind::Holder : FrameKind::Panel};
+            const Frame frame{&object, layout::cut(boundsOf(parts), clip), holder ? FrameKind::Holder : FrameKind::Panel, false, false, {}};
             const bool onButton = std::any_of(buttons.begin(), buttons.end(), [&frame](const Control& button) {
                 return layout::inside(frame.box, button.box, 1);
             });
@@ -294,7 +356,7 @@ struct Screen {
             const auto* box = dynamic_cast<const vl::VLBox*>(child.get());
             if (!inList || box == nullptr || box == &object || !box->isVisible()) continue;
             if (const auto parts = backgroundsOf(*box); !parts.empty()) {
-                const Frame card{box, layout::cut(boundsOf(parts), clip), FrameKind::Panel};
+                const Frame card = rowFrame(box, drawnBoundsOf(parts), clip, true);
                 if (!card.box.empty()) frames.push_back(card), cards.push_back(card);
             }
             break;
@@ -393,7 +455,7 @@ inline void expectTextsRead(const Screen& screen, const std::string& where) {
         const Piece& piece = pieces[i];
         if (!piece.frames.empty()) {
             const Frame& frame = piece.frames.back();
-            EXPECT_TRUE(layout::inside(piece.box, frame.box, 1))
+            EXPECT_TRUE(frame.row ? layout::inside(piece.box, frame.inner, 0) : layout::inside(piece.box, frame.box, 1))
                 << where << ": " << describe(piece.label, piece.box) << " runs out of "
                 << describe(frame.object->name.empty() ? "its frame" : frame.object->name, frame.box);
         }
@@ -405,6 +467,16 @@ inline void expectTextsRead(const Screen& screen, const std::string& where) {
                 << where << ": " << describe(later.label, later.box) << " reads as one word with "
                 << describe(piece.label, piece.box);
         }
+    }
+}
+
+// A row's pictures inside its card's rim, a list row's buttons on its card.
+inline void expectRowsHoldTheirParts(const Screen& screen, const std::string& where) {
+    for (const RowPart& part : screen.rowParts) {
+        const bool picture = part.label.rfind("picture", 0) == 0;
+        EXPECT_TRUE(picture ? layout::inside(part.box, part.row.inner, 0) : layout::inside(part.box, part.row.box, 1))
+            << where << ": " << describe(part.label, part.box) << " passes the bounds of its row "
+            << describe("card", part.row.box);
     }
 }
 
@@ -449,6 +521,7 @@ inline void expectPressableAndReadable(const platform::DisplayObject& root, cons
     EXPECT_EQ(!screen.pieces.empty(), hasTexts) << where;
     expectButtonsAnswer(screen, touch, where);
     expectTextsRead(screen, where);
+    expectRowsHoldTheirParts(screen, where);
     expectCountersClear(screen, where);
     if (under != nullptr) expectClearOfUnder(screen, walkOf(*under, geometry), where);
 }

@@ -4,7 +4,9 @@
 // shop's three tabs, the purchase highlight, the coin, token and high-score
 // holder plates and the upgrade bullets. It also paints the shop's store
 // button of its own sheet (StoreButton-sheet: a cart and "Buy", since the
-// button carries no label of its own).
+// button carries no label of its own) and the shop's "Use It?" checkbox of
+// its own sheet (Checkbox-sheet: small enough for the card's corner; chosen,
+// it turns green and carries a tick).
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +50,28 @@ void buyButton(const Pen& pen, double w, double h, bool pressed) {
     lettering(pen, "Buy", w * 0.14, faceY - h * 0.02, h * 0.36, hex(0xffffff), shade(green(), 0.5f));
 }
 
+// The frogs' checkbox: orange to choose, green with a tick at its left once
+// chosen (its label stands right of the tick).
+void useItButton(const Pen& pen, double w, double h, bool chosen, bool pressed) {
+    const double faceY = raisedButton(pen, w, h, chosen ? green() : orange(), pressed, 8);
+    if (chosen) glyph(pen, Glyph::Check, -w / 2 + h * 0.25 + 2, faceY, h * 0.34);
+}
+
+// The purchase highlight: a ring of gold rays about a soft glow, small
+// enough to turn behind a shop icon without reaching the card's texts.
+void purchaseHighlight(const Pen& pen, double w, double h) {
+    const double reach = std::min(w, h) * 0.33;
+    oval(pen, 0, 0, reach * 0.82, reach * 0.82, withAlpha(coinGold(), 0.35f));
+    constexpr int kRays = 12;
+    for (int ray = 0; ray < kRays; ++ray) {
+        const double angle = ray * 2 * M_PI / kRays, side = M_PI / kRays * 0.45;
+        shape(pen, {{std::cos(angle - side) * reach * 0.55, std::sin(angle - side) * reach * 0.55},
+                    {std::cos(angle) * reach, std::sin(angle) * reach},
+                    {std::cos(angle + side) * reach * 0.55, std::sin(angle + side) * reach * 0.55}},
+              withAlpha(coinGold(), 0.85f));
+    }
+}
+
 }  // namespace
 
 bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
@@ -56,6 +80,8 @@ bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, doubl
         shape(pen, {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}, hex(0xffffff));
     } else if (startsWith(frame, "bt_buy")) {
         buyButton(pen, w, h, pressed);
+    } else if (startsWith(frame, "bt_useit")) {
+        useItButton(pen, w, h, contains(frame, "_selected"), pressed);
     } else if (startsWith(frame, "bt_facebook")) {
         glyph(pen, Glyph::Share, 0, roundButton(pen, w, h, hex(0x4a6fd1), pressed), w * 0.42);
     } else if (startsWith(frame, "bt_gamecenter")) {
@@ -79,8 +105,7 @@ bool paintGeneralFrame(const Pen& pen, const std::string& frame, double w, doubl
     } else if (startsWith(frame, "bt_tabupgrades")) {
         tab(pen, w, h, pressed, Glyph::Plus);
     } else if (frame == "cell_purchase_highlight") {
-        roundedBox(pen, 0, 0, w - 4, h - 4, 12, withAlpha(coinGold(), 0.25f), 0);
-        line(pen, ellipsePoints(0, 0, w * 0.46, h * 0.46, 48), withAlpha(coinGold(), 0.9f), 4);
+        purchaseHighlight(pen, w, h);
     } else if (frame == "holder_bg_coins") {
         holderPlate(pen, w, h);
         glyph(pen, Glyph::Coin, -w / 2 + h * 0.5, 0, h * 0.62);

@@ -1,9 +1,11 @@
 // ShopSheet: the shop's icons: the eleven frogs (ten colours and the
 // chameleon), the fly and gem-bug packs (more of them in each bigger pack),
-// the three upgrade bugs and the no-ads sign.
+// the three upgrade bugs and the no-ads sign. Every icon is drawn no larger
+// than a shop card's face leaves room for, whatever its frame's size.
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "../FrameArt.h"
 #include "../SheetArt.h"
@@ -25,12 +27,19 @@ void art(const Pen& pen, const char* kind, double x, double y, double w, double 
     drawArt(pen.display, *group, artFor(kind, record), w, h);
 }
 
-// The largest pile a shop card shows whole (its frame may be larger).
-constexpr double kPackMaxWidth = 88, kPackMaxHeight = 76;
+// The largest picture a shop card shows whole: the icon's centre stands 160
+// left of the card's middle and the card's face begins 196 left of it and
+// 43 above and below it, so a picture keeps 66 x 80 and a margin from the rim.
+constexpr double kIconMaxWidth = 66, kIconMaxHeight = 80;
 
-// A pile of `count` items, bigger piles spreading wider.
-void pack(const Pen& pen, double frameW, double frameH, int count, bool gems) {
-    const double w = std::min(frameW, kPackMaxWidth), h = std::min(frameH, kPackMaxHeight);
+// The frame's size scaled down, keeping its shape, until it fits a card.
+std::pair<double, double> onCard(double w, double h) {
+    const double scale = std::min({1.0, kIconMaxWidth / w, kIconMaxHeight / h});
+    return {w * scale, h * scale};
+}
+
+// A pile of `count` items, bigger piles holding more.
+void pack(const Pen& pen, double w, double h, int count, bool gems) {
     static constexpr std::array<std::array<double, 2>, 6> kSpots{
         {{0, 0.12}, {-0.24, 0.18}, {0.24, 0.18}, {0, -0.18}, {-0.22, -0.12}, {0.22, -0.12}}};
     const int items = std::min<int>(count + 1, kSpots.size());
@@ -53,7 +62,8 @@ constexpr std::array<std::array<int, 3>, 10> kFrogColours{{{92, 192, 67},   {60,
 
 }  // namespace
 
-bool paintShopFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
+bool paintShopFrame(const Pen& pen, const std::string& frame, double frameW, double frameH, int) {
+    const auto [w, h] = onCard(frameW, frameH);
     if (startsWith(frame, "icon_frogchameleon")) {
         art(pen, "frog", 0, 0, w, h, {255, 180, 60});
         oval(pen, -w * 0.15, h * 0.1, w * 0.12, h * 0.1, withAlpha(hex(0xb05cff), 0.7f));

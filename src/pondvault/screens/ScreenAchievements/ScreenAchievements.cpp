@@ -29,7 +29,8 @@ constexpr int kBackgroundStyle = 1, kTitleStyle = 15, kBackStyle = 34, kPlayStyl
 constexpr double kSlotRise = 65;          // slot 1 sits this far above the screen's centre
 constexpr double kOffscreenMargin = 20;   // how far beyond the edge a cell leaves and enters
 constexpr double kCornerMargin = 6;       // of the corner buttons
-constexpr double kRewardRise = 7;         // a coin reward's image sits higher, over its quantity
+constexpr double kRewardRise = 8;         // a coin reward's image sits higher, over its quantity
+constexpr double kQuantityRise = 15;      // the quantity's middle above the cell's lower edge: clear of its rim
 constexpr double kRewardInset = 30;       // from the cell's right end to the reward's centre
 
 const json& fieldOf(const json& record, const char* name) {
@@ -256,7 +257,7 @@ std::shared_ptr<MissionCell> ScreenAchievements::achievementCell(json& achieveme
             params.style = vl::StyleRef(kQuantityStyle);
             params.label = quantity;
             if (auto text = elements().contained("text", [&] { return elements().style().newText(params); })) {
-                text->setPosition(x, height / 2 - 11);
+                text->setPosition(x, height / 2 - kQuantityRise);
                 cell->insert(text);
             }
         }

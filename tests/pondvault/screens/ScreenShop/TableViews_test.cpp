@@ -2,12 +2,17 @@
 // the icon slot, the purchase highlight, the optional parts and the lock.
 #include "pondvault/screens/ScreenShop/TableViews.h"
 
+#include <cmath>
+
 #include "ShopWorld.h"
+#include "support/DrawnPixels.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/controls/VLLevelIndicator.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/economy/VLCredits.h"
 #include "vlplinthlibrary/economy/VLProducts.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace {
 
@@ -150,6 +155,38 @@ TEST_F(TableViews, ThePurchaseHighlightGrowsSpinsShrinksAndRestarts) {
     auto bare = pv::ShopCell::create(world.context, pv::ShopCellKind::List, plain);
     bare->playHighlight(2000);  // a style without a highlight: nothing
     EXPECT_FALSE(bare->highlight);
+}
+
+// The highlight is drawn above the title and the description: turning at
+// full size, whatever its angle, it reaches neither and stays on the card,
+// in each member of the family (their texts begin at different places).
+TEST_F(TableViews, ThePurchaseHighlightTurnsClearOfTheTextsAndOnTheCard) {
+    for (pv::ShopCellKind kind : {pv::ShopCellKind::List, pv::ShopCellKind::Cells, pv::ShopCellKind::Upgrade}) {
+        pv::ShopCellParams params;
+        params.titleLabel.emplace("Enormous firefly jar");
+        params.descriptionLabel.emplace("30000 fireflies. More than there are stars in the sky!");
+        auto made = cell(std::move(params), kind);
+        ASSERT_TRUE(made->highlight && made->title && made->description);
+        made->playHighlight(2000);
+        world.runtime.advance(600);
+        const platform::Image* highlight = dynamic_cast<const platform::Image*>(made->highlight.get());
+        ASSERT_NE(highlight, nullptr);
+        const platform::Point centre = highlight->localToContent(0, 0);
+        const double reach = testsupport::drawnPart(*highlight).radius * highlight->xScale();
+        ASSERT_GT(reach, 20) << "the highlight shows";
+        for (const platform::DisplayObject* text : {made->title.get(), made->description.get()}) {
+            const platform::Bounds b = text->contentBounds();
+            const double dx = std::max({b.xMin - centre.x, 0.0, centre.x - b.xMax});
+            const double dy = std::max({b.yMin - centre.y, 0.0, centre.y - b.yMax});
+            EXPECT_GT(std::hypot(dx, dy), reach) << static_cast<int>(kind) << " " << vl::displayText(*text);
+        }
+        const auto box = std::dynamic_pointer_cast<vl::VLBox>(made->children().front());
+        ASSERT_TRUE(box && box->background);
+        const platform::Bounds card = box->background->contentBounds();
+        EXPECT_GE(centre.x - reach, card.xMin) << static_cast<int>(kind);
+        EXPECT_GE(centre.y - reach, card.yMin) << static_cast<int>(kind);
+        EXPECT_LE(centre.y + reach, card.yMax) << static_cast<int>(kind);
+    }
 }
 
 TEST_F(TableViews, MissingPartsIgnoreTheirOperationsAndALockSwallowsPresses) {
