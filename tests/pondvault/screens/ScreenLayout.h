@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,7 +210,8 @@ inline void expectTidy(const platform::DisplayObject& root, const vl::ScreenGeom
 // - no two texts overlap, and no text runs out of the frame that holds it;
 // - a row (a list's row, a mission's cell) keeps what it holds inside its
 //   card: its texts and the drawn pixels of its pictures clear of the card's
-//   rim, and a list row's buttons within the card;
+//   rim, and a list row's buttons within the card; no picture of a row is
+//   drawn over one of its texts;
 // - no counter (a holder on no button) overlaps another counter, a button
 //   or a panel;
 // - with `under` (the scene seen through an overlay), the overlay's texts
@@ -245,6 +247,16 @@ struct RowPart {
     platform::Bounds box;
     Frame row;
 };
+
+// What a picture covers on the screen: its drawn pixels' box, or, turned
+// by other than quarter turns, the square about the circle they sweep.
+inline platform::Bounds pictureBox(const platform::Image& image) {
+    if (std::fmod(std::abs(image.rotation()), 90.0) < 1e-6) return testsupport::drawnContentBox(image);
+    const platform::Point centre = image.localToContent(0, 0);
+    const double reach = testsupport::drawnPart(image).radius * std::max(std::abs(image.xScale()), std::abs(image.yScale()));
+    if (reach <= 0) return {};
+    return platform::Bounds::of(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+}
 
 inline const Frame* innermostRow(const std::vector<Frame>& frames) {
     for (auto at = frames.rbegin(); at != frames.rend(); ++at) {
@@ -296,12 +308,18 @@ inline platform::Bounds boundsOf(const std::vector<const platform::DisplayObject
     return box;
 }
 
+inline std::string describe(const std::string& label, const platform::Bounds& b) {
+    return label + " (" + std::to_string(static_cast<int>(b.xMin)) + "," + std::to_string(static_cast<int>(b.yMin)) + ")-(" +
+           std::to_string(static_cast<int>(b.xMax)) + "," + std::to_string(static_cast<int>(b.yMax)) + ")";
+}
+
 struct Screen {
     platform::Bounds visible;
     std::vector<Piece> pieces;  // in drawing order
     std::vector<Control> buttons;
     std::vector<Frame> counters, cards;
     std::vector<RowPart> rowParts;
+    std::vector<std::string> hiddenTexts;  // a row's text under a picture of the row drawn later
 
     void collect(const platform::DisplayObject& object, platform::Bounds clip, std::vector<Frame> frames,
                  const std::vector<const platform::DisplayObject*>& skip, bool inList = false) {
@@ -319,8 +337,16 @@ struct Screen {
             const Frame* row = innermostRow(frames);
             // A button's own art is the button's: its box is checked as the button.
             if (row != nullptr && frames.back().kind != FrameKind::Button) {
-                const platform::Bounds box = layout::cut(testsupport::drawnContentBox(*image), clip);
-                if (!box.empty()) rowParts.push_back({"picture " + object.name, box, *row});
+                const platform::Bounds box = layout::cut(pictureBox(*image), clip);
+                if (box.empty()) return;
+                rowParts.push_back({"picture " + object.name, box, *row});
+                for (const Piece& piece : pieces) {
+                    const Frame* textRow = innermostRow(piece.frames);
+                    if (textRow != nullptr && textRow->object == row->object && layout::overlap(box, piece.box, 1)) {
+                        hiddenTexts.push_back(describe(piece.label, piece.box) + " lies under " +
+                                              describe("a picture", box) + " of its row");
+                    }
+                }
             }
             return;
         }
@@ -383,11 +409,6 @@ inline bool within(const platform::DisplayObject* object, const platform::Displa
         if (at == ancestor) return true;
     }
     return false;
-}
-
-inline std::string describe(const std::string& label, const platform::Bounds& b) {
-    return label + " (" + std::to_string(static_cast<int>(b.xMin)) + "," + std::to_string(static_cast<int>(b.yMin)) + ")-(" +
-           std::to_string(static_cast<int>(b.xMax)) + "," + std::to_string(static_cast<int>(b.yMax)) + ")";
 }
 
 inline const vl::VLScrollList* listHolding(const platform::DisplayObject* object) {
@@ -478,6 +499,7 @@ inline void expectRowsHoldTheirParts(const Screen& screen, const std::string& wh
             << where << ": " << describe(part.label, part.box) << " passes the bounds of its row "
             << describe("card", part.row.box);
     }
+    for (const std::string& hidden : screen.hiddenTexts) ADD_FAILURE() << where << ": " << hidden;
 }
 
 inline void expectCountersClear(const Screen& screen, const std::string& where) {

@@ -217,6 +217,10 @@ struct Walker {
         auto content = std::dynamic_pointer_cast<pv::ShopContentView>(shop->tabView()->getContent());
         ASSERT_TRUE(content && content->tableView());
         expectGood("shop tab " + std::to_string(tab) + " at its start");
+        // The purchase highlight, drawn over a row's texts, at its full size.
+        for (const auto& cell : content->cells()) cell->playHighlight(2000);
+        world.settle(600);
+        expectGood("shop tab " + std::to_string(tab) + " with its purchase highlights");
         content->tableView()->alignWithMaxBorder();
         world.settle();
         expectGood("shop tab " + std::to_string(tab) + " at its end");
