@@ -28,6 +28,7 @@
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLText.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 #include "pondvault/screens/ScreenAchievements/ScreenAchievements.h"
 #include "support/DrawnPixels.h"
@@ -207,7 +208,8 @@ inline void expectTidy(const platform::DisplayObject& root, const vl::ScreenGeom
 // clip them. `expectPressableAndReadable` then holds:
 // - every enabled button's centre answers to that button, and no two
 //   buttons that are not one inside the other overlap;
-// - no two texts overlap, and no text runs out of the frame that holds it;
+// - no two texts overlap, no text runs out of the frame that holds it, and
+//   none is drawn smaller than a phone's text can be read;
 // - a row (a list's row, a mission's cell) keeps what it holds inside its
 //   card: its texts and the drawn pixels of its pictures clear of the card's
 //   rim, and a list row's buttons within the card; no picture of a row is
@@ -279,6 +281,7 @@ struct Piece {
     std::string label;
     platform::Bounds box;
     std::vector<Frame> frames;  // the frames it is drawn in, innermost last
+    const platform::DisplayObject* object = nullptr;
 };
 
 struct Control {
@@ -329,7 +332,7 @@ struct Screen {
             const platform::Bounds box = layout::cut(layout::drawnBox(object), clip);
             const std::string label = layout::shownText(object);
             if (!label.empty() && box.width() > 0.5 && box.height() > 0.5) {
-                pieces.push_back({"\"" + label + "\"", box, frames});
+                pieces.push_back({"\"" + label + "\"", box, frames, &object});
             }
             return;
         }
@@ -470,10 +473,39 @@ inline bool runTogether(const Piece& a, const Piece& b) {
     return !spaced && gap > -1 && gap < kWordGap;
 }
 
+// The first drawn text of a plain, shadowed or counting text.
+inline const platform::Text* mainTextOf(const platform::DisplayObject& object) {
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) return text;
+    if (const auto* shadowed = dynamic_cast<const vl::VLShadowText*>(&object)) {
+        return shadowed->main ? mainTextOf(*shadowed->main) : nullptr;
+    }
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object)) {
+        for (const auto& child : group->children()) {
+            if (const platform::Text* text = child->isVisible() ? mainTextOf(*child) : nullptr) return text;
+        }
+    }
+    return nullptr;
+}
+
+// The height of a text's font as drawn, in content units (a bitmap text: 0).
+inline double drawnFontSize(const platform::DisplayObject& object) {
+    const platform::Text* text = mainTextOf(object);
+    if (text == nullptr) return 0;
+    const platform::Point top = text->localToContent(0, 0), bottom = text->localToContent(0, text->fontSize());
+    return std::abs(bottom.y - top.y);
+}
+
+// Below this a text is too small to be read on a phone at arm's length
+// (the smallest the game draws on purpose are its prices' figures).
+constexpr double kSmallestFont = 9;
+
 inline void expectTextsRead(const Screen& screen, const std::string& where) {
     const auto& pieces = screen.pieces;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
+        const double size = drawnFontSize(*piece.object);
+        EXPECT_TRUE(size == 0 || size >= kSmallestFont)
+            << where << ": " << describe(piece.label, piece.box) << " is drawn " << size << " units high";
         if (!piece.frames.empty()) {
             const Frame& frame = piece.frames.back();
             EXPECT_TRUE(frame.row ? layout::inside(piece.box, frame.inner, 0) : layout::inside(piece.box, frame.box, 1))
@@ -533,6 +565,32 @@ inline void expectClearOfUnder(const Screen& overlay, const Screen& under, const
                 << where << ": " << describe(piece.label, piece.box) << " lies over " << describe(button.label, button.box)
                 << " of the scene under it";
         }
+    }
+}
+
+// Texts drawn straight over a moving picture (the run's world: sky, clouds,
+// trees) read on any of it only when a dark or light outline rings them:
+// copies of the text on its four sides, in a colour far from its own.
+inline double luminance(platform::Color c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
+inline void expectOutlined(const platform::DisplayObject& root, const vl::ScreenGeometry& geometry,
+                           const std::string& where) {
+    const Screen screen = walkOf(root, geometry);
+    EXPECT_FALSE(screen.pieces.empty()) << where;
+    for (const Piece& piece : screen.pieces) {
+        if (!piece.frames.empty()) continue;  // on its own plate or button
+        const auto* shadowed = dynamic_cast<const vl::VLShadowText*>(piece.object);
+        const platform::Text* main = mainTextOf(*piece.object);
+        bool left = false, right = false, above = false, below = false;
+        for (std::size_t i = 0; shadowed && main && i < shadowed->textShadows.size(); ++i) {
+            const platform::DisplayObject* copy = shadowed->textShadows[i].get();
+            const auto* text = dynamic_cast<const platform::Text*>(copy);
+            if (text == nullptr || std::abs(luminance(text->color()) - luminance(main->color())) < 0.5) continue;
+            left |= copy->x() < main->x(), right |= copy->x() > main->x();
+            above |= copy->y() < main->y(), below |= copy->y() > main->y();
+        }
+        EXPECT_TRUE(left && right && above && below) << where << ": " << describe(piece.label, piece.box)
+                                                     << " has no outline to read on the picture under it";
     }
 }
 

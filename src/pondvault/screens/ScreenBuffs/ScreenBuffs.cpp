@@ -52,6 +52,10 @@ constexpr int kBuffsBackgroundStyle = 4, kBuffsTitleStyle = 40, kBuffsPlayStyle 
 constexpr int kDescriptionStyle = 44, kUsingStyle = 46, kCoinPriceHolder = 5, kTokenPriceHolder = 6;
 constexpr int kTokensCounter = 4, kCoinsCounter = 2;
 constexpr double kDescriptionWidth = 90;
+constexpr double kDescriptionTop = 0.44;  // of the card's height: just under the tallest boost image
+constexpr double kCardRim = 20;           // the card's rim under its face
+constexpr double kUsingLift = 8;          // "Using" stands that far above the face's bottom
+constexpr double kPriceGap = 3;           // between the description and the price badge
 constexpr double kBuffsCornerMargin = 2;  // between the corner counters and the screen's edges, the title and the cards
 
 std::string offerText(const char* format, const vl::ProductPtr& pack, std::string_view credit) {
@@ -160,23 +164,35 @@ void ScreenBuffs::buildCard(size_t index, double left, double top) {
     description.width = kDescriptionWidth;
     description.align = "center";
     description.anchorY = 0;
+    double descriptionBottom = height * kDescriptionTop;
     if (auto text = elements().contained("text", [&] { return style().newText(description); })) {
-        text->setPosition(width / 2, height * 0.47);
+        text->setPosition(width / 2, height * kDescriptionTop);
         card.group->insert(text);
+        descriptionBottom += text->contentHeight();
     }
-    const double bottom = height - 28;
-    card.equipedString = addText(kUsingStyle, "Using", width / 2, bottom, card.group.get());
+    buildCardFoot(card, width, height, descriptionBottom);
+    buffs_.push_back(std::move(card));
+    update(buffs_.back());
+}
+
+// "Using" and the price badges stand on the card's face, above its rim, a
+// badge drawn as large as the room under the description allows.
+void ScreenBuffs::buildCardFoot(Card& card, double width, double height, double descriptionBottom) {
+    const double faceBottom = height - kCardRim;
+    card.equipedString = addText(kUsingStyle, "Using", width / 2, faceBottom - kUsingLift, card.group.get());
+    const double room = faceBottom - descriptionBottom - kPriceGap;
     auto price = [&](int holderStyle, std::string_view credit) -> std::shared_ptr<vl::VLLabelled> {
         const double amount = card.product ? card.product->chargedCreditsOfType(std::string(credit)) : 0;
         if (amount <= 0) return nullptr;
-        auto holder = addHolder(holderStyle, shown(amount), width / 2, bottom, card.group.get());
-        if (holder) holder->setScale(kPriceScale, kPriceScale);
+        auto holder = addHolder(holderStyle, shown(amount), width / 2, 0, card.group.get());
+        if (!holder) return nullptr;
+        const double scale = std::min(kPriceScale, room / holder->contentHeight());
+        holder->setScale(scale, scale);
+        holder->setY(faceBottom - holder->contentHeight() / 2);
         return holder;
     };
     card.coinsHolder = price(kCoinPriceHolder, kCreditCoins);
     card.tokenHolder = price(kTokenPriceHolder, kCreditTokens);
-    buffs_.push_back(std::move(card));
-    update(buffs_.back());
 }
 
 void ScreenBuffs::update(Card& card) {

@@ -62,6 +62,7 @@ public:
 
 private:
     void buildCard(size_t index, double left, double top);
+    void buildCardFoot(Card& card, double width, double height, double descriptionBottom);
     void tapCard(size_t index);
     void addBuff(const Card& card);
     void refresh();

@@ -1,8 +1,10 @@
 // Tests of the boosts overlay in the started game: shown from the third play
 // on, boosts bought with tokens and coins and spent by the run that starts,
 // a taken boost kept, the pack offer when tokens are short, and its frames
-// at 480 x 320 and 568 x 320.
+// at 480 x 320, 568 x 320 and on a tablet.
 #include "pondvault/screens/ScreenBuffs/ScreenBuffs.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,12 +103,19 @@ TEST(ScreenBuffs, TheOverlayFitsNarrowWideAndTabletScreens) {
         pv::ScreenBuffs* boosts = thirdPlay(world);
         ASSERT_NE(boosts, nullptr);
         const vl::ScreenGeometry screen = vl::currentScreenGeometry(world.context);
+        std::vector<double> priceBottoms;
         for (const auto& card : boosts->buffs()) {
             const platform::Bounds box = card.group->contentBounds();
             EXPECT_GE(box.xMin, screen.screenLeft) << name;
             EXPECT_LE(box.xMax, screen.screenRight) << name;
             EXPECT_LE(box.yMax, boosts->playButton()->contentBounds().yMin + 4) << name;
+            for (const auto& price : {card.coinsHolder, card.tokenHolder}) {
+                if (price && price->isVisible()) priceBottoms.push_back(price->contentBounds().yMax);
+            }
         }
+        // Token and coin prices alike stand on their cards' faces, on one line.
+        ASSERT_EQ(priceBottoms.size(), 3u) << name;
+        for (double bottom : priceBottoms) EXPECT_NEAR(bottom, priceBottoms.back(), 0.5) << name;
         world.png(name);
     }
 }
