@@ -11,6 +11,7 @@
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
+#include "vlplinthlibrary/presentation/VLText.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace {
@@ -30,7 +31,9 @@ struct HudWorld {
     std::shared_ptr<pv::Hud> hud;
 };
 
-const platform::Text* plainText(const std::shared_ptr<platform::DisplayObject>& object) {
+// The text itself, without the outline around it.
+const platform::Text* mainText(const std::shared_ptr<platform::DisplayObject>& object) {
+    if (const auto* outlined = dynamic_cast<const vl::VLShadowText*>(object.get())) return mainText(outlined->main);
     return dynamic_cast<const platform::Text*>(object.get());
 }
 
@@ -99,8 +102,8 @@ TEST(Hud, TheScoreCaptionKeepsClearOfTheCoinsAndTheScore) {
 // (the sheet's font, not a font file of the system), its button in style 30.
 TEST(Hud, TextsAndThePauseButtonComeFromTheStyleSheet) {
     HudWorld h;
-    const platform::Text* score = plainText(h.hud->scoreValue());
-    const platform::Text* coins = plainText(h.hud->rewardFlyValue());
+    const platform::Text* score = mainText(h.hud->scoreValue());
+    const platform::Text* coins = mainText(h.hud->rewardFlyValue());
     ASSERT_TRUE(score && coins);
     for (const platform::Text* text : {score, coins}) {
         EXPECT_EQ(text->params().font, "DimboRegular");
