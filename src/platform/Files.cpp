@@ -71,11 +71,17 @@ bool syncDirectory(const fs::path& directory) {
     return syncOpenedPath(directory.empty() ? fs::path(".") : directory, O_RDONLY | O_DIRECTORY, "fsync directory");
 }
 
-// Now, or at the end of the gathered step this thread is in.
-bool syncDirectoryOrGather(const fs::path& directory) {
+// Now, or at the end of the gathered step this thread is in (`replaced`:
+// the rename took the place of a file that was there).
+bool syncDirectoryOrGather(const fs::path& directory, bool replaced) {
     if (gGatheredDirectorySyncs == nullptr) return syncDirectory(directory);
-    gGatheredDirectorySyncs->add(directory);
+    gGatheredDirectorySyncs->add(directory, replaced);
     return true;
+}
+
+bool somethingIsAt(const fs::path& path) {
+    std::error_code code;
+    return fs::symlink_status(path, code).type() != fs::file_type::not_found;
 }
 
 bool syncTemporaryFile(const fs::path& path) { return syncOpenedPath(path, O_RDONLY, "fsync"); }
@@ -227,13 +233,14 @@ WritesWithoutDiskWaits::WritesWithoutDiskWaits() : before_(gWritesWaitForDisk.ex
 WritesWithoutDiskWaits::~WritesWithoutDiskWaits() { gWritesWaitForDisk = before_; }
 
 bool commitTemporary(const fs::path& temporary, const fs::path& path, std::string* error) {
+    const bool replacing = gGatheredDirectorySyncs != nullptr && somethingIsAt(path);
     noteFileCall("rename", temporary, path);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         setError(error, describeErrno("cannot rename onto", path));
         ::unlink(temporary.c_str());
         return false;
     }
-    if (!syncDirectoryOrGather(path.parent_path())) {
+    if (!syncDirectoryOrGather(path.parent_path(), replacing)) {
         // The new contents are in place; only their durability is in doubt.
         setError(error, describeErrno("cannot sync directory of", path));
     }
@@ -258,7 +265,7 @@ bool commitNewFile(const fs::path& temporary, const fs::path& path, std::string*
         ::unlink(temporary.c_str());
         return false;
     }
-    if (!syncDirectoryOrGather(path.parent_path())) setError(error, describeErrno("cannot sync directory of", path));
+    if (!syncDirectoryOrGather(path.parent_path(), false)) setError(error, describeErrno("cannot sync directory of", path));
     return true;
 }
 
@@ -271,7 +278,8 @@ GatheredDirectorySyncs::~GatheredDirectorySyncs() {
     commit();
 }
 
-void GatheredDirectorySyncs::add(const fs::path& directory) {
+void GatheredDirectorySyncs::add(const fs::path& directory, bool replaced) {
+    if (!replaced) return;
     if (std::find(directories_.begin(), directories_.end(), directory) == directories_.end())
         directories_.push_back(directory);
 }
@@ -291,6 +299,8 @@ bool writeFileAtomically(const fs::path& path, std::string_view contents, std::s
     auto temporary = stageTemporary(path, contents, error);
     return temporary && commitTemporary(*temporary, path, error);
 }
+
+bool syncFolder(const fs::path& folder) { return syncDirectory(folder); }
 
 bool fileExists(const fs::path& path) {
     std::error_code code;

@@ -76,6 +76,9 @@ std::filesystem::path temporarySiblingOf(const std::filesystem::path& path);
 // removed) when a file is there already or any step fails.
 bool commitNewFile(const std::filesystem::path& temporary, const std::filesystem::path& path,
                    std::string* error = nullptr);
+// Syncs a folder now, so what was renamed into it is durable (false when it
+// cannot be synced). Outside a gathered step every atomic write does this itself.
+bool syncFolder(const std::filesystem::path& folder);
 // Answers only; never creates or deletes anything.
 bool fileExists(const std::filesystem::path& path);
 // True when `path` itself is a symbolic link, whatever it points at (or if
@@ -83,20 +86,26 @@ bool fileExists(const std::filesystem::path& path);
 bool isLink(const std::filesystem::path& path);
 
 // While one lives, the atomic writes of this thread leave the sync of their
-// folder to it: each folder written into is synced once, by commit() or when
-// it goes. For a step that makes several files together (a start); each file
-// is still synced before it is renamed into place.
+// folder to it: each folder in which a write replaced a file is synced once,
+// by commit() or when it goes. For a step that makes several files together
+// (a start, an exit); each file is still synced before it is renamed into
+// place, so none is ever torn. A folder the step only added files to is left
+// to the file system's own commit: a power loss before it takes the folder
+// back to what it held before the step, which is what the step's files were
+// made from (a first start's identifiers and defaults, made again by the next
+// start).
 class GatheredDirectorySyncs {
 public:
     GatheredDirectorySyncs();
     ~GatheredDirectorySyncs();
     GatheredDirectorySyncs(const GatheredDirectorySyncs&) = delete;
     GatheredDirectorySyncs& operator=(const GatheredDirectorySyncs&) = delete;
-    // Syncs the folders written into since the last commit. A folder that
+    // Syncs the folders owed a sync since the last commit. A folder that
     // cannot be synced is reported on stderr and answers false.
     bool commit();
-    // For the writes: the folder of a file just renamed into place.
-    void add(const std::filesystem::path& directory);
+    // For the writes: the folder of a file just renamed into place, and
+    // whether it took the place of a file that was there.
+    void add(const std::filesystem::path& directory, bool replaced);
 
 private:
     std::vector<std::filesystem::path> directories_;

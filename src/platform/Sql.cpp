@@ -53,17 +53,14 @@ const SqlValue* SqlRow::get(std::string_view column) const {
 
 namespace {
 
-// The schema and the WAL mark written straight into the file: it is not in
-// place yet, so nothing needs a journal or a sync.
-SqlStatus buildDatabaseFile(const std::filesystem::path& path, std::string_view schema) {
+// Runs `sql` on the database file at `path` (no values from data in it).
+SqlStatus runOnFile(const std::filesystem::path& path, const std::string& sql) {
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     SqlStatus status;
     if (code != SQLITE_OK) {
         status = failure(errorFrom(raw, code));
     } else {
-        const std::string sql = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN; " + std::string(schema) +
-                                "; COMMIT; PRAGMA journal_mode=WAL;";
         char* message = nullptr;
         code = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message);
         if (code != SQLITE_OK) status = failure(code, message != nullptr ? message : sqlite3_errmsg(raw));
@@ -74,23 +71,37 @@ SqlStatus buildDatabaseFile(const std::filesystem::path& path, std::string_view 
     return status;
 }
 
+// The file is not in place yet, so nothing needs a journal or a sync.
+constexpr const char* kWithoutJournalOrSync = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; ";
+
 }  // namespace
 
-bool createDatabase(const std::filesystem::path& path, std::string_view schema, SqlError* error) {
+std::optional<std::filesystem::path> stageDatabase(const std::filesystem::path& path, std::string_view schema,
+                                                   SqlError* error) {
     if (path.empty() || path == ":memory:" || fileExists(path)) {
         setError(error, SqlError{SQLITE_CANTOPEN, "a database is there already: " + path.string()});
-        return false;
+        return std::nullopt;
     }
     const std::filesystem::path temporary = temporarySiblingOf(path);
     const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (made < 0) {
         setError(error, SqlError{SQLITE_CANTOPEN, "cannot create " + temporary.string()});
-        return false;
+        return std::nullopt;
     }
     ::close(made);
-    if (SqlStatus built = buildDatabaseFile(temporary, schema); !built) {
+    SqlStatus built = runOnFile(temporary, kWithoutJournalOrSync + ("BEGIN; " + std::string(schema) + "; COMMIT;"));
+    if (!built) {
         ::unlink(temporary.c_str());
         setError(error, built.error);
+        return std::nullopt;
+    }
+    return temporary;
+}
+
+bool placeDatabase(const std::filesystem::path& temporary, const std::filesystem::path& path, SqlError* error) {
+    if (SqlStatus logged = runOnFile(temporary, kWithoutJournalOrSync + std::string("PRAGMA journal_mode=WAL;")); !logged) {
+        ::unlink(temporary.c_str());
+        setError(error, logged.error);
         return false;
     }
     std::string why;
@@ -99,6 +110,11 @@ bool createDatabase(const std::filesystem::path& path, std::string_view schema, 
         return false;
     }
     return true;
+}
+
+bool createDatabase(const std::filesystem::path& path, std::string_view schema, SqlError* error) {
+    auto temporary = stageDatabase(path, schema, error);
+    return temporary && placeDatabase(*temporary, path, error);
 }
 
 // --- SqlDatabase ---
@@ -132,7 +148,13 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& path
         setError(error, status.error);
         return nullptr;
     }
-    if (options.writeAheadLog && path != ":memory:") {
+    if (options.staged) {
+        // A crash throws a staged file away whole: it needs no journal on disk and no syncs.
+        if (SqlStatus status = database->exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"); !status) {
+            setError(error, status.error);
+            return nullptr;
+        }
+    } else if (options.writeAheadLog && path != ":memory:") {
         SqlStatus status = database->exec(writesWaitForDisk() ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;"
                                                               : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;");
         if (!status) {

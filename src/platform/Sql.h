@@ -50,6 +50,9 @@ struct SqlOpenOptions {
     bool create = true;
     bool writeAheadLog = true;  // WAL with synchronous NORMAL (OFF while writes do not wait for the disk)
     int busyTimeoutMs = 2000;
+    // A database made by stageDatabase and not in place yet: its journal in
+    // memory and no syncs (open it with create off).
+    bool staged = false;
 };
 
 class SqlStatement;
@@ -60,6 +63,15 @@ class SqlStatement;
 // then renamed into place (platform::commitNewFile). Never replaces a file
 // that is there: answers false then, as for any failure, leaving nothing.
 bool createDatabase(const std::filesystem::path& path, std::string_view schema, SqlError* error = nullptr);
+// The two halves of createDatabase, for a database filled before it is put
+// in place. stageDatabase makes it under a temporary name beside `path`
+// (answered) without waiting for the disk; placeDatabase puts a staged
+// database, closed, in place in WAL mode with its one sync. Both answer
+// nothing or false on failure, leaving nothing behind.
+std::optional<std::filesystem::path> stageDatabase(const std::filesystem::path& path, std::string_view schema,
+                                                   SqlError* error = nullptr);
+bool placeDatabase(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                   SqlError* error = nullptr);
 
 class SqlDatabase {
 public:

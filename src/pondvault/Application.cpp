@@ -42,6 +42,7 @@
 #include "platform/native/Push.h"
 #include "platform/native/TextInput.h"
 #include "platform/vendors/WindowsPhoneServicesSide.h"
+#include "vlplinthlibrary/persistence/VLTableToDiskCommon.h"
 #include "vlplinthlibrary/presentation/VLI18n.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
@@ -277,9 +278,8 @@ int runApplication(const Options& options) {
     deviceOptions.simulator = options.simulator;
     deviceOptions.pixelWidth = window->pixelWidth();
     deviceOptions.pixelHeight = window->pixelHeight();
-    // What a first start makes (the device id, the store's key, the game
-    // network's player, the databases, the reminder) shares one sync of the
-    // data folder.
+    // What a start makes (a first start's device id and databases) shares
+    // one sync of the data folder, owed only where it replaced a file.
     std::optional<platform::GatheredDirectorySyncs> startWrites(std::in_place);
     const platform::DeviceInfo device = platform::describeDevice(deviceOptions, files);
     platform::NativeServicesParams nativeParams;
@@ -330,8 +330,13 @@ int runApplication(const Options& options) {
     context.get<vl::VLBackKeyListeners>().setTranslator(translatedTexts(context));
     // The library's start-up seeds the run's generator; the option's seed wins.
     context.set(std::make_shared<vl::VLRandomSeed>(vl::VLRandomSeed{options.seed, std::nullopt}));
+    // A first start's databases reach the folder whole, with what the start wrote.
+    auto& tableDatabases = context.get<vl::VLTableToDiskCommon>();
+    tableDatabases.holdNewDatabases();
     startGame(context, start);
-    native.localNotifications().writeChanges();
+    tableDatabases.placeNewDatabases();
+    // The start's reminder is made again when the game is left.
+    native.localNotifications().holdChanges();
     startWrites.reset();
     if (!replay.touches.empty()) loadSoundsOfTheSkippedHome(context);
     logRandomSeed(context);
@@ -347,7 +352,12 @@ int runApplication(const Options& options) {
 
     const long framesRun = runFrames(runtime, context, display, renderer, options, replay);
     const bool replayed = replayReachedResults(context, options, replay, framesRun);
-    runtime.dispatchSystemEvent(platform::system_event::kExit);
+    {
+        // What the exit writes (the reminder made again) shares one sync of the folder.
+        const platform::GatheredDirectorySyncs exitWrites;
+        runtime.dispatchSystemEvent(platform::system_event::kExit);
+        native.localNotifications().writeChanges();
+    }
 
     const bool saved = options.screenshot.empty() || renderer.savePng(options.screenshot, &error);
     // Scenes go while the library they use still exists, and with them the

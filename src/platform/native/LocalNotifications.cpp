@@ -27,7 +27,7 @@ LocalNotifications::LocalNotifications(Runtime& runtime, const Files& files, Loc
 
 LocalNotifications::~LocalNotifications() {
     runtime_.removeFrameHook(frameHook_);
-    flush();
+    writeChanges();
 }
 
 void LocalNotifications::load() {
@@ -53,12 +53,22 @@ void LocalNotifications::load() {
 bool LocalNotifications::save() {
     if (!record_.writable()) return false;
     dirty_ = true;
+    held_ = false;
     return true;
 }
 
+void LocalNotifications::holdChanges() {
+    if (delivered_) {
+        flush();
+        return;
+    }
+    held_ = dirty_;
+}
+
 void LocalNotifications::flush() {
-    if (!dirty_) return;
+    if (!dirty_ || held_) return;
     dirty_ = false;
+    delivered_ = false;
     nlohmann::json list = nlohmann::json::array();
     for (const auto& notification : scheduled_)
         list.push_back({{"id", notification.id}, {"due", notification.dueSeconds}, {"options", notification.options}});
@@ -142,6 +152,7 @@ void LocalNotifications::deliverDue(double nowSeconds, std::string_view applicat
     if (firstLater == scheduled_.begin()) return;
     std::vector<ScheduledNotification> due(scheduled_.begin(), firstLater);
     scheduled_.erase(scheduled_.begin(), firstLater);
+    delivered_ = true;
     updateEarliest();
     const bool atStart = applicationState == notification_event::kInactive;
     if (atStart) {

@@ -8,7 +8,8 @@
 // sets the badge as the system would have. Due times follow the runtime's
 // wall clock (virtual in tests). Changes reach the file together at the
 // start of the next frame (when the scheduler goes, or when asked), so a
-// start-up that cancels, schedules and clears the badge writes it once.
+// start-up that cancels, schedules and clears the badge writes it once; a
+// start that holds its changes leaves them to the exit's write.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +63,17 @@ public:
     void setBadge(int number);
 
     // Writes the changes not written yet now (a start joins them to its own writes).
-    void writeChanges() { flush(); }
+    void writeChanges() {
+        held_ = false;
+        flush();
+    }
+    // Leaves the changes made so far (a start's reminder and badge) to the
+    // next write: the next change (the reminder made again when the game is
+    // left) or the scheduler's end. A crash before then keeps what the file
+    // held, the reminder set when the game was last left. Notifications
+    // taken off the list as delivered are written at once, so none is
+    // delivered twice.
+    void holdChanges();
 
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
     const std::vector<NativeCall>& calls() const { return calls_; }
@@ -87,6 +98,8 @@ private:
     int badge_ = 0;
     ListenerId frameHook_ = 0;
     bool dirty_ = false;
+    bool held_ = false;
+    bool delivered_ = false;  // taken off the list since the last write
     CallLog calls_;
     std::shared_ptr<bool> alive_;
 };

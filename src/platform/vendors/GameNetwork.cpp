@@ -49,10 +49,9 @@ void GameNetwork::load() {
     scores_ = state.value("scores", nlohmann::json::object());
     if (!achievements_.is_object()) achievements_ = nlohmann::json::object();
     if (!scores_.is_object()) scores_ = nlohmann::json::object();
-    if (playerId_.empty()) {
-        playerId_ = "G:" + std::to_string(static_cast<long long>(runtime_.wallSeconds() * 1000.0));
-        save();
-    }
+    // A new player is kept with the first achievement, score or reset it
+    // makes: until then a later start may as well make its own.
+    if (playerId_.empty()) playerId_ = "G:" + std::to_string(static_cast<long long>(runtime_.wallSeconds() * 1000.0));
 }
 
 bool GameNetwork::save() {

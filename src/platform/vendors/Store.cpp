@@ -113,14 +113,22 @@ void Store::loadSigningKey() {
                 std::fprintf(stderr, "WARNING : store signing key \"%s\" does not decode; a new one is made\n", kKeyFile);
                 keepKeyAside(read);
             }
+            // Kept once it has signed something: until then a later start
+            // may as well make its own.
             signingKey_ = pair->privatePem;
-            if (!files_.write(kKeyFile, signingKey_, Directory::Documents))
-                std::fprintf(stderr, "WARNING : store signing key \"%s\" could not be saved\n", kKeyFile);
+            signingKeyUnsaved_ = true;
         }
     }
     // The public half, derived again from the private key.
     publicKey_.clear();
     if (!signingKey_.empty()) publicKey_ = publicKeyOf(signingKey_).value_or("");
+}
+
+void Store::saveSigningKeyBeforeItSigns() {
+    if (!signingKeyUnsaved_) return;
+    signingKeyUnsaved_ = false;
+    if (!files_.write(kKeyFile, signingKey_, Directory::Documents))
+        std::fprintf(stderr, "WARNING : store signing key \"%s\" could not be saved\n", kKeyFile);
 }
 
 // Moves the key file (a link itself, never what it points at) to a free
@@ -317,6 +325,7 @@ nlohmann::json Store::transaction(const char* state, const std::string& productI
                              {"errorString", ""}};
     const std::string receipt = encodeJson({{"productId", productId}, {"orderId", transactionId}});
     record["originalJson"] = receipt;
+    saveSigningKeyBeforeItSigns();
     record["signature"] = signReceipt(signingKey_, receipt);
     switch (params_.kind) {
         case TargetStore::Google:

@@ -63,7 +63,7 @@ struct StoreParams {
     std::string recordFile;
     // The private key (PEM) the store signs its receipts with; empty: the
     // store's own, kept with its data in the documents directory as
-    // "Store-signing-key.pem" and made on first use. The game never reads
+    // "Store-signing-key.pem" once it first signs a receipt. The game never reads
     // it: it checks receipts with the public key alone.
     std::string signingKey;
 };
@@ -146,6 +146,7 @@ private:
     void loadRecord();
     void loadSigningKey();
     void keepKeyAside(const ReadResult& read);
+    void saveSigningKeyBeforeItSigns();
     bool saveRecord();
     const nlohmann::json* catalogueEntry(const std::string& productId) const;
     bool owns(const std::string& productId) const;
@@ -169,6 +170,7 @@ private:
     std::vector<std::string> catalogueOrder_;
     std::string catalogueProblem_;
     std::string signingKey_;  // private (PEM)
+    bool signingKeyUnsaved_ = false;
     std::string publicKey_;   // PEM
     std::vector<Purchase> purchases_;
     std::uint64_t nextTransaction_ = 1;

@@ -39,6 +39,7 @@ VLProducts::VLProducts(Context& context) : context_(context), operations_(std::m
     }
     StoredTable stored = readStoredTable(context, kFileName, "VLProducts");
     counts_ = std::move(stored.table);
+    savedCounts_ = counts_;
     keepsFileIntact_ = stored.keepsFileIntact;
     systemListener_ = saveOnSuspendAndExit(context, [this] { saveCounts(); });
 
@@ -102,6 +103,7 @@ bool VLProducts::commit() {
     if (auto ids = granted.staged()) tables.push_back(*ids);
     const bool saved = writeStoredTables(context_, tables);
     granted.committed(saved);
+    if (saved) savedCounts_ = counts_;
     return saved;
 }
 
@@ -166,6 +168,13 @@ void VLProducts::resetPurchaseCount(const Product& product) {
     saveCounts();
 }
 
-bool VLProducts::saveCounts() { return writeStoredTable(context_, counts_, kFileName, keepsFileIntact_, "VLProducts"); }
+bool VLProducts::saveCounts() {
+    // Counts the store already holds (on a first start: none counted, nothing
+    // stored) need no write.
+    if (counts_ == savedCounts_) return true;
+    if (!writeStoredTable(context_, counts_, kFileName, keepsFileIntact_, "VLProducts")) return false;
+    savedCounts_ = counts_;
+    return true;
+}
 
 }  // namespace vl

@@ -62,7 +62,7 @@ VLTableToDB::Row VLTableToDB::findRow(std::string_view fileName) {
 }
 
 TableRead VLTableToDB::readStored(const std::string& fileName, platform::Directory directory) {
-    if (!context_.files().exists(kDatabaseFile, directory)) return TableRead::absent();
+    if (!context_.get<VLTableToDiskCommon>().hasDatabase(*class_, directory)) return TableRead::absent();
     // Only a damaged database is unreadable; one that cannot be opened or
     // searched just now (an I/O error, a lock, a full disk) is a failed read.
     bool damaged = false;
@@ -130,7 +130,9 @@ std::optional<std::string> VLTableToDB::keepAside(std::string_view fileName, pla
 }
 
 bool VLTableToDB::makeDurable(platform::Directory directory) {
-    if (!context_.files().exists(kDatabaseFile, directory) || !open(directory, false)) return false;
+    auto& common = context_.get<VLTableToDiskCommon>();
+    if (!common.hasDatabase(*class_, directory) || !common.placeNow(*class_, directory) || !open(directory, false))
+        return false;
     try {
         // Commits under synchronous=NORMAL reach the disk at a checkpoint.
         class_->execute("PRAGMA wal_checkpoint(FULL)");
@@ -142,7 +144,8 @@ bool VLTableToDB::makeDurable(platform::Directory directory) {
 }
 
 std::optional<std::vector<std::string>> VLTableToDB::storedNames(platform::Directory directory) {
-    if (!context_.files().exists(kDatabaseFile, directory) || !open(directory, false)) return std::nullopt;
+    if (!context_.get<VLTableToDiskCommon>().hasDatabase(*class_, directory) || !open(directory, false))
+        return std::nullopt;
     try {
         std::vector<std::string> names;
         for (const auto& record : class_->find()) {

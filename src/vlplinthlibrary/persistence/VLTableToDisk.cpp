@@ -139,7 +139,7 @@ void VLTableToDisk::rebuildMetadata(Directory directory) {
 std::optional<std::string> VLTableToDisk::recordedPath(const std::string& filename, Directory directory) {
     auto key = std::make_pair(static_cast<int>(directory), filename);
     if (auto it = recorded_.find(key); it != recorded_.end()) return it->second;
-    if (!context_.files().exists(kMetadataDatabase, directory)) return std::nullopt;
+    if (!context_.get<VLTableToDiskCommon>().hasDatabase(*metadata_, directory)) return std::nullopt;
     if (!openMetadata(directory)) return std::nullopt;
     try {
         auto rows = metadata_->findBy("filename", filename);

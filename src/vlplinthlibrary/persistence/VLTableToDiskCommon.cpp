@@ -32,8 +32,9 @@ bool VLTableToDiskCommon::openConnectionWithDirectory(VLRecordClass& recordClass
     }
     // A first start makes the file whole, its table in it, with one sync
     // instead of a journal's commit.
-    if (directory != platform::Directory::Resource && !platform::fileExists(path))
-        platform::createDatabase(path, recordClass.sqlCreate());
+    if (directory != platform::Directory::Resource && !platform::fileExists(path)) {
+        if (!holding_ || !openHeldDatabase(recordClass, path)) platform::createDatabase(path, recordClass.sqlCreate());
+    }
     try {
         recordClass.establishConnection(path, kBusyTimeoutMs);
     } catch (const RecordError& error) {
@@ -89,6 +90,71 @@ void VLTableToDiskCommon::closeConnectionWithLog(VLRecordClass& recordClass) {
     }
     int code = recordClass.closeConnection();
     if (code != 0) storageReporter(context_).error(fmt::format("{}: close_connection failed: {}", recordClass.name(), code));
+}
+
+const VLTableToDiskCommon::HeldDatabase* VLTableToDiskCommon::heldAt(const std::filesystem::path& path) const {
+    for (const auto& held : held_) {
+        if (held.path == path) return &held;
+    }
+    return nullptr;
+}
+
+bool VLTableToDiskCommon::openHeldDatabase(const VLRecordClass& recordClass, const std::filesystem::path& path) {
+    auto& records = context_.get<VLRecords>();
+    if (records.connectionFor(path) != nullptr) return true;
+    std::filesystem::path temporary;
+    if (const HeldDatabase* held = heldAt(path)) {
+        temporary = held->temporary;
+    } else if (auto staged = platform::stageDatabase(path, recordClass.sqlCreate())) {
+        temporary = *staged;
+        held_.push_back({path, temporary});
+    } else {
+        return false;
+    }
+    platform::SqlOpenOptions options;
+    options.create = false;
+    options.staged = true;
+    options.busyTimeoutMs = kBusyTimeoutMs;
+    platform::SqlError error;
+    auto database = platform::SqlDatabase::open(temporary, &error, options);
+    if (!database) return false;
+    records.adopt(path, std::move(database));
+    return true;
+}
+
+bool VLTableToDiskCommon::place(const HeldDatabase& held) {
+    // The staged file's connection goes first: the next use opens the database in its place.
+    context_.get<VLRecords>().close(held.path);
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        it = it->second == held.path.string() ? prepared_.erase(it) : std::next(it);
+    }
+    platform::SqlError error;
+    if (platform::placeDatabase(held.temporary, held.path, &error)) return true;
+    storageReporter(context_).failedSave(fmt::format("VLTableToDiskCommon: the new database '{}' could not be put in place: {}; what was written to it is not saved",
+                                                     held.path.filename().string(), error.message));
+    return false;
+}
+
+bool VLTableToDiskCommon::placeNewDatabases() {
+    holding_ = false;
+    bool all = true;
+    for (const auto& held : held_) all = place(held) && all;
+    held_.clear();
+    return all;
+}
+
+bool VLTableToDiskCommon::hasDatabase(const VLRecordClass& recordClass, platform::Directory directory) const {
+    const auto path = context_.files().pathFor(recordClass.dbFilename(), directory);
+    return platform::fileExists(path) || heldAt(path) != nullptr;
+}
+
+bool VLTableToDiskCommon::placeNow(const VLRecordClass& recordClass, platform::Directory directory) {
+    const auto path = context_.files().pathFor(recordClass.dbFilename(), directory);
+    const HeldDatabase* held = heldAt(path);
+    if (held == nullptr) return true;
+    const HeldDatabase placing = *held;
+    held_.erase(held_.begin() + (held - held_.data()));
+    return place(placing) && platform::syncFolder(path.parent_path());
 }
 
 TableLocation VLTableToDiskCommon::getDefaultParams(std::string_view fileName,

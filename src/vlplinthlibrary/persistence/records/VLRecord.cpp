@@ -452,6 +452,14 @@ VLRecords::Connection& VLRecords::open(const std::filesystem::path& path, int bu
     return connection;
 }
 
+VLRecords::Connection& VLRecords::adopt(const std::filesystem::path& path,
+                                        std::unique_ptr<platform::SqlDatabase> database) {
+    close(path);
+    Connection& connection = connections_[path];
+    connection.database = std::move(database);
+    return connection;
+}
+
 int VLRecords::close(const std::filesystem::path& path) {
     auto it = connections_.find(path);
     if (it == connections_.end()) return 0;

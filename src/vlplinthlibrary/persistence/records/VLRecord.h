@@ -197,6 +197,9 @@ public:
     };
     Connection* connectionFor(const std::filesystem::path& path);
     Connection& open(const std::filesystem::path& path, int busyTimeoutMs);
+    // Makes `database` the connection of `path` (one opened on another file,
+    // such as a database being made under a temporary name).
+    Connection& adopt(const std::filesystem::path& path, std::unique_ptr<platform::SqlDatabase> database);
     int close(const std::filesystem::path& path);
     // Moves every open WAL into its main file, so the files on disk are whole.
     void checkpointAll();
