@@ -119,8 +119,16 @@ bool isContainedRelativePath(std::string_view relative) {
 
 namespace {
 
-// The process id in "<name>.tmp-<pid>-<hex>", or 0 when `name` is not one.
-pid_t temporaryOwner(const std::string& name) {
+// The process id in "<name>.tmp-<pid>-<hex>" (or in the log files SQLite
+// keeps beside a database made under that name), or 0 when `name` is not one.
+pid_t temporaryOwner(std::string name) {
+    for (const char* log : {"-wal", "-shm", "-journal"}) {
+        const std::string_view suffix(log);
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            name.resize(name.size() - suffix.size());
+            break;
+        }
+    }
     size_t mark = name.rfind(".tmp-");
     if (mark == std::string::npos || mark == 0) return 0;
     size_t dash = name.find('-', mark + 5);

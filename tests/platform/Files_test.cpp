@@ -153,12 +153,15 @@ TEST(Files, StaleTemporariesOfAGoneProcessAreRemovedAtStart) {
     std::filesystem::create_directories(dir / "data");
     // pid 4194305 is past the largest pid Linux can hand out.
     const std::string stale = "save.json.tmp-4194305-9af3";
+    // The logs SQLite keeps beside a database made under a temporary name.
+    const std::string staleLog = "tables.db.tmp-4194305-9af3-wal";
     const std::string ours = "save.json.tmp-" + std::to_string(::getpid()) + "-1b";
-    for (const std::string& name : {stale, ours, std::string("save.json"), std::string("notes.tmp-x")}) {
+    for (const std::string& name : {stale, staleLog, ours, std::string("save.json"), std::string("notes.tmp-x")}) {
         ASSERT_TRUE(platform::writeFileAtomically(dir / "data" / name, "bytes"));
     }
     platform::Files files(platform::Files::layoutFor(dir / "data", dir / "res"));
     EXPECT_FALSE(files.exists(stale));
+    EXPECT_FALSE(files.exists(staleLog));
     EXPECT_TRUE(files.exists(ours));  // a write of this process may still be under way
     EXPECT_TRUE(files.exists("save.json"));
     EXPECT_TRUE(files.exists("notes.tmp-x"));
@@ -233,34 +236,47 @@ TEST(Files, AKillWhileTheDataFolderIsMadeNeverLeavesItOpen) {
     ::umask(before);
 }
 
-// A step that makes several files syncs each folder once, at its end; each
-// file is still synced before its rename.
-TEST(Files, TheWritesOfAGatheredStepSyncEachFolderOnceAtItsEnd) {
+// A gathered step syncs once each folder in which it replaced a file, at
+// its end; a folder it only added files to is left to the file system (a
+// power loss takes it back to what it held before the step). Every file is
+// still synced before its rename.
+TEST(Files, AGatheredStepSyncsOnceEachFolderWhereItReplacedAFile) {
     testsupport::TempDir dir;
     std::filesystem::create_directory(dir / "other");
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "kept.json", "old"));
     const platform::FileCallRecorder recorder;
     auto directorySyncs = [&] {
         return std::count_if(recorder.calls().begin(), recorder.calls().end(),
                              [](const platform::FileCall& call) { return call.name == "fsync directory"; });
     };
-    {
-        const platform::GatheredDirectorySyncs step;
-        for (const char* name : {"a.json", "b.json", "other/c.json", "a.json"}) {
-            ASSERT_TRUE(platform::writeFileAtomically(dir / name, name));
+    struct Step {
+        std::vector<const char*> writes;
+        long folderSyncs;
+    };
+    const Step steps[] = {
+        {{"a.json", "other/c.json"}, 0},                    // only new files
+        {{"b.json", "kept.json", "other/d.json", "a.json"}, 1},  // kept.json and a.json were there
+        {{"other/c.json", "other/c.json"}, 1},
+    };
+    for (const Step& step : steps) {
+        const long before = directorySyncs();
+        {
+            const platform::GatheredDirectorySyncs gathered;
+            for (const char* name : step.writes) ASSERT_TRUE(platform::writeFileAtomically(dir / name, name));
+            EXPECT_EQ(directorySyncs(), before);
         }
-        EXPECT_EQ(directorySyncs(), 0);
+        EXPECT_EQ(directorySyncs() - before, step.folderSyncs) << step.writes.front();
     }
-    EXPECT_EQ(directorySyncs(), 2) << "one a folder";
     const auto& calls = recorder.calls();
-    EXPECT_EQ(calls.back().name, "fsync directory");
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].name != "rename") continue;
         EXPECT_EQ(calls[i - 2].name, "fsync") << calls[i].target;
     }
     EXPECT_EQ(platform::readWholeFile(dir / "other/c.json").contents, "other/c.json");
-    // After the step, writes sync their folder at once again.
-    ASSERT_TRUE(platform::writeFileAtomically(dir / "b.json", "later"));
-    EXPECT_EQ(directorySyncs(), 3);
+    // After the step, writes sync their folder at once again, new files too.
+    const long before = directorySyncs();
+    ASSERT_TRUE(platform::writeFileAtomically(dir / "e.json", "later"));
+    EXPECT_EQ(directorySyncs(), before + 1);
 }
 
 TEST(Files, ANewFileNeverTakesThePlaceOfOneThere) {

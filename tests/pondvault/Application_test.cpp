@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
+#include "platform/Sql.h"
 #include "platform/Window.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -52,31 +53,51 @@ TEST(Application, AHeadlessRunKeepsItsDataInATemporaryFolderAndRemovesIt) {
     EXPECT_TRUE(isEmptyFolder(dir / "tmp"));
 }
 
-// The files a first start makes all reach the data folder before its one
-// sync of the folder for them.
-TEST(Application, AFirstStartMakesItsFilesBeforeItSyncsTheDataFolderOnce) {
+// A first start only adds files to the empty data folder (its device id, its
+// two databases whole with the start's rows, the reminder at exit): each is
+// synced before it is renamed into place, so none is ever torn, and the
+// folder is left to the file system, since a power loss that takes them back
+// leaves the empty folder the next start fills again. A second start replaces
+// only the reminder, and syncs the folder for it.
+TEST(Application, AFirstStartSyncsEachNewFileOnceAndAWarmStartItsFolderForTheReminder) {
     testsupport::TempDir dir;
     pv::Options options;
     options.headless = true;
     options.frames = 1;
     options.dataDir = (dir / "data").string();
-    const platform::FileCallRecorder recorder;
-    EXPECT_EQ(pv::runApplication(options), 0);
-    const auto& calls = recorder.calls();
-    const auto firstFolderSync = std::find_if(calls.begin(), calls.end(), [](const platform::FileCall& call) {
-        return call.name == "fsync directory";
-    });
-    ASSERT_NE(firstFolderSync, calls.end());
-    std::set<std::string> madeBefore;
-    for (auto call = calls.begin(); call != firstFolderSync; ++call) {
-        if (call->name == "rename") madeBefore.insert(call->target.filename().string());
+    struct Start {
+        const char* what;
+        std::multiset<std::string> renamed;
+        long folderSyncs;
+    };
+    const Start starts[] = {
+        {"first", {"LocalNotifications.json", "VLTableToDiskMetadata.db", "device-id.txt", "tables.db"}, 0},
+        {"warm", {"LocalNotifications.json"}, 1},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.what);
+        const platform::FileCallRecorder recorder;
+        EXPECT_EQ(pv::runApplication(options), 0);
+        const auto& calls = recorder.calls();
+        std::multiset<std::string> renamed;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].name != "rename") continue;
+            renamed.insert(calls[i].target.filename().string());
+            const bool syncedBefore = std::any_of(calls.begin(), calls.begin() + static_cast<long>(i), [&](const auto& call) {
+                return call.name == "fsync" && call.path == calls[i].path;
+            });
+            EXPECT_TRUE(syncedBefore) << calls[i].target;
+        }
+        EXPECT_EQ(renamed, start.renamed);
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& call) { return call.name == "fsync directory"; }),
+                  start.folderSyncs);
+        for (const char* log : {"tables.db-wal", "VLTableToDiskMetadata.db-wal"})
+            EXPECT_FALSE(fs::exists(dir / "data" / log)) << log;
     }
-    EXPECT_EQ(madeBefore, (std::set<std::string>{"GameNetwork.json", "LocalNotifications.json", "Store-signing-key.pem",
-                                                 "VLTableToDiskMetadata.db", "device-id.txt", "tables.db"}));
-    // The reminder's cancel and schedule reach its file together: at the start and at exit.
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const platform::FileCall& call) {
-                  return call.name == "rename" && call.target.filename() == "LocalNotifications.json";
-              }), 2);
+    auto tables = platform::SqlDatabase::open(dir / "data" / "tables.db");
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->query("SELECT file FROM tabletodb WHERE file = 'VLSettingsFile.json'").rows.size(), 1u)
+        << "the first start's rows reached the database";
 }
 
 TEST(Application, AnUnusableDataFolderIsReportedAndTheRunFails) {

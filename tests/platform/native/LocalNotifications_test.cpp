@@ -167,3 +167,37 @@ TEST(LocalNotifications, ChangesOfOneStartReachTheFileOnceAndUnchangedOnesNever)
     runtime.advanceFrames(1);
     EXPECT_NE(inodeOf(file), written) << "a change is written";
 }
+
+// A start's held changes wait for the next change (the reminder made again
+// when the game is left) or the scheduler's end; notifications delivered at
+// the start are taken off the file at once, so none is delivered twice.
+TEST(LocalNotifications, AStartsHeldChangesWaitForTheNextWriteButDeliveredOnesDoNot) {
+    nativetest::Sandbox sandbox;
+    const auto file = sandbox.files.pathFor("LocalNotifications.json");
+    auto scheduledInFile = [&] {
+        return nlohmann::json::parse(sandbox.files.read("LocalNotifications.json").contents)["scheduled"].size();
+    };
+    {
+        platform::Runtime runtime;
+        runtime.virtualClock()->setWallSeconds(1'700'000'000);
+        LocalNotifications notifications(runtime, sandbox.files);
+        notifications.schedule(604800, kReminder);
+        notifications.setBadge(0);
+        notifications.holdChanges();
+        runtime.advanceFrames(3);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "held";
+        notifications.cancelAll();  // the game is left: the reminder made again
+        notifications.schedule(604800, kReminder);
+        runtime.advanceFrames(1);
+        EXPECT_EQ(scheduledInFile(), 1u);
+        notifications.schedule(2 * 86400, {{"alert", "soon"}});
+        notifications.holdChanges();
+    }
+    EXPECT_EQ(scheduledInFile(), 2u) << "written when the scheduler goes";
+
+    platform::Runtime runtime;  // three days later: "soon" fell due while away
+    runtime.virtualClock()->setWallSeconds(1'700'000'000 + 3 * 86400.0);
+    LocalNotifications notifications(runtime, sandbox.files);
+    notifications.holdChanges();
+    EXPECT_EQ(scheduledInFile(), 1u) << "the delivered one is off the file at once";
+}

@@ -31,9 +31,12 @@ nlohmann::json scoreParams(double value) { return {{"localPlayerScore", {{"categ
 
 }  // namespace
 
+// A new player is kept with its first achievement or score (a start that
+// makes nothing to keep writes nothing), and is the same at the next start.
 TEST(GameNetwork, GoogleSignsInOnLoginAndKeepsAchievementsAndScoresAcrossRuns) {
     platform::Runtime runtime;
     nativetest::Sandbox sandbox;
+    nlohmann::json player;
     {
         GameNetwork network(runtime, sandbox.files);
         Answers answers;
@@ -50,7 +53,9 @@ TEST(GameNetwork, GoogleSignsInOnLoginAndKeepsAchievementsAndScoresAcrossRuns) {
         EXPECT_EQ(answers.list.size(), 2u) << "answers come on a later frame";
         runtime.advanceFrames(1);
         EXPECT_EQ(answers.last()["data"]["alias"], "Player");
+        player = answers.last()["data"]["playerID"];
         EXPECT_TRUE(network.isConnected());
+        EXPECT_FALSE(sandbox.files.exists("GameNetwork.json")) << "nothing to keep yet";
 
         network.request("unlockAchievement", unlockParams(kDistance1, 50), answers.listener());
         network.request("unlockAchievement", unlockParams(kDistance1, 30), answers.listener());
@@ -64,8 +69,10 @@ TEST(GameNetwork, GoogleSignsInOnLoginAndKeepsAchievementsAndScoresAcrossRuns) {
     network.init("gamecenter", nlohmann::json::object(), answers.listener());
     network.request("loadAchievements", {}, answers.listener());
     network.request("loadScores", {{"leaderboard", {{"category", kBoard}}}}, answers.listener());
+    network.request("loadLocalPlayer", {}, answers.listener());
     runtime.advanceFrames(1);
-    ASSERT_EQ(answers.list.size(), 3u);
+    ASSERT_EQ(answers.list.size(), 4u);
+    EXPECT_EQ(answers.list[3]["data"]["playerID"], player);
     EXPECT_EQ(answers.list[1]["data"][0]["identifier"], kDistance1);
     const auto& rows = answers.list[2]["data"];
     ASSERT_EQ(rows.size(), 1u) << "one best score per player";

@@ -367,16 +367,28 @@ TEST(Store, ItsKeyAndRecordAreNeverReadThroughALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(sandbox.dir.path() / "Store-google.json.recovered-1"));
 }
 
-// The store signs with a private key of its own, made on first use and kept
-// with its data (never in the game's assets), and publishes only the public
-// key; a second start signs with the same key.
+// The store signs with a private key of its own, kept with its data (never
+// in the game's assets) before the first receipt it signs, and publishes only
+// the public key; a later start signs with the same key. A start that signs
+// nothing keeps no key.
 TEST(Store, ReceiptsAreSignedWithAPrivateKeyKeptWithTheStoresData) {
     nativetest::Sandbox sandbox;
     platform::Runtime runtime;
     std::string publicKey;
     {
         Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
+        EXPECT_FALSE(sandbox.files.exists("Store-signing-key.pem")) << "nothing signed yet";
+    }
+    {
+        Store store(runtime, sandbox.files, nullptr, paramsFor(TargetStore::Google, NativeMode::Scripted));
         publicKey = store.publicKey();
+        Transactions seen;
+        store.init(seen.listener(&store));
+        store.purchase(kCoins1);
+        runtime.advanceFrames(1);
+        ASSERT_EQ(seen.states(), (std::vector<std::string>{"purchased"}));
+        EXPECT_TRUE(platform::verifyWithPublicKey(publicKey, seen.list[0]["originalJson"].get<std::string>(),
+                                                  seen.list[0]["signature"].get<std::string>()));
     }
     ASSERT_NE(publicKey.find("BEGIN PUBLIC KEY"), std::string::npos);
     const auto stored = sandbox.files.read("Store-signing-key.pem");

@@ -142,6 +142,20 @@ TEST_F(VLProducts, ASaleAndAChargeReachTheDiskOnTheirOwn) {
     EXPECT_EQ(credits().getCredits("kCreditCoins"), 400);
 }
 
+// The counts are written on suspend and exit only when they differ from what
+// the store holds: a first start that counted nothing stores nothing.
+TEST_F(VLProducts, CountsTheStoreHoldsAreNotWrittenAgainOnSuspendOrExit) {
+    auto stored = [this] { return get<vl::VLTableToDisk>().readTable("VLProductsFile.json"); };
+    products();
+    runtime().dispatchSystemEvent(platform::system_event::kExit);
+    EXPECT_EQ(stored().status, vl::TableReadStatus::Absent);
+    credits().setCredits("kCreditCoins", 1000);
+    products().buyProduct(*product("kProductUpgradeMagnet1"));
+    runtime().dispatchSystemEvent(platform::system_event::kSuspend);
+    start();
+    EXPECT_EQ(products().getPurchaseCount(*product("kProductUpgradeMagnet1")), 1);
+}
+
 TEST_F(VLProducts, AProductWithoutPurchaseCreditsIsOwnedFromItsFirstCount) {
     auto plain = vl::Product::fromJson("kProductPlain", json{{"chargeCredits", json::array()}});
     products().addProductFunctions(*plain);

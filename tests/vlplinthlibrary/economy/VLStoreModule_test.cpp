@@ -20,7 +20,9 @@ class VLStoreModule : public economytest::EconomyFixture {};
 TEST_F(VLStoreModule, OnlyReceiptsSignedWithTheStoresKeyPass) {
     vl::StoreReceiptCheck check(context());
     run->captureErrorReports();
-    // The desktop store's private key, kept with its data: the game never reads it.
+    // The desktop store's private key, kept with its data from the first
+    // receipt it signs (a refused consumption here): the game never reads it.
+    run->platformStore.consume("br.com.pondvault.coinpack1");
     const std::string key = run->files.read("Store-signing-key.pem").contents;
     const std::string foreign = platform::makeSigningKeyPair()->privatePem;
     const std::string receipt = R"({"orderId":"google.00000001","productId":"br.com.pondvault.coinpack1"})";

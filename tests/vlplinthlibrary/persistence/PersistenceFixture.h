@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
+#include "platform/Sql.h"
 #include "support/TempDir.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/persistence/VLStorageReporter.h"
@@ -23,7 +24,8 @@ struct PersistenceRun {
     std::vector<std::string> errors;
     std::vector<std::string> prints;
 
-    explicit PersistenceRun(const TempDir& dir)
+    explicit PersistenceRun(const TempDir& dir) : PersistenceRun(dir.path()) {}
+    explicit PersistenceRun(const std::filesystem::path& dir)
         : files(platform::DirectoryLayout{dir / "documents", dir / "resource", dir / "temporary", dir / "caches"}),
           context(vl::ContextPlatform{&runtime, &files, nullptr, nullptr, nullptr}) {
         auto& reporter = context.get<vl::VLStorageReporter>();
@@ -49,6 +51,16 @@ inline void writeResource(const TempDir& dir, const std::string& name, const std
 // The run's table storage: JSON files (as on the simulator) or the tables database.
 inline vl::VLTableToDisk& tableStore(PersistenceRun& run, bool simulator) {
     return run.context.set(std::make_shared<vl::VLTableToDisk>(run.context, vl::VLTableToDiskParams{simulator, {}}));
+}
+
+// SQLite's own check of a database file: "ok" when it is whole.
+inline std::string integrityOf(const std::filesystem::path& path) {
+    auto database = platform::SqlDatabase::open(path);
+    if (!database) return "cannot open";
+    auto rows = database->query("PRAGMA integrity_check");
+    if (!rows.status || rows.rows.empty()) return "no answer";
+    const auto* text = std::get_if<std::string>(&rows.rows[0].values[0]);
+    return text != nullptr ? *text : "not a text";
 }
 
 }  // namespace testsupport

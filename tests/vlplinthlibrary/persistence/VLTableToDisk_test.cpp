@@ -29,6 +29,7 @@ using testsupport::TempDir;
 
 namespace {
 
+using testsupport::integrityOf;
 using testsupport::tableStore;
 
 // The child of the kill test: saves numbered tables through the database and
@@ -51,15 +52,6 @@ int savedNumber(const std::optional<json>& value) {
     if (!value || !value->is_object() || !(*value)["n"].is_number_integer() || !(*value)["pad"].is_string()) return -1;
     const int n = (*value)["n"].get<int>();
     return (*value)["pad"] == std::string(64 + n % 700, static_cast<char>('a' + n % 26)) ? n : -1;
-}
-
-std::string integrityOf(const std::filesystem::path& path) {
-    auto database = platform::SqlDatabase::open(path);
-    if (!database) return "cannot open";
-    auto rows = database->query("PRAGMA integrity_check");
-    if (!rows.status || rows.rows.empty()) return "no answer";
-    const auto* text = std::get_if<std::string>(&rows.rows[0].values[0]);
-    return text != nullptr ? *text : "not a text";
 }
 
 const json kTable = {{"name", "O'Neil"}, {"coins", 120}, {"owned", false}, {"list", {1, "two", {{"x", 3.5}}}}};
