@@ -217,3 +217,33 @@ TEST(Sql, ANewDatabaseIsMadeWholeUnderATemporaryNameAndNeverReplacesAFile) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary left";
 }
+
+// A database filled before it is put in place: staged without a journal on
+// disk or a sync, then placed whole in WAL mode with what was written to it.
+TEST(Sql, AStagedDatabaseIsFilledWithoutSyncsThenPlacedWhole) {
+    testsupport::TempDir dir;
+    auto staged = platform::stageDatabase(dir / "new.db", "CREATE TABLE kv (k TEXT PRIMARY KEY, v TEXT)");
+    ASSERT_TRUE(staged);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.db"));
+    {
+        platform::SqlOpenOptions options;
+        options.create = false;
+        options.staged = true;
+        auto db = SqlDatabase::open(*staged, nullptr, options);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(std::get<std::string>(db->query("PRAGMA journal_mode").rows[0].values[0]), "memory");
+        EXPECT_EQ(std::get<std::int64_t>(db->query("PRAGMA synchronous").rows[0].values[0]), 0);
+        ASSERT_TRUE(db->query("INSERT INTO kv VALUES (?1, ?2)", {std::string("coins"), std::string("40")}).status);
+    }
+    const platform::FileCallRecorder recorder;
+    platform::SqlError error;
+    ASSERT_TRUE(platform::placeDatabase(*staged, dir / "new.db", &error)) << error.message;
+    std::vector<std::string> names;
+    for (const auto& call : recorder.calls()) names.push_back(call.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"fsync", "rename", "fsync directory"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary or log left";
+    auto db = SqlDatabase::open(dir / "new.db");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(std::get<std::string>(db->query("PRAGMA journal_mode").rows[0].values[0]), "wal");
+    EXPECT_EQ(textOf(db->query("SELECT v FROM kv WHERE k = 'coins'").rows[0].get("v")), "40");
+}

@@ -1,7 +1,9 @@
 // VLTableToDiskCommon: shared database opening of table storage.
 #include "vlplinthlibrary/persistence/VLTableToDiskCommon.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -117,7 +119,14 @@ bool VLTableToDiskCommon::openHeldDatabase(const VLRecordClass& recordClass, con
     options.busyTimeoutMs = kBusyTimeoutMs;
     platform::SqlError error;
     auto database = platform::SqlDatabase::open(temporary, &error, options);
-    if (!database) return false;
+    if (!database) {
+        // Made the usual way instead: nothing of the temporary is kept.
+        held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const HeldDatabase& held) { return held.path == path; }),
+                    held_.end());
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
     records.adopt(path, std::move(database));
     return true;
 }
