@@ -108,10 +108,20 @@ bool VLTableToFile::attemptWrite(const std::string& text, std::string_view fileN
     return true;
 }
 
+// A file that holds exactly this text already (and no "-new" file beside it)
+// is left as it is: rewriting it would only cost a sync.
+bool VLTableToFile::holdsAlready(const std::string& text, std::string_view fileName, platform::Directory directory) const {
+    auto& files = context_.files();
+    if (!platform::isContainedRelativePath(fileName) || files.exists(std::string(fileName) + "-new", directory)) return false;
+    const platform::ReadResult stored = files.read(fileName, directory);
+    return stored.ok() && stored.contents == text;
+}
+
 bool VLTableToFile::write(const json& table, std::string_view fileName, platform::Directory directory) {
     if (table.is_null()) throw Error("VLTableToFile : write - table to write is nil!");
     if (directory == platform::Directory::Resource) throw Error("Can't write to ResourceDirectory");
     std::string text = platform::encodeJson(table);
+    if (holdsAlready(text, fileName, directory)) return true;
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         if (attemptWrite(text, fileName, directory)) return true;
     }

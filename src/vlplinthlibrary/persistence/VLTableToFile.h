@@ -30,6 +30,7 @@ private:
     TableRead decodeStored(std::string_view fileName, const platform::ReadResult& contents, bool report);
     TableRead recoverNewFile(std::string_view fileName, platform::Directory directory);
     bool attemptWrite(const std::string& text, std::string_view fileName, platform::Directory directory);
+    bool holdsAlready(const std::string& text, std::string_view fileName, platform::Directory directory) const;
     // A link in the place of a player's file (never one of the resources).
     bool isLink(std::string_view fileName, platform::Directory directory) const;
 

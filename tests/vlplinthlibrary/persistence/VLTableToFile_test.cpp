@@ -40,6 +40,26 @@ TEST(VLTableToFile, WriteReplacesWholeFileAndLeavesNoNewFile) {
     EXPECT_EQ(files.getFilenameInDiskFor("a.json"), "a.json");
 }
 
+// A write of the text the file holds already costs no write (nor its
+// sync), unless a "-new" file a crash left needs clearing.
+TEST(VLTableToFile, AWriteOfTheTextTheFileHoldsLeavesItAsItIs) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& files = run.context.get<vl::VLTableToFile>();
+    ASSERT_TRUE(files.write({{"s", 1}}, "a.json"));
+    {
+        const platform::FileCallRecorder recorder;
+        ASSERT_TRUE(files.write({{"s", 1}}, "a.json"));
+        EXPECT_TRUE(recorder.calls().empty());
+    }
+    run.files.write("a.json-new", R"({"s":2})");
+    const platform::FileCallRecorder recorder;
+    ASSERT_TRUE(files.write({{"s", 1}}, "a.json"));
+    EXPECT_FALSE(recorder.calls().empty());
+    EXPECT_FALSE(run.files.exists("a.json-new"));
+    EXPECT_EQ(run.files.read("a.json").contents, R"({"s":1})");
+}
+
 TEST(VLTableToFile, CrashBeforeTheRenameKeepsTheOldContents) {
     TempDir dir;
     PersistenceRun run(dir);
