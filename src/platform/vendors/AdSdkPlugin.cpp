@@ -1,6 +1,8 @@
 // AdSdkPlugin: the ad plug-ins' stand-in over AdNetworks (see the header).
 #include "platform/vendors/AdSdkPlugin.h"
 
+#include <cctype>
+
 #include "platform/vendors/AdNetworks.h"
 
 namespace platform::vendors {
@@ -18,8 +20,25 @@ std::string locationOf(const json& args) {
 }
 }  // namespace
 
+std::string networkLabel(std::string_view pluginName) {
+    for (std::string_view prefix : {std::string_view("plugin."), std::string_view("VLN")}) {
+        if (pluginName.substr(0, prefix.size()) == prefix) {
+            pluginName.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    const std::size_t dash = pluginName.rfind('-');
+    if (dash != std::string_view::npos && dash + 1 < pluginName.size() &&
+        pluginName.find_first_not_of("0123456789", dash + 1) == std::string_view::npos) {
+        pluginName = pluginName.substr(0, dash);
+    }
+    std::string label(pluginName);
+    if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
+
 AdSdkPlugin::AdSdkPlugin(std::string name, AdNetworks& ads, std::set<std::string, std::less<>> optional)
-    : name_(std::move(name)), ads_(ads), optional_(std::move(optional)) {}
+    : name_(std::move(name)), label_(networkLabel(name_)), ads_(ads), optional_(std::move(optional)) {}
 
 AdSdkPlugin::~AdSdkPlugin() { *alive_ = false; }
 
@@ -84,7 +103,7 @@ json AdSdkPlugin::call(std::string_view function, const json& args) {
         return ready_.count("rewarded") > 0;
     } else if (function == "showMoreGames") {
         std::weak_ptr<bool> alive = alive_;
-        ads_.showPanel(AdPanelKind::Interstitial, name_, "More games", [this, alive](bool) {
+        ads_.showPanel(AdPanelKind::Interstitial, label_, "More games", [this, alive](bool) {
             if (!alive.expired()) fire("registerMoreGamesClosedCallback");
         });
     } else if (function == "backKeyPressed") {
@@ -92,7 +111,7 @@ json AdSdkPlugin::call(std::string_view function, const json& args) {
     } else if (function == "showBanner") {
         const double x = args.is_array() && args.size() > 1 && args[0].is_number() ? args[0].get<double>() : 0;
         const double y = args.is_array() && args.size() > 1 && args[1].is_number() ? args[1].get<double>() : 0;
-        ads_.showBanner(x, y, name_);
+        ads_.showBanner(x, y, label_);
         std::weak_ptr<bool> alive = alive_;
         ads_.load([this, alive](bool filled) {
             if (!alive.expired()) fire("registerBannerLoadedCallback", json::array({filled}));
@@ -112,7 +131,7 @@ json AdSdkPlugin::call(std::string_view function, const json& args) {
         }
         fire("init", json::array({json{{"phase", "adLoaded"}}}));
         std::weak_ptr<bool> alive = alive_;
-        ads_.showPanel(AdPanelKind::Interstitial, name_, "Advertisement", [this, alive](bool) {
+        ads_.showPanel(AdPanelKind::Interstitial, label_, "Advertisement", [this, alive](bool) {
             if (!alive.expired()) fire("init", json::array({json{{"phase", "adClosed"}}}));
         });
     } else if (function == "hideBanner") {
@@ -142,7 +161,7 @@ void AdSdkPlugin::show(const std::string& readyKey, bool video, const std::strin
     }
     if (video) fire("registerVideoCallbacks", json::array({"started"}));
     std::weak_ptr<bool> alive = alive_;
-    ads_.showPanel(video ? AdPanelKind::Video : AdPanelKind::Interstitial, name_, video ? "Video" : "Advertisement",
+    ads_.showPanel(video ? AdPanelKind::Video : AdPanelKind::Interstitial, label_, video ? "Video" : "Advertisement",
                    [this, alive, video, closedCallback](bool watched) {
                        if (alive.expired()) return;
                        if (video) fire("registerVideoCallbacks", json::array({"stopped"}));

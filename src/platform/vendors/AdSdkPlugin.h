@@ -27,6 +27,11 @@ namespace platform::vendors {
 
 class AdNetworks;
 
+// What a player reads on the network's panels and banners: the network's own
+// name, without the plug-in's prefix or instance number ("VLNMoPub" and
+// "plugin.leadbolt" read "MoPub" and "Leadbolt", "VLNAdX-2" reads "AdX").
+std::string networkLabel(std::string_view pluginName);
+
 class AdSdkPlugin : public Plugin {
 public:
     using Callback = std::function<void(const nlohmann::json& args)>;
@@ -58,6 +63,7 @@ private:
     void show(const std::string& readyKey, bool video, const std::string& closedCallback);
 
     std::string name_;
+    std::string label_;
     AdNetworks& ads_;
     std::set<std::string, std::less<>> optional_;
     std::map<std::string, Callback, std::less<>> callbacks_;
