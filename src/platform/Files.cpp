@@ -286,6 +286,12 @@ GatheredDirectorySyncs::~GatheredDirectorySyncs() {
     commit();
 }
 
+ImmediateDirectorySyncs::ImmediateDirectorySyncs() : gathered_(gGatheredDirectorySyncs) {
+    gGatheredDirectorySyncs = nullptr;
+}
+
+ImmediateDirectorySyncs::~ImmediateDirectorySyncs() { gGatheredDirectorySyncs = gathered_; }
+
 void GatheredDirectorySyncs::add(const fs::path& directory, bool replaced) {
     if (!replaced) return;
     if (std::find(directories_.begin(), directories_.end(), directory) == directories_.end())

@@ -112,6 +112,20 @@ private:
     GatheredDirectorySyncs* previous_;
 };
 
+// Inside a gathered step, while one lives, this thread's atomic writes sync
+// their folder at once again: for a file that later writes rely on being
+// durable first (a journal of tables saved together).
+class ImmediateDirectorySyncs {
+public:
+    ImmediateDirectorySyncs();
+    ~ImmediateDirectorySyncs();
+    ImmediateDirectorySyncs(const ImmediateDirectorySyncs&) = delete;
+    ImmediateDirectorySyncs& operator=(const ImmediateDirectorySyncs&) = delete;
+
+private:
+    GatheredDirectorySyncs* gathered_;
+};
+
 // One file system call of an atomic write: "create", "write", "fsync",
 // "close" (on the temporary file), "rename" (the temporary onto `target`)
 // or "fsync directory".

@@ -334,6 +334,8 @@ bool VLTableToDisk::writeDirect(const json& data, const std::string& filename, D
 }
 
 bool VLTableToDisk::writeJournal(Directory directory, const json& tables) {
+    // The journal is on disk, its name too, before the first table is written.
+    const platform::ImmediateDirectorySyncs durableFirst;
     std::string error;
     if (context_.files().write(kJournalFile, platform::encodeJson(json{{"tables", tables}}), directory, &error)) return true;
     storageReporter(context_).error(fmt::format("VLTableToDisk: cannot write the journal '{}': {}", kJournalFile, error));

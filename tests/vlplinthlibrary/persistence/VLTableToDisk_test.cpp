@@ -558,6 +558,25 @@ TEST(VLTableToDisk, AJournalThatCannotBeReplayedIsKeptAsideAndSavingGoesOn) {
 
 // A journal goes only once the tables it covers are in the database file
 // itself, not only in its write-ahead log, which a power loss may cut short.
+// Inside a step that gathers its folder syncs (a start, an exit), the
+// journal of tables saved together still reaches the disk, its name too,
+// before the first of its tables is written.
+TEST(VLTableToDisk, AJournalIsDurableBeforeItsTablesEvenInAGatheredStep) {
+    TempDir dir;
+    PersistenceRun run(dir);
+    auto& store = tableStore(run, true);
+    const platform::GatheredDirectorySyncs step;
+    const platform::FileCallRecorder recorder;
+    ASSERT_TRUE(store.writeTogether({{"a.json", {{"v", 1}}}, {"b.json", {{"v", 1}}}}));
+    std::vector<std::string> calls;
+    for (const auto& call : recorder.calls()) {
+        if (call.name == "rename" || call.name == "fsync directory") calls.push_back(call.name + " " + call.target.filename().string());
+    }
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "rename VLTableToDiskJournal.json");
+    EXPECT_EQ(calls[1], "fsync directory ");
+}
+
 TEST(VLTableToDisk, AJournalGoesOnlyOnceItsTablesAreInTheDatabaseFile) {
     TempDir dir;
     PersistenceRun run(dir);
