@@ -7,7 +7,8 @@
 // beside 10,000 (goal: at most 12x); the game's own particle types beside
 // plain arrays that make the same particles in the same slots and write them
 // into display objects (goal: at most 1.5x, checked to hold the engine's
-// values), and 100,000 of them beside 10,000 (goal: at most 12x).
+// values), and 100,000 of them beside 10,000 (goal: at most 12x), with the
+// plain arrays' own growth beside it.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -321,6 +322,22 @@ void CollectSparks100kBeside10k(benchmark::State& state) {
     gameType100kBeside10k(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));
 }
 
+// The plain arrays' own growth measured the same way: what the machine's
+// caches alone make of ten times the particles.
+void plainType100kBeside10k(benchmark::State& state, const std::string& typeName) {
+    GameTypeScene scene(1, typeName);
+    const vl::ParticleType& type = *scene.engine->GetParticleType(typeName);
+    PlainTypeParticles large(type, 100000);
+    PlainTypeParticles small(type, 10000);
+    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+}
+void PlainTurboPuffs100kBeside10k(benchmark::State& state) {
+    plainType100kBeside10k(state, "turboParticleId");
+}
+void PlainCollectSparks100kBeside10k(benchmark::State& state) {
+    plainType100kBeside10k(state, std::string(pv::ParticleCollect::particleTypeFor(pv::kCollectEmitterType1)));
+}
+
 }  // namespace
 
 BENCHMARK(TurboPuffsBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -328,6 +345,8 @@ BENCHMARK(CollectSparksBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosec
 BENCHMARK(HighScoreDotsBesidePlainArrays)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TurboPuffs100kBeside10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollectSparks100kBeside10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainTurboPuffs100kBeside10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainCollectSparks100kBeside10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Particles100kBeside10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

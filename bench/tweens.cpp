@@ -6,8 +6,9 @@
 // same tweens that keeps them as the engine must, newest last, and writes
 // into display objects of its own through their setters (goal: at most
 // 2.5x); the loop's objects are checked to hold the engine's values. And
-// 100,000 of the game's mix beside 10,000 (goal: at most 12x). The side by
-// side cases are timed in blocks of a second of frames.
+// 100,000 of the game's mix beside 10,000 (goal: at most 12x), with the
+// plain loop's own growth beside it. The side by side cases are timed in
+// blocks of a second of frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -401,6 +402,23 @@ void DisplayTweens100kBeside10k(benchmark::State& state) {
     bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
 }
 BENCHMARK(DisplayTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
+
+// The plain loop's own growth measured the same way, for the two lines
+// above: what the machine's caches alone make of ten times the tweens.
+void PlainGameTweens100kBeside10k(benchmark::State& state) {
+    const Mix game{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true};
+    PlainTweens large(100000, game);
+    PlainTweens small(10000, game);
+    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+}
+BENCHMARK(PlainGameTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
+
+void PlainDisplayTweens100kBeside10k(benchmark::State& state) {
+    PlainTweens large(100000, Mix{});
+    PlainTweens small(10000, Mix{});
+    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+}
+BENCHMARK(PlainDisplayTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
