@@ -19,6 +19,7 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Plugins.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Window.h"
@@ -209,6 +210,8 @@ void loadSoundsOfTheSkippedHome(vl::Context& context) {
 }  // namespace
 
 int runApplication(const Options& options) {
+    // A window's scenes each decode and upload tens of MiB of images.
+    platform::returnLargeBlocksToTheSystem();
     TouchReplay replay;
     if (!options.replay.empty()) {
         replay = TouchReplay::load(options.replay);
