@@ -107,11 +107,23 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// Four bytes a texel: the textures are made from ARGB8888 pixels.
+std::size_t textureBytesOf(SDL_Texture* texture) {
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return 0;
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 }  // namespace
 
 class SdlTextureStore : public TextureStore {
 public:
-    void release(void* texture) override { SDL_DestroyTexture(static_cast<SDL_Texture*>(texture)); }
+    void release(void* texture) override {
+        auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+        liveBytes -= std::min(liveBytes, textureBytesOf(sdlTexture));
+        SDL_DestroyTexture(sdlTexture);
+    }
+    std::size_t liveBytes = 0;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -188,12 +200,15 @@ SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
         // made by another renderer that may still be alive
         if (auto store = bitmap.textureStore.lock()) store->release(bitmap.texture);
     }
+    store_->liveBytes += textureBytesOf(texture);
     bitmap.texture = texture;
     bitmap.textureOwner = serial_;
     bitmap.textureStore = store_;
     if (releasesPixelsAfterUpload) bitmap.releasePixels();
     return texture;
 }
+
+std::size_t SdlRenderer::textureBytes() const { return store_->liveBytes; }
 
 bool SdlRenderer::isPrepared(const Bitmap& bitmap) const {
     return (bitmap.textureOwner == serial_ && bitmap.texture != nullptr) || (!bitmap.decoded() && !bitmap.needsDecoding());

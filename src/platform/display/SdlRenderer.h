@@ -21,6 +21,8 @@ struct SDL_Texture;
 
 namespace platform {
 
+class SdlTextureStore;
+
 class SdlRenderer : public Renderer {
 public:
     // Draws with `renderer`, which the caller owns and keeps alive.
@@ -62,6 +64,8 @@ public:
     std::uint32_t pixelAt(int x, int y);
     // What the last finished frame submitted.
     const DrawStats& lastFrameStats() const { return lastFrame_; }
+    // Bytes of the textures this renderer made that are alive (four a texel).
+    std::size_t textureBytes() const;
 
 private:
     SDL_Texture* textureFor(const Bitmap& bitmap);
@@ -83,7 +87,7 @@ private:
     PixelRect view_;
     DrawStats frame_, lastFrame_;
     const SDL_Texture* lastTexture_ = nullptr;
-    std::shared_ptr<TextureStore> store_;
+    std::shared_ptr<SdlTextureStore> store_;
 };
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // SdlRenderer: skipping draws outside the view joins the batches around them
 // without changing a pixel, the counts of what a frame submits, a window's
-// renderer keeping only the textures of image files, and SDL's software
-// renderers (headless, a window's fallback) drawing a launch image turned a
-// quarter over the whole frame as it is and upright images as SDL copies them.
+// renderer keeping only the textures of image files, the bytes of its
+// textures, and SDL's software renderers (headless, a window's fallback)
+// drawing a launch image turned a quarter over the whole frame as it is and
+// upright images as SDL copies them.
 #include "platform/display/SdlRenderer.h"
 
 #include <algorithm>
@@ -346,6 +347,27 @@ TEST_F(SdlRendererOnSoftware, UprightImagesKeepThePixelsOfTheirWholeDraw) {
         }
         EXPECT_EQ(differing, 0);
     }
+}
+
+// The textures' bytes follow their bitmaps, and move with a bitmap that
+// another renderer draws.
+TEST_F(SdlRendererDraws, TexturesCountTheirBytesWhileTheirBitmapsLive) {
+    auto first = SdlRenderer::offscreen(kDrawnWidth, kDrawnHeight);
+    auto second = SdlRenderer::offscreen(kDrawnWidth, kDrawnHeight);
+    auto wide = Image::create(blockBitmap(50, 10), 50, 10);
+    auto tall = Image::create(blockBitmap(30, 20), 30, 20);
+    for (auto& image : {wide, tall}) {
+        display.defaultLayer()->insert(image);
+        image->setPosition(100, 100);
+    }
+    display.render(*first);
+    EXPECT_EQ(first->textureBytes(), (50u * 10 + 30 * 20) * 4);
+    tall->removeSelf();
+    tall.reset();
+    EXPECT_EQ(first->textureBytes(), 50u * 10 * 4);
+    display.render(*second);
+    EXPECT_EQ(first->textureBytes(), 0u);
+    EXPECT_EQ(second->textureBytes(), 50u * 10 * 4);
 }
 
 }  // namespace
