@@ -15,7 +15,8 @@
 // is resident then. "texturesMiB" the textures alive at the first pass's
 // peak sample (llvmpipe keeps them in the process's memory; a GPU keeps them
 // in its own), "driverLibsMiB" the resident code and data of the GL driver's
-// libraries (LLVM, Mesa's DRI driver and their GL and X glue) at the end.
+// libraries (LLVM, Mesa's DRI driver and their GL and X glue) at the end,
+// "windowOpenMiB" what opening the window and its GL context made resident.
 // Without a display it reports an error and measures nothing.
 #include <cstdlib>
 #include <fstream>
@@ -140,7 +141,10 @@ struct WindowedRun : testsupport::GameWorld {
 void PlayedWindowRunMemory(benchmark::State& state) {
     platform::returnLargeBlocksToTheSystem();  // as the game does
     std::string error;
+    const std::size_t beforeWindow = platform::residentBytes();
     auto window = platform::Window::open(platform::WindowOptions{}, &error);
+    const std::size_t afterWindow = platform::residentBytes();
+    const std::size_t windowOpened = afterWindow > beforeWindow ? afterWindow - beforeWindow : 0;
     if (!window || window->isHeadless()) {
         state.SkipWithError(("needs a display: " + error).c_str());
         return;
@@ -157,6 +161,7 @@ void PlayedWindowRunMemory(benchmark::State& state) {
     state.counters["peakMiB"] = firstPassPeak;
     state.counters["texturesMiB"] = mib(run.texturesAtPeak);
     state.counters["driverLibsMiB"] = mib(driverLibraryBytes());
+    state.counters["windowOpenMiB"] = mib(windowOpened);
     state.counters["peakAt3600MiB"] = mib(run.at3600.peak);
     state.counters["peakAt36000MiB"] = mib(run.at36000.peak);
     state.counters["growth"] = run.at3600.peak > 0 ? static_cast<double>(run.at36000.peak) / run.at3600.peak : 0;
