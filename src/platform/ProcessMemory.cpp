@@ -27,9 +27,6 @@ std::size_t statusBytes(const std::string& name) {
     return 0;
 }
 
-// glibc's own starting threshold: blocks below it are a heap's small change.
-constexpr int kOwnMappingFromBytes = 128 * 1024;
-
 }  // namespace
 
 std::size_t residentBytes() { return statusBytes("VmRSS"); }
@@ -38,7 +35,8 @@ std::size_t peakResidentBytes() { return statusBytes("VmHWM"); }
 
 void returnLargeBlocksToTheSystem() {
 #if defined(__GLIBC__)
-    // Setting the threshold also stops glibc from moving it.
+    // glibc's own starting threshold; setting it also stops glibc from moving it.
+    constexpr int kOwnMappingFromBytes = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
 #endif
 }
