@@ -2,7 +2,8 @@
 // that are not (nearly) transparent, in the image's own coordinates, and how
 // far they reach from the image's point (what a turning picture sweeps).
 // Read from the image's bitmap (decoded on first use) and kept per bitmap
-// part, so a walk over many screens decodes each sheet once.
+// part, so a walk over many screens decodes each sheet once; a test may
+// also visit the drawn pixels themselves (their colours).
 #pragma once
 
 #include <SDL.h>
@@ -31,16 +32,17 @@ constexpr std::uint8_t kDrawnAlpha = 26;
 
 namespace drawn {
 
-// The drawn pixels of `image` in its local coordinates (nothing when its bitmap has no pixels).
-inline DrawnPart measure(const platform::Image& image) {
-    DrawnPart part;
+// Calls `visit(left, top, width, height, argb)` for each drawn pixel of
+// `image`'s part of its bitmap, placed in the image's local coordinates.
+template <typename Visit>
+void forEachDrawnPixel(const platform::Image& image, Visit&& visit) {
     const platform::Bitmap* bitmap = image.bitmap().get();
     SDL_Surface* surface = bitmap != nullptr ? bitmap->surface() : nullptr;
-    if (surface == nullptr) return part;
+    if (surface == nullptr) return;
     const auto [u0, v0, u1, v1] = image.textureRect();
     const int x0 = static_cast<int>(std::lround(u0 * surface->w)), x1 = static_cast<int>(std::lround(u1 * surface->w));
     const int y0 = static_cast<int>(std::lround(v0 * surface->h)), y1 = static_cast<int>(std::lround(v1 * surface->h));
-    if (x1 <= x0 || y1 <= y0) return part;
+    if (x1 <= x0 || y1 <= y0) return;
     const platform::Bounds local = image.localBounds();
     const double xStep = local.width() / (x1 - x0), yStep = local.height() / (y1 - y0);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
@@ -49,15 +51,22 @@ inline DrawnPart measure(const platform::Image& image) {
                                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = std::max(0, x0); x < std::min(x1, surface->w); ++x) {
             if (((row[x] >> 24) & 0xff) < kDrawnAlpha) continue;
-            const double left = local.xMin + (x - x0) * xStep, top = local.yMin + (y - y0) * yStep;
-            part.box.add(left, top);
-            part.box.add(left + xStep, top + yStep);
-            const double farX = std::max(std::abs(left), std::abs(left + xStep));
-            const double farY = std::max(std::abs(top), std::abs(top + yStep));
-            part.radius = std::max(part.radius, std::hypot(farX, farY));
+            visit(local.xMin + (x - x0) * xStep, local.yMin + (y - y0) * yStep, xStep, yStep, row[x]);
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// The drawn pixels of `image` in its local coordinates (nothing when its bitmap has no pixels).
+inline DrawnPart measure(const platform::Image& image) {
+    DrawnPart part;
+    forEachDrawnPixel(image, [&](double left, double top, double xStep, double yStep, std::uint32_t) {
+        part.box.add(left, top);
+        part.box.add(left + xStep, top + yStep);
+        const double farX = std::max(std::abs(left), std::abs(left + xStep));
+        const double farY = std::max(std::abs(top), std::abs(top + yStep));
+        part.radius = std::max(part.radius, std::hypot(farX, farY));
+    });
     return part;
 }
 

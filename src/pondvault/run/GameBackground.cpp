@@ -25,12 +25,14 @@ constexpr double kSkyCellWidth = 480, kSkyCellHeight = 384;
 constexpr double kSpaceFrom = 1252, kSpaceTo = 1636;
 
 // The four sky bands from the ground upwards, each {top, bottom}: a band's
-// bottom colour is the top colour of the band below, so they fade into each other.
+// bottom colour is the top colour of the band below, so they fade into each
+// other. Even the palest, at the ground, stays a clear mid blue: the run's
+// display texts (white, cyan and yellow) stand on the sky without plates.
 constexpr std::array<std::array<platform::Color, 2>, 4> kSkyStyles{{
-    {{{0.62f, 0.86f, 0.95f, 1}, {0.80f, 0.93f, 0.96f, 1}}},
-    {{{0.40f, 0.72f, 0.92f, 1}, {0.62f, 0.86f, 0.95f, 1}}},
-    {{{0.20f, 0.45f, 0.78f, 1}, {0.40f, 0.72f, 0.92f, 1}}},
-    {{{0.07f, 0.13f, 0.35f, 1}, {0.20f, 0.45f, 0.78f, 1}}},
+    {{{0.34f, 0.60f, 0.85f, 1}, {0.42f, 0.67f, 0.88f, 1}}},
+    {{{0.24f, 0.47f, 0.78f, 1}, {0.34f, 0.60f, 0.85f, 1}}},
+    {{{0.14f, 0.30f, 0.64f, 1}, {0.24f, 0.47f, 0.78f, 1}}},
+    {{{0.07f, 0.13f, 0.35f, 1}, {0.14f, 0.30f, 0.64f, 1}}},
 }};
 
 struct SwampPicture {

@@ -190,6 +190,41 @@ TEST_F(VLStyleConfig, EveryNamedFrameAndStyleExists) {
     for (int id : {1, 2}) EXPECT_TRUE(exists("tableView", id)) << id;
 }
 
+// The first seventeen text styles are the game's fixed looks (the run's
+// display, titles, captions and values): each keeps its size, its colour in
+// whole 8-bit steps and its shadow, or none.
+TEST_F(VLStyleConfig, TheFixedTextStylesKeepTheirSizeColourAndShadow) {
+    const json sheet = loadSheet();
+    ASSERT_TRUE(sheet.is_object());
+    struct Case {
+        int style, size, red, green, blue;
+        int shadow;  // the shadow's text style; 0: none
+    };
+    const Case cases[] = {
+        {1, 15, 255, 200, 140, 0}, {2, 15, 55, 20, 15, 0},   {3, 15, 200, 50, 55, 0},
+        {4, 15, 145, 20, 25, 0},   {5, 17, 55, 30, 25, 0},   {6, 12, 200, 50, 55, 0},
+        {7, 12, 200, 50, 55, 0},   {8, 24, 255, 255, 255, 0}, {9, 20, 0, 0, 0, 0},
+        {10, 25, 255, 255, 255, 0}, {11, 20, 255, 255, 255, 0}, {12, 22, 31, 254, 236, 0},
+        {13, 30, 255, 255, 255, 0}, {14, 30, 255, 251, 0, 0}, {15, 40, 255, 255, 255, 16},
+        {16, 40, 0, 0, 0, 0},      {17, 20, 31, 254, 236, 19},
+    };
+    for (const Case& c : cases) {
+        const json& record = sheet["text"][std::to_string(c.style)];
+        EXPECT_EQ(record.value("font", ""), "DimboRegular") << c.style;
+        EXPECT_EQ(record.value("size", 0), c.size) << c.style;
+        const json& color = record["color"];
+        ASSERT_TRUE(color.is_array() && color.size() == 4) << c.style;
+        const int channels[] = {c.red, c.green, c.blue, 255};
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(color[i].get<double>() * 255, channels[i], 0.05) << c.style;
+        if (c.shadow == 0) {
+            EXPECT_FALSE(record.contains("shadowStyle") || record.contains("shadowOffset")) << c.style;
+            continue;
+        }
+        EXPECT_EQ(record.value("shadowStyle", json()), json(c.shadow)) << c.style;
+        EXPECT_EQ(record.value("shadowOffset", json()), (json{{"x", 0}, {"y", 3}})) << c.style;
+    }
+}
+
 // The shop's store button gets no label, so its own art must say what it
 // does: frames of its own (a cart and "Buy"), which no labelled button wears.
 TEST_F(VLStyleConfig, StoreButtonsWearTheirOwnBuyArt) {

@@ -568,32 +568,6 @@ inline void expectClearOfUnder(const Screen& overlay, const Screen& under, const
     }
 }
 
-// Texts drawn straight over a moving picture (the run's world: sky, clouds,
-// trees) read on any of it only when a dark or light outline rings them:
-// copies of the text on its four sides, in a colour far from its own.
-inline double luminance(platform::Color c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
-
-inline void expectOutlined(const platform::DisplayObject& root, const vl::ScreenGeometry& geometry,
-                           const std::string& where) {
-    const Screen screen = walkOf(root, geometry);
-    EXPECT_FALSE(screen.pieces.empty()) << where;
-    for (const Piece& piece : screen.pieces) {
-        if (!piece.frames.empty()) continue;  // on its own plate or button
-        const auto* shadowed = dynamic_cast<const vl::VLShadowText*>(piece.object);
-        const platform::Text* main = mainTextOf(*piece.object);
-        bool left = false, right = false, above = false, below = false;
-        for (std::size_t i = 0; shadowed && main && i < shadowed->textShadows.size(); ++i) {
-            const platform::DisplayObject* copy = shadowed->textShadows[i].get();
-            const auto* text = dynamic_cast<const platform::Text*>(copy);
-            if (text == nullptr || std::abs(luminance(text->color()) - luminance(main->color())) < 0.5) continue;
-            left |= copy->x() < main->x(), right |= copy->x() > main->x();
-            above |= copy->y() < main->y(), below |= copy->y() > main->y();
-        }
-        EXPECT_TRUE(left && right && above && below) << where << ": " << describe(piece.label, piece.box)
-                                                     << " has no outline to read on the picture under it";
-    }
-}
-
 inline void expectPressableAndReadable(const platform::DisplayObject& root, const platform::Touch& touch,
                                        const vl::ScreenGeometry& geometry, const std::string& where,
                                        const platform::DisplayObject* under = nullptr, bool hasTexts = true) {

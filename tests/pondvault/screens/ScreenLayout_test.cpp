@@ -248,8 +248,6 @@ struct Walker {
         center.notify(pv::kGameNotification, pv::RunEvent::rewardChanged(8888).toJson());
         center.notify(pv::kGameNotification, pv::RunEvent::scoreChanged(8888).toJson());
         expectGood("the run's display");
-        layout::walk::expectOutlined(*world.scenes.scene(world.scene())->view(), vl::currentScreenGeometry(world.context),
-                                     "the run's display at " + size);
         showOverlay(world, pv::buffsScreenVeskFile, nlohmann::json::object());
         expectGood("boosts");
         hideOverlay(world);

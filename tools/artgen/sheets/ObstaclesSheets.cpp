@@ -52,10 +52,10 @@ void leaf(const Pen& pen, double length, double width, double angle, Color color
 }
 
 void cloud(const Pen& pen, double w, double h) {
-    const Color white = hex(0xffffff), shadow = hex(0xdfe9f3);
     const double puffs[][3] = {{-0.3, 0.1, 0.2}, {-0.1, -0.12, 0.26}, {0.15, -0.05, 0.24}, {0.32, 0.12, 0.17}, {0.0, 0.15, 0.25}};
-    for (const auto& p : puffs) oval(pen, p[0] * w, p[1] * h + h * 0.04, p[2] * w, p[2] * h * 1.25, shadow, outlineWidth(w, h) * 0.6);
-    for (const auto& p : puffs) oval(pen, p[0] * w, p[1] * h - h * 0.02, p[2] * w * 0.92, p[2] * h * 1.15, white);
+    std::vector<screen::Puff> cloud;
+    for (const auto& p : puffs) cloud.push_back({p[0] * w, p[1] * h, p[2] * w * 0.95, p[2] * h * 1.2});
+    screen::cloud(pen, cloud, outlineWidth(w, h) * 0.6);
 }
 
 void lilyPad(const Pen& pen, double w, double h, int step) {
@@ -100,7 +100,7 @@ void balloon(const Pen& pen, double w, double h) {
 }
 
 void moon(const Pen& pen, double w, double h) {
-    const Color face = hex(0xf6e7a1);
+    const Color face = hex(0xaab3c4);  // silver-grey: the run's light display texts read over it
     oval(pen, 0, 0, w * 0.47, h * 0.47, face, outlineWidth(w, h));
     oval(pen, w * 0.1, h * 0.1, w * 0.36, h * 0.36, withAlpha(shade(face, 0.9f), 0.6f));
     oval(pen, -w * 0.15, -h * 0.16, w * 0.2, h * 0.14, withAlpha(shade(face, 1.3f), 0.7f));

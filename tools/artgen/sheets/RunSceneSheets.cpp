@@ -18,10 +18,12 @@ using namespace paint;
 using screen::startsWith;
 int lastDigit(const std::string& text) { return text.back() - '0'; }
 
-void skyClouds(const Pen& pen, double w, double h, float alpha) {
+void skyClouds(const Pen& pen, double w, double h, float haze) {
     const double puffs[][3] = {{-0.36, 0.2, 0.1}, {-0.2, 0.1, 0.14}, {0.0, 0.15, 0.12}, {0.18, 0.05, 0.15}, {0.36, 0.18, 0.1}};
-    for (const auto& p : puffs) oval(pen, p[0] * w, p[1] * h, p[2] * w, p[2] * h * 2.2, withAlpha(hex(0xffffff), alpha));
-    oval(pen, 0, h * 0.3, w * 0.46, h * 0.14, withAlpha(hex(0xdfe9f3), alpha));
+    std::vector<screen::Puff> cloud;
+    for (const auto& p : puffs) cloud.push_back({p[0] * w, p[1] * h, p[2] * w, p[2] * h * 2.2});
+    cloud.push_back({0, h * 0.3, w * 0.46, h * 0.14});  // the flat base
+    screen::cloud(pen, cloud, outlineWidth(w, h) * 0.5, haze);
 }
 
 void digit(const Pen& pen, double w, double h, int value) {
@@ -70,8 +72,8 @@ void splash(const Pen& pen, double w, double h, int step) {
 }  // namespace
 
 bool paintGameFrame(const Pen& pen, const std::string& frame, double w, double h, int) {
-    if (frame == "bg_sky_00") skyClouds(pen, w, h, 0.95f);
-    else if (frame == "bg_sky_01") skyClouds(pen, w, h, 0.6f);
+    if (frame == "bg_sky_00") skyClouds(pen, w, h, 0);
+    else if (frame == "bg_sky_01") skyClouds(pen, w, h, 0.4f);
     else if (startsWith(frame, "bt_pause")) {
         const bool pressed = frame == "bt_pause_pressed";
         oval(pen, 0, pressed ? 1 : 0, w * 0.46, h * 0.46, pressed ? hex(0xe08a10) : hex(0xff9f1c), 2);

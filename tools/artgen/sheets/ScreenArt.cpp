@@ -26,6 +26,17 @@ Color blue() { return hex(0x3fa7e0); }
 Color coinGold() { return hex(0xffcc33); }
 Color tokenPurple() { return hex(0xb05cff); }
 
+void cloud(const Pen& pen, const std::vector<Puff>& puffs, double rim, float haze) {
+    const Color sky = hex(0x5a96d4);
+    auto hazed = [&](std::uint32_t rgb) { return mix(hex(rgb), sky, haze); };
+    const Color edge = hazed(0x6c84a8), underside = hazed(0x8ea4c4), body = hazed(0xa4b8d4), lit = hazed(0xd3deec);
+    for (const Puff& p : puffs) oval(pen, p.x, p.y, p.rx + rim, p.ry + rim, edge);
+    for (const Puff& p : puffs) oval(pen, p.x, p.y, p.rx, p.ry, underside);
+    // Lit tops: the body, drawn a little lower, leaves a thin crescent of light.
+    for (const Puff& p : puffs) oval(pen, p.x, p.y - p.ry * 0.1, p.rx * 0.9, p.ry * 0.84, lit);
+    for (const Puff& p : puffs) oval(pen, p.x, p.y - p.ry * 0.02, p.rx * 0.88, p.ry * 0.8, body);
+}
+
 namespace {
 
 // The outline of a rounded rectangle, corners drawn as quarter circles.

@@ -1,10 +1,11 @@
 // ScreenArt: the pieces the screens' sheets share: rounded panels and
 // buttons (a raised face over a darker base; the pressed look sits lower),
 // and the small white glyphs buttons carry (play, gear, question mark,
-// trophy, share, back arrow, check, plus, coin, gem).
+// trophy, share, back arrow, check, plus, coin, gem), and the run's clouds.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "../Paint.h"
 
@@ -31,6 +32,16 @@ double roundButton(const Pen& pen, double w, double h, Color color, bool pressed
 enum class Glyph { Play, Gear, Question, Trophy, Share, Back, Check, Plus, Coin, Gem, Pause, Refresh, Cart, Frog };
 // A glyph of size `s` (its box) centred at (cx, cy).
 void glyph(const Pen& pen, Glyph kind, double cx, double cy, double s);
+
+// One round puff of a cloud: its centre and radii, in frame units.
+struct Puff {
+    double x, y, rx, ry;
+};
+// An opaque cloud of overlapping puffs: a darker rim around the whole, a
+// shaded underside, a soft blue-grey body and thin lit tops; `haze` (0 to 1)
+// fades its colours towards the sky's blue, for a far cloud. The body stays
+// that dark so the run's white, cyan and yellow display texts read over it.
+void cloud(const Pen& pen, const std::vector<Puff>& puffs, double rim, float haze = 0);
 
 // The palette of the menus.
 Color cream();

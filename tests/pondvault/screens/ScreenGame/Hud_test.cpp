@@ -1,17 +1,30 @@
 // Tests of the heads-up display: its texts follow the run's notifications,
-// the score keeps its distance from the coins, and the new-best sign.
+// the score keeps its distance from the coins, the new-best sign, and the
+// texts read over the run's sky and pictures.
 #include "pondvault/screens/ScreenGame/Hud.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "pondvault/config/Constants.h"
+#include "pondvault/run/GameBackground.h"
+#include "pondvault/run/ObstacleAttach.h"
+#include "pondvault/run/RunSheets.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
 
 #include "../ScreensWorld.h"
+#include "platform/display/Image.h"
+#include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "support/DrawnPixels.h"
 #include "vlplinthlibrary/controls/WidgetButton.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
 #include "vlplinthlibrary/presentation/VLStyle.h"
-#include "vlplinthlibrary/presentation/VLText.h"
 #include "vlplinthlibrary/presentation/VLTextCreation.h"
 
 namespace {
@@ -31,10 +44,75 @@ struct HudWorld {
     std::shared_ptr<pv::Hud> hud;
 };
 
-// The text itself, without the outline around it.
-const platform::Text* mainText(const std::shared_ptr<platform::DisplayObject>& object) {
-    if (const auto* outlined = dynamic_cast<const vl::VLShadowText*>(object.get())) return mainText(outlined->main);
+const platform::Text* plainText(const std::shared_ptr<platform::DisplayObject>& object) {
     return dynamic_cast<const platform::Text*>(object.get());
+}
+
+// The relative luminance of a colour, from 0 (black) to 1 (white).
+double luminance(platform::Color c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// How far apart two colours are in lightness: 1 for the same, 21 for black and white.
+double contrast(platform::Color a, platform::Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+platform::Color between(platform::Color a, platform::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// The sky's bands from the lake up to space, each once.
+std::vector<platform::Gradient> skyBands(pv::GameBackground& background, double screenLeft, double screenBottom) {
+    std::vector<platform::Gradient> bands;
+    for (double height = 0; height <= 1536 + 384; height += 96) {
+        background.setPosition(screenLeft, screenBottom + height);
+        for (const auto& band : background.skyGroup()->children()) {
+            const auto* rect = dynamic_cast<const platform::Rect*>(band.get());
+            if (rect == nullptr || !rect->hasGradient()) continue;
+            const platform::Gradient& gradient = rect->gradient();
+            const bool known = std::any_of(bands.begin(), bands.end(), [&](const platform::Gradient& other) {
+                return other.from == gradient.from && other.to == gradient.to;
+            });
+            if (!known) bands.push_back(gradient);
+        }
+    }
+    return bands;
+}
+
+// Each picture under `object` once, named by its bitmap file and its size.
+void collectPictures(const platform::DisplayObject& object, std::map<std::string, const platform::Image*>& pictures) {
+    if (const auto* image = dynamic_cast<const platform::Image*>(&object)) {
+        const std::string file = image->bitmap() ? std::filesystem::path(image->bitmap()->path).filename().string() : "";
+        const platform::Bounds box = image->localBounds();
+        pictures.emplace(file + " " + std::to_string(std::lround(box.width())) + " x " +
+                             std::to_string(std::lround(box.height())),
+                         image);
+    }
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object)) {
+        for (const auto& child : group->children()) collectPictures(*child, pictures);
+    }
+}
+
+std::string rgb(platform::Color c) {
+    return std::to_string(std::lround(c.r * 255)) + ", " + std::to_string(std::lround(c.g * 255)) + ", " +
+           std::to_string(std::lround(c.b * 255));
+}
+
+// The share of `image`'s drawn pixels, laid over `sky`, that keep `least` contrast with `text`.
+double shareReadable(const platform::Image& image, platform::Color sky, platform::Color text, double least) {
+    double drawn = 0, readable = 0;
+    testsupport::drawn::forEachDrawnPixel(image, [&](double, double, double, double, std::uint32_t argb) {
+        const float alpha = static_cast<float>((argb >> 24) & 0xff) / 255;
+        const platform::Color pixel{static_cast<float>((argb >> 16) & 0xff) / 255,
+                                    static_cast<float>((argb >> 8) & 0xff) / 255,
+                                    static_cast<float>(argb & 0xff) / 255, 1};
+        ++drawn;
+        readable += contrast(between(sky, pixel, alpha), text) >= least;
+    });
+    return drawn > 0 ? readable / drawn : 1;
 }
 
 }  // namespace
@@ -102,8 +180,8 @@ TEST(Hud, TheScoreCaptionKeepsClearOfTheCoinsAndTheScore) {
 // (the sheet's font, not a font file of the system), its button in style 30.
 TEST(Hud, TextsAndThePauseButtonComeFromTheStyleSheet) {
     HudWorld h;
-    const platform::Text* score = mainText(h.hud->scoreValue());
-    const platform::Text* coins = mainText(h.hud->rewardFlyValue());
+    const platform::Text* score = plainText(h.hud->scoreValue());
+    const platform::Text* coins = plainText(h.hud->rewardFlyValue());
     ASSERT_TRUE(score && coins);
     for (const platform::Text* text : {score, coins}) {
         EXPECT_EQ(text->params().font, "DimboRegular");
@@ -113,6 +191,55 @@ TEST(Hud, TextsAndThePauseButtonComeFromTheStyleSheet) {
     const auto* pause = dynamic_cast<const vl::WidgetButton*>(h.hud->pauseButton().get());
     ASSERT_NE(pause, nullptr) << "the pause button is a button of the style sheet";
     EXPECT_EQ(pause->name, "pauseButton");
+}
+
+// The display's texts stand straight on the run's world, without plates or
+// outlines, so the world stays dark enough under them: every colour of the
+// sky's bands, and most drawn pixels of each picture of the scenery and of
+// each anchor drawn in its own colours (clouds, moon, balloon, log; laid over
+// the palest sky), keep a contrast of at least 1.5 with the white score, the
+// cyan caption and the yellow coin count. White clouds, at 1.0, hid the score;
+// the light crescents on the clouds' tops may stay paler.
+TEST(Hud, TextsReadOverTheSkyTheSceneryAndTheAnchorsInTheirOwnColours) {
+    constexpr double kLeastContrast = 1.5, kMostPixels = 0.8;
+    HudWorld h;
+    std::vector<platform::Color> texts;
+    for (const auto& object : {h.hud->scoreValue(), h.hud->scoreText(), h.hud->rewardFlyValue()}) {
+        const platform::Text* text = plainText(object);
+        ASSERT_NE(text, nullptr);
+        texts.push_back(text->color());
+    }
+    const vl::ScreenGeometry screen = vl::currentScreenGeometry(h.world.context);
+    auto background = pv::GameBackground::create(h.world.context);
+    h.world.display.defaultLayer()->insert(background->group());
+    const std::vector<platform::Gradient> bands = skyBands(*background, screen.screenLeft, screen.screenBottom);
+    ASSERT_EQ(bands.size(), 4u);
+    platform::Color palest{0, 0, 0, 1};
+    for (const platform::Gradient& band : bands) {
+        for (float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const platform::Color colour = between(band.from, band.to, t);
+            if (luminance(colour) > luminance(palest)) palest = colour;
+            for (const platform::Color& text : texts) {
+                EXPECT_GE(contrast(colour, text), kLeastContrast) << "the sky's " << rgb(colour) << " under " << rgb(text);
+            }
+        }
+    }
+
+    std::map<std::string, const platform::Image*> pictures;
+    collectPictures(*background->group(), pictures);
+    std::vector<std::shared_ptr<platform::Image>> anchors;
+    for (const pv::AnchorType& type : pv::anchorTypes()) {
+        if (type.tinted) continue;
+        anchors.push_back(h.world.context.get<pv::RunSheets>().newFrameImage(type.sheet, std::string(type.frame)));
+        pictures.emplace(std::string(type.frame), anchors.back().get());
+    }
+    ASSERT_GE(pictures.size(), 9u) << "the two clouds, the swamp and space; the five anchors";
+    for (const auto& [name, image] : pictures) {
+        for (const platform::Color& text : texts) {
+            EXPECT_GE(shareReadable(*image, palest, text, kLeastContrast), kMostPixels)
+                << name << " under " << rgb(text);
+        }
+    }
 }
 
 // A style sheet damaged in the display's own fields (a colour that is a
