@@ -24,6 +24,7 @@ StoredTable readStoredTable(Context& context, const std::string& fileName, const
     TableRead stored = store.readTable(fileName, platform::Directory::Documents);
     if (stored.ok() && stored.table.is_object()) {
         result.table = std::move(stored.table);
+        result.stored = true;
     } else if (stored.status == TableReadStatus::Failed) {
         // Not damaged, only out of reach: the player's table stays as it is.
         result.unreadable = true;

@@ -26,6 +26,7 @@ nlohmann::json loadConfigModule(Context& context, const std::string& name);
 
 struct StoredTable {
     nlohmann::json table = nlohmann::json::object();
+    bool stored = false;  // the store held a usable table under the name
     bool unreadable = false;
     // The unreadable copy could not be kept aside, or the store could not be
     // read just now: saving would destroy it.

@@ -39,8 +39,14 @@ VLProducts::VLProducts(Context& context) : context_(context), operations_(std::m
     }
     StoredTable stored = readStoredTable(context, kFileName, "VLProducts");
     counts_ = std::move(stored.table);
-    savedCounts_ = counts_;
     keepsFileIntact_ = stored.keepsFileIntact;
+    if (stored.stored) {
+        savedCounts_ = counts_;
+    } else if (!stored.unreadable) {
+        // A first start stores its empty counts with the start's other tables
+        // rather than at the first exit, which would open the databases' logs.
+        saveCounts();
+    }
     systemListener_ = saveOnSuspendAndExit(context, [this] { saveCounts(); });
 
 }
@@ -169,9 +175,9 @@ void VLProducts::resetPurchaseCount(const Product& product) {
 }
 
 bool VLProducts::saveCounts() {
-    // Counts the store already holds (on a first start: none counted, nothing
-    // stored) need no write.
-    if (counts_ == savedCounts_) return true;
+    // Counts the store already holds need no write; a table never stored is
+    // written, even empty, so the store knows the file from then on.
+    if (savedCounts_ == counts_) return true;
     if (!writeStoredTable(context_, counts_, kFileName, keepsFileIntact_, "VLProducts")) return false;
     savedCounts_ = counts_;
     return true;

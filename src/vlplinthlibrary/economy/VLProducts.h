@@ -75,7 +75,7 @@ private:
     std::map<std::string, ProductPtr> catalogue_;
     bool hasConfig_ = false;
     nlohmann::json counts_ = nlohmann::json::object();
-    nlohmann::json savedCounts_ = nlohmann::json::object();  // what the store holds
+    std::optional<nlohmann::json> savedCounts_;  // what the store holds; none until a table is stored
     bool keepsFileIntact_ = false;
     std::shared_ptr<Operations> operations_;
     platform::ScopedListener systemListener_;

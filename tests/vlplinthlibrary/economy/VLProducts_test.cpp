@@ -142,13 +142,15 @@ TEST_F(VLProducts, ASaleAndAChargeReachTheDiskOnTheirOwn) {
     EXPECT_EQ(credits().getCredits("kCreditCoins"), 400);
 }
 
-// The counts are written on suspend and exit only when they differ from what
-// the store holds: a first start that counted nothing stores nothing.
-TEST_F(VLProducts, CountsTheStoreHoldsAreNotWrittenAgainOnSuspendOrExit) {
+// A first start stores its empty counts at once, with the start's other
+// tables; later saves write the counts only when they differ from the store's.
+TEST_F(VLProducts, AFirstStartStoresItsEmptyCountsAndLaterSavesKeepTheCounts) {
     auto stored = [this] { return get<vl::VLTableToDisk>().readTable("VLProductsFile.json"); };
     products();
+    ASSERT_EQ(stored().status, vl::TableReadStatus::Ok);
+    EXPECT_EQ(stored().table, json::object());
     runtime().dispatchSystemEvent(platform::system_event::kExit);
-    EXPECT_EQ(stored().status, vl::TableReadStatus::Absent);
+    EXPECT_EQ(stored().table, json::object());
     credits().setCredits("kCreditCoins", 1000);
     products().buyProduct(*product("kProductUpgradeMagnet1"));
     runtime().dispatchSystemEvent(platform::system_event::kSuspend);
