@@ -5,6 +5,10 @@
 // reach at least 500. HeadlessRun36000Frames runs the whole game for the same
 // 36,000 frames from start-up to exit in one data folder (the idle home
 // screen), for the record. Headless frames are not drawn unless captured.
+// HeadlessReplayLongestFrame plays the checked-in replay (seed 7) as
+// `pondvault --headless --seed 7 --replay tests/data/run.replay` does and
+// reports its longest frame in the main thread's CPU ("longestMs", the
+// longest over the rounds; goal at most 3 ms) and which frame it was.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include "PlayedRun.h"
+#include "PvBuildPaths.h"
+#include "platform/display/DrawStats.h"
 #include "platform/Runtime.h"
 #include "pondvault/CommandLine.h"
 #include "pondvault/Application.h"
@@ -68,6 +74,28 @@ void HeadlessRun36000Frames(benchmark::State& state) {
     std::filesystem::remove_all(dataDir, code);
 }
 BENCHMARK(HeadlessRun36000Frames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void HeadlessReplayLongestFrame(benchmark::State& state) {
+    pv::Options options;
+    options.headless = true;
+    options.seed = 7;
+    options.replay = (std::filesystem::path(PV_SOURCE_ASSETS_DIR).parent_path() / "tests" / "data" / "run.replay").string();
+    double longestMs = 0;
+    long longestFrame = 0, frames = 0;
+    for (auto _ : state) {
+        platform::FrameStatsSummary times;
+        benchmark::DoNotOptimize(pv::runApplication(options, &times));
+        if (times.longestCpuMs() > longestMs) {
+            longestMs = times.longestCpuMs();
+            longestFrame = times.longestCpuFrame();
+        }
+        frames = times.frames();
+    }
+    state.counters["longestMs"] = longestMs;
+    state.counters["longestFrame"] = static_cast<double>(longestFrame);
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(HeadlessReplayLongestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <ctime>
+
 namespace platform {
 
 RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
@@ -16,5 +18,11 @@ double RealClock::wallSeconds() const {
 
 // A fixed, ordinary date keeps virtual runs reproducible: 2026-01-05 12:00 UTC.
 VirtualClock::VirtualClock() : wallBase_(1767614400.0) {}
+
+double threadCpuMs() {
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return static_cast<double>(spent.tv_sec) * 1000.0 + static_cast<double>(spent.tv_nsec) / 1e6;
+}
 
 }  // namespace platform

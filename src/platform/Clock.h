@@ -46,4 +46,8 @@ private:
     double wallBase_ = 0;
 };
 
+// CPU time the calling thread has used, in milliseconds (the frame logs:
+// a frame's own work, without the time it waited or other threads worked).
+double threadCpuMs();
+
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
@@ -95,58 +96,93 @@ constexpr long kFramesAfterTheEnd = 60;
 // frog just shot out of the start plant, in flight over the world).
 constexpr long kCaptureAfterFirstTouch = 20;
 
+struct FrameTimes {
+    double wallMs = 0, cpuMs = 0;
+};
+
+// One frame, timed: its wall time and the CPU the main thread spent on it.
+FrameTimes runTimedFrame(platform::Runtime& runtime, vl::Context& context) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = platform::threadCpuMs();
+    runOneFrame(runtime, context);
+    const double cpuMs = platform::threadCpuMs() - cpuStart;
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(), cpuMs};
+}
+
 // Headless runs one frame unless told otherwise, and draws only the frame it
-// captures (the last one, or the one after a replay's first touch); the window
-// runs until the player quits, or for the frames asked for, drawing every frame
-// (with --debug it reports their times and draw counts at the end).
-// Returns the frames run.
-long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
-               const platform::SdlRenderer& renderer, const Options& options, const TouchReplay& replay) {
+// captures (the last one, or the one after a replay's first touch). Returns
+// the frames run.
+long runHeadlessFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
+                       const Options& options, const TouchReplay& replay, platform::FrameStatsSummary& summary) {
     std::size_t nextTouch = 0;
-    if (options.headless) {
-        const bool replaying = !replay.touches.empty();
-        const long frames = options.frames.value_or(replaying ? kReplayFrameLimit : 1);
-        // Saturated: a script's frame numbers are bounded by TouchReplay::kMaxFrame, but never trusted to be.
-        const long firstTouch = replaying ? replay.touches.front().frame : 0;
-        const long captureFrame = !replaying ? frames - 1
-                                  : firstTouch > LONG_MAX - kCaptureAfterFirstTouch ? LONG_MAX
-                                                                                    : firstTouch + kCaptureAfterFirstTouch;
-        const auto& summaries = context.get<RunSummaries>().lines;
-        std::optional<long> endedAt;
-        bool captured = false;
-        for (long frame = 0; frame < frames; ++frame) {
-            injectTouches(replay, nextTouch, frame, display);
-            // A replay whose run ended before its capture frame shows its last frame.
-            const bool replayOver = !options.frames && replaying && endedAt && frame - *endedAt >= kFramesAfterTheEnd;
-            const bool capture = frame == std::min(captureFrame, frames - 1) || (replayOver && !captured);
-            if (capture && !options.screenshot.empty()) display.drawNextFrame();
-            captured = captured || capture;
-            runOneFrame(runtime, context);
-            if (!endedAt && !summaries.empty()) endedAt = frame;
-            if (replayOver) return frame + 1;
-        }
-        return frames;
+    const bool replaying = !replay.touches.empty();
+    const long frames = options.frames.value_or(replaying ? kReplayFrameLimit : 1);
+    // Saturated: a script's frame numbers are bounded by TouchReplay::kMaxFrame, but never trusted to be.
+    const long firstTouch = replaying ? replay.touches.front().frame : 0;
+    const long captureFrame = !replaying ? frames - 1
+                              : firstTouch > LONG_MAX - kCaptureAfterFirstTouch ? LONG_MAX
+                                                                                : firstTouch + kCaptureAfterFirstTouch;
+    const auto& summaries = context.get<RunSummaries>().lines;
+    std::optional<long> endedAt;
+    bool captured = false;
+    for (long frame = 0; frame < frames; ++frame) {
+        injectTouches(replay, nextTouch, frame, display);
+        // A replay whose run ended before its capture frame shows its last frame.
+        const bool replayOver = !options.frames && replaying && endedAt && frame - *endedAt >= kFramesAfterTheEnd;
+        const bool capture = frame == std::min(captureFrame, frames - 1) || (replayOver && !captured);
+        if (capture && !options.screenshot.empty()) display.drawNextFrame();
+        captured = captured || capture;
+        const FrameTimes times = runTimedFrame(runtime, context);
+        summary.add(times.wallMs, times.cpuMs);
+        if (!endedAt && !summaries.empty()) endedAt = frame;
+        if (replayOver) return frame + 1;
     }
+    return frames;
+}
+
+// The window runs until the player quits, or for the frames asked for,
+// drawing every frame at 60 a second. Returns the frames run.
+long runWindowFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
+                     const platform::SdlRenderer& renderer, const Options& options, const TouchReplay& replay,
+                     platform::FrameStatsSummary& summary) {
+    std::size_t nextTouch = 0;
     long framesLeft = options.frames.value_or(-1);
     long frame = 0;
-    platform::FrameStatsSummary summary;
     for (; !runtime.exitRequested() && framesLeft != 0; ++frame) {
         if (framesLeft > 0) --framesLeft;
         injectTouches(replay, nextTouch, frame, display);
-        const auto frameStart = std::chrono::steady_clock::now();
-        runOneFrame(runtime, context);
-        const double spent =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-        if (display.drewLastFrame()) summary.add(spent, renderer.lastFrameStats());
-        if (spent < platform::Runtime::kFrameMs) {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - spent));
+        const FrameTimes times = runTimedFrame(runtime, context);
+        summary.add(times.wallMs, times.cpuMs, display.drewLastFrame() ? renderer.lastFrameStats() : platform::DrawStats{});
+        if (options.debug.value_or(false) && times.cpuMs > platform::Runtime::kFrameMs) {
+            const auto* scenes = context.find<platform::SceneManager>();
+            std::fprintf(stderr, "pondvault: frame %ld took %.1f ms of main-thread CPU (scene \"%s\", overlay \"%s\")\n",
+                         frame, times.cpuMs, scenes ? scenes->currentSceneName().c_str() : "",
+                         scenes ? scenes->overlayName().c_str() : "");
+        }
+        if (times.wallMs < platform::Runtime::kFrameMs) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(platform::Runtime::kFrameMs - times.wallMs));
         }
     }
-    if (options.debug) {
+    return frame;
+}
+
+// Runs the frames, timing each into `summary`; with --debug the times (the
+// main thread's CPU, and the window's wall time and draw counts) are reported
+// at the end.
+long runFrames(platform::Runtime& runtime, vl::Context& context, platform::Display& display,
+               const platform::SdlRenderer& renderer, const Options& options, const TouchReplay& replay,
+               platform::FrameStatsSummary& summary) {
+    if (options.headless) {
+        const long frames = runHeadlessFrames(runtime, context, display, options, replay, summary);
+        if (options.debug.value_or(false)) std::fprintf(stderr, "pondvault: headless %s\n", summary.describe(0).c_str());
+        return frames;
+    }
+    const long frames = runWindowFrames(runtime, context, display, renderer, options, replay, summary);
+    if (options.debug.value_or(false)) {
         const double windowPixels = static_cast<double>(display.scaling().pixelWidth()) * display.scaling().pixelHeight();
         std::fprintf(stderr, "pondvault: window %s\n", summary.describe(windowPixels).c_str());
     }
-    return frame;
+    return frames;
 }
 
 // A replay played to its end must have shown a run's results; one that did
@@ -209,7 +245,7 @@ void loadSoundsOfTheSkippedHome(vl::Context& context) {
 
 }  // namespace
 
-int runApplication(const Options& options) {
+int runApplication(const Options& options, platform::FrameStatsSummary* frameTimes) {
     // A window's scenes each decode and upload tens of MiB of images.
     platform::returnLargeBlocksToTheSystem();
     TouchReplay replay;
@@ -353,7 +389,9 @@ int runApplication(const Options& options) {
         if (display.drewLastFrame()) window->present();
     });
 
-    const long framesRun = runFrames(runtime, context, display, renderer, options, replay);
+    platform::FrameStatsSummary summary;
+    const long framesRun = runFrames(runtime, context, display, renderer, options, replay, summary);
+    if (frameTimes != nullptr) *frameTimes = summary;
     const bool replayed = replayReachedResults(context, options, replay, framesRun);
     {
         // What the exit writes (the reminder made again) shares one sync of the folder.

@@ -4,9 +4,14 @@
 
 #include "pondvault/CommandLine.h"
 
+namespace platform {
+class FrameStatsSummary;
+}
+
 namespace pv {
 
-// Answers the process exit status.
-int runApplication(const Options& options);
+// Answers the process exit status. `frameTimes`, when given, receives the
+// times of the frames run (benchmarks read a replay's longest frame there).
+int runApplication(const Options& options, platform::FrameStatsSummary* frameTimes = nullptr);
 
 }  // namespace pv

@@ -1,4 +1,4 @@
-// DrawStats: the window's frame summary.
+// DrawStats: the frame summary of the debug log.
 #include "platform/display/DrawStats.h"
 
 #include <algorithm>
@@ -6,11 +6,16 @@
 
 namespace platform {
 
-void FrameStatsSummary::add(double frameMs, const DrawStats& stats) {
+void FrameStatsSummary::add(double frameMs, double cpuMs, const DrawStats& stats) {
+    if (cpuMs > longestCpuMs_) {
+        longestCpuMs_ = cpuMs;
+        longestCpuFrame_ = frames_;
+    }
     ++frames_;
-    if (frameMs > slowFrameMs_) ++slowFrames_;
+    if (cpuMs > slowFrameMs_) ++slowFrames_;
     longestMs_ = std::max(longestMs_, frameMs);
     totalMs_ += frameMs;
+    totalCpuMs_ += cpuMs;
     total_.drawCalls += stats.drawCalls;
     total_.textureSwitches += stats.textureSwitches;
     total_.culledDraws += stats.culledDraws;
@@ -23,15 +28,20 @@ void FrameStatsSummary::add(double frameMs, const DrawStats& stats) {
 
 std::string FrameStatsSummary::describe(double windowPixels) const {
     const double n = frames_ > 0 ? static_cast<double>(frames_) : 1;
-    const double area = windowPixels > 0 ? windowPixels : 1;
-    char line[400];
-    std::snprintf(line, sizeof line,
-                  "%ld frames, %ld over %.0f ms, mean %.2f ms, longest %.1f ms; a frame (mean / most): "
-                  "%.1f / %ld draw calls, %.1f / %ld texture switches, %.1f / %ld culled draws, "
-                  "overdraw %.2f / %.2f x the window",
-                  frames_, slowFrames_, slowFrameMs_, totalMs_ / n, longestMs_, total_.drawCalls / n,
-                  most_.drawCalls, total_.textureSwitches / n, most_.textureSwitches, total_.culledDraws / n,
-                  most_.culledDraws, total_.pixels / n / area, most_.pixels / area);
+    char line[480];
+    int length = std::snprintf(line, sizeof line,
+                               "%ld frames, %ld over %.1f ms of main-thread CPU, CPU mean %.2f ms, longest %.2f ms "
+                               "(frame %ld); wall mean %.2f ms, longest %.1f ms",
+                               frames_, slowFrames_, slowFrameMs_, totalCpuMs_ / n, longestCpuMs_, longestCpuFrame_,
+                               totalMs_ / n, longestMs_);
+    if (windowPixels > 0 && length > 0 && static_cast<std::size_t>(length) < sizeof line) {
+        std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                      "; a frame (mean / most): %.1f / %ld draw calls, %.1f / %ld texture switches, "
+                      "%.1f / %ld culled draws, overdraw %.2f / %.2f x the window",
+                      total_.drawCalls / n, most_.drawCalls, total_.textureSwitches / n, most_.textureSwitches,
+                      total_.culledDraws / n, most_.culledDraws, total_.pixels / n / windowPixels,
+                      most_.pixels / windowPixels);
+    }
     return line;
 }
 

@@ -1,6 +1,7 @@
 // DrawStats: what one frame sent to the graphics driver, and a summary of a
-// window's frames (how many took longer than a frame budget, the mean and
-// largest counts) for the debug log. Nothing here allocates per frame.
+// run's frames (how many used more of the main thread's CPU than a frame
+// has, the longest, the mean and largest draw counts) for the debug log.
+// Nothing here allocates per frame.
 #pragma once
 
 #include <string>
@@ -16,14 +17,21 @@ struct DrawStats {
 
 class FrameStatsSummary {
 public:
-    // A frame over `slowFrameMs` counts as slow.
-    explicit FrameStatsSummary(double slowFrameMs = 20) : slowFrameMs_(slowFrameMs) {}
-    void add(double frameMs, const DrawStats& stats);
+    // A frame whose main-thread CPU is over `slowFrameMs` counts as slow
+    // (by default the 16.7 ms a frame has at 60 frames a second).
+    explicit FrameStatsSummary(double slowFrameMs = 1000.0 / 60.0) : slowFrameMs_(slowFrameMs) {}
+    // One frame: its wall time, the CPU the main thread spent on it (ms)
+    // and what it drew (nothing for a frame not drawn).
+    void add(double frameMs, double cpuMs, const DrawStats& stats = {});
     long frames() const { return frames_; }
     long slowFrames() const { return slowFrames_; }
     double longestMs() const { return longestMs_; }
-    // One line: frames, slow frames, longest, and the per-frame means and maxima;
-    // `windowPixels` turns the pixels into an overdraw factor.
+    double longestCpuMs() const { return longestCpuMs_; }
+    // The frame (counted from 0) that used the most CPU.
+    long longestCpuFrame() const { return longestCpuFrame_; }
+    // One line: frames, slow frames, the longest, and the per-frame means and
+    // maxima of the draws; `windowPixels` turns the pixels into an overdraw
+    // factor (0: a run that drew no frame, whose draws are left out).
     std::string describe(double windowPixels) const;
 
 private:
@@ -32,6 +40,9 @@ private:
     long slowFrames_ = 0;
     double longestMs_ = 0;
     double totalMs_ = 0;
+    double longestCpuMs_ = 0;
+    long longestCpuFrame_ = 0;
+    double totalCpuMs_ = 0;
     DrawStats total_;
     DrawStats most_;
 };

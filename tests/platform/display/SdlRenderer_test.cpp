@@ -175,12 +175,16 @@ TEST_F(SdlRendererDraws, AFrameCountsItsDrawCallsTextureSwitchesAndPixelsInTheVi
     EXPECT_EQ(stats.culledDraws, 0);
     EXPECT_DOUBLE_EQ(stats.pixels, 2500 + 400 + 1600 + 100);
 
+    // Slow is the main thread's CPU over the budget, whatever the frame waited.
     FrameStatsSummary summary(20);
-    summary.add(12, stats);
-    summary.add(25, stats);
-    EXPECT_EQ(summary.frames(), 2);
+    summary.add(12, 11, stats);
+    summary.add(40, 8, stats);
+    summary.add(25, 21, stats);
+    EXPECT_EQ(summary.frames(), 3);
     EXPECT_EQ(summary.slowFrames(), 1);
-    EXPECT_DOUBLE_EQ(summary.longestMs(), 25);
+    EXPECT_DOUBLE_EQ(summary.longestMs(), 40);
+    EXPECT_DOUBLE_EQ(summary.longestCpuMs(), 21);
+    EXPECT_EQ(summary.longestCpuFrame(), 2);
 }
 
 TEST_F(SdlRendererDraws, AWindowsRendererKeepsOnlyTheTexturesOfImageFiles) {
