@@ -27,6 +27,7 @@
 
 namespace platform {
 
+struct Bitmap;
 class Group;
 
 // The numeric properties of display objects, for paths that run every frame
@@ -106,6 +107,9 @@ struct TapEvent {
 // A listener answering true stops the event from reaching objects below.
 using TouchListener = std::function<bool(const TouchEvent&)>;
 using TapListener = std::function<bool(const TapEvent&)>;
+
+// The bitmaps a display tree draws from (duplicates included).
+using BitmapList = std::vector<std::shared_ptr<const Bitmap>>;
 
 // What draw() needs: the renderer and reusable buffers (no allocation per frame).
 struct DrawContext {
@@ -238,6 +242,9 @@ public:
     // --- drawing and hit testing (used by the stage) ---
     // `world` maps this object's coordinates (with its own transform applied) to pixels.
     virtual void draw(DrawContext& context, const Matrix& world, float parentAlpha) const = 0;
+    // Adds the bitmaps this object (and, for a group, every object below it,
+    // shown or not) draws from, so they can be got ready before it shows.
+    virtual void collectBitmaps(BitmapList&) const {}
     // Whether the point, in this object's coordinates, lies on it.
     virtual bool containsLocalPoint(double localX, double localY) const { return localBounds().contains(localX, localY); }
     virtual bool isGroup() const { return false; }

@@ -289,6 +289,10 @@ double* Group::valueSlot(Property property) {
     }
 }
 
+void Group::collectBitmaps(BitmapList& into) const {
+    for (const auto& object : children_) object->collectBitmaps(into);
+}
+
 void Group::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
     const float groupAlpha = parentAlpha * static_cast<float>(alpha());
     const std::optional<Bounds> clip = clipArea();

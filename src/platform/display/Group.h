@@ -101,6 +101,7 @@ public:
     bool writeProperty(Property property, double value) override;
     double* valueSlot(Property property) override;
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
+    void collectBitmaps(BitmapList& into) const override;
     bool isGroup() const override { return true; }
 
     // Transform from the group's coordinates to its children's (the anchor offset).

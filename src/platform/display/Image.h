@@ -31,6 +31,9 @@ public:
 
     Bounds localBounds() const override { return anchoredBox(width(), height()); }
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
+    void collectBitmaps(BitmapList& into) const override {
+        if (bitmap_) into.push_back(bitmap_);
+    }
 
 protected:
     // Draws `part` (a box in local coordinates) with the given texture coordinates.

@@ -40,6 +40,9 @@ public:
     bool hasGradient() const { return hasGradient_; }
     const Gradient& gradient() const { return gradient_; }
     bool hasImageFill() const { return imageFill_.bitmap != nullptr; }
+    void collectBitmaps(BitmapList& into) const override {
+        if (imageFill_.bitmap) into.push_back(imageFill_.bitmap);
+    }
     // No fill at all: only the stroke shows (still hit-testable).
     void setFillNone() { fillColor_.a = 0, hasGradient_ = false, imageFill_ = {}; }
 

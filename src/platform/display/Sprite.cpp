@@ -165,6 +165,13 @@ void Sprite::update(double nowMs) {
     }
 }
 
+void Sprite::collectBitmaps(BitmapList& into) const {
+    if (sheet_ && sheet_->bitmap()) into.push_back(sheet_->bitmap());
+    for (const SpriteSequence& sequence : sequences_) {
+        if (sequence.sheet && sequence.sheet->bitmap()) into.push_back(sequence.sheet->bitmap());
+    }
+}
+
 void Sprite::draw(DrawContext& context, const Matrix& world, float parentAlpha) const {
     const SheetFrame* frame = currentFrame();
     if (frame == nullptr) return;

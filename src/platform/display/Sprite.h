@@ -65,6 +65,7 @@ public:
     void setFillColor(Color tint) override { tint_ = tint; }
     Bounds localBounds() const override { return anchoredBox(width(), height()); }
     void draw(DrawContext& context, const Matrix& world, float parentAlpha) const override;
+    void collectBitmaps(BitmapList& into) const override;
 
     // Advances the animation to `nowMs` (the animator calls it every frame).
     void update(double nowMs);

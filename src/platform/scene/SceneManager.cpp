@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Runtime.h"
 #include "platform/display/Display.h"
 #include "platform/tween/Tweens.h"
 
@@ -32,6 +33,7 @@ SceneManager::SceneManager(Display& display, Tweens& tweens) : display_(display)
 SceneManager::~SceneManager() {
     tearingDown_ = true;
     queued_.clear();
+    if (nextFrameTimer_ != 0) display_.runtime().cancelTimer(nextFrameTimer_);
     tweens_.cancelTag(tweenTag_);
     cancelImagePreparation();
     removeAll();
@@ -80,6 +82,7 @@ void SceneManager::willShowRecorded(Scene& scene, const SceneEvent& event) {
 void SceneManager::showWhenImagesReady(Scene& scene, std::function<void()> show) {
     auto images = std::move(scene.images_);
     scene.images_.clear();
+    if (display_.preparesImages()) scene.view_->collectBitmaps(images);
     std::weak_ptr<Group> view = scene.view_;
     const bool wasVisible = scene.view_->isVisible();
     scene.view_->setVisible(false);
@@ -202,7 +205,30 @@ void SceneManager::runEffect(const std::string& effect, double time, Group* inco
     }
 }
 
+bool SceneManager::insideTweenStep() const { return tweens_.isStepping(); }
+
+void SceneManager::queueChange(std::function<void()> change) {
+    queued_.push_back(std::move(change));
+    if (!transitioning_) startQueuedNextFrame();
+}
+
+// The queue waits as behind a transition (touches off) until the next
+// frame's timers start it.
+void SceneManager::startQueuedNextFrame() {
+    transitioning_ = true;
+    display_.touch().setEnabled(false);
+    if (nextFrameTimer_ != 0) return;
+    nextFrameTimer_ = display_.runtime().performWithDelay(0, [this](const TimerEvent&) {
+        nextFrameTimer_ = 0;
+        finishTransition();
+    });
+}
+
 void SceneManager::finishTransition() {
+    if (!queued_.empty() && insideTweenStep()) {
+        startQueuedNextFrame();
+        return;
+    }
     transitioning_ = false;
     display_.touch().setEnabled(true);
     if (queued_.empty()) return;
@@ -213,11 +239,12 @@ void SceneManager::finishTransition() {
 
 bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options, std::function<void()> onShowing) {
     if (tearingDown_) return false;
-    if (transitioning_) {
-        // One change at a time: this one starts when the running one ends.
+    if (transitioning_ || insideTweenStep()) {
+        // One change at a time: this one starts when the running one ends
+        // (or at the next frame, when asked for inside the tween step).
         auto params = copyParams(options.params);
         SceneOptions later = options;
-        queued_.push_back([this, name, later, params, onShowing = std::move(onShowing)]() mutable {
+        queueChange([this, name, later, params, onShowing = std::move(onShowing)]() mutable {
             later.params = params.get();
             gotoScene(name, later, std::move(onShowing));
         });
@@ -265,10 +292,10 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
 
 bool SceneManager::showOverlay(const std::string& name, const OverlayOptions& options) {
     if (tearingDown_) return false;
-    if (transitioning_) {
+    if (transitioning_ || insideTweenStep()) {
         auto params = copyParams(options.params);
         OverlayOptions later = options;
-        queued_.push_back([this, name, later, params]() mutable {
+        queueChange([this, name, later, params]() mutable {
             later.params = params.get();
             showOverlay(name, later);
         });

@@ -14,8 +14,17 @@
 // out while the scene is created and while it receives willShow is decoded
 // and given its texture over the next frames, its view hidden meanwhile (the
 // outgoing scene stays on screen), and only then does the effect start; so
-// the frames that show the scene decode nothing. Headless, and where nothing
-// is left to prepare, the effect starts at once as before.
+// the frames that show the scene decode nothing. The images are those handed
+// out then and those its view holds when the change starts (sheets kept
+// elsewhere, such as the style's, included). Headless, and where nothing is
+// left to prepare, the effect starts at once as before.
+//
+// A change or overlay asked for inside the tweens' step (a tween's
+// completion: the end of the loading bar, an overlay's hide effect with a
+// change queued behind it) starts at the next frame instead, as a change
+// asked for during a transition waits for it: the scene is never built
+// inside another frame's tween step, its building has a frame of its own,
+// and the events keep their order.
 //
 // Effects: "" or "none", "fade", "crossFade", "slideLeft", "slideRight",
 // "slideUp", "slideDown", "fromLeft", "fromRight", "fromTop", "fromBottom".
@@ -135,6 +144,9 @@ private:
     void willShowRecorded(Scene& scene, const SceneEvent& event);
     void showWhenImagesReady(Scene& scene, std::function<void()> show);
     void cancelImagePreparation();
+    bool insideTweenStep() const;
+    void queueChange(std::function<void()> change);
+    void startQueuedNextFrame();
 
     Display& display_;
     Tweens& tweens_;
@@ -146,6 +158,7 @@ private:
     bool transitioning_ = false;
     bool tearingDown_ = false;  // in the destructor: scene changes asked for now are ignored
     std::vector<std::function<void()>> queued_;
+    std::uint64_t nextFrameTimer_ = 0;  // starts the changes asked for inside the tween step
     std::string tweenTag_;
     std::uint64_t preparation_ = 0;  // the display's preparation of the incoming images
     std::function<void()> onShowing_;  // of the change whose images are being prepared

@@ -112,6 +112,8 @@ public:
     void cancelTarget(const PropertyTarget* target);
 
     size_t activeCount() const;
+    // Whether a frame's step is running (a tween's start or completion is being called).
+    bool isStepping() const { return stepping_; }
     // Called with each tween `to` or `from` starts, after it is set up; an
     // empty function removes the observer.
     void setStartObserver(std::function<void(const TweenHandle&)> observer) { startObserver_ = std::move(observer); }

@@ -71,6 +71,7 @@ VLLoadingScreen::~VLLoadingScreen() {
     if (auto* tweens = context_.find<platform::Tweens>()) {
         for (const auto& tween : {widthTween_, xTween_, fadeTween_}) tweens->cancel(tween);
     }
+    cancelImagePreparation();
     if (group_) group_->removeSelf();
     if (auto group = leaving_.lock()) group->removeSelf();
 }
@@ -99,6 +100,27 @@ void VLLoadingScreen::showLoadingScreen(const VLLoadingScreenParams& params) {
     const platform::Bounds screen = visibleScreen(context_);
     const double centerX = (screen.xMin + screen.xMax) / 2, centerY = (screen.yMin + screen.yMax) / 2;
     buildBar(*group_, params.barX.value_or(centerX), params.barY.value_or(centerY + 100), params);
+    showWhenImagesReady();
+}
+
+// Hidden until its images are ready: at once headless, where nothing is
+// decoded ahead.
+void VLLoadingScreen::showWhenImagesReady() {
+    auto& display = require<platform::Display>(context_, "display");
+    platform::BitmapList images;
+    group_->collectBitmaps(images);
+    group_->setVisible(false);
+    std::weak_ptr<platform::Group> shown = group_;
+    preparation_ = display.prepareImages(std::move(images), [this, shown] {
+        preparation_ = 0;
+        if (auto group = shown.lock()) group->setVisible(true);
+    });
+}
+
+void VLLoadingScreen::cancelImagePreparation() {
+    if (preparation_ == 0) return;
+    if (auto* display = context_.find<platform::Display>()) display->cancelImagePreparation(preparation_);
+    preparation_ = 0;
 }
 
 void VLLoadingScreen::buildSplash(platform::Group& group) {
@@ -174,6 +196,7 @@ void VLLoadingScreen::completionStep() {
 
 void VLLoadingScreen::hideLoadingScreen() {
     if (!group_) return;
+    cancelImagePreparation();
     if (auto* tweens = context_.find<platform::Tweens>()) {
         tweens->cancel(widthTween_);
         tweens->cancel(xTween_);

@@ -2,7 +2,9 @@
 // stays on screen with a loading bar that fills in a fixed time while the
 // target scene is loaded; when the bar is full the scene manager goes to the
 // target (the launch image stays until the target starts to show, which in
-// a window waits for its images). The loading screen can also be shown on
+// a window waits for its images). In a window the loading screen itself
+// shows once its launch image is decoded (on the display's workers) and made
+// a texture, so no frame decodes it. The loading screen can also be shown on
 // its own (it then stays until hideLoadingScreen). One loading screen at a
 // time: showing another takes the present one down first.
 //
@@ -11,6 +13,7 @@
 // description: a desktop, where the scene changes at once).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +75,8 @@ private:
     void buildSplash(platform::Group& group);
     void buildBar(platform::Group& group, double bx, double by, const VLLoadingScreenParams& params);
     void completionStep();
+    void showWhenImagesReady();
+    void cancelImagePreparation();
 
     Context& context_;
     std::shared_ptr<platform::Group> group_;
@@ -80,6 +85,7 @@ private:
     std::optional<std::string> pendingScene_;
     nlohmann::json pendingParams_;
     platform::TweenHandle widthTween_, xTween_, fadeTween_;
+    std::uint64_t preparation_ = 0;  // the display's preparation of the launch image
 };
 
 }  // namespace vl

@@ -12,6 +12,7 @@
 #include "platform/display/Group.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/config/GameConfiguration.h"
+#include "pondvault/run/RunSheets.h"
 #include "pondvault/run/RunSounds.h"
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
@@ -56,11 +57,22 @@ void ScreenGame::create(const platform::SceneEvent&) {
     if (auto* audio = context_.find<vl::VLAudio>()) {
         if (auto group = audio->group(kGameSoundGroup)) audio->loadSoundGroup(group);
     }
+    holdStreamedSheets();
     const RunConfiguration configuration = GameConfiguration::create(context_);
     game_ = Game::create(context_, configuration);
     view()->insert(game_->group());
     hud_ = Hud::create(context_);
     view()->insert(hud_->group());
+}
+
+// The plants, obstacles and collectibles the stages bring in as the frog
+// flies on: opened while the scene is built, they are got ready with it
+// (in a window) instead of decoded by the frame that first draws one.
+void ScreenGame::holdStreamedSheets() {
+    static constexpr std::string_view kStreamedSheets[] = {"Collectibles-sheet", "Obstacles1-sheet", "Obstacles2-sheet",
+                                                           "Piranha-sheet", "Game-sheet", "GameTile-sheet"};
+    auto& sheets = context_.get<RunSheets>();
+    for (std::string_view name : kStreamedSheets) streamedSheets_.push_back(sheets.sheet(name));
 }
 
 void ScreenGame::willShow(const platform::SceneEvent&) {

@@ -19,6 +19,10 @@
 #include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
+namespace platform {
+class ImageSheet;
+}
+
 namespace vl {
 class Context;
 }
@@ -70,8 +74,11 @@ private:
     void hideBanner();
     void showBanner();
     void exitRun();
+    void holdStreamedSheets();
 
     vl::Context& context_;
+    // The sheets the world streams in as the run goes on, held from its start.
+    std::vector<std::shared_ptr<platform::ImageSheet>> streamedSheets_;
     std::shared_ptr<Game> game_;
     std::shared_ptr<Hud> hud_;
     double playCount_ = 0;
