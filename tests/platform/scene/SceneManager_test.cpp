@@ -1,8 +1,13 @@
 // SceneManager: life-cycle events in order across scene changes with an overlay
-// open, parameters, purging, modal overlays, loading without showing; the
-// images of an incoming scene decoded before it shows in a window, and
-// nothing decoded headless.
+// open, parameters, purging, modal overlays, loading without showing, changes
+// asked for inside the tween step started at the next frame; the images of an
+// incoming scene (those it opens and those kept elsewhere that its view
+// holds) decoded before it shows in a window, and nothing decoded headless.
 #include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -141,6 +146,60 @@ TEST_F(SceneManagerRun, AChangeAskedDuringATransitionFollowsIt) {
     EXPECT_EQ(scenes.currentSceneName(), "home");
 }
 
+// A scene noting whether it is built inside the tweens' step.
+class StepWatchingScene : public ::platform::Scene {
+public:
+    StepWatchingScene(std::vector<std::string>& log, const Tweens& tweens) : log_(log), tweens_(tweens) {}
+    void create(const SceneEvent& e) override { note("create", e); }
+    void willShow(const SceneEvent& e) override { note("willShow", e); }
+    void didShow(const SceneEvent& e) override { note("didShow", e); }
+
+private:
+    void note(const std::string& what, const SceneEvent& event) {
+        log_.push_back(event.sceneName + ":" + what + (tweens_.isStepping() ? " inside the step" : ""));
+    }
+    std::vector<std::string>& log_;
+    const Tweens& tweens_;
+};
+
+TEST_F(SceneManagerRun, AChangeAskedInsideTheTweenStepStartsAtTheNextFrame) {
+    scenes.registerScene("results", [this] { return std::make_shared<StepWatchingScene>(log, tweens); });
+    struct Case {
+        const char* what;
+        std::function<void()> ask;  // asks for the results, from a tween's completion
+    };
+    const Case cases[] = {
+        {"asked by a tween's completion", [this] {
+             tweens.to(std::make_shared<PropertyRecord>(),
+                       TweenParams{{{"t", 1}}, 90, 0, "linear", nullptr, false, "", nullptr,
+                                   [this] { scenes.gotoScene("results"); }, nullptr});
+         }},
+        {"queued behind an overlay's hide effect", [this] {
+             scenes.showOverlay("pause", OverlayOptions{});
+             scenes.hideOverlay("crossFade", 90);
+             scenes.gotoScene("results");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenes.removeAll();
+        scenes.gotoScene("home");
+        runtime.advance(50);
+        takeLog();
+        c.ask();
+        runtime.advance(100);
+        std::vector<std::string> log = takeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "results:create"), 0) << "not in the frame the tween ended";
+        EXPECT_TRUE(scenes.isTransitioning()) << "the change is under way: touches wait";
+        runtime.advanceFrames(1);
+        log = takeLog();
+        EXPECT_EQ(log, (std::vector<std::string>{"results:create", "home:willHide", "results:willShow", "home:didHide",
+                                                 "results:didShow"}));
+        EXPECT_EQ(scenes.currentSceneName(), "results");
+        EXPECT_FALSE(scenes.isTransitioning());
+    }
+}
+
 
 // A scene that still holds a callback into its manager when the manager goes.
 class ReturningScene : public ::platform::Scene {
@@ -198,38 +257,53 @@ public:
 };
 
 // Three images of files of its own: one shown, one hidden until later (made
-// with the scene all the same), one made in willShow.
+// with the scene all the same), one made in willShow; and one of a bitmap
+// opened and kept elsewhere before the scene (as the style keeps its sheets).
 class PictureScene : public ::platform::Scene {
 public:
-    PictureScene(::platform::Display& display, std::string prefix) : display_(display), prefix_(std::move(prefix)) {}
+    PictureScene(::platform::Display& display, std::string prefix, std::shared_ptr<const Bitmap> keptElsewhere)
+        : display_(display), prefix_(std::move(prefix)), keptElsewhere_(std::move(keptElsewhere)) {}
     void create(const SceneEvent&) override {
         shown = display_.newImageRect(view().get(), prefix_ + "shown.png", 40, 40);
         later = display_.newImageRect(view().get(), prefix_ + "later.png", 40, 40);
         later->setVisible(false);
+        kept = Image::create(keptElsewhere_, 40, 40);
+        view()->insert(kept);
     }
     void willShow(const SceneEvent&) override {
         if (!onShow) onShow = display_.newImageRect(view().get(), prefix_ + "onShow.png", 40, 40);
     }
-    bool allDecoded() const { return shown->bitmap()->decoded() && later->bitmap()->decoded() && onShow->bitmap()->decoded(); }
+    bool allDecoded() const {
+        return shown->bitmap()->decoded() && later->bitmap()->decoded() && onShow->bitmap()->decoded() &&
+               kept->bitmap()->decoded();
+    }
     bool noneDecoded() const {
         return !shown->bitmap()->decoded() && !later->bitmap()->decoded() && !onShow->bitmap()->decoded();
     }
-    std::shared_ptr<Image> shown, later, onShow;
+    std::shared_ptr<Image> shown, later, onShow, kept;
 
 private:
     ::platform::Display& display_;
     std::string prefix_;
+    std::shared_ptr<const Bitmap> keptElsewhere_;
 };
 
 class SceneManagerImages : public ::testing::Test {
 protected:
     SceneManagerImages() {
         for (const char* prefix : {"run-", "pause-"}) {
-            for (const char* name : {"shown.png", "later.png", "onShow.png"}) writeScenePng(files / (std::string(prefix) + name));
+            for (const char* name : {"shown.png", "later.png", "onShow.png", "kept.png"}) {
+                writeScenePng(files / (std::string(prefix) + name));
+            }
         }
         scenes.registerScene("menu", [] { return std::make_shared<::platform::Scene>(); });
-        scenes.registerScene("run", [this] { return std::make_shared<PictureScene>(display, "run-"); });
-        scenes.registerScene("pause", [this] { return std::make_shared<PictureScene>(display, "pause-"); });
+        for (const char* name : {"run", "pause"}) {
+            scenes.registerScene(name, [this, name] {
+                auto& kept = keptBitmaps[name];
+                if (!kept) kept = display.resources().bitmap(std::string(name) + "-kept.png");
+                return std::make_shared<PictureScene>(display, std::string(name) + "-", kept);
+            });
+        }
     }
     PictureScene& picture(const std::string& name) { return *std::dynamic_pointer_cast<PictureScene>(scenes.scene(name)); }
     // Frames until the change is over; workers have decoded what was asked before each.
@@ -241,6 +315,7 @@ protected:
     }
 
     testsupport::TempDir files;
+    std::map<std::string, std::shared_ptr<const Bitmap>> keptBitmaps;  // opened outside any scene's building
     Runtime runtime;
     ::platform::Display display{runtime, files.path()};
     Tweens tweens{runtime};
@@ -254,6 +329,7 @@ TEST_F(SceneManagerImages, InAWindowNoFrameOfTheIncomingSceneOrOverlayDecodes) {
         display.setRenderer(&renderer, DrawSchedule::EveryFrame);
         display.imagePreparer().setDecoding(decoding);
         scenes.removeAll();
+        keptBitmaps.clear();
         scenes.setPurgeOnSceneChange(true);
         scenes.gotoScene("menu");
         runtime.advance(100);

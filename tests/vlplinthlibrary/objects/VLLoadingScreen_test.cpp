@@ -81,8 +81,20 @@ TEST_F(VLLoadingScreen, InAWindowTheLoadingScreenStaysUntilTheScenesImagesAreRea
     vl::VLLoadingScreenParams quick;
     quick.loadTime = 200;
     loading.gotoSceneWithLoading("pictured", quick);
+
+    // The launch image shows once a worker has decoded it, never decoded by a frame.
+    platform::BitmapList launchImage;
+    loading.loadingGroup()->collectBitmaps(launchImage);
+    ASSERT_EQ(launchImage.size(), 1u);
+    EXPECT_FALSE(loading.loadingGroup()->isVisible());
+    world.display.imagePreparer().waitForWorkers();
+    world.runtime.advanceFrames(1);
+    EXPECT_TRUE(loading.loadingGroup()->isVisible());
+    EXPECT_TRUE(renderer->isPrepared(*launchImage.front()));
+
     for (int frame = 0; frame < 60 && loading.pendingScene(); ++frame) world.runtime.advanceFrames(1);
     ASSERT_FALSE(loading.pendingScene()) << "the bar is full";
+    world.runtime.advanceFrames(1);  // the change starts at the frame after the bar's end
     EXPECT_TRUE(scenes.isPreparingImages());
     EXPECT_FALSE(loading.isUp());
     EXPECT_EQ(world.display.topLayer()->numChildren(), 1) << "the launch image hides the scene being prepared";
@@ -98,6 +110,7 @@ TEST_F(VLLoadingScreen, InAWindowTheLoadingScreenStaysUntilTheScenesImagesAreRea
     scenes.removeAll();
     loading.gotoSceneWithLoading("pictured", quick);
     for (int frame = 0; frame < 60 && loading.pendingScene(); ++frame) world.runtime.advanceFrames(1);
+    world.runtime.advanceFrames(1);
     ASSERT_TRUE(scenes.isPreparingImages());
     EXPECT_EQ(world.display.topLayer()->numChildren(), 1);
     scenes.removeAll();
