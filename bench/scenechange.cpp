@@ -10,9 +10,11 @@
 // A frame is timed from its start to the end of its drawing, for 1.5 s
 // after the change is asked for (by a timer inside a frame, as a tap would).
 //
-// Headlines: "longestMs" is the longest of those frames over all rounds,
-// beside the 16.7 ms a frame has at 60 frames a second ("ratio" is the
-// longest over that budget: the goal is at most 1). "changeFrameMs" is the
+// Headlines: "longestMs" is the longest of those frames over all rounds
+// (goal: at most 12 ms), beside the 16.7 ms a frame has at 60 frames a
+// second ("ratio" is the longest over that budget: at most 1);
+// "longestCpuMs" is the longest in the main thread's CPU alone, which a
+// loaded machine's waits for a core do not lengthen. "changeFrameMs" is the
 // frame that asks for the change (the new scene is made in it), "nextTenMs"
 // the longest of the ten frames after it (where images decoded on first draw
 // fell), "medianMs" the median frame; each the longest over the rounds.
@@ -30,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Clock.h"
 #include "platform/display/SdlRenderer.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
@@ -76,27 +79,33 @@ struct WindowedGame : testsupport::GameWorld {
     }
     ~WindowedGame() { tweens.cancelAll(); }
 
-    // Runs frames at 60 a second for `ms`; the frame times (ms) go to `frameMs`.
-    void playFor(double ms, std::vector<double>* frameMs) {
+    // Runs frames at 60 a second for `ms`; the frame times (ms) go to
+    // `frameMs`, the main thread's CPU of each to `cpuMs`.
+    void playFor(double ms, std::vector<double>* frameMs, std::vector<double>* cpuMs = nullptr) {
         using Clock = std::chrono::steady_clock;
         const auto end = Clock::now() + std::chrono::duration<double, std::milli>(ms);
         while (Clock::now() < end) {
             const auto start = Clock::now();
+            const double cpuStart = platform::threadCpuMs();
             runtime.runFrame();
             const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (frameMs != nullptr) frameMs->push_back(spent);
+            if (cpuMs != nullptr) cpuMs->push_back(platform::threadCpuMs() - cpuStart);
             if (spent < kFrameBudgetMs) {
                 std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kFrameBudgetMs - spent));
             }
         }
     }
 
+    struct Timed {
+        std::vector<double> frameMs, cpuMs;
+    };
     // Asks for `change` inside the next frame and times the frames that follow.
-    std::vector<double> timeChange(std::function<void()> change) {
+    Timed timeChange(std::function<void()> change) {
         runtime.performWithDelay(0, [change = std::move(change)](const platform::TimerEvent&) { change(); });
-        std::vector<double> frameMs;
-        playFor(kWatchedMs, &frameMs);
-        return frameMs;
+        Timed timed;
+        playFor(kWatchedMs, &timed.frameMs, &timed.cpuMs);
+        return timed;
     }
 
     void gotoScene(std::string_view name, const std::string& effect, double time) {
@@ -119,10 +128,12 @@ double medianOf(std::vector<double> values) {
 // the new scene is made in it) and the longest of the next ten (the decoding
 // and the new scene's first draws fall in them).
 struct FrameFigures {
-    double longest = 0, changeFrame = 0, followingFrames = 0;
+    double longest = 0, longestCpu = 0, changeFrame = 0, followingFrames = 0;
     std::vector<double> all;
 
-    void add(const std::vector<double>& frameMs) {
+    void add(const WindowedGame::Timed& timed) {
+        const std::vector<double>& frameMs = timed.frameMs;
+        for (double cpu : timed.cpuMs) longestCpu = std::max(longestCpu, cpu);
         if (frameMs.empty()) return;
         longest = std::max(longest, *std::max_element(frameMs.begin(), frameMs.end()));
         changeFrame = std::max(changeFrame, frameMs.front());
@@ -132,6 +143,7 @@ struct FrameFigures {
     }
     void report(benchmark::State& state) const {
         state.counters["longestMs"] = longest;
+        state.counters["longestCpuMs"] = longestCpu;
         state.counters["changeFrameMs"] = changeFrame;
         state.counters["nextTenMs"] = followingFrames;
         state.counters["medianMs"] = medianOf(all);
