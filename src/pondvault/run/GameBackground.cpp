@@ -16,6 +16,7 @@
 #include "vlplinthlibrary/core/VLError.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
 
 namespace pv {
 
@@ -23,17 +24,6 @@ namespace {
 
 constexpr double kSkyCellWidth = 480, kSkyCellHeight = 384;
 constexpr double kSpaceFrom = 1252, kSpaceTo = 1636;
-
-// The four sky bands from the ground upwards, each {top, bottom}: a band's
-// bottom colour is the top colour of the band below, so they fade into each
-// other. Even the palest, at the ground, stays a clear mid blue: the run's
-// display texts (white, cyan and yellow) stand on the sky without plates.
-constexpr std::array<std::array<platform::Color, 2>, 4> kSkyStyles{{
-    {{{0.34f, 0.60f, 0.85f, 1}, {0.42f, 0.67f, 0.88f, 1}}},
-    {{{0.24f, 0.47f, 0.78f, 1}, {0.34f, 0.60f, 0.85f, 1}}},
-    {{{0.14f, 0.30f, 0.64f, 1}, {0.24f, 0.47f, 0.78f, 1}}},
-    {{{0.07f, 0.13f, 0.35f, 1}, {0.14f, 0.30f, 0.64f, 1}}},
-}};
 
 struct SwampPicture {
     const char* file;
@@ -43,12 +33,12 @@ constexpr std::array<SwampPicture, 3> kSwamp{{{"ScreenGame/bg_swamp_00.png", 478
                                               {"ScreenGame/bg_swamp_01.png", 536, 673},
                                               {"ScreenGame/bg_swamp_02.png", 510, 674}}};
 
-// A gradient band: style 1 is the lowest.
-std::shared_ptr<platform::DisplayObject> skyBand(int style, double width) {
-    auto band = platform::Rect::create(width, kSkyCellHeight);
-    const auto& colors = kSkyStyles[static_cast<std::size_t>(style - 1)];
-    band->setFillGradient(platform::Gradient{colors[0], colors[1], "down"});
-    return band;
+// A band of the sky: gradient style 1 of the style sheet is the lowest. The
+// sheet keeps even the palest, at the ground, a clear mid blue: the run's
+// display texts (white, cyan and yellow) stand on the sky without plates.
+std::shared_ptr<platform::DisplayObject> skyBand(vl::VLStyle& style, int number, double width) {
+    nlohmann::json params{{"style", number}, {"width", width}, {"height", kSkyCellHeight}};
+    return style.newGradient(params);
 }
 
 std::shared_ptr<platform::DisplayObject> fileImage(platform::Display& display, const std::string& path, double width,
@@ -148,7 +138,8 @@ void GameBackground::build() {
         const std::string cacheId = "skyLevel" + std::to_string(style);
         const double width = screen.screenWidth;
         cell.image = [this, cacheId, style, width](const vl::VLGridCellInfo&) {
-            return caches_.take(cacheId, [style, width] { return skyBand(style, width); });
+            return caches_.take(cacheId,
+                                [this, style, width] { return skyBand(context_.get<vl::VLStyle>(), style, width); });
         };
         sky.images.push_back({cell});
         caches_.addCache(cacheId, 0, nullptr);

@@ -2,6 +2,8 @@
 // and a picture of a stretch of world (build/test/run-world.png).
 #include "pondvault/run/GameBackground.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "RunFixture.h"
@@ -13,9 +15,11 @@
 #include "pondvault/run/ObstacleStage.h"
 #include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/objects/VLStage.h"
+#include "vlplinthlibrary/presentation/VLStyle.h"
 
 class GameBackground : public runtest::RunFixture {
 protected:
+    GameBackground() { loadStyleSheet(); }
     vl::ScreenGeometry screen() { return vl::currentScreenGeometry(context); }
 };
 
@@ -47,6 +51,45 @@ TEST_F(GameBackground, CachesKeepWhatFitsAndTheSkyKeepsNothing) {
     EXPECT_LT(caches.made() - madeAtStart, 80u);
     for (int i = 0; i < 12; ++i) caches.give("swamp", platform::Rect::create(1, 1));
     EXPECT_EQ(caches.count("swamp"), 10u);
+}
+
+// The sky's four bands are the style sheet's gradient styles 1 to 4, style 1
+// the band at the lake.
+TEST_F(GameBackground, TheSkysBandsAreTheSheetsGradientStylesWithStyleOneAtTheLake) {
+    auto background = pv::GameBackground::create(context);
+    display->defaultLayer()->insert(background->group());
+    auto sameFill = [](const platform::Gradient& a, const platform::Gradient& b) {
+        return a.from == b.from && a.to == b.to && a.direction == b.direction;
+    };
+    std::vector<platform::Gradient> sheet;
+    for (int style = 1; style <= 4; ++style) {
+        nlohmann::json params{{"style", style}, {"width", 10}, {"height", 10}};
+        const auto band = context.get<vl::VLStyle>().newGradient(params);
+        sheet.push_back(dynamic_cast<const platform::Rect&>(*band).gradient());
+    }
+    std::vector<platform::Gradient> met;
+    std::optional<platform::Gradient> atTheLake;  // the lowest band's fill at the start
+    double lowestY = -1e9;
+    for (double height = 0; height <= 1536 + 384; height += 96) {
+        background->setPosition(screen().screenLeft, screen().screenBottom + height);
+        for (const auto& band : background->skyGroup()->children()) {
+            const auto* rect = dynamic_cast<const platform::Rect*>(band.get());
+            if (rect == nullptr || !rect->hasGradient()) continue;
+            if (height == 0 && rect->y() > lowestY) {
+                lowestY = rect->y();
+                atTheLake = rect->gradient();
+            }
+            const auto known = [&](const platform::Gradient& g) { return sameFill(g, rect->gradient()); };
+            if (std::none_of(met.begin(), met.end(), known)) met.push_back(rect->gradient());
+        }
+    }
+    ASSERT_EQ(met.size(), 4u);
+    for (const platform::Gradient& band : met) {
+        const auto known = [&](const platform::Gradient& g) { return sameFill(g, band); };
+        EXPECT_TRUE(std::any_of(sheet.begin(), sheet.end(), known));
+    }
+    ASSERT_TRUE(atTheLake.has_value());
+    EXPECT_TRUE(sameFill(*atTheLake, sheet[0]));
 }
 
 TEST_F(GameBackground, APiranhaJumpMakesTwoSplashesABiteAndASplashSound) {

@@ -18,9 +18,12 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tweens.h"
 #include "pondvault/config/GameConstants.h"
+#include "pondvault/config/VLStyleConfig.h"
 #include "vlplinthlibrary/core/VLConfigRoot.h"
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLModuleRegistry.h"
+#include "vlplinthlibrary/core/VLRequire.h"
+#include "vlplinthlibrary/core/VLScreenDimensions.h"
 #include "vlplinthlibrary/core/VLStartupContracts.h"
 #include "vlplinthlibrary/particles/VLParticles.h"
 #include "PvBuildPaths.h"
@@ -65,6 +68,17 @@ protected:
         params.stepMode = platform::PhysicsStepMode::Fixed;
         physics = &context.set(std::make_shared<platform::PhysicsWorld>(runtime, params));
         particles = &context.get<vl::VLParticles>();
+    }
+
+    // The game's style sheet, for what draws with it (the sky's bands).
+    void loadStyleSheet() {
+        // The screen the style factories measure: the one the run's code
+        // assumes without a window.
+        auto& screen = context.get<vl::VLScreenDimensions>();
+        screen.setDisplaySource([] { return vl::DisplayValues{}; });
+        screen.install();
+        pv::registerStyleConfig(context.get<vl::VLModuleRegistry>());
+        context.get<vl::VLRequire>().require(std::string(pv::kStyleConfigModule));
     }
 
     // Sounds reach `sounds` from here on.
