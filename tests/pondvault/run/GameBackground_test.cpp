@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "RunFixture.h"
 #include "platform/display/SoftwareRenderer.h"
@@ -90,6 +91,40 @@ TEST_F(GameBackground, TheSkysBandsAreTheSheetsGradientStylesWithStyleOneAtTheLa
     }
     ASSERT_TRUE(atTheLake.has_value());
     EXPECT_TRUE(sameFill(*atTheLake, sheet[0]));
+}
+
+// Every streamed layer, back to front and then the lake's water: its cell
+// size, where its row lies above the parallax origin and its share of the
+// camera's motion; each loops sideways only, from the screen's bottom left.
+TEST_F(GameBackground, EachLayerHasItsCellsItsHeightAndItsPace) {
+    auto background = pv::GameBackground::create(context);
+    auto lake = pv::GameLake::create(context);
+    struct Case {
+        const char* layer;
+        const vl::VLParallax::Layer& of;
+        double width, height, yOffset, factor;
+    };
+    const auto& behind = background->parallaxBackground().layers();
+    ASSERT_EQ(behind.size(), 3u);
+    ASSERT_EQ(lake->parallaxBackground().layers().size(), 1u);
+    const Case cases[] = {
+        {"far clouds", behind[0], 300, 227, -800, 0.6},
+        {"near clouds", behind[1], 910, 390, -800, 0.85},
+        {"swamp", behind[2], 320, 673, -673, 1},
+        {"water", lake->parallaxBackground().layers()[0], 512, 77, -77, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(c.of.grid->cellWidth(), c.width) << c.layer;
+        EXPECT_DOUBLE_EQ(c.of.grid->cellHeight(), c.height) << c.layer;
+        EXPECT_DOUBLE_EQ(c.of.group->y(), c.yOffset) << c.layer;
+        EXPECT_DOUBLE_EQ(c.of.factorX, c.factor) << c.layer;
+        EXPECT_DOUBLE_EQ(c.of.factorY, c.factor) << c.layer;
+        EXPECT_EQ(c.of.grid->getLoops(), std::make_pair(true, false)) << c.layer;
+    }
+    for (vl::VLParallax* parallax : {&background->parallaxBackground(), &lake->parallaxBackground()}) {
+        EXPECT_DOUBLE_EQ(parallax->group()->x(), screen().screenLeft);
+        EXPECT_DOUBLE_EQ(parallax->group()->y(), screen().screenBottom);
+    }
 }
 
 TEST_F(GameBackground, APiranhaJumpMakesTwoSplashesABiteAndASplashSound) {
