@@ -1,7 +1,8 @@
 // VLParticles: the engine's own life (made, suspended, released), deleting
 // particles, freezing and waking, counts and the sprite facility. Emitters,
 // particle types, sounds and force fields have files of their own; the
-// per-frame update is in VLParticlesUpdate.cpp.
+// per-frame update is in VLParticlesUpdate.cpp, with its emitter pass,
+// motion, edge checks, deaths and display objects in files beside it.
 #include "vlplinthlibrary/particles/VLParticles.h"
 
 #include <algorithm>

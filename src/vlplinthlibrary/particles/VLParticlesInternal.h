@@ -1,6 +1,9 @@
 // Internals the particle engine's source files share.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +14,20 @@ namespace vl {
 namespace {
 
 inline constexpr double kRadians = VLParticles::PI / 180.0;
+inline constexpr double kDegrees = 180.0 / VLParticles::PI;
+
+inline platform::Color fillOf(const std::array<double, 3>& color) {
+    return platform::Color{static_cast<float>(color[0] / 255), static_cast<float>(color[1] / 255),
+                           static_cast<float>(color[2] / 255), 1};
+}
+
+// Fetches every cache line of `bytes` from `start` on.
+inline void prefetchParticleLines(const void* start, size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    for (std::uintptr_t line = first; line < end; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+}
 
 }  // namespace
 
@@ -30,6 +47,10 @@ void VLParticles::deleteParticles(Doomed doomed) {
     }
     doomedObjects_ = nullptr;
     removeObjects(objects);
+}
+
+inline bool VLParticles::stillAlive(int slot) const {
+    return slot <= static_cast<int>(particles_.size()) && particles_[static_cast<size_t>(slot) - 1].alive;
 }
 
 }  // namespace vl
