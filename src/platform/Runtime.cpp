@@ -142,6 +142,14 @@ ListenerId Runtime::addModalKeyHandler(ModalKeyHandler handler) {
     return id;
 }
 
+void ModalKeyGrab::takeBackKey(std::function<void()> close) {
+    take([close = std::move(close)](const nlohmann::json& key) {
+        if (key.value("keyName", "") != "back") return false;
+        if (key.value("phase", "") == "up") close();
+        return true;
+    });
+}
+
 void Runtime::removeModalKeyHandler(ListenerId id) {
     std::erase_if(modalKeyHandlers_, [id](const auto& entry) { return entry.first == id; });
 }

@@ -165,6 +165,9 @@ public:
     void take(Runtime::ModalKeyHandler handler) {
         if (id_ == 0) id_ = runtime_.addModalKeyHandler(std::move(handler));
     }
+    // Takes the back key alone (other keys go on to the game): `close` runs
+    // when it goes up.
+    void takeBackKey(std::function<void()> close);
     void release() {
         if (id_ != 0) runtime_.removeModalKeyHandler(id_);
         id_ = 0;

@@ -58,14 +58,10 @@ void AdNetworks::showPanel(AdPanelKind kind, const std::string& title, const std
     }
     drawPanel(title, subtitle);
     std::weak_ptr<bool> alive = alive_;
-    keys_.take([this, alive](const nlohmann::json& key) {
-        if (key.value("keyName", "") != "back") return false;
-        if (key.value("phase", "") == "up") {
-            runtime_.post([this, alive] {
-                if (!alive.expired()) closePanel();
-            });
-        }
-        return true;
+    keys_.takeBackKey([this, alive] {
+        runtime_.post([this, alive] {
+            if (!alive.expired()) closePanel();
+        });
     });
 }
 

@@ -73,11 +73,7 @@ void GameNetworkView::redraw() {
         return;
     }
     // The back key belongs to the open screen: it closes it and reaches no game listener.
-    keys_.take([this](const nlohmann::json& key) {
-        if (key.value("keyName", "") != "back") return false;
-        if (key.value("phase", "") == "up") network_.closePanel();
-        return true;
-    });
+    keys_.takeBackKey([this] { network_.closePanel(); });
     ModalLayer layer = newModalLayer(display_);
     panel_ = layer.group;
     const double centerX = layer.centerX, centerY = layer.centerY;

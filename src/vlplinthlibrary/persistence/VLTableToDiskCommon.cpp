@@ -1,9 +1,7 @@
 // VLTableToDiskCommon: shared database opening of table storage.
 #include "vlplinthlibrary/persistence/VLTableToDiskCommon.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 
 #include <fmt/format.h>
 
@@ -121,8 +119,7 @@ bool VLTableToDiskCommon::openHeldDatabase(const VLRecordClass& recordClass, con
     auto database = platform::SqlDatabase::open(temporary, &error, options);
     if (!database) {
         // Made the usual way instead: nothing of the temporary is kept.
-        held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const HeldDatabase& held) { return held.path == path; }),
-                    held_.end());
+        std::erase_if(held_, [&](const HeldDatabase& held) { return held.path == path; });
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return false;
@@ -134,9 +131,7 @@ bool VLTableToDiskCommon::openHeldDatabase(const VLRecordClass& recordClass, con
 bool VLTableToDiskCommon::place(const HeldDatabase& held) {
     // The staged file's connection goes first: the next use opens the database in its place.
     context_.get<VLRecords>().close(held.path);
-    for (auto it = prepared_.begin(); it != prepared_.end();) {
-        it = it->second == held.path.string() ? prepared_.erase(it) : std::next(it);
-    }
+    std::erase_if(prepared_, [&](const auto& entry) { return entry.second == held.path.string(); });
     platform::SqlError error;
     if (platform::placeDatabase(held.temporary, held.path, &error)) return true;
     storageReporter(context_).failedSave(fmt::format("VLTableToDiskCommon: the new database '{}' could not be put in place: {}; what was written to it is not saved",
