@@ -134,6 +134,39 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     SDL_GetRendererOutputSize(renderer_, &view_.w, &view_.h);
     vertices_.reserve(4096);
     indices_.reserve(6144);
+    if (!software_) warmUpDriver();
+}
+
+// A graphics driver may build each kind of draw (blend mode, with or without
+// a texture, clipped or not) at its first use: a driver that runs in software,
+// as on a virtual display, compiles it then, some 10 ms for the first frame.
+// Drawing each kind once here moves that before the first frame, whose clear
+// covers what is drawn.
+void SdlRenderer::warmUpDriver() {
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (white == nullptr) return;
+    SDL_FillRect(white, nullptr, 0xffffffffu);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, white);
+    SDL_FreeSurface(white);
+    const SDL_Color colour{255, 255, 255, 128};
+    const SDL_Vertex quad[4] = {{{0, 0}, colour, {0, 0}}, {{2, 0}, colour, {1, 0}},
+                                {{2, 2}, colour, {1, 1}}, {{0, 2}, colour, {0, 1}}};
+    const int corners[6] = {0, 1, 2, 0, 2, 3};
+    const SDL_Rect clip{0, 0, 1, 1};
+    for (const SDL_Rect* rect : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+        SDL_RenderSetClipRect(renderer_, rect);
+        for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD}) {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+            SDL_RenderGeometry(renderer_, nullptr, quad, 4, corners, 6);
+            if (texture == nullptr) continue;
+            SDL_SetTextureBlendMode(texture, mode);
+            SDL_RenderGeometry(renderer_, texture, quad, 4, corners, 6);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderFlush(renderer_);
+    if (texture != nullptr) SDL_DestroyTexture(texture);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {

@@ -69,6 +69,7 @@ public:
 
 private:
     SDL_Texture* textureFor(const Bitmap& bitmap);
+    void warmUpDriver();
     void flush();
     void applyClip();
     PixelRect visibleRect() const;

@@ -25,6 +25,15 @@ constexpr double kScreenMargin = 8;  // between a widened panel and the screen's
 constexpr double kTitleSize = 18;
 constexpr double kMessageSize = 14;
 
+// A dialog shows a tab (a stack trace's lines start with one) as space, as
+// a phone's dialog does; the font has no glyph for it and would draw a box.
+std::string withTabsAsSpaces(std::string text) {
+    for (size_t at = text.find('\t'); at != std::string::npos; at = text.find('\t', at + 4)) {
+        text.replace(at, 1, "    ");
+    }
+    return text;
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The width of the widest run of non-space characters in `text`.
@@ -96,13 +105,13 @@ void AlertView::redraw() {
     const double panelWidth = textWidth + 2 * kPadding;
 
     TextParams titleParams;
-    titleParams.text = dialog->title;
+    titleParams.text = withTabsAsSpaces(dialog->title);
     titleParams.fontSize = kTitleSize;
     titleParams.width = textWidth;
     titleParams.align = TextAlign::Center;
     titleParams.color = kDialogInkColor;
     TextParams messageParams = titleParams;
-    messageParams.text = dialog->message;
+    messageParams.text = withTabsAsSpaces(dialog->message);
     messageParams.fontSize = kMessageSize;
     auto title = display_.newText(nullptr, titleParams);
     auto message = display_.newText(nullptr, messageParams);

@@ -173,3 +173,11 @@ TEST_F(AlertViewRun, TheMessageNeverCutsAWordThatFitsTheScreen) {
         alerts.dismiss(alerts.front()->id);
     }
 }
+
+// A stack trace's frames start with a tab, which the font has no glyph for:
+// the dialog shows it as space, and the words around it stay whole.
+TEST_F(AlertViewRun, ATabInTheMessageShowsAsSpace) {
+    alerts.show("Recoverable error", "stack traceback:\n\tfile.cpp:67: in function 'load'", {"Ok!"});
+    EXPECT_EQ(messageText(display, "stack traceback:\n\tfile.cpp:67: in function 'load'"), nullptr);
+    EXPECT_NE(messageText(display, "stack traceback:\n    file.cpp:67: in function 'load'"), nullptr);
+}
