@@ -30,12 +30,6 @@ vl::VLStageConfiguration framesFor(const vl::ScreenGeometry& screen, double wide
     return c;
 }
 
-std::string typeOf(const nlohmann::json& properties) {
-    if (properties.contains("obstacleType")) return properties["obstacleType"].get<std::string>();
-    if (properties.contains("collectibleType")) return properties["collectibleType"].get<std::string>();
-    return {};
-}
-
 }  // namespace
 
 ObstacleStage::ObstacleStage(vl::Context& context, ObstacleStageParams params)
@@ -55,48 +49,14 @@ bool ObstacleStage::isLocked(const std::string& type) const {
 
 void ObstacleStage::loadPatterns(const PatternSet& set) {
     originalPatterns_ = &set;
-    patterns_.clear();
+    patterns_ = context().get<PatternLayers>().layers(set, lockedObjectTypes_);
     totalFreq_ = 0;
-    for (const auto& layer : set.layers) {
-        WeightedLayer entry;
-        entry.number = removeLockedTypesFromPattern(layer);
-        const auto& properties = layer.value("properties", nlohmann::json::object());
-        entry.freq = properties.value("freq", 1.0);
-        entry.info = std::make_shared<const PatternInfo>(newPatternInfo(entry.number));
-        totalFreq_ += entry.freq;
-        patterns_.push_back(std::move(entry));
-    }
-}
-
-nlohmann::json ObstacleStage::removeLockedTypesFromPattern(const nlohmann::json& layer) const {
-    nlohmann::json copy = layer;
-    auto& items = copy["items"];
-    for (std::size_t i = items.size(); i-- > 0;) {
-        auto& properties = items[i]["properties"];
-        if (isLocked(typeOf(properties))) {
-            items.erase(i);
-            continue;
-        }
-        if (!properties.contains("collectibleDistribution")) continue;
-        auto& entries = properties["collectibleDistribution"];
-        double total = 0, freed = 0;
-        for (std::size_t e = entries.size(); e-- > 0;) {
-            const double freq = entries[e].value("freq", 0.0);
-            total += freq;
-            if (isLocked(entries[e]["number"].value("collectibleType", std::string()))) {
-                freed += freq;
-                entries.erase(e);
-            }
-        }
-        if (!entries.empty()) entries[0]["freq"] = entries[0].value("freq", 0.0) + freed;
-        properties["totalFreq"] = total;
-    }
-    return copy;
+    for (const WeightedLayer& entry : *patterns_) totalFreq_ += entry.freq;
 }
 
 std::shared_ptr<const PatternInfo> ObstacleStage::sortPattern(double u) const {
     double r = totalFreq_ * u;
-    for (const WeightedLayer& entry : patterns_) {
+    for (const WeightedLayer& entry : *patterns_) {
         r -= entry.freq;
         if (entry.freq != 0 && r <= 0) return entry.info;
     }
@@ -240,6 +200,11 @@ const std::array<std::string_view, 8>& runStageSets() {
     return kSets;
 }
 
+const std::vector<std::string>& runStageLockedTypes() {
+    static const std::vector<std::string> kLocked{std::string(kCollectibleType4), std::string(kCollectibleType5)};
+    return kLocked;
+}
+
 std::vector<std::unique_ptr<ObstacleStage>> makeRunStages(vl::Context& context, const RunStageGroups& groups) {
     std::vector<std::unique_ptr<ObstacleStage>> stages;
     PatternSets& sets = context.get<PatternSets>();
@@ -251,7 +216,7 @@ std::vector<std::unique_ptr<ObstacleStage>> makeRunStages(vl::Context& context, 
         params.minHeight = set.minHeight;
         params.maxHeight = set.maxHeight;
         if (i >= 1 && i <= 3) params.minDistance = set.minDistance.value_or(0);
-        params.lockedObjectTypes = {std::string(kCollectibleType4), std::string(kCollectibleType5)};
+        params.lockedObjectTypes = runStageLockedTypes();
         stages.push_back(std::make_unique<ObstacleStage>(context, std::move(params)));
     }
     return stages;

@@ -20,6 +20,7 @@
 #include "pondvault/run/GameWaves.h"
 #include "pondvault/run/Pattern.h"
 #include "pondvault/run/PatternData.h"
+#include "pondvault/run/PatternLayers.h"
 #include "vlplinthlibrary/objects/VLStage.h"
 
 namespace pv {
@@ -32,20 +33,13 @@ struct ObstacleStageParams {
     std::vector<std::string> lockedObjectTypes;
 };
 
-struct WeightedLayer {
-    std::shared_ptr<const PatternInfo> info;  // the filtered layer, at world scale
-    nlohmann::json number;                    // the filtered layer
-    double freq = 1;
-};
-
 class ObstacleStage : public vl::VLStage {
 public:
     ObstacleStage(vl::Context& context, ObstacleStageParams params);
     ~ObstacleStage() override;
 
+    // The set's layers without the locked types (see PatternLayers).
     void loadPatterns(const PatternSet& set);
-    // A copy of the layer without locked pieces; distribution pieces get their totalFreq.
-    nlohmann::json removeLockedTypesFromPattern(const nlohmann::json& layer) const;
     // A layer chosen by weight (r = totalFreq x u); null when none has a weight above 0.
     std::shared_ptr<const PatternInfo> sortPattern(double u) const;
     std::shared_ptr<const PatternInfo> sortPattern();
@@ -61,7 +55,7 @@ public:
     void resume();
     void stop();
 
-    const std::vector<WeightedLayer>& patterns() const { return patterns_; }
+    const WeightedLayers& patterns() const { return *patterns_; }
     const PatternSet* originalPatterns() const { return originalPatterns_; }
     double totalFreq() const { return totalFreq_; }
     const std::vector<std::string>& lockedObjectTypes() const { return lockedObjectTypes_; }
@@ -85,7 +79,7 @@ private:
     void releaseEmptiedGroups();
 
     const PatternSet* originalPatterns_ = nullptr;
-    std::vector<WeightedLayer> patterns_;
+    std::shared_ptr<const WeightedLayers> patterns_ = std::make_shared<const WeightedLayers>();
     double totalFreq_ = 0;
     std::vector<std::string> lockedObjectTypes_;
     double minDistance_, minHeight_, maxHeight_;
@@ -110,5 +104,7 @@ struct RunStageGroups {
 std::vector<std::unique_ptr<ObstacleStage>> makeRunStages(vl::Context& context, const RunStageGroups& groups);
 // The set each of the eight stages streams.
 const std::array<std::string_view, 8>& runStageSets();
+// The types locked when a run's stages are made: blue and red fireflies.
+const std::vector<std::string>& runStageLockedTypes();
 
 }  // namespace pv

@@ -120,4 +120,9 @@ const PatternSet& PatternSets::set(std::string_view name) {
     return sets_.emplace(std::string(name), std::move(set)).first->second;
 }
 
+bool PatternSets::holds(const PatternSet& set) const {
+    auto found = sets_.find(set.name);
+    return found != sets_.end() && &found->second == &set;
+}
+
 }  // namespace pv

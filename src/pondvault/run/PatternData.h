@@ -49,6 +49,8 @@ public:
     explicit PatternSets(vl::Context& context) : context_(context) {}
     // Throws vl::Error when the file is missing or malformed: a run cannot stream without it.
     const PatternSet& set(std::string_view name);
+    // Whether `set` is one of these (read here and kept as long as they are).
+    bool holds(const PatternSet& set) const;
 
 private:
     vl::Context& context_;

@@ -2,6 +2,7 @@
 #include "pondvault/screens/ScreenHome/ScreenHome.h"
 
 #include "pondvault/config/Constants.h"
+#include "pondvault/run/RunWarmup.h"
 #include "pondvault/screens/ScreenTutorial/ScreenTutorial.h"
 #include "vlplinthlibrary/core/VLDevices.h"
 #include "vlplinthlibrary/core/VLScreenContracts.h"
@@ -52,6 +53,8 @@ void ScreenHome::didShow(const platform::SceneEvent&) {
     }
     context().get<vl::VLBackKeyListeners>().addHomeBackKeyListener();
     playSound("kBGMMenu");
+    // Every way to a run leaves from here: what its first frame would read is read meanwhile.
+    context().get<RunWarmup>().start();
 }
 
 void ScreenHome::willHide(const platform::SceneEvent&) {

@@ -1,0 +1,62 @@
+// Tests of reading the run's data ahead: what was read ahead is not read
+// again, and what could not be read is left to the run.
+#include "pondvault/run/RunWarmup.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "PvBuildPaths.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "pondvault/run/GameShapes.h"
+#include "pondvault/run/ObstacleStage.h"
+#include "pondvault/run/PatternData.h"
+#include "vlplinthlibrary/core/VLContext.h"
+#include "vlplinthlibrary/core/VLError.h"
+
+namespace fs = std::filesystem;
+
+class RunWarmup : public ::testing::Test {
+protected:
+    RunWarmup()
+        : resources(copiedRunData(folder.path())),
+          files(platform::Files::layoutFor(folder.path() / "data", resources)),
+          context(vl::ContextPlatform{&runtime, &files, nullptr, &random}) {}
+
+    // The pattern sets and the physics shapes, alone in a resource folder.
+    static fs::path copiedRunData(const fs::path& folder) {
+        const fs::path assets = PV_GENERATED_ASSETS_DIR, copy = folder / "resources";
+        fs::create_directories(copy / "ScreenGame");
+        fs::copy(assets / "Patterns", copy / "Patterns");
+        fs::copy_file(assets / "ScreenGame" / "Game-shapes.json", copy / "ScreenGame" / "Game-shapes.json");
+        return copy;
+    }
+
+    platform::TemporaryDataDir folder;
+    fs::path resources;
+    platform::Runtime runtime;
+    platform::Files files;
+    platform::Random random{1};
+    vl::Context context;
+};
+
+TEST_F(RunWarmup, WhatWasReadAheadIsNotReadAgainAndWhatFailedIsLeftToTheRun) {
+    fs::remove(resources / "Patterns" / "LevelObjects3.json");
+    pv::RunWarmup& warmup = context.get<pv::RunWarmup>();
+    warmup.start();
+    runtime.advanceFrames(1);
+    EXPECT_FALSE(warmup.finished());  // a piece a frame, not all at once
+    runtime.advanceFrames(20);
+    ASSERT_TRUE(warmup.finished());
+
+    fs::remove_all(resources);
+    auto& sets = context.get<pv::PatternSets>();
+    for (std::string_view name : pv::runStageSets()) {
+        if (name == "LevelObjects3") continue;
+        EXPECT_NO_THROW(sets.set(name)) << name;
+    }
+    EXPECT_NO_THROW(sets.set("LevelObjects0_1"));
+    EXPECT_NO_THROW(pv::runShapes(context));
+    EXPECT_THROW(sets.set("LevelObjects3"), vl::Error);
+}
