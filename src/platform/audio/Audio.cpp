@@ -271,13 +271,14 @@ void Audio::startSource(int channel, Sound& sound, int loops) {
     device_->reset(source);
     Channel& c = channels_[static_cast<size_t>(source)];
     if (sound.streamed) {
-        // Every play of a stream starts from its beginning.
+        // Every play of a stream starts from its beginning. One buffer
+        // lasts many frames: the others are filled by the next frames'
+        // ticks, so no single frame decodes them all.
         sound.stream->rewind();
         c.streamLoopsLeft = loops;
         c.streamEnded = false;
-        for (unsigned buffer : sound.streamBuffers) {
-            fillStreamBuffer(c, sound, buffer, source);
-        }
+        fillStreamBuffer(c, sound, sound.streamBuffers.front(), source);
+        c.streamBuffersUnfilled = kStreamBuffers - 1;
     } else if (loops < 0 || loops > kMaxQueuedLoops) {
         device_->setLooping(source, true);
         device_->queue(source, sound.buffer);
@@ -322,6 +323,11 @@ void Audio::refillStream(int channel) {
     const int count = device_->unqueueProcessed(source, done.data(), kStreamBuffers);
     for (int i = 0; i < count; ++i) {
         fillStreamBuffer(c, *sound, done[static_cast<size_t>(i)], source);
+    }
+    if (c.streamBuffersUnfilled > 0) {
+        fillStreamBuffer(c, *sound, sound->streamBuffers[static_cast<size_t>(kStreamBuffers - c.streamBuffersUnfilled)],
+                         source);
+        --c.streamBuffersUnfilled;
     }
     if (!c.streamEnded && device_->isStopped(source)) {
         device_->play(source);  // the queue ran dry during a slow frame
@@ -399,6 +405,12 @@ bool Audio::isChannelPlaying(int channel) const {
 bool Audio::isChannelPaused(int channel) const {
     const Channel* c = channelAt(channel);
     return c != nullptr && c->state == ChannelState::Paused;
+}
+
+int Audio::queuedStreamBuffers(int channel) const {
+    const Channel* c = channelAt(channel);
+    if (!device_ || c == nullptr || !c->streaming) return 0;
+    return device_->queuedBuffers(channel - 1);
 }
 
 SoundHandle Audio::channelSound(int channel) const {
@@ -638,6 +650,7 @@ void Audio::finish(int channel, bool completed) {
     c.state = ChannelState::Idle;
     c.sound = {};
     c.streaming = false;
+    c.streamBuffersUnfilled = 0;
     c.pitch = 1;
     if (device_) {
         device_->setPitch(channel - 1, 1.0f);

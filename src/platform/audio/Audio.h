@@ -96,6 +96,8 @@ public:
     bool isChannelActive(int channel) const;  // playing or paused
     bool isChannelPlaying(int channel) const;
     bool isChannelPaused(int channel) const;
+    // Pieces of a stream waiting on the channel's source (0 without a device).
+    int queuedStreamBuffers(int channel) const;
     SoundHandle channelSound(int channel) const;
 
     // --- channels ---
@@ -150,6 +152,7 @@ private:
         bool endsByTime = false;  // looped on the source, so only the clock can end it
         int streamLoopsLeft = 0;  // for streams: -1 forever
         bool streamEnded = false;
+        int streamBuffersUnfilled = 0;  // not queued yet since the stream (re)started
         double lastTickMs = 0;    // runtime time counted up to
         Fade fade;
         AudioCompletionListener onComplete = nullptr;

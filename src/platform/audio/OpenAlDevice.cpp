@@ -134,4 +134,10 @@ bool OpenAlDevice::isStopped(int source) const {
     return state == AL_STOPPED || state == AL_INITIAL;
 }
 
+int OpenAlDevice::queuedBuffers(int source) const {
+    ALint queued = 0;
+    alGetSourcei(sources_[static_cast<size_t>(source)], AL_BUFFERS_QUEUED, &queued);
+    return queued;
+}
+
 }  // namespace platform

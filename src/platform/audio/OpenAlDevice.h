@@ -37,6 +37,8 @@ public:
     // Stops the source and empties its queue.
     void reset(int source);
     bool isStopped(int source) const;
+    // Buffers waiting in the source's queue, played ones not yet taken back included.
+    int queuedBuffers(int source) const;
 
 private:
     OpenAlDevice() = default;

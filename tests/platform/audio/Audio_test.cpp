@@ -3,6 +3,7 @@
 // streams and refused loads. Time is the runtime's virtual clock.
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,21 @@ TEST_P(AudioModes, StreamsPlayOnOneChannelAtATimeAndEnd) {
     runtime.advance(150);
     EXPECT_TRUE(completed);
     EXPECT_GE(audio.play(music), 1);
+}
+
+// A stream starts with one piece decoded; the frames that follow queue the rest.
+TEST_P(AudioModes, AStreamsPiecesAreQueuedOverTheFramesAfterItsStart) {
+    const SoundHandle music = audio.loadStream(soundFile("bgm_game.ogg"));
+    const int channel = audio.play(music, {.loops = -1});
+    ASSERT_GE(channel, 1);
+    const int pieces = GetParam() ? 0 : 4;
+    EXPECT_EQ(audio.queuedStreamBuffers(channel), std::min(pieces, 1));
+    runtime.advanceFrames(5);
+    EXPECT_EQ(audio.queuedStreamBuffers(channel), pieces);
+    EXPECT_TRUE(audio.rewind(music));
+    EXPECT_EQ(audio.queuedStreamBuffers(channel), std::min(pieces, 1));
+    runtime.advanceFrames(5);
+    EXPECT_EQ(audio.queuedStreamBuffers(channel), pieces);
 }
 
 TEST_P(AudioModes, MissingAndDamagedFilesAnswerNothing) {
