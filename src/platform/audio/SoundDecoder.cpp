@@ -66,6 +66,7 @@ std::unique_ptr<OggStream> OggStream::open(const std::filesystem::path& path, st
 }
 
 long OggStream::read(std::int16_t* out, long frames) {
+    atStart_ = false;
     long done = 0;
     char* bytes = reinterpret_cast<char*>(out);
     const long frameBytes = 2L * channels_;
@@ -87,7 +88,13 @@ long OggStream::read(std::int16_t* out, long frames) {
     return done;
 }
 
-bool OggStream::rewind() { return ov_pcm_seek(&file_->vorbis, 0) == 0; }
+// Seeking costs as much as decoding the pages around the target, which a
+// stream that has not moved can skip.
+bool OggStream::rewind() {
+    if (atStart_) return true;
+    atStart_ = ov_pcm_seek(&file_->vorbis, 0) == 0;
+    return atStart_;
+}
 
 namespace {
 

@@ -38,6 +38,8 @@ public:
     // Decodes up to `frames` frames into `out` (channels() samples a frame);
     // answers the frames decoded, 0 at the end, -1 on a decoding error.
     long read(std::int16_t* out, long frames);
+    // Back to the first frame; a stream not read since it opened or last
+    // rewound stands there already and is left as it is.
     bool rewind();
 
 private:
@@ -47,6 +49,7 @@ private:
     int channels_ = 1;
     int rate_ = 44100;
     double lengthMs_ = 0;
+    bool atStart_ = true;
 };
 
 }  // namespace platform
