@@ -54,9 +54,10 @@ void ImagePreparer::step(Renderer* renderer) {
     takeDecodedPixels();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    auto msSince = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
     bool madeOne = false;
-    auto withinBudget = [&] {
-        return !madeOne || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kTextureBudgetMs;
+    auto fits = [&](const Bitmap& bitmap) {
+        return !madeOne || msSince(start) + expectedTextureMs(bitmap) < kTextureBudgetMs;
     };
     std::vector<std::function<void()>> readyNow;
     for (auto preparation = preparations_.begin(); preparation != preparations_.end();) {
@@ -71,8 +72,10 @@ void ImagePreparer::step(Renderer* renderer) {
                 ++it;
             } else if (renderer == nullptr) {
                 it = waiting.erase(it);
-            } else if (withinBudget()) {
+            } else if (fits(bitmap)) {
+                const auto began = Clock::now();
                 renderer->prepare(bitmap);
+                learnTexturePace(bitmap, msSince(began));
                 madeOne = true;
                 it = waiting.erase(it);
             } else {
@@ -90,6 +93,20 @@ void ImagePreparer::step(Renderer* renderer) {
     for (auto& ready : readyNow) {
         if (ready) ready();
     }
+}
+
+namespace {
+double pixelsOf(const Bitmap& bitmap) { return static_cast<double>(bitmap.width) * bitmap.height; }
+}  // namespace
+
+double ImagePreparer::expectedTextureMs(const Bitmap& bitmap) const {
+    return texturePaceMsPerPixel_ * pixelsOf(bitmap);
+}
+
+void ImagePreparer::learnTexturePace(const Bitmap& bitmap, double ms) {
+    if (pixelsOf(bitmap) <= 0) return;
+    const double pace = ms / pixelsOf(bitmap);
+    texturePaceMsPerPixel_ = texturePaceMsPerPixel_ == 0 ? pace : (texturePaceMsPerPixel_ + pace) / 2;
 }
 
 void ImagePreparer::waitForWorkers() {

@@ -57,7 +57,10 @@ public:
     void setDecoding(Decoding decoding) { decoding_ = decoding; }
     // Blocks until the workers have decoded every file asked for (tests).
     void waitForWorkers();
-    // Work on textures per frame before the rest waits for the next one.
+    // Work on textures per frame before the rest waits for the next one: a
+    // texture is begun only while the time it is expected to take (its
+    // pixels at the pace of the textures made so far) still fits, and the
+    // first of a frame always is.
     static constexpr double kTextureBudgetMs = 4;
 
 private:
@@ -78,6 +81,8 @@ private:
         std::function<void()> ready;
     };
 
+    double expectedTextureMs(const Bitmap& bitmap) const;
+    void learnTexturePace(const Bitmap& bitmap, double ms);
     void decodeOnWorker(const std::shared_ptr<const Bitmap>& bitmap);
     bool isDecoding(const Bitmap& bitmap) const;
     void takeDecodedPixels();
@@ -86,6 +91,7 @@ private:
 
     Decoding decoding_;
     PreparationId nextId_ = 1;
+    double texturePaceMsPerPixel_ = 0;  // the latest texture counting half
     std::vector<Preparation> preparations_;
     std::vector<std::shared_ptr<Job>> jobs_;  // asked for and not yet taken (event thread)
 
