@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -92,6 +93,8 @@ SoundHandle Audio::load(const std::filesystem::path& path, bool streamed) {
                 }
                 return refuseLoad(path, "the audio device refused its buffers");
             }
+            loaded.primeDue = true;
+            ++streamsToPrime_;
         }
     } else {
         auto length = soundFileLengthMs(path, &error);
@@ -183,6 +186,7 @@ bool Audio::dispose(SoundHandle handle) {
             device_->deleteBuffer(buffer);
         }
     }
+    if (sound.primeDue) --streamsToPrime_;
     const std::uint32_t next = sound.generation + 1 == 0 ? 1 : sound.generation + 1;
     sound = Sound{};
     sound.generation = next;
@@ -274,10 +278,18 @@ void Audio::startSource(int channel, Sound& sound, int loops) {
         // Every play of a stream starts from its beginning. One buffer
         // lasts many frames: the others are filled by the next frames'
         // ticks, so no single frame decodes them all.
-        sound.stream->rewind();
         c.streamLoopsLeft = loops;
         c.streamEnded = false;
-        fillStreamBuffer(c, sound, sound.streamBuffers.front(), source);
+        if (sound.primeDue) {
+            sound.primeDue = false;
+            --streamsToPrime_;
+        }
+        if (std::exchange(sound.primed, false)) {
+            device_->queue(source, sound.streamBuffers.front());
+        } else {
+            sound.stream->rewind();
+            fillStreamBuffer(c, sound, sound.streamBuffers.front(), source);
+        }
         c.streamBuffersUnfilled = kStreamBuffers - 1;
     } else if (loops < 0 || loops > kMaxQueuedLoops) {
         device_->setLooping(source, true);
@@ -312,7 +324,25 @@ void Audio::fillStreamBuffer(Channel& channel, Sound& sound, unsigned buffer, in
     device_->queue(source, buffer);
 }
 
-void Audio::refillStream(int channel) {
+void Audio::primeNextStream() {
+    if (streamsToPrime_ == 0 || !device_) return;
+    for (Sound& sound : sounds_) {
+        if (!sound.primeDue) continue;
+        sound.primeDue = false;
+        --streamsToPrime_;
+        const long got = sound.stream->read(streamScratch_.data(), kStreamBufferFrames);
+        if (got > 0) {
+            const int channels = sound.stream->channels();
+            device_->fillBuffer(sound.streamBuffers.front(), streamScratch_.data(),
+                                static_cast<size_t>(got) * static_cast<size_t>(channels), channels,
+                                sound.stream->rate());
+            sound.primed = true;
+        }
+        return;  // one a frame
+    }
+}
+
+void Audio::refillStream(int channel, bool queueUnfilled) {
     Channel& c = channels_[static_cast<size_t>(channel - 1)];
     Sound* sound = soundAt(c.sound);
     if (sound == nullptr) {
@@ -324,7 +354,7 @@ void Audio::refillStream(int channel) {
     for (int i = 0; i < count; ++i) {
         fillStreamBuffer(c, *sound, done[static_cast<size_t>(i)], source);
     }
-    if (c.streamBuffersUnfilled > 0) {
+    if (queueUnfilled && c.streamBuffersUnfilled > 0) {
         fillStreamBuffer(c, *sound, sound->streamBuffers[static_cast<size_t>(kStreamBuffers - c.streamBuffersUnfilled)],
                          source);
         --c.streamBuffersUnfilled;
@@ -572,6 +602,7 @@ void Audio::update(double nowMs) {
             tick(channel, nowMs);
         }
     }
+    primeNextStream();
 }
 
 bool Audio::tick(int channel, double nowMs) {
@@ -585,7 +616,7 @@ bool Audio::tick(int channel, double nowMs) {
         return false;  // the fade stopped it
     }
     if (device_ && c.streaming) {
-        refillStream(channel);
+        refillStream(channel, deltaMs > 0);  // not in the frame that started it
     }
     if (hasEnded(channel)) {
         finish(channel, true);

@@ -166,6 +166,10 @@ private:
         std::shared_ptr<SoundDecodeQueue::Job> decoding;  // until then
         std::unique_ptr<OggStream> stream;
         std::array<unsigned, kStreamBuffers> streamBuffers{};
+        // A stream not played yet: its first piece is decoded into its first
+        // buffer by a frame after the load, the decoder left just after it.
+        bool primeDue = false;
+        bool primed = false;
         int playingChannel = 0;  // streams play on one channel at a time
     };
 
@@ -180,7 +184,8 @@ private:
     bool channelIsFree(int channel) const;
     void startSource(int channel, Sound& sound, int loops);
     void fillStreamBuffer(Channel& channel, Sound& sound, unsigned buffer, int source);
-    void refillStream(int channel);
+    void refillStream(int channel, bool queueUnfilled);
+    void primeNextStream();
     void update(double nowMs);
     // Counts the time since the channel's last tick; false when that ended the channel.
     bool tick(int channel, double nowMs);
@@ -198,6 +203,7 @@ private:
     std::deque<Sound> sounds_;
     std::vector<std::uint32_t> freeSounds_;
     std::vector<std::int16_t> streamScratch_;
+    int streamsToPrime_ = 0;
     int reserved_ = 0;
     double master_ = 1;
     std::string lastError_;

@@ -178,12 +178,15 @@ TEST_P(AudioModes, StreamsPlayOnOneChannelAtATimeAndEnd) {
     EXPECT_GE(audio.play(music), 1);
 }
 
-// A stream starts with one piece decoded; the frames that follow queue the rest.
+// A stream starts with one piece, decoded then or by a frame after its load;
+// the frames after its start queue the rest.
 TEST_P(AudioModes, AStreamsPiecesAreQueuedOverTheFramesAfterItsStart) {
+    const int pieces = GetParam() ? 0 : 4;
     const SoundHandle music = audio.loadStream(soundFile("bgm_game.ogg"));
+    const SoundHandle menu = audio.loadStream(soundFile("bgm_menu.ogg"));
+    ASSERT_TRUE(music.isSet() && menu.isSet());
     const int channel = audio.play(music, {.loops = -1});
     ASSERT_GE(channel, 1);
-    const int pieces = GetParam() ? 0 : 4;
     EXPECT_EQ(audio.queuedStreamBuffers(channel), std::min(pieces, 1));
     runtime.advanceFrames(5);
     EXPECT_EQ(audio.queuedStreamBuffers(channel), pieces);
@@ -191,6 +194,13 @@ TEST_P(AudioModes, AStreamsPiecesAreQueuedOverTheFramesAfterItsStart) {
     EXPECT_EQ(audio.queuedStreamBuffers(channel), std::min(pieces, 1));
     runtime.advanceFrames(5);
     EXPECT_EQ(audio.queuedStreamBuffers(channel), pieces);
+
+    const int later = audio.play(menu);  // its first piece was decoded by those frames
+    ASSERT_GE(later, 1);
+    EXPECT_EQ(audio.queuedStreamBuffers(later), std::min(pieces, 1));
+    runtime.advanceFrames(5);
+    EXPECT_EQ(audio.queuedStreamBuffers(later), pieces);
+    EXPECT_TRUE(audio.isChannelPlaying(later));
 }
 
 TEST_P(AudioModes, MissingAndDamagedFilesAnswerNothing) {
