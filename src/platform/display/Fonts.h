@@ -6,6 +6,7 @@
 // font stands in for a narrower one with the same heights.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     SDL_Surface* rasterise(_TTF_Font* font, const std::string& text, int wrapPixels, int align);
     // How many texts have been drawn into pixels so far.
     long rasterisations() const { return rasterisations_; }
+    // How many fonts are open (each file at each pixel size counts once).
+    std::size_t openFonts() const { return open_.size(); }
     // Scale at which texts are rendered (pixels per content unit), for sharpness.
     double renderScale = 1;
 

@@ -204,6 +204,14 @@ std::optional<json> VLStyle::getStyle(const StyleRef& style, const std::optional
     return findStyle(style, section ? &*section : nullptr, functionName, allowNilStyle);
 }
 
+std::optional<json> VLStyle::findStyleRecord(const std::string& section, int id) {
+    const BorrowedSection found = borrowStyleSheet({}, section);
+    if (found.section == nullptr) return std::nullopt;
+    auto it = found.section->find(sectionKey(json(id)));
+    if (it == found.section->end() || !it->is_object()) return std::nullopt;
+    return *it;
+}
+
 std::optional<json> VLStyle::findStyle(const StyleRef& style, const json* section, const std::string& functionName,
                                        bool allowNilStyle) {
     const std::string where = "VLStyle : " + functionName + " - ";

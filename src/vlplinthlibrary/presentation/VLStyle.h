@@ -232,6 +232,9 @@ public:
     std::optional<nlohmann::json> getStyleSheet(const SheetRef& sheet, const std::string& section);
     std::optional<nlohmann::json> getStyle(const StyleRef& style, const std::optional<nlohmann::json>& section,
                                            const std::string& functionName, bool allowNilStyle = false);
+    // The record of style `id` in `section` of the default sheet, read where
+    // it lives (the section is not copied); nothing, silently, when there is none.
+    std::optional<nlohmann::json> findStyleRecord(const std::string& section, int id);
 
     // --- text and image factories ---
     std::shared_ptr<platform::DisplayObject> newText(StyledTextParams params);
@@ -286,6 +289,8 @@ public:
 
     // The sheets and frames behind the factories' images.
     VLImageSheets& imageSheets();
+    // The sheet descriptions read so far, by module path (each is read once).
+    const VLStyleSheetInfos& sheetDescriptions() const { return *sheetInfos_; }
 
     // Where "WARNING : " lines go (the console by default).
     Printer printer;

@@ -17,6 +17,7 @@
 #include "pondvault/screens/ScreenGame/Game.h"
 #include "pondvault/screens/ScreenGame/Hud.h"
 #include "pondvault/screens/ScreenGame/RunEvent.h"
+#include "pondvault/screens/ScreenGameOver/ScreenGameOver.h"
 #include "pondvault/screens/ScreenModules.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
@@ -191,6 +192,7 @@ void ScreenGame::gameNotificationListener(const nlohmann::json& info) {
         hideBanner();
         removePauseBeforeExitListener();
         showOverlay(continueScreenVeskFile, 200, {{"tokens", event->ressurectCost}}, true, "fade");
+        resultsAhead_.start(ScreenGameOver::contentsAhead(context_));
     } else if (event->phase == RunPhase::gameOver) {
         logAnalyticsEvents();
         recordSummary(*event);

@@ -16,6 +16,7 @@
 
 #include "platform/Events.h"
 #include "platform/scene/SceneManager.h"
+#include "pondvault/screens/ContentsAhead.h"
 #include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/core/VLNotification.h"
 
@@ -44,7 +45,8 @@ struct RunSummaries {
 
 class ScreenGame : public GameScreen {
 public:
-    explicit ScreenGame(vl::Context& context) : GameScreen(context, "ScreenGame"), context_(context) {}
+    explicit ScreenGame(vl::Context& context)
+        : GameScreen(context, "ScreenGame"), context_(context), resultsAhead_(context) {}
     ~ScreenGame() override;
 
     void create(const platform::SceneEvent& event) override;
@@ -77,6 +79,9 @@ private:
     void holdStreamedSheets();
 
     vl::Context& context_;
+    // From the frog's death on, the results' glyphs and sheet descriptions
+    // are got ready in the frames before the results are built.
+    ContentsAhead resultsAhead_;
     // The sheets the world streams in as the run goes on, held from its start.
     std::vector<std::shared_ptr<platform::ImageSheet>> streamedSheets_;
     std::shared_ptr<Game> game_;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/ContentsAhead.h"
 #include "pondvault/screens/GameScreen.h"
 #include "vlplinthlibrary/objects/VLDisplayTweenTarget.h"
 #include "vlplinthlibrary/presentation/VLAudio.h"
@@ -42,12 +43,22 @@ std::string titleWithProgress(vl::Context& context, const nlohmann::json& achiev
     return title;
 }
 
+// The characters a title's progress may add to it.
+constexpr const char* kProgressCharacters = " (0123456789%)";
+constexpr int kRewardQuantityStyle = 57;
+
+nlohmann::json cellStyleOf(vl::Context& context, const AchievementsDisplayParams& params) {
+    return context.get<vl::VLStyle>().getCellStyle(params.style.value("cellStyle", nlohmann::json(1)));
+}
+
+bool paysCoins(const nlohmann::json& reward) { return reward.value("credit", "") == kCreditCoins; }
+
 }  // namespace
 
 AchievementsDisplay::AchievementsDisplay(vl::Context& context, ScreenElements& elements,
                                          const AchievementsDisplayParams& params)
     : context_(context), elements_(elements), group_(platform::Group::create()), timers_(context) {
-    const nlohmann::json cellStyle = elements_.style().getCellStyle(params.style.value("cellStyle", nlohmann::json(1)));
+    const nlohmann::json cellStyle = cellStyleOf(context, params);
     const double dx = number(params.style, "xOffset"), dy = number(params.style, "yOffset");
     auto cellsGroup = platform::Group::create();
     group_->insert(cellsGroup);
@@ -89,14 +100,34 @@ void AchievementsDisplay::addCell(const nlohmann::json& achievement, const nlohm
                rewardX - kRewardHalfWidth - 4 - descriptionLeft);
     if (auto image = elements_.image(info.value("image", nlohmann::json()), left + kIconInset, 0, g)) image->setScale(0.7, 0.7);
     const nlohmann::json reward = info.value("reward", nlohmann::json::object());
-    const bool coins = reward.value("credit", "") == kCreditCoins;
+    const bool coins = paysCoins(reward);
     if (auto image = elements_.image(reward.value("image", nlohmann::json()), rewardX, coins ? -7 : 0, g)) {
         image->setScale(0.7, 0.7);
     }
-    if (coins) elements_.text(57, static_cast<long>(number(reward, "quantity")), rewardX, 10, g);
+    if (coins) elements_.text(kRewardQuantityStyle, static_cast<long>(number(reward, "quantity")), rewardX, 10, g);
     cell.completedImage = elements_.image(cellStyle.value("completedImage", nlohmann::json()), 0, 0, g);
     if (cell.completedImage) cell.completedImage->setVisible(false);
     cells_.push_back(std::move(cell));
+}
+
+void AchievementsDisplay::listContents(vl::Context& context, const AchievementsDisplayParams& params,
+                                       ScreenContents& contents) {
+    const nlohmann::json cellStyle = cellStyleOf(context, params);
+    const int titleStyle = cellStyle.value("titleStyle", 1), descriptionStyle = cellStyle.value("descriptionStyle", 1);
+    for (const char* image : {"backgroundImages", "completedImage"}) contents.images.push_back(cellStyle.value(image, nlohmann::json()));
+    contents.texts.push_back({titleStyle, kProgressCharacters});
+    for (const nlohmann::json* achievement : params.achievements) {
+        if (achievement == nullptr) continue;
+        const nlohmann::json info = achievement->value("info", nlohmann::json::object());
+        contents.texts.push_back({titleStyle, titleWithProgress(context, *achievement)});
+        contents.texts.push_back({descriptionStyle, info.value("descriptionLabel", "")});
+        contents.images.push_back(info.value("image", nlohmann::json()));
+        const nlohmann::json reward = info.value("reward", nlohmann::json::object());
+        contents.images.push_back(reward.value("image", nlohmann::json()));
+        if (paysCoins(reward)) {
+            contents.texts.push_back({kRewardQuantityStyle, fmt::format("{}", static_cast<long>(number(reward, "quantity")))});
+        }
+    }
 }
 
 void AchievementsDisplay::start() {

@@ -23,6 +23,7 @@ class Context;
 namespace pv {
 
 class ScreenElements;
+struct ScreenContents;
 
 struct AchievementsDisplayParams {
     std::vector<const nlohmann::json*> achievements;  // the missions, in order
@@ -44,6 +45,9 @@ public:
 
     void start();
     void stop();
+
+    // Adds what a panel of `params` would show to `contents` (see ContentsAhead).
+    static void listContents(vl::Context& context, const AchievementsDisplayParams& params, ScreenContents& contents);
 
     const std::shared_ptr<platform::Group>& group() const { return group_; }
     const std::vector<Cell>& cells() const { return cells_; }

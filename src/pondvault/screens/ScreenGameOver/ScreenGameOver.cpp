@@ -3,9 +3,13 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <optional>
+
 #include "platform/Json.h"
 #include "platform/native/Alerts.h"
 #include "pondvault/config/Constants.h"
+#include "pondvault/screens/ContentsAhead.h"
 #include "vlplinthlibrary/analytics/VLAnalytics.h"
 #include "vlplinthlibrary/core/VLBannerContract.h"
 #include "vlplinthlibrary/core/VLConfiguration.h"
@@ -21,6 +25,41 @@ namespace {
 
 nlohmann::json frame(const char* name, const char* sheet, const char* info) {
     return {{"name", name}, {"imageSheet", sheet}, {"sheetInfo", info}};
+}
+
+nlohmann::json fireflyImage() { return frame("reward_fly", "ScreenGame/Collectibles-sheet.png", "ScreenGame.Collectibles-sheet"); }
+
+nlohmann::json gemBugImage() {
+    return frame("reward_gembug", "ScreenAchievements/Achievements-sheet.png", "ScreenAchievements.Achievements-sheet");
+}
+
+struct Label {
+    int style;
+    const char* text;
+};
+constexpr Label kTitle{15, "Results"};
+constexpr Label kBestCaption{11, "High score:"};
+constexpr Label kScoreCaption{48, "score:"};
+constexpr int kNumberStyle = 18;
+constexpr int kBestHolder = 1, kCoinsHolder = 2, kTokensHolder = 4;
+constexpr Label kBackButton{34, "Back"}, kPlayButton{1, "Play"}, kShopButton{16, "Shop"};
+constexpr const char* kDigits = "0123456789";
+
+nlohmann::json button(const char* id, const Label& label, double x, double y) {
+    return {{"id", id}, {"label", label.text}, {"style", label.style}, {"x", x}, {"y", y}};
+}
+
+// The missions panel's parameters; nothing without current missions.
+std::optional<AchievementsDisplayParams> missionsPanelParams(vl::Context& context, ScreenElements& elements) {
+    auto* missions = context.find<vl::VLAchievementsManager>();
+    if (missions == nullptr) return std::nullopt;
+    AchievementsDisplayParams params;
+    for (const nlohmann::json* mission : missions->getCurrentAchievements()) params.achievements.push_back(mission);
+    if (params.achievements.empty()) return std::nullopt;
+    params.style = elements.styleSection("achievementsDisplay");
+    if (!params.style.is_object()) params.style = nlohmann::json::object();
+    params.x = 2, params.y = 33;
+    return params;
 }
 
 }  // namespace
@@ -41,29 +80,28 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
     const vl::ScreenGeometry s = screen();
     auto& credits = context().get<vl::VLCredits>();
     addBackground(1);
-    addText(15, "Results", s.centerX, s.screenTop + 25);
+    addText(kTitle.style, kTitle.text, s.centerX, s.screenTop + 25);
     auto box = addBox(1, 300, 200, s.centerX - 7, s.centerY);
     // Small enough to clear the box's corner at 480 units wide.
-    if (auto best = addHolder(1, results_.highScore, s.screenLeft + 43, s.screenTop + 33)) {
+    if (auto best = addHolder(kBestHolder, results_.highScore, s.screenLeft + 43, s.screenTop + 33)) {
         best->setScale(0.74, 0.74);
         // Above the number, left of the plate's cup.
-        if (auto caption = addText(11, "High score:", -52, -8, best.get(), 0, 0.5)) caption->setScale(0.68, 0.68);
+        if (auto caption = addText(kBestCaption.style, kBestCaption.text, -52, -8, best.get(), 0, 0.5)) {
+            caption->setScale(0.68, 0.68);
+        }
     }
-    if (auto coins = addHolder(2, static_cast<long>(credits.getCredits(std::string(kCreditCoins))), s.screenRight - 54,
+    if (auto coins = addHolder(kCoinsHolder, static_cast<long>(credits.getCredits(std::string(kCreditCoins))), s.screenRight - 54,
                                s.screenTop + 26)) {
         coins->setScale(0.85, 0.85);
     }
-    if (auto tokens = addHolder(4, static_cast<long>(credits.getCredits(std::string(kCreditTokens))),
+    if (auto tokens = addHolder(kTokensHolder, static_cast<long>(credits.getCredits(std::string(kCreditTokens))),
                                 s.screenRight - 44, s.screenTop + 90)) {
         tokens->setScale(0.8, 0.8);
     }
     if (box) addBoxContents(*box, event.params);
-    addButton({{"id", "btBack"}, {"label", "Back"}, {"style", 34}, {"x", s.screenLeft + 44}, {"y", s.screenBottom - 22}},
-              [this] { back(); });
-    addButton({{"id", "btPlay"}, {"label", "Play"}, {"style", 1}, {"x", s.screenRight - 50}, {"y", s.screenBottom - 31}},
-              [this] { play(); });
-    addButton({{"id", "btShop"}, {"label", "Shop"}, {"style", 16}, {"x", s.screenRight - 50}, {"y", s.screenBottom - 93}},
-              [this] { openShop(); });
+    addButton(button("btBack", kBackButton, s.screenLeft + 44, s.screenBottom - 22), [this] { back(); });
+    addButton(button("btPlay", kPlayButton, s.screenRight - 50, s.screenBottom - 31), [this] { play(); });
+    addButton(button("btShop", kShopButton, s.screenRight - 50, s.screenBottom - 93), [this] { openShop(); });
     auto leaderboard = addButton({{"id", "btGameCenter"}, {"style", 13}, {"x", s.screenLeft + 30}, {"y", s.centerY - 30}},
                                  [this] { openLeaderboards(); });
     const auto* device = context().find<vl::VLDevices>();
@@ -74,16 +112,12 @@ void ScreenGameOver::create(const platform::SceneEvent& event) {
 // The box's own numbers: the run's score, fireflies and gem bugs, the badge
 // and the missions; coordinates from the box's centre.
 void ScreenGameOver::addBoxContents(platform::Group& box, const nlohmann::json& params) {
-    addText(48, "score:", -8, -78, &box, 1, 0.5);
-    addText(18, fmt::format("{}", results_.score), -2, -78, &box, 0, 0.5);
-    addImage(frame("reward_fly", "ScreenGame/Collectibles-sheet.png", "ScreenGame.Collectibles-sheet"), -34, -50, &box);
-    addText(18, fmt::format("{}", results_.coins), -54, -50, &box, 1, 0.5);
-    if (auto gem = addImage(frame("reward_gembug", "ScreenAchievements/Achievements-sheet.png",
-                                  "ScreenAchievements.Achievements-sheet"),
-                            26, -50, &box)) {
-        gem->setScale(0.7, 0.7);
-    }
-    addText(18, fmt::format("{}", results_.tokens), 46, -50, &box, 0, 0.5);
+    addText(kScoreCaption.style, kScoreCaption.text, -8, -78, &box, 1, 0.5);
+    addText(kNumberStyle, fmt::format("{}", results_.score), -2, -78, &box, 0, 0.5);
+    addImage(fireflyImage(), -34, -50, &box);
+    addText(kNumberStyle, fmt::format("{}", results_.coins), -54, -50, &box, 1, 0.5);
+    if (auto gem = addImage(gemBugImage(), 26, -50, &box)) gem->setScale(0.7, 0.7);
+    addText(kNumberStyle, fmt::format("{}", results_.tokens), 46, -50, &box, 0, 0.5);
     if (isNewBest(params)) {
         badge_ = addImage(styleSection("newHighScore"), 104, -74, &box);
         if (badge_) badge_->setScale(0.5, 0.5);
@@ -92,16 +126,28 @@ void ScreenGameOver::addBoxContents(platform::Group& box, const nlohmann::json& 
 }
 
 void ScreenGameOver::addMissionsPanel(platform::Group& box) {
-    auto* missions = context().find<vl::VLAchievementsManager>();
-    if (missions == nullptr) return;
-    AchievementsDisplayParams params;
-    for (const nlohmann::json* mission : missions->getCurrentAchievements()) params.achievements.push_back(mission);
-    if (params.achievements.empty()) return;
-    params.style = styleSection("achievementsDisplay");
-    if (!params.style.is_object()) params.style = nlohmann::json::object();
-    params.x = 2, params.y = 33;
-    panel_ = std::make_unique<AchievementsDisplay>(context(), elements(), params);
+    const std::optional<AchievementsDisplayParams> params = missionsPanelParams(context(), elements());
+    if (!params) return;
+    panel_ = std::make_unique<AchievementsDisplay>(context(), elements(), *params);
     box.insert(panel_->group());
+}
+
+ScreenContents ScreenGameOver::contentsAhead(vl::Context& context) {
+    ScreenContents contents;
+    for (const Label& label : {kTitle, kBestCaption, kScoreCaption}) contents.texts.push_back({label.style, label.text});
+    // Numbers: any of them may show, in the box and in the holders.
+    contents.texts.push_back({kNumberStyle, kDigits});
+    for (int holder : {kBestHolder, kCoinsHolder, kTokensHolder}) contents.holderTexts.push_back({holder, kDigits});
+    for (const Label& label : {kBackButton, kPlayButton, kShopButton}) contents.buttonLabels.push_back({label.style, label.text});
+    contents.images = {fireflyImage(), gemBugImage()};
+    try {
+        ScreenElements elements(context, "ScreenGameOver");
+        contents.images.push_back(elements.styleSection("newHighScore"));
+        if (auto params = missionsPanelParams(context, elements)) AchievementsDisplay::listContents(context, *params, contents);
+    } catch (const std::exception&) {
+        // A style sheet without these sections: the screen reports it when it is built.
+    }
+    return contents;
 }
 
 void ScreenGameOver::didShow(const platform::SceneEvent&) {

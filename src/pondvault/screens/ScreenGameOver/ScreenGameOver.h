@@ -17,6 +17,8 @@
 
 namespace pv {
 
+struct ScreenContents;
+
 class ScreenGameOver : public GameScreen {
 public:
     static constexpr const char* kShareTitle = "Share on Facebook";
@@ -38,6 +40,8 @@ public:
 
     // Whether a run's numbers make a new best.
     static bool isNewBest(const nlohmann::json& params);
+    // What results built now would show, to be got ready ahead (ContentsAhead).
+    static ScreenContents contentsAhead(vl::Context& context);
 
 private:
     void addBoxContents(platform::Group& box, const nlohmann::json& params);
