@@ -27,12 +27,14 @@ void forEachText(const platform::DisplayObject& object, const Visit& visit) {
     }
 }
 
-template <class List>
-void listing(const List& list) {
+// Runs one part of the listing or one step; what throws (a missing style, an
+// unreadable description) is left for the screen to meet, and report, when
+// it is built.
+template <class Part>
+void listing(const Part& part) {
     try {
-        list();
+        part();
     } catch (const std::exception&) {
-        // the screen reports it when it is built
     }
 }
 
@@ -42,23 +44,24 @@ void ContentsAhead::start(const ScreenContents& contents) {
     descriptions_.clear();
     words_.clear();
     nextDescription_ = nextWords_ = 0;
-    // What cannot be listed is left for the screen to meet (and report) when it is built.
+    // Every step goes through the style sheet's factories and caches.
+    auto* style = context_.find<vl::VLStyle>();
+    if (style == nullptr) return;
     for (const nlohmann::json& image : contents.images) listing([&] { addDescriptionOf(image); });
     for (const ScreenContents::Styled& text : contents.texts) {
         listing([&] { addTextsOf(nlohmann::json(text.style), text.text); });
     }
-    auto& style = context_.get<vl::VLStyle>();
     for (const ScreenContents::Styled& text : contents.holderTexts) {
         // A holder's label is a text of the holder's text style.
         listing([&] {
-            if (const auto holder = style.findStyleRecord("holder", text.style)) {
+            if (const auto holder = style->findStyleRecord("holder", text.style)) {
                 addTextsOf(holder->value("text", nlohmann::json(1)), text.text);
             }
         });
     }
     for (const ScreenContents::Styled& label : contents.buttonLabels) {
         listing([&] {
-            const std::optional<nlohmann::json> button = style.findStyleRecord("buttons", label.style);
+            const std::optional<nlohmann::json> button = style->findStyleRecord("buttons", label.style);
             if (!button) return;
             const auto font = button->find("font"), size = button->find("fontSize");
             if (font == button->end() || !font->is_string() || size == button->end() || !size->is_number()) return;
@@ -88,12 +91,8 @@ void ContentsAhead::listen() {
 
 void ContentsAhead::step() {
     if (nextDescription_ < descriptions_.size()) {
-        try {
-            context_.get<vl::VLStyle>().imageSheets().scaledImageSheet(descriptions_[nextDescription_]);
-        } catch (const std::exception&) {
-            // An unreadable description is the screen's to report when it is built.
-        }
-        ++nextDescription_;
+        const std::string& path = descriptions_[nextDescription_++];
+        if (auto* style = context_.find<vl::VLStyle>()) listing([&] { style->imageSheets().scaledImageSheet(path); });
         return;
     }
     auto* display = context_.find<platform::Display>();
@@ -127,7 +126,7 @@ void ContentsAhead::addTextsOf(const nlohmann::json& style, const std::string& t
     params.style = vl::StyleRef(style);
     params.label = text;
     params.parent = scratch.get();
-    context_.get<vl::VLStyle>().newText(params);
+    context_.find<vl::VLStyle>()->newText(params);
     forEachText(*scratch, [this](const platform::Text& made) {
         addWords(made.params().font, made.params().fontSize, made.text());
     });

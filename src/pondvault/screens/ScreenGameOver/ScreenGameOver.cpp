@@ -140,6 +140,7 @@ ScreenContents ScreenGameOver::contentsAhead(vl::Context& context) {
     for (int holder : {kBestHolder, kCoinsHolder, kTokensHolder}) contents.holderTexts.push_back({holder, kDigits});
     for (const Label& label : {kBackButton, kPlayButton, kShopButton}) contents.buttonLabels.push_back({label.style, label.text});
     contents.images = {fireflyImage(), gemBugImage()};
+    if (context.find<vl::VLStyle>() == nullptr) return contents;  // nothing to build them with yet
     try {
         ScreenElements elements(context, "ScreenGameOver");
         contents.images.push_back(elements.styleSection("newHighScore"));
