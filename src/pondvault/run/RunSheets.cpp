@@ -1,6 +1,8 @@
 // RunSheets: loading and sharing the run's sheets.
 #include "pondvault/run/RunSheets.h"
 
+#include <cstdio>
+
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
 
@@ -23,10 +25,30 @@ std::shared_ptr<platform::ImageSheet> RunSheets::sheet(std::string_view name) {
     if (it != sheets_.end()) {
         if (auto held = it->second.lock()) return held;
     }
-    auto made = display_.newImageSheet("ScreenGame/" + std::string(name) + ".json");
+    const platform::SheetInfo* info = description(name);
+    const std::string path = "ScreenGame/" + std::string(name) + ".json";
+    auto made = info ? display_.newImageSheet(info->imagePathFor(path).string(), *info) : nullptr;
     if (!made) throw vl::Error("ERROR : VLUtil : newImageSheet - imageSheet could not be created: " + std::string(name));
     sheets_.insert_or_assign(std::string(name), made);
     return made;
+}
+
+const platform::SheetInfo* RunSheets::description(std::string_view name) {
+    if (auto kept = descriptions_.find(name); kept != descriptions_.end()) return &kept->second;
+    const std::string path = "ScreenGame/" + std::string(name) + ".json";
+    std::string error;
+    auto read = platform::SheetInfo::load(display_.resources().resolve(path), &error);
+    if (!read) {
+        std::fprintf(stderr, "WARNING : cannot read the sheet description \"%s\": %s\n", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    return &descriptions_.emplace(std::string(name), std::move(*read)).first->second;
+}
+
+const std::vector<std::string_view>& runStreamedSheets() {
+    static const std::vector<std::string_view> kSheets{"Collectibles-sheet", "Obstacles1-sheet", "Obstacles2-sheet",
+                                                       "Piranha-sheet",      "Game-sheet",       "GameTile-sheet"};
+    return kSheets;
 }
 
 std::shared_ptr<platform::Sprite> RunSheets::newSprite(const std::shared_ptr<platform::ImageSheet>& sheet,

@@ -7,6 +7,7 @@
 #include "pondvault/run/ObstacleStage.h"
 #include "pondvault/run/PatternData.h"
 #include "pondvault/run/PatternLayers.h"
+#include "pondvault/run/RunSheets.h"
 #include "vlplinthlibrary/core/VLContext.h"
 
 namespace pv {
@@ -26,6 +27,9 @@ RunWarmup::RunWarmup(vl::Context& context) : context_(context) {
     for (std::string_view name : runStageSets()) pieces_.push_back(patterns(name));
     pieces_.push_back(patterns(kBoostedLeaves));
     pieces_.push_back([this] { runShapes(context_); });
+    for (std::string_view sheet : runStreamedSheets()) {
+        pieces_.push_back([this, sheet] { context_.get<RunSheets>().description(sheet); });
+    }
 }
 
 RunWarmup::~RunWarmup() { stopReading(); }

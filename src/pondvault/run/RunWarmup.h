@@ -1,6 +1,7 @@
 // RunWarmup: reads ahead what building a process's first run would read in
 // the frame that builds it: the stages' pattern sets with their filtered
-// layers and the physics shapes. Started from the home screen, it reads one
+// layers, the physics shapes and the descriptions of the sheets the stages
+// stream in. Started from the home screen, it reads one
 // piece a frame until all are kept in their context services, so the run's
 // scene is made from them instead. A piece that cannot be read is left for
 // the run itself, which reports it as it always has.

@@ -70,10 +70,8 @@ void ScreenGame::create(const platform::SceneEvent&) {
 // flies on: opened while the scene is built, they are got ready with it
 // (in a window) instead of decoded by the frame that first draws one.
 void ScreenGame::holdStreamedSheets() {
-    static constexpr std::string_view kStreamedSheets[] = {"Collectibles-sheet", "Obstacles1-sheet", "Obstacles2-sheet",
-                                                           "Piranha-sheet", "Game-sheet", "GameTile-sheet"};
     auto& sheets = context_.get<RunSheets>();
-    for (std::string_view name : kStreamedSheets) streamedSheets_.push_back(sheets.sheet(name));
+    for (std::string_view name : runStreamedSheets()) streamedSheets_.push_back(sheets.sheet(name));
 }
 
 void ScreenGame::willShow(const platform::SceneEvent&) {
