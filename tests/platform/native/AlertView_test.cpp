@@ -128,10 +128,10 @@ TEST_F(AlertViewRun, KeysOverTheDialogNeverReachTheGame) {
 namespace {
 
 // The dialog's message text: the panel's wrapped text that says `message`.
-const Text* messageText(Display& display, const std::string& message) {
+const platform::Text* messageText(Display& display, const std::string& message) {
     for (const auto& layer : display.topLayer()->children()) {
         for (const auto& object : static_cast<const Group&>(*layer).children()) {
-            const auto* text = dynamic_cast<const Text*>(object.get());
+            const auto* text = dynamic_cast<const platform::Text*>(object.get());
             if (text != nullptr && text->text() == message) return text;
         }
     }
@@ -160,7 +160,7 @@ TEST_F(AlertViewRun, TheMessageNeverCutsAWordThatFitsTheScreen) {
     Fonts& fonts = display.fonts();
     for (const auto& c : cases) {
         alerts.show("Share", c.message, {"Post", "Cancel"});
-        const Text* message = messageText(display, c.message);
+        const platform::Text* message = messageText(display, c.message);
         ASSERT_NE(message, nullptr) << c.name;
         const Bounds bounds = message->contentBounds();
         EXPECT_GE(bounds.xMin, 0) << c.name;
