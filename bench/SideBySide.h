@@ -34,4 +34,14 @@ void sideBySide(benchmark::State& state, Ours&& ours, Baseline&& baseline, int c
     state.counters["ratio"] = micros(oursTime) / micros(baselineTime);
 }
 
+// The same work built for 100,000 beside it built for 10,000, in blocks of
+// `framesPerBlock` frames ("ratio": the large over the small). `make(count)`
+// builds one side, which has `frame()`.
+template <class Make>
+void largeBesideSmall(benchmark::State& state, Make&& make, int framesPerBlock) {
+    auto large = make(100000);
+    auto small = make(10000);
+    sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, framesPerBlock);
+}
+
 }  // namespace bench

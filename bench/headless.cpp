@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBenchMain.h"
 #include "PlayedRun.h"
 #include "PvBuildPaths.h"
 #include "platform/display/DrawStats.h"
@@ -99,13 +100,4 @@ BENCHMARK(HeadlessReplayLongestFrame)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runGameBenchmarks(argc, argv, /*realWindow=*/false); }

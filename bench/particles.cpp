@@ -79,9 +79,7 @@ void BM_ParticleUpdate(benchmark::State& state) {
 // "ratio" is the cost of a block of updates of 100,000 particles over one of
 // 10,000.
 void Particles100kBeside10k(benchmark::State& state) {
-    Scene large(100000);
-    Scene small(10000);
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [](int count) { return Scene(count); }, kFramesPerBlock);
 }
 
 // The game's own particle types, made by the game's presets and thrown out
@@ -311,9 +309,7 @@ void HighScoreDotsBesidePlainArrays(benchmark::State& state) {
 // "ratio" is the cost of a block of updates of 100,000 particles of a game
 // type over one of 10,000 (goal: at most 12x).
 void gameType100kBeside10k(benchmark::State& state, const std::string& typeName) {
-    GameTypeScene large(100000, typeName);
-    GameTypeScene small(10000, typeName);
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [&](int count) { return GameTypeScene(count, typeName); }, kFramesPerBlock);
 }
 void TurboPuffs100kBeside10k(benchmark::State& state) {
     gameType100kBeside10k(state, "turboParticleId");
@@ -327,9 +323,7 @@ void CollectSparks100kBeside10k(benchmark::State& state) {
 void plainType100kBeside10k(benchmark::State& state, const std::string& typeName) {
     GameTypeScene scene(1, typeName);
     const vl::ParticleType& type = *scene.engine->GetParticleType(typeName);
-    PlainTypeParticles large(type, 100000);
-    PlainTypeParticles small(type, 10000);
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [&](int count) { return PlainTypeParticles(type, count); }, kFramesPerBlock);
 }
 void PlainTurboPuffs100kBeside10k(benchmark::State& state) {
     plainType100kBeside10k(state, "turboParticleId");

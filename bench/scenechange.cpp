@@ -20,7 +20,6 @@
 // fell), "medianMs" the median frame; each the longest over the rounds.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "GameBenchMain.h"
 #include "platform/Clock.h"
 #include "platform/display/SdlRenderer.h"
 #include "pondvault/config/Constants.h"
@@ -79,9 +79,12 @@ struct WindowedGame : testsupport::GameWorld {
     }
     ~WindowedGame() { tweens.cancelAll(); }
 
-    // Runs frames at 60 a second for `ms`; the frame times (ms) go to
-    // `frameMs`, the main thread's CPU of each to `cpuMs`.
-    void playFor(double ms, std::vector<double>* frameMs, std::vector<double>* cpuMs = nullptr) {
+    struct Timed {
+        std::vector<double> frameMs, cpuMs;
+    };
+    // Runs frames at 60 a second for `ms`; into `timed`, if given, go the
+    // frame times (ms) and the main thread's CPU of each.
+    void playFor(double ms, Timed* timed) {
         using Clock = std::chrono::steady_clock;
         const auto end = Clock::now() + std::chrono::duration<double, std::milli>(ms);
         while (Clock::now() < end) {
@@ -89,22 +92,21 @@ struct WindowedGame : testsupport::GameWorld {
             const double cpuStart = platform::threadCpuMs();
             runtime.runFrame();
             const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (frameMs != nullptr) frameMs->push_back(spent);
-            if (cpuMs != nullptr) cpuMs->push_back(platform::threadCpuMs() - cpuStart);
+            if (timed != nullptr) {
+                timed->frameMs.push_back(spent);
+                timed->cpuMs.push_back(platform::threadCpuMs() - cpuStart);
+            }
             if (spent < kFrameBudgetMs) {
                 std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kFrameBudgetMs - spent));
             }
         }
     }
 
-    struct Timed {
-        std::vector<double> frameMs, cpuMs;
-    };
     // Asks for `change` inside the next frame and times the frames that follow.
     Timed timeChange(std::function<void()> change) {
         runtime.performWithDelay(0, [change = std::move(change)](const platform::TimerEvent&) { change(); });
         Timed timed;
-        playFor(kWatchedMs, &timed.frameMs, &timed.cpuMs);
+        playFor(kWatchedMs, &timed);
         return timed;
     }
 
@@ -182,13 +184,4 @@ BENCHMARK(ResultsLongestFrameBesideBudget)->Iterations(4)->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runGameBenchmarks(argc, argv, /*realWindow=*/false); }

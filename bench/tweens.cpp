@@ -325,6 +325,10 @@ double largestDifference(const MixedTweens& ours, const PlainTweens& baseline) {
 
 constexpr int kFramesPerBlock = 60;  // a second of frames per timed block
 
+// The game's own mix: x and alpha with six curves, each tween its own
+// duration and delay, and a new tween back at each end.
+constexpr Mix kGameMix{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true};
+
 void mixedBesidePlain(benchmark::State& state, Mix mix, bool pauseOneAFrame = false) {
     const int count = static_cast<int>(state.range(0));
     MixedTweens ours(count, mix);
@@ -362,7 +366,7 @@ void mixedBesidePlain(benchmark::State& state, Mix mix, bool pauseOneAFrame = fa
 // The game's case (goal: at most 2.5x): x and alpha with six curves, each
 // tween its own duration and delay, and a new tween back at each end.
 void GameTweensBesidePlainLoop(benchmark::State& state) {
-    mixedBesidePlain(state, Mix{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true});
+    mixedBesidePlain(state, kGameMix);
 }
 BENCHMARK(GameTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -388,35 +392,25 @@ BENCHMARK(RestartingTweensBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrose
 // "ratio" is the cost of a block of frames of 100,000 of the game's tweens
 // over one of 10,000 (goal: at most 12x).
 void GameTweens100kBeside10k(benchmark::State& state) {
-    const Mix game{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true};
-    MixedTweens large(100000, game);
-    MixedTweens small(10000, game);
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [](int count) { return MixedTweens(count, kGameMix); }, kFramesPerBlock);
 }
 BENCHMARK(GameTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
 
 // "ratio" is the same for 100,000 tweens of x alone over 10,000.
 void DisplayTweens100kBeside10k(benchmark::State& state) {
-    DisplayTweens large(100000);
-    DisplayTweens small(10000);
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [](int count) { return DisplayTweens(count); }, kFramesPerBlock);
 }
 BENCHMARK(DisplayTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
 
 // The plain loop's own growth measured the same way, for the two lines
 // above: what the machine's caches alone make of ten times the tweens.
 void PlainGameTweens100kBeside10k(benchmark::State& state) {
-    const Mix game{.ownDurations = true, .sixCurves = true, .alpha = true, .restarts = true};
-    PlainTweens large(100000, game);
-    PlainTweens small(10000, game);
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [](int count) { return PlainTweens(count, kGameMix); }, kFramesPerBlock);
 }
 BENCHMARK(PlainGameTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
 
 void PlainDisplayTweens100kBeside10k(benchmark::State& state) {
-    PlainTweens large(100000, Mix{});
-    PlainTweens small(10000, Mix{});
-    bench::sideBySide(state, [&] { large.frame(); }, [&] { small.frame(); }, kFramesPerBlock);
+    bench::largeBesideSmall(state, [](int count) { return PlainTweens(count, Mix{}); }, kFramesPerBlock);
 }
 BENCHMARK(PlainDisplayTweens100kBeside10k)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,6 @@
 // libraries (LLVM, Mesa's DRI driver and their GL and X glue) at the end,
 // "windowOpenMiB" what opening the window and its GL context made resident.
 // Without a display it reports an error and measures nothing.
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBenchMain.h"
 #include "platform/ProcessMemory.h"
 #include "platform/Window.h"
 #include "platform/display/SdlRenderer.h"
@@ -84,8 +84,13 @@ struct WindowedRun : testsupport::GameWorld {
         ++frames;
         if (frames == kFirstMilestone) at3600 = {platform::residentBytes(), platform::peakResidentBytes()};
         if (frames == kLastMilestone) at36000 = {platform::residentBytes(), platform::peakResidentBytes()};
-        if (sampling && platform::residentBytes() > sampledPeak) {
-            sampledPeak = platform::residentBytes();
+        if (sampling) sample();
+    }
+    // Keeps the largest resident size seen and the textures alive at it.
+    void sample() {
+        const std::size_t resident = platform::residentBytes();
+        if (resident > sampledPeak) {
+            sampledPeak = resident;
             texturesAtPeak = renderer.textureBytes();
         }
     }
@@ -172,12 +177,4 @@ BENCHMARK(PlayedWindowRunMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runGameBenchmarks(argc, argv, /*realWindow=*/true); }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "RunFixture.h"
+#include "SkyBands.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "pondvault/config/Constants.h"
 #include "pondvault/run/Character.h"
@@ -71,19 +72,15 @@ TEST_F(GameBackground, TheSkysBandsAreTheSheetsGradientStylesWithStyleOneAtTheLa
     std::vector<platform::Gradient> met;
     std::optional<platform::Gradient> atTheLake;  // the lowest band's fill at the start
     double lowestY = -1e9;
-    for (double height = 0; height <= 1536 + 384; height += 96) {
-        background->setPosition(screen().screenLeft, screen().screenBottom + height);
-        for (const auto& band : background->skyGroup()->children()) {
-            const auto* rect = dynamic_cast<const platform::Rect*>(band.get());
-            if (rect == nullptr || !rect->hasGradient()) continue;
-            if (height == 0 && rect->y() > lowestY) {
-                lowestY = rect->y();
-                atTheLake = rect->gradient();
-            }
-            const auto known = [&](const platform::Gradient& g) { return sameFill(g, rect->gradient()); };
-            if (std::none_of(met.begin(), met.end(), known)) met.push_back(rect->gradient());
+    const auto meet = [&](double height, const platform::Rect& rect) {
+        if (height == 0 && rect.y() > lowestY) {
+            lowestY = rect.y();
+            atTheLake = rect.gradient();
         }
-    }
+        const auto known = [&](const platform::Gradient& g) { return sameFill(g, rect.gradient()); };
+        if (std::none_of(met.begin(), met.end(), known)) met.push_back(rect.gradient());
+    };
+    runtest::forEachSkyBand(*background, screen().screenLeft, screen().screenBottom, meet);
     ASSERT_EQ(met.size(), 4u);
     for (const platform::Gradient& band : met) {
         const auto known = [&](const platform::Gradient& g) { return sameFill(g, band); };

@@ -32,12 +32,25 @@ std::vector<std::string> namesInFolder(const fs::path& folder) {
     return names;
 }
 
-// Writes a first start's tables into held databases and puts them in place.
-void writeAFirstStart(PersistenceRun& run) {
+// The tables a first start writes.
+const char* const kFirstStartTables[] = {"settings.json", "credits.json", "missions.json"};
+
+// A start whose new databases are held while it writes, and its table store.
+struct HeldStart {
+    vl::VLTableToDiskCommon& common;
+    vl::VLTableToDisk& store;
+};
+
+HeldStart holdNewDatabases(PersistenceRun& run) {
     auto& common = run.context.get<vl::VLTableToDiskCommon>();
     common.holdNewDatabases();
-    auto& store = testsupport::tableStore(run, false);
-    for (const char* name : {"settings.json", "credits.json", "missions.json"})
+    return {common, testsupport::tableStore(run, false)};
+}
+
+// Writes a first start's tables into held databases and puts them in place.
+void writeAFirstStart(PersistenceRun& run) {
+    auto [common, store] = holdNewDatabases(run);
+    for (const char* name : kFirstStartTables)
         ASSERT_TRUE(store.write({{"name", name}, {"coins", 0}}, name));
     ASSERT_TRUE(common.placeNewDatabases());
 }
@@ -52,9 +65,7 @@ TEST(VLTableToDiskCommon, AStartsNewDatabasesReachTheFolderWholeWithWhatItWrote)
     TempDir dir;
     {
         PersistenceRun run(dir);
-        auto& common = run.context.get<vl::VLTableToDiskCommon>();
-        common.holdNewDatabases();
-        auto& store = testsupport::tableStore(run, false);
+        auto [common, store] = holdNewDatabases(run);
         ASSERT_TRUE(store.write({{"coins", 1}}, "a.json"));
         ASSERT_TRUE(store.write({{"coins", 2}}, "b.json"));
         ASSERT_TRUE(store.write({{"coins", 3}}, "a.json"));
@@ -91,9 +102,7 @@ TEST(VLTableToDiskCommon, AStartsNewDatabasesReachTheFolderWholeWithWhatItWrote)
 TEST(VLTableToDiskCommon, TablesSavedTogetherPutTheHeldDatabaseInPlaceAtOnce) {
     TempDir dir;
     PersistenceRun run(dir);
-    auto& common = run.context.get<vl::VLTableToDiskCommon>();
-    common.holdNewDatabases();
-    auto& store = testsupport::tableStore(run, false);
+    auto [common, store] = holdNewDatabases(run);
     ASSERT_TRUE(store.writeTogether({{"credits.json", {{"coins", 90}}}, {"counts.json", {{"pack", 1}}}}));
     EXPECT_TRUE(fs::exists(dir / "documents" / "tables.db"));
     EXPECT_FALSE(run.files.exists(vl::VLTableToDisk::kJournalFile));
@@ -134,7 +143,7 @@ TEST(VLTableToDiskCommon, AKillDuringAStartLeavesEachDatabaseAbsentOrWhole) {
                 EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
             auto& store = testsupport::tableStore(next, false);
             int found = 0;
-            for (const char* name : {"settings.json", "credits.json", "missions.json"}) {
+            for (const char* name : kFirstStartTables) {
                 auto table = store.read(name);
                 if (!table) continue;
                 ++found;

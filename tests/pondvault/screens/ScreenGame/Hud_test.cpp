@@ -17,6 +17,7 @@
 #include "pondvault/screens/ScreenGame/RunEvent.h"
 
 #include "../ScreensWorld.h"
+#include "../../run/SkyBands.h"
 #include "platform/display/Image.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
@@ -67,18 +68,13 @@ platform::Color between(platform::Color a, platform::Color b, float t) {
 // The sky's bands from the lake up to space, each once.
 std::vector<platform::Gradient> skyBands(pv::GameBackground& background, double screenLeft, double screenBottom) {
     std::vector<platform::Gradient> bands;
-    for (double height = 0; height <= 1536 + 384; height += 96) {
-        background.setPosition(screenLeft, screenBottom + height);
-        for (const auto& band : background.skyGroup()->children()) {
-            const auto* rect = dynamic_cast<const platform::Rect*>(band.get());
-            if (rect == nullptr || !rect->hasGradient()) continue;
-            const platform::Gradient& gradient = rect->gradient();
-            const bool known = std::any_of(bands.begin(), bands.end(), [&](const platform::Gradient& other) {
-                return other.from == gradient.from && other.to == gradient.to;
-            });
-            if (!known) bands.push_back(gradient);
-        }
-    }
+    runtest::forEachSkyBand(background, screenLeft, screenBottom, [&](double, const platform::Rect& rect) {
+        const platform::Gradient& gradient = rect.gradient();
+        const bool known = std::any_of(bands.begin(), bands.end(), [&](const platform::Gradient& other) {
+            return other.from == gradient.from && other.to == gradient.to;
+        });
+        if (!known) bands.push_back(gradient);
+    });
     return bands;
 }
 
