@@ -67,15 +67,11 @@ bool syncOpenedPath(const fs::path& path, int openFlags, const char* callName) {
     return ok;
 }
 
-bool syncDirectory(const fs::path& directory) {
-    return syncOpenedPath(directory.empty() ? fs::path(".") : directory, O_RDONLY | O_DIRECTORY, "fsync directory");
-}
-
 // Now, or at the end of the gathered step this thread is in (`replaced`:
 // the rename took the place of a file that was there).
 bool syncDirectoryOrGather(const fs::path& directory, bool replaced) {
-    if (gGatheredDirectorySyncs == nullptr) return syncDirectory(directory);
-    gGatheredDirectorySyncs->add(directory, replaced);
+    if (gGatheredDirectorySyncs == nullptr) return syncFolder(directory);
+    if (replaced) gGatheredDirectorySyncs->add(directory);
     return true;
 }
 
@@ -124,7 +120,7 @@ namespace {
 pid_t temporaryOwner(std::string name) {
     for (const char* log : {"-wal", "-shm", "-journal"}) {
         const std::string_view suffix(log);
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (name.ends_with(suffix)) {
             name.resize(name.size() - suffix.size());
             break;
         }
@@ -292,8 +288,7 @@ ImmediateDirectorySyncs::ImmediateDirectorySyncs() : gathered_(gGatheredDirector
 
 ImmediateDirectorySyncs::~ImmediateDirectorySyncs() { gGatheredDirectorySyncs = gathered_; }
 
-void GatheredDirectorySyncs::add(const fs::path& directory, bool replaced) {
-    if (!replaced) return;
+void GatheredDirectorySyncs::add(const fs::path& directory) {
     if (std::find(directories_.begin(), directories_.end(), directory) == directories_.end())
         directories_.push_back(directory);
 }
@@ -301,7 +296,7 @@ void GatheredDirectorySyncs::add(const fs::path& directory, bool replaced) {
 bool GatheredDirectorySyncs::commit() {
     bool ok = true;
     for (const fs::path& directory : directories_) {
-        if (syncDirectory(directory)) continue;
+        if (syncFolder(directory)) continue;
         ok = false;
         std::fprintf(stderr, "WARNING : %s\n", describeErrno("cannot sync directory", directory).c_str());
     }
@@ -314,7 +309,9 @@ bool writeFileAtomically(const fs::path& path, std::string_view contents, std::s
     return temporary && commitTemporary(*temporary, path, error);
 }
 
-bool syncFolder(const fs::path& folder) { return syncDirectory(folder); }
+bool syncFolder(const fs::path& folder) {
+    return syncOpenedPath(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY, "fsync directory");
+}
 
 bool fileExists(const fs::path& path) {
     std::error_code code;

@@ -103,9 +103,9 @@ public:
     // Syncs the folders owed a sync since the last commit. A folder that
     // cannot be synced is reported on stderr and answers false.
     bool commit();
-    // For the writes: the folder of a file just renamed into place, and
-    // whether it took the place of a file that was there.
-    void add(const std::filesystem::path& directory, bool replaced);
+    // For the writes: the folder of a file just renamed into the place of
+    // a file that was there.
+    void add(const std::filesystem::path& directory);
 
 private:
     std::vector<std::filesystem::path> directories_;

@@ -302,25 +302,33 @@ void Audio::startSource(int channel, Sound& sound, int loops) {
     device_->play(source);
 }
 
+// Decodes the stream's next piece into `buffer`; the frames got (0 at the end).
+long Audio::decodeInto(Sound& sound, unsigned buffer) {
+    const long got = sound.stream->read(streamScratch_.data(), kStreamBufferFrames);
+    if (got > 0) {
+        const int channels = sound.stream->channels();
+        device_->fillBuffer(buffer, streamScratch_.data(), static_cast<size_t>(got) * static_cast<size_t>(channels),
+                            channels, sound.stream->rate());
+    }
+    return got;
+}
+
 void Audio::fillStreamBuffer(Channel& channel, Sound& sound, unsigned buffer, int source) {
     if (channel.streamEnded) {
         return;
     }
-    const int channels = sound.stream->channels();
-    long got = sound.stream->read(streamScratch_.data(), kStreamBufferFrames);
+    long got = decodeInto(sound, buffer);
     if (got == 0 && channel.streamLoopsLeft != 0) {
         if (channel.streamLoopsLeft > 0) {
             --channel.streamLoopsLeft;
         }
         sound.stream->rewind();
-        got = sound.stream->read(streamScratch_.data(), kStreamBufferFrames);
+        got = decodeInto(sound, buffer);
     }
     if (got <= 0) {
         channel.streamEnded = true;
         return;
     }
-    device_->fillBuffer(buffer, streamScratch_.data(), static_cast<size_t>(got) * static_cast<size_t>(channels),
-                        channels, sound.stream->rate());
     device_->queue(source, buffer);
 }
 
@@ -330,14 +338,7 @@ void Audio::primeNextStream() {
         if (!sound.primeDue) continue;
         sound.primeDue = false;
         --streamsToPrime_;
-        const long got = sound.stream->read(streamScratch_.data(), kStreamBufferFrames);
-        if (got > 0) {
-            const int channels = sound.stream->channels();
-            device_->fillBuffer(sound.streamBuffers.front(), streamScratch_.data(),
-                                static_cast<size_t>(got) * static_cast<size_t>(channels), channels,
-                                sound.stream->rate());
-            sound.primed = true;
-        }
+        sound.primed = decodeInto(sound, sound.streamBuffers.front()) > 0;
         return;  // one a frame
     }
 }

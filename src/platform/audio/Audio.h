@@ -183,6 +183,7 @@ private:
     const Channel* channelAt(int channel) const;
     bool channelIsFree(int channel) const;
     void startSource(int channel, Sound& sound, int loops);
+    long decodeInto(Sound& sound, unsigned buffer);
     void fillStreamBuffer(Channel& channel, Sound& sound, unsigned buffer, int source);
     void refillStream(int channel, bool queueUnfilled);
     void primeNextStream();

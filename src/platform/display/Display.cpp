@@ -141,14 +141,19 @@ std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& imagePath,
     return ImageSheet::create(bitmap, std::move(info));
 }
 
-std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& descriptionPath) {
+std::optional<SheetInfo> Display::readSheetDescription(const std::string& descriptionPath) {
     std::string error;
     auto info = SheetInfo::load(resources_.resolve(descriptionPath), &error);
     if (!info) {
         std::fprintf(stderr, "WARNING : cannot read the sheet description \"%s\": %s\n", descriptionPath.c_str(),
                      error.c_str());
-        return nullptr;
     }
+    return info;
+}
+
+std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& descriptionPath) {
+    auto info = readSheetDescription(descriptionPath);
+    if (!info) return nullptr;
     const std::filesystem::path imagePath = info->imagePathFor(descriptionPath);
     return newImageSheet(imagePath.string(), std::move(*info));
 }

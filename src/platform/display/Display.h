@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // A sheet of the image at `imagePath` described by `info`.
     std::shared_ptr<ImageSheet> newImageSheet(const std::string& imagePath, SheetInfo info);
     // A sheet from a description file naming its image (beside the description).
+    // The sheet description at `descriptionPath` (in the resources); none,
+    // with a warning on stderr, when it cannot be read.
+    std::optional<SheetInfo> readSheetDescription(const std::string& descriptionPath);
     std::shared_ptr<ImageSheet> newImageSheet(const std::string& descriptionPath);
     // An image of frame `number` (1-based) of the sheet; null when there is none.
     std::shared_ptr<Image> newFrameImage(Group* parent, const ImageSheet& sheet, int number);

@@ -27,7 +27,6 @@
 
 namespace platform {
 
-struct Bitmap;
 class Group;
 
 // The numeric properties of display objects, for paths that run every frame

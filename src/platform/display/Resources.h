@@ -29,7 +29,6 @@ public:
     // Bitmaps alive now (tests).
     size_t liveBitmapCount() const;
 
-    using BitmapList = std::vector<std::shared_ptr<const Bitmap>>;
     // While it lives, every bitmap that bitmap() and mask() hand out, from
     // the cache or newly opened, is added to `into` (duplicates included).
     class Recording {

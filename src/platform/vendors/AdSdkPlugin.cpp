@@ -22,7 +22,7 @@ std::string locationOf(const json& args) {
 
 std::string networkLabel(std::string_view pluginName) {
     for (std::string_view prefix : {std::string_view("plugin."), std::string_view("VLN")}) {
-        if (pluginName.substr(0, prefix.size()) == prefix) {
+        if (pluginName.starts_with(prefix)) {
             pluginName.remove_prefix(prefix.size());
             break;
         }

@@ -19,8 +19,7 @@ std::string typeOf(const nlohmann::json& properties) {
     return {};
 }
 
-}  // namespace
-
+// A copy of `layer` without pieces of a `locked` type; distribution pieces get their totalFreq.
 nlohmann::json withoutLockedTypes(const nlohmann::json& layer, const std::vector<std::string>& locked) {
     nlohmann::json copy = layer;
     auto& items = copy["items"];
@@ -47,6 +46,7 @@ nlohmann::json withoutLockedTypes(const nlohmann::json& layer, const std::vector
     return copy;
 }
 
+// Every layer of `set` filtered, with its weight ("freq", 1 when absent) and info.
 WeightedLayers weightedLayers(const PatternSet& set, const std::vector<std::string>& locked) {
     WeightedLayers layers;
     layers.reserve(set.layers.size());
@@ -60,6 +60,8 @@ WeightedLayers weightedLayers(const PatternSet& set, const std::vector<std::stri
     }
     return layers;
 }
+
+}  // namespace
 
 std::shared_ptr<const WeightedLayers> PatternLayers::layers(const PatternSet& set,
                                                             const std::vector<std::string>& locked) {

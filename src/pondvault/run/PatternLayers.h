@@ -30,11 +30,6 @@ struct WeightedLayer {
 };
 using WeightedLayers = std::vector<WeightedLayer>;
 
-// A copy of `layer` without pieces of a `locked` type; distribution pieces get their totalFreq.
-nlohmann::json withoutLockedTypes(const nlohmann::json& layer, const std::vector<std::string>& locked);
-// Every layer of `set` filtered, with its weight ("freq", 1 when absent) and info.
-WeightedLayers weightedLayers(const PatternSet& set, const std::vector<std::string>& locked);
-
 class PatternLayers {
 public:
     explicit PatternLayers(vl::Context& context) : context_(context) {}

@@ -1,7 +1,7 @@
 // RunSheets: loading and sharing the run's sheets.
 #include "pondvault/run/RunSheets.h"
 
-#include <cstdio>
+#include <string>
 
 #include "vlplinthlibrary/core/VLContext.h"
 #include "vlplinthlibrary/core/VLError.h"
@@ -9,6 +9,9 @@
 namespace pv {
 
 namespace {
+
+// Where the run's sheet `name` is described, in the resources.
+std::string descriptionPath(std::string_view name) { return "ScreenGame/" + std::string(name) + ".json"; }
 
 platform::Display& displayOf(vl::Context& context) {
     auto* display = context.find<platform::Display>();
@@ -26,8 +29,7 @@ std::shared_ptr<platform::ImageSheet> RunSheets::sheet(std::string_view name) {
         if (auto held = it->second.lock()) return held;
     }
     const platform::SheetInfo* info = description(name);
-    const std::string path = "ScreenGame/" + std::string(name) + ".json";
-    auto made = info ? display_.newImageSheet(info->imagePathFor(path).string(), *info) : nullptr;
+    auto made = info ? display_.newImageSheet(info->imagePathFor(descriptionPath(name)).string(), *info) : nullptr;
     if (!made) throw vl::Error("ERROR : VLUtil : newImageSheet - imageSheet could not be created: " + std::string(name));
     sheets_.insert_or_assign(std::string(name), made);
     return made;
@@ -35,13 +37,8 @@ std::shared_ptr<platform::ImageSheet> RunSheets::sheet(std::string_view name) {
 
 const platform::SheetInfo* RunSheets::description(std::string_view name) {
     if (auto kept = descriptions_.find(name); kept != descriptions_.end()) return &kept->second;
-    const std::string path = "ScreenGame/" + std::string(name) + ".json";
-    std::string error;
-    auto read = platform::SheetInfo::load(display_.resources().resolve(path), &error);
-    if (!read) {
-        std::fprintf(stderr, "WARNING : cannot read the sheet description \"%s\": %s\n", path.c_str(), error.c_str());
-        return nullptr;
-    }
+    auto read = display_.readSheetDescription(descriptionPath(name));
+    if (!read) return nullptr;
     return &descriptions_.emplace(std::string(name), std::move(*read)).first->second;
 }
 

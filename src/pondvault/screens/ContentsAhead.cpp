@@ -49,13 +49,13 @@ void ContentsAhead::start(const ScreenContents& contents) {
     if (style == nullptr) return;
     for (const nlohmann::json& image : contents.images) listing([&] { addDescriptionOf(image); });
     for (const ScreenContents::Styled& text : contents.texts) {
-        listing([&] { addTextsOf(nlohmann::json(text.style), text.text); });
+        listing([&] { addTextsOf(*style, nlohmann::json(text.style), text.text); });
     }
     for (const ScreenContents::Styled& text : contents.holderTexts) {
         // A holder's label is a text of the holder's text style.
         listing([&] {
             if (const auto holder = style->findStyleRecord("holder", text.style)) {
-                addTextsOf(holder->value("text", nlohmann::json(1)), text.text);
+                addTextsOf(*style, holder->value("text", nlohmann::json(1)), text.text);
             }
         });
     }
@@ -120,13 +120,13 @@ void ContentsAhead::addDescriptionOf(const nlohmann::json& image) {
 
 // The texts the style sheet's factory makes of `text` in `style` (a shadow
 // may be in another font or size), made apart from the stage and dropped.
-void ContentsAhead::addTextsOf(const nlohmann::json& style, const std::string& text) {
+void ContentsAhead::addTextsOf(vl::VLStyle& styles, const nlohmann::json& style, const std::string& text) {
     auto scratch = platform::Group::create();
     vl::StyledTextParams params;
     params.style = vl::StyleRef(style);
     params.label = text;
     params.parent = scratch.get();
-    context_.find<vl::VLStyle>()->newText(params);
+    styles.newText(params);
     forEachText(*scratch, [this](const platform::Text& made) {
         addWords(made.params().font, made.params().fontSize, made.text());
     });

@@ -20,6 +20,7 @@
 
 namespace vl {
 class Context;
+class VLStyle;
 }
 
 namespace pv {
@@ -63,7 +64,7 @@ private:
         std::string text;
     };
     void addDescriptionOf(const nlohmann::json& image);
-    void addTextsOf(const nlohmann::json& style, const std::string& text);
+    void addTextsOf(vl::VLStyle& styles, const nlohmann::json& style, const std::string& text);
     void addWords(const std::string& font, double size, const std::string& text);
     void listen();
 

@@ -108,7 +108,7 @@ void VLLoadingScreen::showLoadingScreen(const VLLoadingScreenParams& params) {
 void VLLoadingScreen::showWhenImagesReady() {
     auto& display = require<platform::Display>(context_, "display");
     platform::BitmapList images;
-    group_->collectBitmaps(images);
+    if (display.preparesImages()) group_->collectBitmaps(images);
     group_->setVisible(false);
     std::weak_ptr<platform::Group> shown = group_;
     preparation_ = display.prepareImages(std::move(images), [this, shown] {
